@@ -20,9 +20,10 @@
 
 namespace {
 
+// Starts on the amount given (the picked credit note's net amount, or zero).
 bool pedirImporte(const QString &titulo, TImporte &importe)
 {
-    double valor = 0;
+    double valor = importe.ADoubleAproximado();
     if (PedirValor(titulo, false, valor) != QMessageBox::Ok)
         return false;
     importe = TImporte::DesdeTexto(DecimalDeReal(valor, 2));

@@ -17,17 +17,25 @@
 #include "taxbooks/ganancias/pantalla/frmdlgrg830.h"
 #include "taxbooks/ganancias/retencionesganancias.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/procesohijo.h"
 #include "tests/taxbooks/libroiva_prueba.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -245,6 +253,110 @@ TEST_F(GananciasTest, DevolucionPorNotaDeCreditoEnlazadaALaRetencionOriginal)
     EXPECT_EQ(comp.NroComprobante, QStringLiteral("2"));
 }
 
+// The refund's dialogs by credit note: the company, the note picked, the regime, the earlier
+// withholding, the date, the originating amount (starting on the note's net amount) and the
+// amount; `hasta` stops at that step with Esc.
+void dialogosDevolucion(int hasta = 99)
+{
+    auto esc = [](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); };
+    auto monto = [=](const QString &texto, int paso, std::function<void()> despues,
+                     const QString &inicial) {
+        AlMostrarse<TFrmFloatDlg>([=](TFrmFloatDlg *d) {
+            if (hasta == paso)
+                return esc(d);
+            if (!inicial.isEmpty()) {
+                EXPECT_TRUE(d->JvCalcEdit->text().remove(QLatin1Char('.')).startsWith(inicial))
+                    << d->JvCalcEdit->text().toStdString();
+            }
+            if (despues)
+                despues();
+            Completar(d->JvCalcEdit, texto);
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+    };
+    AlMostrarse<TFrmEmpresasCodigo>([=](TFrmEmpresasCodigo *f) {
+        if (hasta == 0)
+            return esc(f);
+        AlMostrarse<TFrmComprobantesMuestra>([=](TFrmComprobantesMuestra *n) {
+            EXPECT_EQ(n->windowTitle(), QStringLiteral("Notas de Crédito"));
+            // No note picked: its number is asked for instead, and cancelled.
+            if (hasta == 1) {
+                AlMostrarse<TFrmLinea>([=](TFrmLinea *l) { esc(l); });
+                return esc(n);
+            }
+            AlMostrarse<TFrmDlgRG830>([=](TFrmDlgRG830 *g) {
+                if (hasta == 2)
+                    return esc(g);
+                AlMostrarse<TFrmComprobantesMuestra>([=](TFrmComprobantesMuestra *o) {
+                    EXPECT_EQ(o->windowTitle(), QStringLiteral("Retención Original"));
+                    if (hasta == 3)
+                        return esc(o);
+                    AlMostrarse<TFrmDlgFecha>([=](TFrmDlgFecha *d) {
+                        if (hasta == 4)
+                            return esc(d);
+                        monto(
+                            QStringLiteral("5000"), 5,
+                            [=] { monto(QStringLiteral("200"), 6, {}, {}); },
+                            QStringLiteral("4000"));
+                        d->DtTmPckFecha->setDate(QDate(2026, 3, 20));
+                        QTest::keyClick(d, Qt::Key_F2);
+                    });
+                    QTest::keyClick(o, Qt::Key_F2);
+                });
+                QTest::keyClick(g, Qt::Key_F2);
+            });
+            QTest::keyClick(n, Qt::Key_F2);
+        });
+        Completar(f->JvEditCod, QStringLiteral("P1"));
+        QTest::keyClick(f->JvEditCod, Qt::Key_Return);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+}
+
+TEST_F(GananciasTest, DevolucionPorNotaDeCreditoDesdeElMenu)
+{
+    TRetencionGanancias r;
+    r.Empresa = empresa(proveedor);
+    r.Fecha = QDateAFecha(QDate(2026, 3, 2));
+    r.Numero = QStringLiteral("9");
+    r.Importe = imp("300");
+    TRComprobante original;
+    ASSERT_TRUE(GrabarRetencionGanancias(r, original));
+    exec(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                        "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, "
+                        "NetoGravado, Total, Estado) VALUES (900, 5, 1, 3, 18, '0002', '456', "
+                        "'2026-03-18', %1, 4000, -4840, 20)")
+             .arg(proveedor));
+    const int antes = cantidad("SELECT COUNT(*) FROM Facturas");
+    MsjGuion guion;
+    // The kind of refund closed, then each later step cancelled: nothing stored.
+    guion.responder(QMessageBox::Cancel);
+    ComandoMenu(QStringLiteral("ActSiapGanImpRetGanDevolucion"))();
+    for (int paso = 0; paso <= 6; ++paso) {
+        guion.responder(QMessageBox::No);
+        dialogosDevolucion(paso);
+        ComandoMenu(QStringLiteral("ActSiapGanImpRetGanDevolucion"))();
+        EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Facturas"), antes) << paso;
+    }
+    guion.responder(QMessageBox::No);
+    dialogosDevolucion();
+    ComandoMenu(QStringLiteral("ActSiapGanImpRetGanDevolucion"))();
+    const MsjPedido &pregunta = guion.pedidos().front();
+    EXPECT_EQ(pregunta.titulo, QStringLiteral("Retención de Ganancias"));
+    EXPECT_EQ(pregunta.leyendas,
+        (QStringList { QStringLiteral(" Sueldo "), QStringLiteral(" N.Crédito ") }));
+    ASSERT_EQ(cantidad("SELECT COUNT(*) FROM Facturas"), antes + 1);
+    EXPECT_EQ(valor("SELECT CONCAT(F.Concepto, '|', F.Total + 0, '|', T.CodigoRegimen, '|', "
+                    "T.EsDevolucion, '|', T.BaseImp + 0, '|', A.Id_ComprobanteAfectado) "
+                    "FROM Facturas AS F JOIN ComprobantesFacturasOtrosTributos AS T ON "
+                    "T.Id_Comprobante = F.Id_Comprobante JOIN ComprobantesAfectadosSaldos AS A "
+                    "ON A.Id_Comprobante = F.Id_Comprobante WHERE F.Id_Comprobante = (SELECT "
+                    "MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 100)")
+                  .toString(),
+        QStringLiteral("Nota de Credito 000000000456|-200.000000000|78|1|5000.000000000|%1")
+            .arg(original.IdComprobante));
+}
+
 TEST_F(GananciasTest, UnaFallaTrasLaFilaDelTributoNoDejaNadaNiConsumeNumero)
 {
     TRetencionGanancias r;
@@ -274,6 +386,85 @@ TEST_F(GananciasTest, UnaFallaTrasLaFilaDelTributoNoDejaNadaNiConsumeNumero)
     exec("DROP TRIGGER RechazarAfectado");
     ASSERT_TRUE(GrabarRetencionGanancias(d, comp));
     EXPECT_EQ(comp.NroComprobante, QString::number(antes));
+}
+
+const char *const kVarBasePuesto = "CORVANTA_GANANCIAS_BASE";
+const char *const kVarEmpresaPuesto = "CORVANTA_GANANCIAS_EMPRESA";
+const char *const kVarLargadaPuesto = "CORVANTA_GANANCIAS_LARGADA";
+constexpr int kRetencionesPorPuesto = 10;
+
+// Run only as a child of the test below: a workstation recording salary withholdings once the
+// start file appears; it prints "FIN" and how many failed.
+TEST(GananciasPuesto, GrabaRetencionesPorSueldo)
+{
+    const QString base = qEnvironmentVariable(kVarBasePuesto);
+    if (base.isEmpty())
+        return;
+    testsupport::connectDtMod(base);
+    PosicionarEntidad(libroiva::kEntidad);
+    PosicionarSucursal(1);
+    InicializarTiposComprobantes(2, false, true);
+    const platform::ScopedSetter<std::function<int()>> ptoVta(
+        FijarDefaultIdPtoVta, [] { return 3; });
+    TRetencionGanancias r;
+    CargarEmpresa(
+        TEmpresasOrdenadasX::EmpOrdXId, qEnvironmentVariableIntValue(kVarEmpresaPuesto), r.Empresa);
+    r.Fecha = QDateAFecha(QDate(2026, 3, 2));
+    r.BaseImp = imp("1000");
+    r.Importe = imp("35");
+    std::printf("LISTO\n");
+    std::fflush(stdout);
+    const QString largada = qEnvironmentVariable(kVarLargadaPuesto);
+    while (!QFile::exists(largada))
+        QThread::msleep(1);
+    int fallas = 0;
+    for (int i = 0; i < kRetencionesPorPuesto; ++i) {
+        MsjGuion guion;
+        r.Numero = QString::number(i + 1);
+        TRComprobante comp;
+        if (!GrabarRetencionGanancias(r, comp)) {
+            ++fallas;
+            std::printf("FALLA %s\n", qPrintable(guion.textos().join(u' ')));
+        }
+    }
+    std::printf("FIN %d\n", fallas);
+    std::fflush(stdout);
+}
+
+// Eight workstations record salary withholdings at once: every number exactly once, none skipped,
+// each voucher with its one tax row.
+TEST_F(GananciasTest, OchoPuestosGrabandoRetencionesNoRepitenNiSaltean)
+{
+    QTemporaryDir dir;
+    const QString largada = dir.filePath(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<testsupport::ProcesoHijo>> puestos;
+    for (int p = 0; p < 8; ++p)
+        puestos.push_back(std::make_unique<testsupport::ProcesoHijo>(
+            QStringLiteral("GananciasPuesto.GrabaRetencionesPorSueldo"),
+            QMap<QString, QString> { { QString::fromLatin1(kVarBasePuesto), databaseName() },
+                { QString::fromLatin1(kVarEmpresaPuesto), QString::number(empleado) },
+                { QString::fromLatin1(kVarLargadaPuesto), largada } }));
+    for (auto &p : puestos)
+        ASSERT_TRUE(p->esperarMarca("LISTO", 120000)) << p->salida().toStdString();
+    {
+        QFile f(largada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (auto &p : puestos) {
+        ASSERT_TRUE(p->esperarMarca("FIN", 240000)) << p->salida().toStdString();
+        EXPECT_TRUE(p->salida().contains("FIN 0")) << p->salida().toStdString();
+    }
+    const int total = 8 * kRetencionesPorPuesto;
+    EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + 0), '|', "
+                    "MIN(NroComprobante + 0), '|', MAX(NroComprobante + 0)) FROM Facturas WHERE "
+                    "TipoComprobante = 100")
+                  .toString(),
+        QStringLiteral("%1|%1|1|%1").arg(total));
+    EXPECT_EQ(proximo(), total + 1);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Facturas F WHERE (SELECT COUNT(*) FROM "
+                       "ComprobantesFacturasOtrosTributos T WHERE T.Id_Comprobante = "
+                       "F.Id_Comprobante) <> 1"),
+        0);
 }
 
 TEST_F(GananciasTest, Formulario799DeUnaQuincena)
