@@ -6,6 +6,7 @@
 #include "multimedia/complementomultimedia.h"
 #include "navegador/complementonavegador.h"
 #include "platform/audiorecorder.h"
+#include "platform/camera.h"
 #include "platform/sound.h"
 #include "vouchers/navegadorcomprobantes.h"
 
@@ -25,6 +26,7 @@ struct TModulo
 
 constexpr TModulo kNavegador { kArchivoNavegador, kEntradaNavegador, "páginas web" };
 constexpr TModulo kMultimedia { kArchivoMultimedia, kEntradaMultimedia, "sonido" };
+constexpr TModulo kCamara { kArchivoMultimedia, kEntradaCamara, "video" };
 
 // The module's entry, loaded with every symbol resolved now (a module of another build fails here,
 // not in the middle of a form); nullptr with the message. A loaded module stays for the process.
@@ -143,6 +145,59 @@ private:
 
 TGrabadorDiferido g_grabador;
 
+// The webcam: the module's from the first opening on. Without the module there is no camera to
+// connect to, and the capture form says so.
+class TCamaraDiferida final : public platform::ImageCamera
+{
+public:
+    QStringList devices() override { return dispositivo() ? m_real->devices() : QStringList(); }
+    bool startPreview(int device, QWidget *area, QString *error) override
+    {
+        if (dispositivo())
+            return m_real->startPreview(device, area, error);
+        if (error)
+            *error = m_motivo;
+        return false;
+    }
+    void stopPreview() override
+    {
+        if (m_real)
+            m_real->stopPreview();
+    }
+    bool previewing() const override { return m_real && m_real->previewing(); }
+    QImage currentFrame() override { return m_real ? m_real->currentFrame() : QImage(); }
+    void liberar()
+    {
+        delete m_real;
+        m_real = nullptr;
+        m_intentado = false;
+    }
+
+private:
+    platform::ImageCamera *dispositivo()
+    {
+        if (m_real || m_intentado)
+            return m_real;
+        m_intentado = true;
+        if (const auto crear = reinterpret_cast<TEntradaCamara>(Cargar(kCamara, &m_motivo))) {
+            m_real = crear(kVersionMultimedia);
+            if (!m_real)
+                m_motivo
+                    = QStringLiteral("La biblioteca de video %1 es de otra versión del programa.")
+                          .arg(RutaComplemento(QString::fromLatin1(kArchivoMultimedia)));
+        }
+        if (!m_real)
+            RegistrarLog(m_motivo);
+        return m_real;
+    }
+
+    platform::ImageCamera *m_real = nullptr;
+    bool m_intentado = false;
+    QString m_motivo;
+};
+
+TCamaraDiferida g_camara;
+
 } // namespace
 
 QString RutaComplemento(const QString &archivo)
@@ -182,6 +237,14 @@ void LiberarComplementos()
     if (&platform::audioRecorder() == &g_grabador)
         platform::setAudioRecorder(nullptr);
     g_grabador.liberar();
+    if (platform::imageCamera() == &g_camara)
+        platform::setImageCamera(nullptr);
+    g_camara.liberar();
+}
+
+platform::ImageCamera &CamaraDelPrograma()
+{
+    return g_camara;
 }
 
 bool VerificarComplementos(QStringList &lineas)

@@ -7,11 +7,19 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class ImageCamera;
+}
+
 // Provides the page hooks and installs the voice-note device that load their module on first use
 // (called by ArrancarSistema).
 void RegistrarComplementos();
-// Deletes the sound device the module made, if any (before the application object goes).
+// Deletes the sound device and the webcam the module made, if any (before the application object
+// goes).
 void LiberarComplementos();
+// The program's webcam: the module's, loaded when a picture is first taken (the program installs
+// it; the tests install a camera of their own).
+platform::ImageCamera &CamaraDelPrograma();
 
 // Where a module of the program is looked for: beside the program.
 QString RutaComplemento(const QString &archivo);

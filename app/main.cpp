@@ -2,6 +2,7 @@
 #include "app/marcainicio.h"
 #include "app/subsistemas.h"
 #include "foundation/appmsg.h"
+#include "platform/camera.h"
 #include "platform/scanner.h"
 #include "session/inicio.h"
 
@@ -37,8 +38,11 @@ int main(int argc, char *argv[])
     platform::SaneImageScanner escaner;
     if (!QStandardPaths::findExecutable(QStringLiteral("scanimage")).isEmpty())
         platform::setImageScanner(&escaner);
+    // The webcam through the program's video module.
+    platform::setImageCamera(&CamaraDelPrograma());
     const int r = EjecutarPrograma(argumentos, { arranque.LineaLog() });
     platform::setImageScanner(nullptr);
+    platform::setImageCamera(nullptr);
     LiberarComplementos();
     return r;
 }

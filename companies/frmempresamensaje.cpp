@@ -10,12 +10,12 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/temporizador.h"
 #include "platform/audiorecorder.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "session/permisos.h"
-#include "session/temporizador.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -21,17 +21,6 @@ QByteArray ImagenAStreamJPEG(const QImage &imagen)
     return platform::encodeJpeg(imagen);
 }
 
-bool EscanearImagen(const QString &titulo, QImage &imagen)
-{
-    if (platform::scanImage(titulo, imagen))
-        return true;
-    if (!platform::imageScanner())
-        MsjInformacion(QStringLiteral("No hay un escáner disponible en este puesto."));
-    else if (!platform::imageScanner()->lastError().isEmpty())
-        MsjError(platform::imageScanner()->lastError());
-    return false;
-}
-
 bool GuardarImagenJPEG(const QImage &imagen, const QString &archivo, int calidad)
 {
     QString error;

@@ -18,9 +18,19 @@ class Field;
 void BlobAImagen(const platform::Field &campo, QImage &imagen);
 // The picture as JPEG bytes at the encoder's default quality, ready for a blob field.
 QByteArray ImagenAStreamJPEG(const QImage &imagen);
-// Scans one page with the workstation's scanner under that title. False when no picture came,
-// after telling the user why (no scanner, or the scanner's error); a cancelled scan says nothing.
+// "Escanear documento" (or that title): a page from the scanner, device, colours and resolution
+// the user chooses. False when no picture came: without a scanner, or when it lists no device,
+// after saying "No se encuentran dispositivos disponibles para escanear una imagen."; a cancelled
+// scan says nothing.
 bool EscanearImagen(const QString &titulo, QImage &imagen);
+// Whether the workstation has a camera (the "&Foto" buttons show only then).
+bool HayCamaraInstalada();
+// "Capturar Imagen": a still picture of the webcam that the user kept; the modal result (Accepted
+// with the picture in imagen). Without a camera it says so and gives Rejected.
+int CapturarImagenWebCam(QImage &imagen);
+// "Imagen" (or that title): the picture until the user keeps it (1, "&Guardar") or discards it
+// (2, "&Cancelar"); 0 at once without a picture or while the viewer is already open.
+int MostrarImagenConfirmar(const QString &titulo, const QImage &imagen);
 // Saves the picture as a JPEG file of that quality (0..100); true. Throws EInOutError when it
 // cannot be encoded or written.
 bool GuardarImagenJPEG(const QImage &imagen, const QString &archivo, int calidad);

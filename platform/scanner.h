@@ -3,18 +3,33 @@
 // tests replace with a fake that returns a picture file. Without one nothing is scanned.
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <utility>
 
 namespace platform {
 
+enum class ScanMode { Lineart, Gray, Color };
+
+// A device as the scanner software names it (id) and as the user sees it (product name).
+struct ScanDevice
+{
+    QString id;
+    QString name;
+};
+
 class ImageScanner
 {
 public:
     virtual ~ImageScanner() = default;
-    // Scans one page; false when cancelled or failed (the scanner tells the user why).
+    // Scans one page with the default settings; false when cancelled or failed.
     virtual bool scan(const QString &title, QImage &image) = 0;
-    // Why the last scan gave no picture (Spanish); empty when it was cancelled or went well.
+    // The devices by product name; false (with lastError) when they cannot be listed.
+    virtual bool listDevices(QList<ScanDevice> &devices) = 0;
+    // Scans one page on the device with the mode and resolution (dots per inch); false with
+    // lastError when it gives no picture.
+    virtual bool scanFrom(const QString &device, ScanMode mode, int dpi, QImage &image) = 0;
+    // Why the last call gave nothing (Spanish); empty when it was cancelled or went well.
     virtual QString lastError() const { return {}; }
 };
 
@@ -26,6 +41,7 @@ ImageScanner *setImageScanner(ImageScanner *scanner);
 bool scanImage(const QString &title, QImage &image);
 
 // A scanner that "scans" a picture file: for tests and for workstations that capture to a file.
+// Its one device is "Archivo".
 class FileImageScanner final : public ImageScanner
 {
 public:
@@ -36,13 +52,22 @@ public:
     {
         return image.load(m_path) && !image.isNull();
     }
+    bool listDevices(QList<ScanDevice> &devices) override
+    {
+        devices = { { QStringLiteral("archivo"), QStringLiteral("Archivo") } };
+        return true;
+    }
+    bool scanFrom(const QString &, ScanMode, int, QImage &image) override
+    {
+        return scan({}, image);
+    }
 
 private:
     QString m_path;
 };
 
-// A SANE scanner through the "scanimage" program (run without a shell): one page as PNG into a
-// private temporary file, read back and removed.
+// A SANE scanner through the "scanimage" program (run without a shell): the devices from its
+// list, one page as PNG into a private temporary file, read back and removed.
 class SaneImageScanner final : public ImageScanner
 {
 public:
@@ -50,9 +75,13 @@ public:
         : m_program(std::move(program))
     { }
     bool scan(const QString &title, QImage &image) override;
+    bool listDevices(QList<ScanDevice> &devices) override;
+    bool scanFrom(const QString &device, ScanMode mode, int dpi, QImage &image) override;
     QString lastError() const override { return m_error; }
 
 private:
+    bool run(const QStringList &arguments, QImage &image);
+
     QString m_program;
     QString m_error;
 };

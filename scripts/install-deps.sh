@@ -9,7 +9,7 @@ PKGS=(
   libssl-dev openssl libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   libgtest-dev cmake ninja-build pkg-config ccache g++ clang-format
   xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils unzip python3 python3-aiosmtpd python3-pyftpdlib python3-openssl
-  qt6-translations-l10n breeze-icon-theme libqt6svg6
+  qt6-translations-l10n breeze-icon-theme libqt6svg6 sane-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

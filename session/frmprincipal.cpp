@@ -13,10 +13,10 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/temporizador.h"
 #include "session/comandosmenu.h"
 #include "session/frmsplash.h"
 #include "session/serviciosprincipal.h"
-#include "session/temporizador.h"
 #include "session/usuarios.h"
 
 #include <QApplication>

@@ -11,11 +11,11 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/temporizador.h"
 #include "session/frmconexion.h"
 #include "session/frmprincipal.h"
 #include "session/servicios.h"
 #include "session/serviciosprincipal.h"
-#include "session/temporizador.h"
 #include "session/usuarios.h"
 
 #include "platform/process.h"

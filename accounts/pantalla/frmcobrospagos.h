@@ -143,6 +143,7 @@ public:
     QPushButton *BtnImagen;
     QPushButton *BtnVerImagenes;
     QPushButton *BtnInfoBCRA;
+    QPushButton *BtnFoto; // shown while the workstation has a camera
     // Cheques given.
     QPushButton *BtnChequePropio;
     QPushButton *BtnChequeTerceros;
@@ -212,7 +213,8 @@ private:
     void AgregarChequeTerceros();
     void AgregarChequeXNroInterno();
     void ChequeAgregado(const TChequeConformacion &ch);
-    void ImagenCheque(bool escaner);
+    enum class TOrigenImagen { Archivo, Escaner, Camara };
+    void ImagenCheque(TOrigenImagen origen);
     TConformacionCobro &m;
 };
 

@@ -209,6 +209,7 @@ void TFrmCobrosPagosConformacion::ActualizarBotonesDetalle()
         BtnScanear->setEnabled(cheques);
         BtnImagen->setEnabled(cheques);
         BtnVerImagenes->setEnabled(cheques);
+        BtnFoto->setEnabled(cheques);
     }
 }
 
@@ -216,7 +217,7 @@ void TFrmCobrosPagosConformacion::ActualizarBotonesDetalle()
 
 void TFrmCobrosPagosConformacion::CrearPaginasCheques()
 {
-    BtnScanear = BtnImagen = BtnVerImagenes = BtnInfoBCRA = nullptr;
+    BtnScanear = BtnImagen = BtnVerImagenes = BtnInfoBCRA = BtnFoto = nullptr;
     if (m.TOper != TOCCobro)
         return;
     auto *p = new TPaginaMedio(this, "PagChequesCobro", TablasConformacion::Cheques,
@@ -239,6 +240,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     BtnScanear = boton(c, "BtnScanear", QStringLiteral("&Scanear"));
     BtnImagen = boton(c, "BtnImagen", QStringLiteral("&Imagen"));
     BtnVerImagenes = boton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
+    BtnFoto = boton(c, "BtnFoto", QStringLiteral("&Foto"));
+    BtnFoto->setVisible(HayCamaraInstalada());
     BtnInfoBCRA = boton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
     BtnInfoBCRA->setToolTip(QStringLiteral("Obtenga Información de salud crediticia de titular"));
     // Printing the pictures comes with the cheque screens.
@@ -250,7 +253,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
         { { "Fecha Depósito :", DTPckFechaDeposito }, { "Entidad Bancaria :", CmbEntidadBancaria },
             { "Nro. Cheque :", nro }, { "Clase :", CmbClaseCheque }, { "Importe", imp },
             { "", noOrden }, { "", titular },
-            { "", { BtnScanear, BtnImagen, BtnVerImagenes, BtnInfoBCRA } } });
+            { "", { BtnScanear, BtnImagen, BtnFoto, BtnVerImagenes, BtnInfoBCRA } } });
     p->Enlazar(QStringLiteral("FechaDeposito"), DTPckFechaDeposito);
     p->Enlazar(QStringLiteral("Id_EntidadBancaria"), CmbEntidadBancaria);
     p->Enlazar(QStringLiteral("NroCheque"), nro);
@@ -306,8 +309,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
         DTPckFechaDeposito->setDate(FechaAQDate(m.Fecha));
         DTPckFechaDeposito->setFocus();
     });
-    connect(BtnScanear, &QPushButton::clicked, this, [this] { ImagenCheque(true); });
-    connect(BtnImagen, &QPushButton::clicked, this, [this] { ImagenCheque(false); });
+    connect(
+        BtnScanear, &QPushButton::clicked, this, [this] { ImagenCheque(TOrigenImagen::Escaner); });
+    connect(
+        BtnImagen, &QPushButton::clicked, this, [this] { ImagenCheque(TOrigenImagen::Archivo); });
+    connect(BtnFoto, &QPushButton::clicked, this, [this] { ImagenCheque(TOrigenImagen::Camara); });
     connect(BtnInfoBCRA, &QPushButton::clicked, this, [this] {
         // The payer's own cheque is checked by the company's CUIT, another by its signer's.
         const QString cuit
@@ -318,14 +324,20 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));
 }
 
-void TFrmCobrosPagosConformacion::ImagenCheque(bool escaner)
+void TFrmCobrosPagosConformacion::ImagenCheque(TOrigenImagen origen)
 {
     TPaginaMedio *p = PagChequesCobro;
     if (!p || !p->Grabar() || p->IdActual() == 0)
         return;
+    // The webcam's picture comes first, then which side of the cheque it shows.
+    QImage foto;
+    if (origen == TOrigenImagen::Camara && CapturarImagenWebCam(foto) != QDialog::Accepted)
+        return;
     const bool frente = MsjConfirmacion(QStringLiteral("La imagen es el frente del Cheque?"));
     QByteArray bytes;
-    if (escaner) {
+    if (origen == TOrigenImagen::Camara) {
+        bytes = ImagenAStreamJPEG(foto);
+    } else if (origen == TOrigenImagen::Escaner) {
         QImage imagen;
         if (!EscanearImagen(QStringLiteral("Escanear ")
                     + (frente ? QStringLiteral("Frente") : QStringLiteral("Dorso"))

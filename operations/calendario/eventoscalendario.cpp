@@ -6,12 +6,12 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/temporizador.h"
 #include "operations/calendario/frmeventocalendario.h"
 #include "operations/calendario/frmrecordatorios.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
-#include "session/temporizador.h"
 #include "session/usuarios.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
-#include "session/temporizador.h"
+#include "foundation/temporizador.h"
 
 #include <QDir>
 #include <QFile>

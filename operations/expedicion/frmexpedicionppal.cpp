@@ -6,6 +6,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/temporizador.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/expedicion/estadoexpedicion.h"
@@ -17,7 +18,6 @@
 #include "printing/impresioncomprobante.h"
 #include "printing/kzforms.h"
 #include "session/permisos.h"
-#include "session/temporizador.h"
 #include "session/usuarios.h"
 
 #include <QComboBox>

@@ -10,11 +10,17 @@
 #include "accounts/pantalla/paginamedio.h"
 #include "accounts/serviciosmedioscobro.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/frmkzimagenes.h"
+#include "foundation/frmqmvwebcam.h"
+#include "foundation/kzgraphics.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/terminacionfacturador.h"
-#include "platform/scanner.h"
+#include "platform/camera.h"
 #include "printing/impresioncomprobante.h"
 #include "tests/accounts/retenciones_prueba.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/formulariosptovta_prueba.h"
+#include "tests/support/escanerprueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sesionprueba.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -191,12 +197,12 @@ TEST_F(PaginasCobroTest, UnCobroConChequeEscaneadoYCupon)
     frente.fill(Qt::white);
     const QString ruta = dir.filePath(QStringLiteral("frente.png"));
     ASSERT_TRUE(frente.save(ruta));
-    platform::FileImageScanner escaner(ruta);
-    platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
-    guion.responderSi().responderNo();
-    f.BtnScanear->click();
-    f.BtnScanear->click();
-    platform::setImageScanner(anterior);
+    {
+        testsupport::TEscanerPrueba escaner(ruta);
+        guion.responderSi().responderNo();
+        f.BtnScanear->click();
+        f.BtnScanear->click();
+    }
     // A file that is not a picture is refused.
     const QString texto = dir.filePath(QStringLiteral("nota.jpg"));
     QFile t(texto);
@@ -267,6 +273,83 @@ TEST_F(PaginasCobroTest, InfoBCRAWebConsultaElCuitDelTitularDelCheque)
     EXPECT_EQ(consultas,
         (QStringList { QStringLiteral("30712345671"), QStringLiteral("20123456786"),
             QStringLiteral("20123456780") }));
+}
+
+// "&Foto" shows only while a camera is installed. The picture is the frame of the live preview:
+// discarded, the preview comes back; kept, it is stored as the cheque's JPEG after the question.
+// The confirmation viewer refuses a second call while it is open.
+TEST_F(PaginasCobroTest, LaFotoDelChequeVieneDeLaCamara)
+{
+    class CamaraPrueba final : public platform::ImageCamera
+    {
+    public:
+        QStringList devices() override { return { QStringLiteral("Cámara de prueba") }; }
+        bool startPreview(int, QWidget *, QString *) override
+        {
+            ++inicios;
+            return activa = true;
+        }
+        void stopPreview() override { activa = false; }
+        bool previewing() const override { return activa; }
+        QImage currentFrame() override
+        {
+            QImage i(64, 48, QImage::Format_RGB32);
+            i.fill(inicios == 1 ? Qt::red : Qt::blue);
+            return i;
+        }
+        int inicios = 0;
+        bool activa = false;
+    };
+    auto l = std::make_unique<TAComprobantesImpagos>();
+    auto m = modelo(TOCCobro, TOIMenu, *l, "1500", empresa(40));
+    {
+        TFrmCobrosPagosConformacion sin(nullptr, *m);
+        EXPECT_FALSE(sin.BtnFoto->isVisibleTo(&sin));
+    }
+    CamaraPrueba camara;
+    platform::ImageCamera *anterior = platform::setImageCamera(&camara);
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    EXPECT_TRUE(f.BtnFoto->isVisibleTo(&f));
+    MsjGuion guion;
+    pagina(f, f.PagChequesCobro);
+    f.BtnNuevo->click();
+    control<QLineEdit>(f.PagChequesCobro, "EdtNroCheque")->setText(QStringLiteral("123"));
+    control<TEditImporte>(f.PagChequesCobro, "EdtImporteCheque")->FijarValor(imp("1000"));
+    f.BtnGrabar->click();
+    ASSERT_EQ(f.PagChequesCobro->Filas(), 1);
+
+    int visor = -1;
+    dialogos::AlMostrarse<TFrmQmvWebCam>([&](TFrmQmvWebCam *w) {
+        EXPECT_TRUE(camara.activa);
+        dialogos::AlMostrarse<TFrmKzImagenes>([&](TFrmKzImagenes *v) {
+            EXPECT_EQ(v->windowTitle(), QStringLiteral("Guardar Imagen"));
+            EXPECT_FALSE(camara.activa);
+            visor = MostrarImagenConfirmar(QStringLiteral("otra"), v->Img);
+            v->BtnCancelar->click();
+            // Back to the live picture; the second frame is kept.
+            dialogos::AlMostrarseSi<TFrmQmvWebCam>(
+                [&](TFrmQmvWebCam *) { return camara.activa && camara.inicios == 2; },
+                [](TFrmQmvWebCam *w2) {
+                    dialogos::AlMostrarse<TFrmKzImagenes>(
+                        [](TFrmKzImagenes *v2) { v2->BtnGuardar->click(); });
+                    w2->BtnCapturar->click();
+                });
+        });
+        w->BtnCapturar->click();
+    });
+    guion.responderSi();
+    f.BtnFoto->click();
+    platform::setImageCamera(anterior);
+    EXPECT_EQ(visor, 0);
+    EXPECT_FALSE(camara.activa);
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("La imagen es el frente del Cheque?") });
+    // The work table is the form's connection's own.
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT ImagenFrente FROM CobroConfCheques") });
+    q->open();
+    const QImage guardada = QImage::fromData(q->field(0).asBytes(), "JPG");
+    ASSERT_EQ(guardada.size(), QSize(64, 48));
+    EXPECT_GT(guardada.pixelColor(10, 10).blue(), 200);
 }
 
 TEST_F(PaginasCobroTest, UnPagoConChequesEntregados)

@@ -7,10 +7,10 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmlinea.h"
-#include "platform/scanner.h"
 #include "session/usuarios.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/escanerprueba.h"
 #include "tests/support/msjguion.h"
 
 #include <QAction>
@@ -470,14 +470,12 @@ TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
     pagina.fill(Qt::white);
     const QString scan = dir.filePath(QStringLiteral("scan.png"));
     ASSERT_TRUE(pagina.save(scan));
-    platform::FileImageScanner escaner(scan);
-    platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
+    testsupport::TEscanerPrueba escaner(scan);
     AlMostrarse<TFrmLinea>([](TFrmLinea *d) {
         dialogos::Reemplazar(d->EditLinea, QStringLiteral("DNI frente"));
         QTest::keyClick(d, Qt::Key_F2);
     });
     QTest::mouseClick(f.BtnDocEscanear, Qt::LeftButton);
-    platform::setImageScanner(anterior);
     EXPECT_TRUE(f.LstDocumentos->currentItem()->text().endsWith(QStringLiteral("DNI frente.jpg")));
     QString nombre;
     QByteArray jpeg;

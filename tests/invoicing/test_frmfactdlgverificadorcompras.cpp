@@ -11,6 +11,7 @@
 #include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 #include "platform/scanner.h"
 #include "tests/invoicing/grabacion_prueba.h"
+#include "tests/support/escanerprueba.h"
 #include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/pantalla/editimporte.h"
 #include "vouchers/serviciosformulariosafip.h"
@@ -51,6 +52,7 @@ private:
     QTemporaryDir m_dir;
     platform::FileImageScanner m_escaner;
     platform::ImageScanner *m_anterior;
+    testsupport::TRespondeEscaner m_respuestas;
 };
 
 class VerificadorDialogoTest : public GrabacionFacturadorTest
@@ -381,7 +383,7 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
     EXPECT_FALSE(VerificarTotalesCompra(frm));
     EXPECT_EQ(guion.textos(),
         QStringList({ "Debe especificar un numero de CAE.",
-            "No hay un escáner disponible en este puesto." }));
+            "No se encuentran dispositivos disponibles para escanear una imagen." }));
     // The scans' table is the screen connection's own.
     auto escaneos = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CompsImgTmp"),
         QStringLiteral("WHERE FileBin IS NOT NULL AND IdCompTMP = ") + idTmp() });

@@ -4,7 +4,7 @@
 // timer that refreshes the date of the status bar.
 
 #include "foundation/dtmodescalares.h"
-#include "session/temporizador.h"
+#include "foundation/temporizador.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/relojprueba.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The test clock of the main window's timers.
 
-#include "session/temporizador.h"
+#include "foundation/temporizador.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "foundation/kzgraphics.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/servicioscobro.h"
-#include "platform/scanner.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/escanerprueba.h"
 #include "tests/support/msjguion.h"
 #include "treasury/chequeras.h"
 #include "treasury/pantalla/frmchequenuevo.h"
@@ -347,12 +347,12 @@ TEST_F(MediosCobroTest, ChequeRecibidoEscaneadoSeVeEnElMantenimiento)
     pagina.fill(Qt::green);
     const QString scan = dir.filePath(QStringLiteral("scan.png"));
     ASSERT_TRUE(pagina.save(scan));
-    platform::FileImageScanner escaner(scan);
-    platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
     QImage frente, dorso;
-    ASSERT_TRUE(EscanearImagen(QStringLiteral("Escanear Frente del Cheque"), frente));
-    ASSERT_TRUE(EscanearImagen(QStringLiteral("Escanear Dorso del Cheque"), dorso));
-    platform::setImageScanner(anterior);
+    {
+        testsupport::TEscanerPrueba escaner(scan);
+        ASSERT_TRUE(EscanearImagen(QStringLiteral("Escanear Frente del Cheque"), frente));
+        ASSERT_TRUE(EscanearImagen(QStringLiteral("Escanear Dorso del Cheque"), dorso));
+    }
     const qint32 cobro = guardarOperacion(TOCCobro, 40, "500", "0", [&] {
         TChequeConformacion c;
         c.FechaDeposito = CodificarFecha(2026, 12, 30);

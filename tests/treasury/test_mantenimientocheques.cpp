@@ -7,8 +7,8 @@
 #include "foundation/frmintdlg.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
-#include "platform/scanner.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/escanerprueba.h"
 #include "tests/treasury/cheques_prueba.h"
 #include "treasury/cheques.h"
 #include "treasury/mantenimientocheques.h"
@@ -287,12 +287,10 @@ TEST_F(MantenimientoChequesTest, ImagenesDelCheque)
         f.NuevaImagen(false);
     }
     {
-        platform::FileImageScanner escaner(scan);
-        platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
+        testsupport::TEscanerPrueba escaner(scan);
         MsjGuion g;
         g.responderNo();
         f.NuevaImagen(true);
-        platform::setImageScanner(anterior);
     }
     ASSERT_EQ(f.GrdImagenes->rowCount(), 2);
     EXPECT_EQ(ImagenesCheque(id, true).size(), 1);

@@ -1,4 +1,4 @@
-#include "session/temporizador.h"
+#include "foundation/temporizador.h"
 
 #include <QTimer>
 
