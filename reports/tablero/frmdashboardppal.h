@@ -3,8 +3,8 @@
 // a clock, and the figures that open the report behind them. Also the navigation loop that F12
 // runs between the three pages.
 
+#include "foundation/temporizador.h"
 #include "reports/tablero/paginadashboard.h"
-#include "session/temporizador.h"
 
 #include <QDateTime>
 
