@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -43,6 +44,12 @@ public:
     qint32 IdCompOri = 0;
     quint16 IdPtoVtaDef = 0;
     qint32 IdUltCompGenerado = 0;
+    // A caller's own step inside the save's unit, with the child rows and before the number
+    // (billing records the voucher in its period): false or an exception undoes the save. It may
+    // run again after a deadlock. TablasPasoEnUnidad: the tables it writes, for a save under
+    // the table locks ("AbonosPeriodos WRITE").
+    std::function<bool(const TRComprobante &)> PasoEnUnidad;
+    QString TablasPasoEnUnidad;
     // The save's outcome the finishing step reads: the electronic authorisation failed; the
     // cash the customer handed over (change dialog); the stored voucher for the mail action.
     bool CanceloAutorizFE = false;

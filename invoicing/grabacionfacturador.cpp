@@ -323,10 +323,14 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
             falla.cobroRechazado = true;
             return false;
         }
+        if (frm.PasoEnUnidad && !frm.PasoEnUnidad(c))
+            return false;
         return !anulado || anularRegistros(c.IdComprobante);
     };
-    const bool guardado
-        = InsertarComprobanteNumerado(comp, hijos, TablasGrabacionFacturador(), stock, &cierre);
+    const QString tablas = frm.TablasPasoEnUnidad.isEmpty()
+        ? TablasGrabacionFacturador()
+        : TablasGrabacionFacturador() + QStringLiteral(", ") + frm.TablasPasoEnUnidad;
+    const bool guardado = InsertarComprobanteNumerado(comp, hijos, tablas, stock, &cierre);
     numeroEnBorrador = cierre.borradorNumerado;
     return guardado;
 }

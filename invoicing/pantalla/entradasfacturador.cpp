@@ -194,7 +194,8 @@ TModalResult AbrirFacturadorConComprobante(
 }
 
 bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
-    const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs)
+    const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs,
+    const std::function<bool(const TRComprobante &)> &enUnidad, const QString &tablasEnUnidad)
 {
     idComp = 0;
     if (!HayRenglonesCargados(detalles))
@@ -206,6 +207,8 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     frm->Edicion().IdUltCompGenerado = 0;
     frm->InicFacturador();
     frm->Edicion().MuestraDlgs = muestraDlgs;
+    frm->Edicion().PasoEnUnidad = enUnidad;
+    frm->Edicion().TablasPasoEnUnidad = tablasEnUnidad;
     CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
     frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
     // A start that stopped (the user was told why) leaves no draft to fill.

@@ -22,8 +22,12 @@ TModalResult AbrirFacturador(TFacturador modo, qint32 &idComp);
 TModalResult AbrirFacturadorConComprobante(
     const TRComprobante &comp, bool copiarRenglones, bool modal, qint32 &idComp);
 // Stores a voucher from a header and up to 128 line records without showing the screen.
+// enUnidad: the caller's step inside the save's unit, before the number (see
+// TEdicionComprobante::PasoEnUnidad); tablasEnUnidad: the tables it writes.
 bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
-    const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs);
+    const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs,
+    const std::function<bool(const TRComprobante &)> &enUnidad = {},
+    const QString &tablasEnUnidad = {});
 // Edits a stored quote or order (sales or purchase) on a modal screen.
 TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad);
 // The cash book's express purchases: supplier, type and one line each, stored without showing

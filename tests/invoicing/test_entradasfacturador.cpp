@@ -242,6 +242,53 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
     EXPECT_FALSE(FrmFacturador);
 }
 
+TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
+{
+    // The caller's step sees the new voucher and writes with it; when it refuses, neither the
+    // voucher nor its row nor a number is left.
+    exec("CREATE TABLE PasoPrueba (Id_Comp INT NOT NULL)");
+    TRComprobante comp;
+    comp.IdEmpresa = 77;
+    comp.IdPtoVta = 1;
+    TARCompDetalle lineas {};
+    lineas[0].IdArticulo = 1;
+    lineas[0].IdEmpresa = 77;
+    lineas[0].Cantidad = 1;
+    lineas[0].Precio = 10;
+    const auto numeradores
+        = [this] { return entero("SELECT SUM(ProximoNro) FROM NumeradoresComprobantes"); };
+    for (const bool acepta : { true, false }) {
+        SCOPED_TRACE(acepta);
+        const qint64 antes = numeradores();
+        const qint64 facturas = filas("Facturas");
+        qint32 visto = 0;
+        const auto paso = [&](const TRComprobante &c) {
+            visto = c.IdComprobante;
+            EjecutarDtMod({ QStringLiteral("INSERT INTO PasoPrueba (Id_Comp) VALUES (:id)") },
+                [&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("id")).setValue(c.IdComprobante);
+                });
+            return acepta;
+        };
+        qint32 id = -1;
+        MsjGuion guion;
+        EXPECT_EQ(FacturarComprobanteDirecto(TFacturador::TFFactConcepto, comp, lineas, id, {},
+                      false, paso, QStringLiteral("PasoPrueba WRITE")),
+            acepta);
+        EXPECT_NE(visto, 0);
+        if (acepta) {
+            EXPECT_EQ(id, visto);
+            EXPECT_EQ(entero("SELECT Id_Comp FROM PasoPrueba"), id);
+            EXPECT_EQ(numeradores(), antes + 1);
+        } else {
+            EXPECT_EQ(id, 0);
+            EXPECT_EQ(filas("PasoPrueba"), 1);
+            EXPECT_EQ(filas("Facturas"), facturas);
+            EXPECT_EQ(numeradores(), antes);
+        }
+    }
+}
+
 TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse)
 {
     // An order of two screws, stored from the screen.
