@@ -7,12 +7,15 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
+#include "foundation/frmdlgperiodo.h"
 #include "foundation/frmfloatdlg.h"
+#include "foundation/frmlinea.h"
 #include "foundation/frmricheditdlg.h"
 #include "foundation/importesreglas.h"
 #include "invoicing/pantalla/frmmodopago.h"
 #include "operations/proyectos/frmproyeccionctacte.h"
 #include "operations/proyectos/frmproyectosabm.h"
+#include "operations/proyectos/frmproyectosmodelosabm.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
@@ -65,6 +68,15 @@ TDialogosProyectos::TDialogosProyectos()
     })
     , SimularFinanciacion(
           [](TRFinanciacionParametros &p) { return ::SimularFinanciacion(p) == QMessageBox::Ok; })
+    , PedirTexto([](const QString &titulo, QString &texto) {
+        return PedirLinea(titulo, texto, false) == QMessageBox::Ok;
+    })
+    , PedirPeriodo([](const QString &titulo, QString &periodo, TDateTime &desde, TDateTime &hasta) {
+        return ::PedirPeriodo(titulo, periodo, desde, hasta) == QMessageBox::Ok;
+    })
+    , ElegirModelo([](qint32 &idModelo) {
+        return MostrarModelosProyecto(false, idModelo) == QMessageBox::Ok;
+    })
 { }
 
 TDialogosProyectos &DialogosProyectos()

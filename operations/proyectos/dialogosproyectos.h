@@ -44,6 +44,14 @@ struct TDialogosProyectos
     platform::Hook<bool(const QString &titulo, QString &ids)> SeleccionarComprobantes;
     // The financing simulator over the parameters; true on OK (the record takes the edits).
     platform::Hook<bool(TRFinanciacionParametros &p)> SimularFinanciacion;
+    // A line of text to edit ("Indique el Concepto de deuda"); false when cancelled.
+    platform::Hook<bool(const QString &titulo, QString &texto)> PedirTexto;
+    // A month, whole or one fortnight: its text and first and last days; false when cancelled.
+    platform::Hook<bool(
+        const QString &titulo, QString &periodo, TDateTime &desde, TDateTime &hasta)>
+        PedirPeriodo;
+    // A project model in pick mode, starting at the id given; false when cancelled.
+    platform::Hook<bool(qint32 &idModelo)> ElegirModelo;
 
     TDialogosProyectos();
 };

@@ -8,6 +8,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresamensaje.h"
+#include "companies/frmempresarpt.h"
 #include "companies/frmempresasabm.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
@@ -23,12 +24,15 @@
 #include "foundation/progresotrabajo.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/calendario/eventoscalendario.h"
+#include "operations/proyectos/cartasproyecto.h"
 #include "operations/proyectos/cobrosproyecto.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/financiacionproyecto.h"
+#include "operations/proyectos/frmproyectosmodelosabm.h"
 #include "operations/proyectos/panelfinanciacionproyecto.h"
 #include "operations/skinentidad.h"
 #include "platform/db/query.h"
+#include "printing/kzforms.h"
 #include "session/comandosmenu.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
@@ -134,6 +138,7 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     , LblVendedor(new QLabel(this))
     , EditDescripcion(new QLineEdit(this))
     , EditModelo(new QLineEdit(this))
+    , BtnModelo(Boton(this, "...", "BtnModelo"))
     , LblFecha(new QLabel(this))
     , BtnFecha(Boton(this, "...", "BtnFecha"))
     , CBTipoOperacion(new QComboBox(this))
@@ -184,10 +189,11 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     ActDescuento = MenuCuenta->addAction(QStringLiteral("Generar descuento"));
     ActCobroConvencional = MenuCuenta->addAction(QStringLiteral("Cobro Convencional"));
     MenuCartas = MenuCuenta->addMenu(QStringLiteral("Cartas"));
+    int numero = 0;
     for (const char *carta :
         { "1 - CARTA CANCELACION O ULTIMA OPORTUNIDAD REF.", "2 - CARTA NOTIF.PASADOS A VERAZ",
             "3 - CARTA NOTIF.PASAR A VERAZ", "4 - CARTA RECLAMO CUOTAS ATRASADAS" })
-        MenuCartas->addAction(QString::fromUtf8(carta), this, &MostrarDisponibleProximamente);
+        MenuCartas->addAction(QString::fromUtf8(carta), this, [this, n = ++numero] { Carta(n); });
     MenuProyecto = menu->addMenu(QStringLiteral("Proyecto"));
     ActEliminarProyecto = MenuProyecto->addAction(QStringLiteral("Eliminar Proyecto"));
     ActRefinanciar = MenuProyecto->addAction(QStringLiteral("Refinanciar Deuda"));
@@ -201,7 +207,8 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(EditDescripcion, 0, 0, 1, 4);
     cabecera->addWidget(new QLabel(QStringLiteral("Modelo"), this), 1, 0);
-    cabecera->addWidget(EditModelo, 1, 1, 1, 3);
+    cabecera->addWidget(EditModelo, 1, 1, 1, 2);
+    cabecera->addWidget(BtnModelo, 1, 3);
     cabecera->addWidget(new QLabel(QStringLiteral("Fecha :"), this), 2, 0);
     cabecera->addWidget(LblFecha, 2, 1);
     cabecera->addWidget(BtnFecha, 2, 2);
@@ -278,7 +285,8 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     connect(ActVerCtaCte, &QAction::triggered, this, &TFrmProyectosABM::VerCtaCte);
     connect(BtnCtaCte, &QPushButton::clicked, this, &TFrmProyectosABM::VerCtaCte);
     connect(ActEliminarProyecto, &QAction::triggered, this, &TFrmProyectosABM::EliminarProyecto);
-    connect(ActImprimirDatos, &QAction::triggered, this, &MostrarDisponibleProximamente);
+    connect(ActImprimirDatos, &QAction::triggered, this, &TFrmProyectosABM::ImprimirDatosCuenta);
+    connect(BtnModelo, &QPushButton::clicked, this, &TFrmProyectosABM::ElegirModelo);
     connect(ActInteresManual, &QAction::triggered, this, &TFrmProyectosABM::InteresManual);
     connect(ActDescuento, &QAction::triggered, this, &TFrmProyectosABM::Descuento);
     connect(ActCobroConvencional, &QAction::triggered, this, [this] { CobroConvencional({}); });
@@ -446,7 +454,7 @@ void TFrmProyectosABM::aplicarPerfiles()
         a->setVisible(!consulta);
     for (QWidget *w : std::initializer_list<QWidget *> { BtnAgregarTitular, BtnEliminaTitular,
              BtnAgregarGarante, BtnEliminaGarante, BtnAgregarItem, BtnEliminaItem, BtnEditaItem,
-             PnlLugar, CBTipoOperacion })
+             PnlLugar, CBTipoOperacion, BtnModelo })
         w->setEnabled(!consulta);
     Financiacion->SoloLectura(consulta);
 }
@@ -881,6 +889,90 @@ void TFrmProyectosABM::Refinanciar()
             }
         }
     }
+}
+
+void TFrmProyectosABM::Carta(int n)
+{
+    if (n == 4) {
+        cartaCuotas();
+        return;
+    }
+    static const char *const kPreguntas[3][3] = {
+        { "Fecha del Aviso", "Fecha de PLAZO", "Importe Oferta Cancelacion" },
+        { "Fecha de la Notificacion", "Fecha del Proceso", "Importe de la Notificacion" },
+        { "Fecha de la Notificacion", "Fecha del Proceso", "Importe de la Notificacion" },
+    };
+    const auto &q = kPreguntas[n - 1];
+    TDialogosProyectos &d = DialogosProyectos();
+    if (!AbrirFormularioCarta(n))
+        return;
+    TDateTime fecha = Ahora(), vence = Ahora();
+    TImporte importe = GetSaldoEmpresa(Proy.Titular());
+    if (!d.PedirFecha(QString::fromUtf8(q[0]), fecha)
+        || !d.PedirFecha(QString::fromUtf8(q[1]), vence)
+        || !d.PedirImporte(QString::fromUtf8(q[2]), importe))
+        return;
+    ImprimirCartasProyecto(
+        Proy, n, RegistroCarta(Proy.Titular(), Proy.Titular(), fecha, vence, importe, {}));
+}
+
+void TFrmProyectosABM::cartaCuotas()
+{
+    TDialogosProyectos &d = DialogosProyectos();
+    const SetOfTipoComprobante tipos = MsjConfirmacion(QStringLiteral("Tiene Gastos ?"))
+        ? SetOfTipoComprobante { TipoCmp::Cuota, TipoCmp::Anticipo, TipoCmp::Gasto }
+        : SetOfTipoComprobante { TipoCmp::Cuota };
+    TREmpresa e;
+    QString ids;
+    if (!ImpagosEmpresa(Proy.Titular(), tipos, e, ids)) {
+        MsjInformacion(QStringLiteral("No se encuentran Cuotas Impagas"));
+        return;
+    }
+    if (!d.SeleccionarComprobantes(QStringLiteral("Seleccione Cuotas Impagas "), ids)
+        || ids.isEmpty())
+        return;
+    const TImporte saldo = GetSumaSaldoComprobantes(ids);
+    TDateTime fecha = std::floor(GetFechaHoraServidor()), proceso = fecha;
+    if (!d.PedirFecha(QStringLiteral("Fecha de la Notificacion"), fecha)
+        || !d.PedirFecha(QStringLiteral("Fecha del Proceso"), proceso))
+        return;
+    TImporte interes;
+    QString concepto = ConceptoCuotasAtrasadas(ids, proceso, interes);
+    TImporte importe = saldo + interes;
+    if (!d.PedirImporte(QStringLiteral("Importe de la Notificacion"), importe)
+        || !d.PedirTexto(QStringLiteral("Indique el Concepto de deuda"), concepto)
+        || !AbrirFormularioCarta(4))
+        return;
+    ImprimirCartasProyecto(
+        Proy, 4, RegistroCarta(Proy.Titular(), Proy.Titular(), fecha, proceso, importe, concepto));
+}
+
+void TFrmProyectosABM::ImprimirDatosCuenta()
+{
+    if (Proy.Titular() != 0)
+        ImprimirDatosEmpresaProyecto(
+            Proy.Titular(), LineasDatosCuentaProyecto(Proy.IdEmpLugEntrega), false);
+}
+
+void TFrmProyectosABM::ElegirModelo()
+{
+    qint32 id = Proy.IdProyMod;
+    if (!DialogosProyectos().ElegirModelo(id) || id == 0)
+        return;
+    const QString modelo = NombreModeloProyecto(id);
+    if (modelo.isEmpty())
+        return;
+    // Name and id together: the project never names one model and points at another.
+    EjecutarDtMod(
+        { QStringLiteral("UPDATE Proyectos SET Modelo = :modelo, Id_ProyMod = :id"),
+            QStringLiteral("WHERE (Id_Comp = :comp)") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("modelo")).setAsString(modelo.left(80));
+            q.paramByName(QStringLiteral("id")).setAsInteger(id);
+            q.paramByName(QStringLiteral("comp")).setAsInteger(IdCompProy);
+        },
+        QStringLiteral("No se pudo grabar el modelo del proyecto"));
+    Refrescar();
 }
 
 void EditarProyecto(qint64 idComp)

@@ -39,6 +39,7 @@ public:
     QLabel *LblVendedor;
     QLineEdit *EditDescripcion;
     QLineEdit *EditModelo;
+    QPushButton *BtnModelo;
     QLabel *LblFecha;
     QPushButton *BtnFecha;
     QComboBox *CBTipoOperacion;
@@ -112,6 +113,11 @@ public:
     void InteresManual();
     void Descuento();
     void Refinanciar();
+    // The four letters (1 to 4) and "Imprimir Datos de la Cuenta".
+    void Carta(int n);
+    void ImprimirDatosCuenta();
+    // The button beside "Modelo": a model picked writes its name and id into the project.
+    void ElegirModelo();
 
     // The place as the panel shows it ("" without one).
     QString TextoLugar() const;
@@ -127,6 +133,7 @@ private:
     bool grabar(const QString &columna, const QVariant &valor);
     void seguirNombreTitular();
     void cobrar();
+    void cartaCuotas();
     void refrescarCuenta();
     bool m_cobrando = false;
 };

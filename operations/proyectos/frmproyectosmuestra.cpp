@@ -9,7 +9,9 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "operations/proyectos/cartasproyecto.h"
 #include "operations/proyectos/dialogosproyectos.h"
+#include "operations/proyectos/frmproyectosmodelosabm.h"
 #include "operations/proyectos/proyectos.h"
 #include "operations/skinentidad.h"
 #include "platform/datagrid.h"
@@ -53,7 +55,11 @@ TFrmProyectosMuestra::TFrmProyectosMuestra(QWidget *padre)
     EditDocumento->setObjectName(QStringLiteral("EditDocumento"));
     ActVencimientos = Menu->addMenu(QStringLiteral("Reportes"))
                           ->addAction(QStringLiteral("Vencimientos"), this,
-                              [] { MostrarDisponibleProximamente(); });
+                              [] { ImprimirVencimientosProyectos(); });
+    ActModelos = Menu->addAction(QStringLiteral("Modelos"), this, [] {
+        qint32 id = 0;
+        MostrarModelosProyecto(true, id);
+    });
     auto *buscar = new QHBoxLayout;
     buscar->addWidget(new QLabel(QStringLiteral("Código :"), this));
     buscar->addWidget(EditCodigo);
@@ -89,6 +95,7 @@ TFrmProyectosMuestra::TFrmProyectosMuestra(QWidget *padre)
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmProyectosMuestra::Ver);
     Menu->actions().front()->setVisible(TienePerfil(SetOfByte { 1 }, false));
+    ActModelos->setVisible(TienePerfil(SetOfByte { 1 }, false));
     LblEntidad->setText(LeyendaEntidadSucursal());
     resize(800, 500);
 }

@@ -35,6 +35,7 @@ public:
     QPushButton *BtnSalir;
     QMenuBar *Menu;
     QAction *ActVencimientos;
+    QAction *ActModelos;
     QStatusBar *Estado;
 
     // The list on the base text (and a search condition with its text).

@@ -422,6 +422,9 @@ const TGancho kGanchos[] = {
     H(DialogosProyectos, MostrarProyeccion),
     H(DialogosProyectos, SeleccionarComprobantes),
     H(DialogosProyectos, SimularFinanciacion),
+    H(DialogosProyectos, PedirTexto),
+    H(DialogosProyectos, PedirPeriodo),
+    H(DialogosProyectos, ElegirModelo),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),
