@@ -8,6 +8,7 @@
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 #include "operations/expedicion/frmexpedicionppal.h"
+#include "operations/produccion/frmproduccionppal.h"
 #include "operations/proyectos/frmproyectosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
@@ -38,4 +39,5 @@ void RegistrarServiciosOperaciones()
     FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
     FijarComandoMenu(
         QStringLiteral("ActUsaProyectos"), [] { MostrarProyectos(QStringLiteral("Proyectos")); });
+    FijarComandoMenu(QStringLiteral("ActUsaProduccion"), [] { MostrarProducciones(); });
 }
