@@ -377,8 +377,11 @@ void TFrmProduccionABM::cambioFinalidad()
 {
     if (m_cargando)
         return;
-    if (FijarCabeceraProduccion(
-            QStringLiteral("TipoFinalidad"), CboFinalidad->currentData().toInt()))
+    const int finalidad = CboFinalidad->currentData().toInt();
+    // An order for stock belongs to no customer order.
+    if (FijarCabeceraProduccion(QStringLiteral("TipoFinalidad"), finalidad)
+        && (finalidad == produccion::kAPedido
+            || FijarCabeceraProduccion(QStringLiteral("Id_CompPedido"), 0)))
         marcar();
     MyQProduccion->refresh();
     mostrar();

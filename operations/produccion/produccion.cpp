@@ -287,7 +287,8 @@ bool MoverArticuloProduccion(qint64 idArticulo, bool arriba)
 bool FijarCabeceraProduccion(const QString &columna, qint64 valor)
 {
     static const QStringList permitidas { QStringLiteral("Id_DepositoStock"),
-        QStringLiteral("Id_EmpResponsable"), QStringLiteral("TipoFinalidad") };
+        QStringLiteral("Id_EmpResponsable"), QStringLiteral("TipoFinalidad"),
+        QStringLiteral("Id_CompPedido") };
     if (!permitidas.contains(columna))
         return false;
     return espacio({ QStringLiteral("UPDATE ProduccionTMP SET %1:= :valor;").arg(columna) },

@@ -48,7 +48,8 @@ bool RefrescarInsumosProduccion(qint64 idArticulo);
 // Exchanges the article's place with its neighbour above (arriba) or below; false when there is
 // none.
 bool MoverArticuloProduccion(qint64 idArticulo, bool arriba);
-// Sets one header column of the workspace (Id_DepositoStock, Id_EmpResponsable, TipoFinalidad).
+// Sets one header column of the workspace (Id_DepositoStock, Id_EmpResponsable, TipoFinalidad,
+// Id_CompPedido).
 bool FijarCabeceraProduccion(const QString &columna, qint64 valor);
 
 // Live orders (any state but annulled and deleted) made for the customer order.

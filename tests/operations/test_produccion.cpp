@@ -210,6 +210,28 @@ TEST_F(ProduccionTest, ACustomerOrderTakenMeanwhileIsRefusedInsideTheSave)
     EXPECT_EQ(f->Modo, TFrmProduccionABM::kModoGuardado);
 }
 
+TEST_F(ProduccionTest, AnOrderSwitchedBackToStockTakesNoCustomerOrder)
+{
+    SesionPrueba sesion(true);
+    Respuestas r;
+    r.pedidos = { kPedido };
+    Dialogos d(r);
+    MsjGuion guion;
+    auto f = editor();
+    f->CboFinalidad->setCurrentIndex(1);
+    f->BtnPedido->click();
+    f->CboFinalidad->setCurrentIndex(0);
+    EXPECT_TRUE(f->PnlPedido->isHidden());
+    f->BtnGuardar->click();
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', TipoFinalidad, IFNULL(Id_CompPedido, 0)) "
+                                   "FROM Produccion WHERE Id_Produccion = %1")
+                        .arg(f->IdProduccion))
+                  .toString(),
+        QStringLiteral("1|0"));
+    EXPECT_EQ(ContarProduccionesPedido(kPedido), 0);
+}
+
 TEST_F(ProduccionTest, AFailedSaveLeavesNothingAndTheWorkspaceAsItWas)
 {
     SesionPrueba sesion(true);
