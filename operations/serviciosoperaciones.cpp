@@ -10,6 +10,7 @@
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 #include "operations/expedicion/frmexpedicionppal.h"
+#include "operations/produccion/frmproduccionppal.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/frmproyectosmuestra.h"
@@ -50,4 +51,5 @@ void RegistrarServiciosOperaciones()
         TFrmProyectosABM f(PropietarioDialogo());
         f.CobrarConSimulacionDeIntereses(e.IdEmpresa);
     });
+    FijarComandoMenu(QStringLiteral("ActUsaProduccion"), [] { MostrarProducciones(); });
 }

@@ -24,7 +24,6 @@ struct TNoConstruido
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
     { "ActARBACOT", 13 },
-    { "ActUsaProduccion", 15 },
     { "ActUsaAbonos", 15 },
     { "ActUsaHojaDeRuta", 15 },
     { "ActUsaRepartos", 15 },
@@ -76,6 +75,14 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosProyectos.PedirTexto", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.PedirPeriodo", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.ElegirModelo", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.ElegirArticulo", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.PedirCantidad", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.ElegirPedido", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.ElegirDeposito", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.ElegirResponsable", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.PedirDescripcion", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.MostrarNota", 15, TMotivo::Respaldo },
+    { "TDialogosProduccion.EditarProduccion", 15, TMotivo::Respaldo },
     { "TDialogosCobros.ElegirEmpresa", 10, TMotivo::Respaldo },
     { "TDialogosExpedicion.ElegirEmpresa", 15, TMotivo::Respaldo },
     { "TDialogosExpedicion.PedirComentario", 15, TMotivo::Respaldo },

@@ -27,6 +27,7 @@
 #include "invoicing/terminacionfacturador.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/expedicion/dialogosexpedicion.h"
+#include "operations/produccion/dialogosproduccion.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
@@ -409,6 +410,15 @@ const TGancho kGanchos[] = {
     // operations/calendario/eventoscalendario.h
     H(DialogosCalendario, MostrarRecordatorios),
     H(DialogosCalendario, EditarEventoCalendario),
+    // operations/produccion/dialogosproduccion.h
+    H(DialogosProduccion, ElegirArticulo),
+    H(DialogosProduccion, PedirCantidad),
+    H(DialogosProduccion, ElegirPedido),
+    H(DialogosProduccion, ElegirDeposito),
+    H(DialogosProduccion, ElegirResponsable),
+    H(DialogosProduccion, PedirDescripcion),
+    H(DialogosProduccion, MostrarNota),
+    H(DialogosProduccion, EditarProduccion),
     // operations/proyectos/dialogosproyectos.h
     H(DialogosProyectos, ElegirEmpresa),
     H(DialogosProyectos, PedirFecha),
