@@ -7,7 +7,7 @@
 #include "integrations/correo/frmmailcuentasabm.h"
 #include "integrations/correo/mailcomprobante.h"
 #include "integrations/correo/mailctacte.h"
-#include "integrations/ftp/clienteftp.h"
+#include "integrations/ftp/kzftp.h"
 #include "integrations/mapas/mapas.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
@@ -27,8 +27,8 @@ void RegistrarServiciosIntegraciones()
         [](const TRCuentaMail &cuenta) { return EnviarMail(cuenta); });
     ServiciosCorreoOperaciones().EnviarComprobantesPorMail.provide(&EnviarComprobantesPorMail);
     // The batches of electronic collection upload their files.
-    ServiciosFtpCobro().ConectarFtp.provide(&ConectarFtp);
-    ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtp);
+    ServiciosFtpCobro().ConectarFtp.provide(&ConectarFtpCobro);
+    ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtpCobro);
     ServiciosExternosEmpresas().MostrarMapaEmpresa.provide(&MostrarMapaEmpresa);
     ServiciosLugaresEntrega().MostrarMapaLugarEntrega.provide(&MostrarMapaLugarEntrega);
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
