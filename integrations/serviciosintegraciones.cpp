@@ -9,6 +9,8 @@
 #include "integrations/correo/mailctacte.h"
 #include "integrations/ftp/kzftp.h"
 #include "integrations/mapas/mapas.h"
+#include "integrations/pami/exportacionpami.h"
+#include "integrations/prestashop/frmprestashopexport.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
@@ -31,6 +33,8 @@ void RegistrarServiciosIntegraciones()
     ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtpCobro);
     ServiciosExternosEmpresas().MostrarMapaEmpresa.provide(&MostrarMapaEmpresa);
     ServiciosLugaresEntrega().MostrarMapaLugarEntrega.provide(&MostrarMapaLugarEntrega);
+    ServiciosNavegadorComprobantes().ExportarPami.provide(&ExportarPami);
+    FijarComandoMenu(QStringLiteral("ActPrestaShop"), &MostrarPrestaShopExport);
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;
