@@ -11,6 +11,8 @@
 #include "integrations/mapas/mapas.h"
 #include "integrations/pami/exportacionpami.h"
 #include "integrations/prestashop/frmprestashopexport.h"
+#include "integrations/zelkor/exportacionzelkor.h"
+#include "integrations/zelkor/frmzelkorpedidos.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
@@ -35,6 +37,9 @@ void RegistrarServiciosIntegraciones()
     ServiciosLugaresEntrega().MostrarMapaLugarEntrega.provide(&MostrarMapaLugarEntrega);
     ServiciosNavegadorComprobantes().ExportarPami.provide(&ExportarPami);
     FijarComandoMenu(QStringLiteral("ActPrestaShop"), &MostrarPrestaShopExport);
+    FijarComandoMenu(QStringLiteral("dxBarLargeBtnZelkorExport"), &ExportarTablasZelkor);
+    FijarComandoMenu(
+        QStringLiteral("dxBarLargeBtnZelkorImportPedidos"), [] { MostrarPedidosZelkor(); });
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;

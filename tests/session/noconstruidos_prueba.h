@@ -30,8 +30,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "dxBarBtnCobrarConIntereses", 15 },
     { "ActUsaRepartos", 15 },
     { "ActUsaMedicosTurnos", 15 },
-    { "dxBarLargeBtnZelkorExport", 16 },
-    { "dxBarLargeBtnZelkorImportPedidos", 16 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
