@@ -7,7 +7,7 @@ target_link_libraries(corvanta_deps INTERFACE
   Qt6::SerialPort Qt6::Charts
   OpenSSL::Crypto OpenSSL::SSL PkgConfig::LIBZIP PkgConfig::XLSXWRITER)
 # libcurl is not linked: the program loads it when a routine first needs it
-# (foundation/curlbajodemanda.h); only the e-invoicing library, itself loaded on demand, links it.
+# (platform/curlbajodemanda.h); only the e-invoicing library, itself loaded on demand, links it.
 target_include_directories(corvanta_deps INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(corvanta_deps INTERFACE -Wall -Wextra -Wno-unused-parameter)
 

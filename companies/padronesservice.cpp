@@ -1,7 +1,7 @@
 #include "companies/padronesservice.h"
 
-#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
+#include "platform/curlbajodemanda.h"
 
 #include <QDate>
 #include <QDateTime>

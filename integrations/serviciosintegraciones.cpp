@@ -7,8 +7,12 @@
 #include "integrations/correo/frmmailcuentasabm.h"
 #include "integrations/correo/mailcomprobante.h"
 #include "integrations/correo/mailctacte.h"
-#include "integrations/ftp/clienteftp.h"
+#include "integrations/ftp/kzftp.h"
 #include "integrations/mapas/mapas.h"
+#include "integrations/pami/exportacionpami.h"
+#include "integrations/prestashop/frmprestashopexport.h"
+#include "integrations/zelkor/exportacionzelkor.h"
+#include "integrations/zelkor/frmzelkorpedidos.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
@@ -27,10 +31,15 @@ void RegistrarServiciosIntegraciones()
         [](const TRCuentaMail &cuenta) { return EnviarMail(cuenta); });
     ServiciosCorreoOperaciones().EnviarComprobantesPorMail.provide(&EnviarComprobantesPorMail);
     // The batches of electronic collection upload their files.
-    ServiciosFtpCobro().ConectarFtp.provide(&ConectarFtp);
-    ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtp);
+    ServiciosFtpCobro().ConectarFtp.provide(&ConectarFtpCobro);
+    ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtpCobro);
     ServiciosExternosEmpresas().MostrarMapaEmpresa.provide(&MostrarMapaEmpresa);
     ServiciosLugaresEntrega().MostrarMapaLugarEntrega.provide(&MostrarMapaLugarEntrega);
+    ServiciosNavegadorComprobantes().ExportarPami.provide(&ExportarPami);
+    FijarComandoMenu(QStringLiteral("ActPrestaShop"), &MostrarPrestaShopExport);
+    FijarComandoMenu(QStringLiteral("dxBarLargeBtnZelkorExport"), &ExportarTablasZelkor);
+    FijarComandoMenu(
+        QStringLiteral("dxBarLargeBtnZelkorImportPedidos"), [] { MostrarPedidosZelkor(); });
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;

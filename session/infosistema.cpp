@@ -1,8 +1,8 @@
 #include "session/infosistema.h"
 
-#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwindows.h"
+#include "platform/curlbajodemanda.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "integrations/correo/enviomail.h"
 
-#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "platform/curlbajodemanda.h"
 
 #include <QDateTime>
 #include <QFile>

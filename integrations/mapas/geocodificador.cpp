@@ -1,7 +1,7 @@
 #include "integrations/mapas/geocodificador.h"
 
-#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
+#include "platform/curlbajodemanda.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

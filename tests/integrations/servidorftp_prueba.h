@@ -41,11 +41,16 @@ def anotar(c):
         f.write(c + '\n')
 class Manejador(base):
     def ftp_STOR(self, file, mode='w'):
-        anotar('STOR ' + os.path.basename(file))
+        if mode == 'w':
+            anotar('STOR ' + os.path.basename(file))
         return super().ftp_STOR(file, mode)
     def ftp_APPE(self, file):
         anotar('APPE ' + os.path.basename(file))
         return super().ftp_APPE(file)
+    def ftp_SIZE(self, path):
+        if op.get('tamanio_falso'):
+            return self.respond('213 1')
+        return super().ftp_SIZE(path)
 Manejador.authorizer = a
 s = FTPServer(('127.0.0.1', int(port)), Manejador)
 threading.Thread(target=s.serve_forever, daemon=True).start()
@@ -60,7 +65,7 @@ class TServidorFTPPrueba : public TServidorPythonPrueba
 public:
     TServidorFTPPrueba() { QDir(m_dir.path()).mkpath(QStringLiteral("home/enviar")); }
 
-    // Options: "tls", "sin_escritura".
+    // Options: "tls", "sin_escritura", "tamanio_falso" (SIZE always answers 1 byte).
     bool iniciar(const QJsonObject &opciones = {})
     {
         return arrancar(

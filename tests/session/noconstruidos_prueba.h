@@ -28,9 +28,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActUsaHojaDeRuta", 15 },
     { "ActUsaRepartos", 15 },
     { "ActUsaMedicosTurnos", 15 },
-    { "ActPrestaShop", 16 },
-    { "dxBarLargeBtnZelkorExport", 16 },
-    { "dxBarLargeBtnZelkorImportPedidos", 16 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -55,7 +52,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
     { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
-    { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosCalendario.MostrarRecordatorios", 15, TMotivo::Respaldo },

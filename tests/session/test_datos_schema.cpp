@@ -161,6 +161,7 @@ const QList<Inventario> &inventario()
         { "Expedicion",
             { "ExpedicionComprobantes", "ExpedicionComprobantesEstadosExp",
                 "ExpedicionComprobantesEstadosExp_Imagenes", "ExpedicionEstados" } },
+        { "ZelkorPedidos", { "ZelkorPedidos" } },
         // The books of the firm: created when missing, never dropped.
         { "Contab",
             { "ContabDatos", "ContabEjercicios", "ContabCuentas", "ContabAsientos",
@@ -266,8 +267,8 @@ const QString kCreaSiFalta
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 78);
-    ASSERT_EQ(inventario().size(), 78);
+    ASSERT_EQ(nombres.size(), 79);
+    ASSERT_EQ(inventario().size(), 79);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))

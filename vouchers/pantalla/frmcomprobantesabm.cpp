@@ -737,7 +737,7 @@ void TFrmComprobantesABM::aplicarReglas()
     d.EditarLIvaHabilitada = AccionHabilitada(ActCompABMLIva);
     d.ContabilidadHabilitada = AccionHabilitada(ActUsaContabilidad);
     d.CobradoresHabilitada = AccionHabilitada(ActCobradores);
-    d.IniExportarAPAMI = LeerIniFlag(QString(), QStringLiteral("ExportarAPAMI"));
+    d.IniExportarAPAMI = LeerIniFlag(IniSeccion, QStringLiteral("ExportarAPAMI"));
     d.IniEsZuneks = LeerIniFlag(QString(), QStringLiteral("EsZuneks"));
     const TReglasNavegador r = ReglasNavegador(d);
     const bool hay = id != 0;

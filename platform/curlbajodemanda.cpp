@@ -1,4 +1,4 @@
-#include "foundation/curlbajodemanda.h"
+#include "platform/curlbajodemanda.h"
 
 #include <dlfcn.h>
 #include <mutex>

@@ -1,0 +1,271 @@
+#include "integrations/zelkor/exportacionzelkor.h"
+
+#include "foundation/dtmodfiltro.h"
+#include "foundation/importe.h"
+#include "foundation/importesreglas.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "foundation/progresotrabajo.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+
+namespace {
+
+using M = TModoRedondeo;
+
+// A query of the current entity's rows, read once.
+std::unique_ptr<platform::Query> leer(const QStringList &sql)
+{
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    q->open();
+    return q;
+}
+
+// Columns by name over the rows of a query, without moving its cursor.
+class TFilas
+{
+public:
+    explicit TFilas(const platform::Dataset &ds)
+        : m_ds(ds)
+    { }
+    int size() const { return m_ds.recordCount(); }
+    void fila(int f) { m_fila = f; }
+    QString texto(const char *columna) const { return valor(columna).toString(); }
+    TImporte importe(const char *columna) const
+    {
+        const QVariant v = valor(columna);
+        return v.isNull() ? TImporte() : TImporte::Parse(v.toString()).value_or(TImporte());
+    }
+    bool logico(const char *columna) const { return valor(columna).toInt() != 0; }
+
+private:
+    QVariant valor(const char *columna) const
+    {
+        return m_ds.valueAt(m_fila, m_ds.fieldByName(QLatin1String(columna)).index());
+    }
+    const platform::Dataset &m_ds;
+    int m_fila = 0;
+};
+
+QString soloDigitos(const QString &texto)
+{
+    QString d;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+QString dos(const TImporte &x)
+{
+    return x.toString(2, M::MitadAlejandoseDeCero);
+}
+
+QStringList clientes()
+{
+    // clang-format off
+    auto q = leer({
+        QStringLiteral("SELECT E.Codigo, E.Nombre, E.Direccion, IFNULL(V.Codigo, '') AS CodVendedor,"),
+        QStringLiteral("  E.Telefono, E.Localidad, E.CodCondIVA, E.CUIT, E.EMail"),
+        QStringLiteral("FROM Empresas AS E LEFT JOIN Empresas AS V ON (V.Id_Empresa = E.Id_Vendedor)"),
+        QStringLiteral("WHERE (E.Clase = 'C') AND (E.Estado = 20) AND (E.Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY E.Codigo") });
+    // clang-format on
+    QStringList l { LineaCsvZelkor({ "codigo", "razon_social", "direccion", "zona", "vendedor",
+        "telefono", "lista", "orden", "ramo", "localidad", "cobraIB", "condIVA", "tablaBonifid",
+        "topeVenta", "margen", "percepid", "cuit", "email" }) };
+    TFilas f(*q);
+    for (int i = 0; i < f.size(); ++i) {
+        f.fila(i);
+        const auto [zona, vendedor] = ZonaVendedorZelkor(f.texto("CodVendedor"));
+        const QString codigo = f.texto("Codigo");
+        l << LineaCsvZelkor({ codigo, LimpiarTextoAlfanumerico(f.texto("Nombre")),
+            LimpiarTextoAlfanumerico(f.texto("Direccion")), zona, vendedor, f.texto("Telefono"),
+            QStringLiteral("2"), QStringLiteral("1"), QString(), f.texto("Localidad"),
+            QStringLiteral("0"), CondIvaZelkor(f.texto("CodCondIVA").toInt()), QString(), QString(),
+            QString(), codigo, soloDigitos(f.texto("CUIT")), f.texto("EMail") });
+    }
+    return l;
+}
+
+QStringList observaciones()
+{
+    // clang-format off
+    auto q = leer({
+        QStringLiteral("SELECT M.CodEmpresa, M.Mensaje"),
+        QStringLiteral("FROM Empresas_Mensajes AS M INNER JOIN Empresas AS E ON (E.Id_Empresa = M.Id_Empresa)"),
+        QStringLiteral("WHERE (E.Clase = 'C') AND (E.Id_Entidad = :entidad) AND (M.Estado = 20) AND M.Activo"),
+        QStringLiteral("ORDER BY M.CodEmpresa, M.Id_Empresa_Mensaje") });
+    // clang-format on
+    QStringList l { LineaCsvZelkor({ "clienteId", "Observaciones" }) };
+    TFilas f(*q);
+    for (int i = 0; i < f.size(); ++i) {
+        f.fila(i);
+        const QString mensaje = f.texto("Mensaje");
+        if (mensaje.trimmed().isEmpty())
+            continue;
+        l << LineaCsvZelkor({ f.texto("CodEmpresa"), ObservacionZelkor(mensaje) });
+    }
+    return l;
+}
+
+QStringList saldos()
+{
+    // clang-format off
+    auto q = leer({
+        QStringLiteral("SELECT IFNULL(E.Codigo, '') AS Codigo, S.Saldo"),
+        QStringLiteral("FROM CCEmpreInxSaldos AS S LEFT JOIN Empresas AS E ON (E.Id_Empresa = S.Id_Emp)"),
+        QStringLiteral("WHERE (S.Clase = 'C') AND (S.Estado = 20) AND (S.Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY E.Codigo") });
+    // clang-format on
+    QStringList l { LineaCsvZelkor({ "clienteId", "CCorriente" }) };
+    TFilas f(*q);
+    for (int i = 0; i < f.size(); ++i) {
+        f.fila(i);
+        l << LineaCsvZelkor(
+            { f.texto("Codigo"), QStringLiteral("SALDO Cta.Cte. : $ ") + dos(f.importe("Saldo")) });
+    }
+    return l;
+}
+
+// The articles for sale and their stock, from one reading.
+std::pair<QStringList, QStringList> articulosYStock()
+{
+    // clang-format off
+    auto q = leer({
+        QStringLiteral("SELECT A.Codigo, A.Descripcion, IFNULL(M.Marca, '') AS Marca,"),
+        QStringLiteral("  A.PrecioVenta1, A.PrecioVenta2, A.PrecioVenta3, A.PrecioVenta4, A.PrecioVenta5,"),
+        QStringLiteral("  A.CantidadXPaquete, A.GravadoIVA, A.PorcentajeAlicuotaIVA, A.EsOferta,"),
+        QStringLiteral("  A.CostoUltimaCompra, A.CodigoExtenso, A.StockMinimo1,"),
+        QStringLiteral("  IFNULL(GetStockGral(:entidad, A.Id_Articulo), 0) AS Stock"),
+        QStringLiteral("FROM Articulos AS A LEFT JOIN Articulos_Marcas AS M ON (M.Id_Marca = A.Id_Marca)"),
+        QStringLiteral("WHERE A.EsPVenta AND (A.Estado = 20) AND (A.Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY A.Codigo") });
+    // clang-format on
+    QStringList arts { LineaCsvZelkor({ "codigo", "descripcion", "lista1", "lista2", "lista3",
+        "lista4", "lista5", "linea", "rubro", "capacidad", "pack", "impuestoInt", "topeDesc",
+        "costo", "codigoIva", "codbarra" }) };
+    QStringList stock { LineaCsvZelkor({ "codart", "stockini", "stockmin" }) };
+    static const char *const kPrecios[]
+        = { "PrecioVenta1", "PrecioVenta2", "PrecioVenta3", "PrecioVenta4", "PrecioVenta5" };
+    TFilas f(*q);
+    for (int i = 0; i < f.size(); ++i) {
+        f.fila(i);
+        const QString codigo = f.texto("Codigo");
+        const QString marca = f.texto("Marca");
+        const TImporte pack = f.importe("CantidadXPaquete");
+        const TImporte gravado = f.importe("GravadoIVA");
+        const TImporte alicuota = f.importe("PorcentajeAlicuotaIVA");
+        QStringList campos { codigo,
+            LimpiarTextoAlfanumerico(f.texto("Descripcion")) + QStringLiteral(" - ") + marca };
+        for (const char *precio : kPrecios) {
+            TImporte p = f.importe(precio).Por(pack, M::MitadAlejandoseDeCero);
+            // The pack price with its VAT: price x gravado% x rate%.
+            if (!p.EsCero() && !gravado.EsCero() && !alicuota.EsCero())
+                p += p.Porcentaje(gravado, importes::ModoCalculo)
+                         .Porcentaje(alicuota, importes::ModoCalculo);
+            campos << dos(p);
+        }
+        campos << marca << QString() << QString() << QStringLiteral("1") << QStringLiteral("0.00")
+               << (f.logico("EsOferta") ? QStringLiteral("0") : QStringLiteral("8"))
+               << dos(f.importe("CostoUltimaCompra")) << QStringLiteral("1")
+               << f.texto("CodigoExtenso");
+        arts << LineaCsvZelkor(campos);
+        const TImporte enPacks
+            = pack.EsCero() ? TImporte() : f.importe("Stock").Entre(pack, importes::ModoCalculo);
+        stock << LineaCsvZelkor({ codigo, enPacks.toString(1, M::MitadAlejandoseDeCero),
+            f.importe("StockMinimo1").toString(0, M::Truncar) });
+    }
+    return { arts, stock };
+}
+
+} // namespace
+
+const QStringList ArchivosZelkor { QStringLiteral("Clientes.csv"),
+    QStringLiteral("ClientesObs.csv"), QStringLiteral("CCorriente.csv"),
+    QStringLiteral("Articulos.csv"), QStringLiteral("Stock.csv") };
+
+QString LineaCsvZelkor(const QStringList &campos)
+{
+    QStringList entre;
+    entre.reserve(campos.size());
+    for (const QString &c : campos)
+        entre << u'"' + QString(c).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return entre.join(u',');
+}
+
+std::pair<QString, QString> ZonaVendedorZelkor(const QString &codigoVendedor)
+{
+    const qsizetype punto = codigoVendedor.indexOf(u'.');
+    if (punto < 0)
+        return { QString(), soloDigitos(codigoVendedor) };
+    return { codigoVendedor.mid(punto + 1).remove(u'.'), soloDigitos(codigoVendedor.left(punto)) };
+}
+
+QString CondIvaZelkor(int codCondIva)
+{
+    switch (codCondIva) {
+    case 1:
+    case 10:
+        return QStringLiteral("1");
+    case 2:
+        return QStringLiteral("4");
+    case 3:
+        return QStringLiteral("6");
+    case 4:
+        return QStringLiteral("2");
+    case 5:
+        return QStringLiteral("7");
+    case 7:
+        return QStringLiteral("5");
+    case 9:
+        return QStringLiteral("3");
+    default:
+        return {};
+    }
+}
+
+QString ObservacionZelkor(const QString &mensaje)
+{
+    QString una = mensaje;
+    una.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // Notes typed on another system may break lines with a lone LF or CR.
+    una.replace(u'\n', u' ').replace(u'\r', u' ');
+    return LimpiarTextoAlfanumerico(una.left(250));
+}
+
+bool EscribirArchivosZelkor(const QString &carpeta, QString &error, TProgresoTrabajo *progreso)
+{
+    TProgresoElegido avance(progreso);
+    avance->Iniciar(QStringLiteral("Exportación Zelkor"), ArchivosZelkor.size(), false);
+    const auto escribir = [&](int n, const QStringList &lineas) {
+        avance->Paso(n + 1, QStringLiteral("Grabando ") + ArchivosZelkor[n]);
+        return platform::writeTextFile(QDir(carpeta).filePath(ArchivosZelkor[n]), lineas, &error);
+    };
+    avance->Paso(0, QStringLiteral("Leyendo clientes..."));
+    bool ok = escribir(0, clientes()) && escribir(1, observaciones()) && escribir(2, saldos());
+    if (ok) {
+        avance->Paso(3, QStringLiteral("Leyendo artículos..."));
+        const auto [arts, stock] = articulosYStock();
+        ok = escribir(3, arts) && escribir(4, stock);
+    }
+    avance->Terminar();
+    return ok;
+}
+
+void ExportarTablasZelkor()
+{
+    const QString carpeta = MsjElegirCarpeta(
+        QStringLiteral("Seleccione la carpeta de Exportación"), DirectorioAplicacion());
+    if (carpeta.isEmpty())
+        return;
+    QString error;
+    if (!EscribirArchivosZelkor(carpeta, error))
+        MsjError(error);
+}
