@@ -14,6 +14,8 @@
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/frmproyectosmuestra.h"
+#include "operations/repartos/frmhojaderuta.h"
+#include "operations/repartos/frmrepartosppal.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
@@ -36,6 +38,8 @@ void RegistrarServiciosOperaciones()
     ServiciosNavegadorComprobantes().MostrarExpedicionComprobante.provide(
         [](qint32 id) { MostrarExpedicionComprobante(id); });
     FijarComandoMenu(QStringLiteral("ActUsaExpedicion"), [] { MostrarExpedicion(); });
+    FijarComandoMenu(QStringLiteral("ActUsaRepartos"), [] { MostrarRepartos(); });
+    FijarComandoMenu(QStringLiteral("ActUsaHojaDeRuta"), [] { ImprimirHojaDeRuta(); });
     // The calendar: its events load at start-up so that reminders fire from then on.
     ServiciosPrincipal().CargarEventosCalendario.provide(
         [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });

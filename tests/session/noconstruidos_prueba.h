@@ -25,8 +25,6 @@ inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
     { "ActARBACOT", 13 },
     { "ActUsaAbonos", 15 },
-    { "ActUsaHojaDeRuta", 15 },
-    { "ActUsaRepartos", 15 },
     { "ActUsaMedicosTurnos", 15 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
@@ -85,6 +83,13 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosExpedicion.SeleccionarComprobantes", 15, TMotivo::Respaldo },
     { "TDialogosExpedicion.AbrirComprobante", 15, TMotivo::Respaldo },
     { "TDialogosExpedicion.AbrirArchivoExterno", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.PedirSucursalYNumero", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.PedirIdComprobante", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.ElegirZona", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.TiposEstados", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.RangoFechas", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.Rubros", 15, TMotivo::Respaldo },
+    { "TDialogosRepartos.AbrirComprobante", 15, TMotivo::Respaldo },
     { "TDialogosCobros.ImporteAImputar", 10, TMotivo::Respaldo },
     { "TDialogosCobros.ImputarComprobantesImpagos", 10, TMotivo::Respaldo },
     { "TDialogosCobros.ConformarCobro", 10, TMotivo::Respaldo },

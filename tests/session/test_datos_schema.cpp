@@ -143,7 +143,7 @@ const QList<Inventario> &inventario()
                 "MediosCobrosElectronicosLotes", "MediosCobrosElectLotesComprobantes" } },
         { "EmpresasExencImp", { "Empresas_ExencionesImp" } },
         { "EmpresasDocumentos", { "Empresas_Documentos" } },
-        { "Repartos", { "Repartos", "RepartosDet" } },
+        { "Repartos", { "Repartos", "RepartosDet", "RepartosNumeradores" } },
         { "EntidadesActividades", { "Entidades_Actividades" } },
         { "ArticulosProduccion",
             { "Articulos_Insumos", "Produccion", "ProduccionArticulos",

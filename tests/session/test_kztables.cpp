@@ -41,7 +41,7 @@ TEST_F(KzTablesTest, CatalogueTablesHoldTheirFixedRows)
         { "Perfiles", 7 },
         { "Permisos", 29 },
         { "ActionsLists", 273 },
-        { "ActionsListsEspeciales", 129 },
+        { "ActionsListsEspeciales", 130 },
         { "CondicionesIVAVur", 12 },
         { "CondicionesIVA", 9 },
         { "ImpresorasFiscales", 37 },

@@ -29,6 +29,7 @@
 #include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/produccion/dialogosproduccion.h"
 #include "operations/proyectos/dialogosproyectos.h"
+#include "operations/repartos/dialogosrepartos.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
@@ -192,6 +193,14 @@ const TGancho kGanchos[] = {
     H(DialogosExpedicion, SeleccionarComprobantes),
     H(DialogosExpedicion, AbrirComprobante),
     H(DialogosExpedicion, AbrirArchivoExterno),
+    // operations/repartos/dialogosrepartos.h
+    H(DialogosRepartos, PedirSucursalYNumero),
+    H(DialogosRepartos, PedirIdComprobante),
+    H(DialogosRepartos, ElegirZona),
+    H(DialogosRepartos, TiposEstados),
+    H(DialogosRepartos, RangoFechas),
+    H(DialogosRepartos, Rubros),
+    H(DialogosRepartos, AbrirComprobante),
     // accounts/dialogoscobros.h
     H(DialogosCobros, ElegirEmpresa),
     H(DialogosCobros, ImporteAImputar),

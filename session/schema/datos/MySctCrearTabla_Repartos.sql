@@ -1,8 +1,10 @@
 -- Repartos (guías de carga) y sus renglones
 DROP TABLE IF EXISTS `Repartos`;
 DROP TABLE IF EXISTS `RepartosDet`;
+DROP TABLE IF EXISTS `RepartosNumeradores`;
 CREATE TABLE `Repartos` (
   `Id_Reparto` BIGINT NOT NULL AUTO_INCREMENT,
+  `NroReparto` BIGINT DEFAULT NULL,
   `Id_Entidad` BIGINT DEFAULT NULL,
   `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
   `FechaAlta` DATE DEFAULT NULL,
@@ -63,4 +65,11 @@ CREATE TABLE `RepartosDet` (
   PRIMARY KEY (`Id_RepartoDet`),
   KEY `Inx2` (`Id_Reparto`, `Id_Comp`, `Estado`),
   KEY `Inx3` (`Id_Comp`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- The next run number of each entity, taken under the row's lock at the end of a save.
+CREATE TABLE `RepartosNumeradores` (
+  `Id_Entidad` BIGINT NOT NULL,
+  `ProxNroReparto` BIGINT NOT NULL DEFAULT 1,
+  PRIMARY KEY (`Id_Entidad`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -39,6 +39,7 @@ INSERT IGNORE INTO ActionsListsEspeciales (Id_AListEsp, ActionListName, Id_Perfi
 (504, 'ActUsaAbonos', 127),
 (505, 'ActFactAgrupadaRemitos', 127),
 (506, 'ActFactFacturacionRemitos', 127),
+(507, 'ActUsaHojaDeRuta', 127),
 (700, 'ActCompImPagosXVendedorAuto', 127),
 (701, 'ActCompConConformacion', 127),
 (702, 'ActCompImPagosXVendedorConDetalle', 127),

@@ -1,0 +1,43 @@
+#pragma once
+// What the run editor and the confirmation screen share: the grid over the connection's copy of
+// the run's lines (one row per voucher, only its comment editable, a comment reaching every line
+// of the voucher), Ins for the screen's id entry, and closing with unsaved changes asked about.
+
+#include "foundation/frmdlgbase.h"
+
+#include <QList>
+#include <utility>
+
+namespace platform {
+class DataGrid;
+class Query;
+} // namespace platform
+
+class TFrmCopiaReparto : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    TFrmCopiaReparto(QWidget *owner, const QString &titulo, const QString &leyendaSalir);
+
+    platform::Query *MyQRepDetTMP;
+    platform::DataGrid *Grilla;
+    bool AModificado = false;
+
+    // The voucher of the grid's current row, 0 without rows.
+    qint32 IdComprobanteActual() const;
+    // Saves; false after the message.
+    virtual bool Guardar() = 0;
+
+    // "Desea guardar los cambios realizados?" when there are changes: Cancel keeps the screen,
+    // Yes saves (a failed save keeps it), No leaves without saving.
+    void reject() override;
+
+protected:
+    // Ins: the screen's entry of voucher ids.
+    virtual void AlInsertar() = 0;
+    bool TeclaDialogo(QKeyEvent *ev) override;
+    // Reopens the grid over the copy's live vouchers with those extra columns and shows the
+    // given ones, on the same voucher as before.
+    void RefrescarCopia(
+        const QString &columnasExtra, const QList<std::pair<const char *, QString>> &columnas);
+};

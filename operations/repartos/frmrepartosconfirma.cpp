@@ -1,0 +1,166 @@
+#include "operations/repartos/frmrepartosconfirma.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/parametrossql.h"
+#include "operations/repartos/dialogosrepartos.h"
+#include "operations/repartos/repartos.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Vouchers still pending in orange with white text; selected rows keep the highlight's text.
+class TColoresPendientes : public QStyledItemDelegate
+{
+public:
+    explicit TColoresPendientes(TFrmRepartosConfirma *frm)
+        : QStyledItemDelegate(frm)
+        , m_frm(frm)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *op, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(op, index);
+        const platform::Query &q = *m_frm->MyQRepDetTMP;
+        const int estado = q.fieldByName(QStringLiteral("Estado")).index();
+        if (q.valueAt(index.row(), estado).toInt() != EstadoRepartoActivo)
+            return;
+        const bool elegida = op->state & QStyle::State_Selected;
+        if (!elegida)
+            op->backgroundBrush = QBrush(QColor(255, 184, 113));
+        const QColor texto = elegida ? op->palette.color(QPalette::HighlightedText) : Qt::white;
+        op->palette.setColor(QPalette::Text, texto);
+        op->palette.setColor(QPalette::HighlightedText, texto);
+    }
+
+private:
+    TFrmRepartosConfirma *m_frm;
+};
+
+} // namespace
+
+TFrmRepartosConfirma::TFrmRepartosConfirma(QWidget *owner)
+    : TFrmCopiaReparto(owner, QStringLiteral("Confirmación de Repartos"), QStringLiteral("Salir"))
+{
+    setObjectName(QStringLiteral("FrmRepartosConfirma"));
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(new QLabel(QStringLiteral("Confirmación de Repartos"), this));
+    Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grilla->setItemDelegate(new TColoresPendientes(this));
+    raiz->addWidget(Grilla, 1);
+    auto *botones = CrearFilaBotones(this,
+        { { BtnConfirmarComp, "BtnConfirmarComp",
+            QStringLiteral("Confirmar Comprobante [INS]") } });
+    botones->addStretch(1);
+    botones->addLayout(FilaBotones());
+    raiz->addLayout(botones);
+
+    MenuGrilla = new QMenu(this);
+    ActConfirmar = MenuGrilla->addAction(QStringLiteral("Confirmar"));
+    Grilla->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grilla, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        PrepararMenu();
+        MenuGrilla->popup(Grilla->viewport()->mapToGlobal(p));
+    });
+    connect(ActConfirmar, &QAction::triggered, this, &TFrmRepartosConfirma::ConfirmarActual);
+    connect(BtnConfirmarComp, &QPushButton::clicked, this,
+        &TFrmRepartosConfirma::ConfirmarComprobanteId);
+    resize(900, 560);
+}
+
+void TFrmRepartosConfirma::Preparar(qint64 idReparto)
+{
+    IdRep = idReparto;
+    AModificado = false;
+    CrearCopiaConfirmacionReparto(idReparto);
+    Refrescar();
+}
+
+void TFrmRepartosConfirma::Refrescar()
+{
+    RefrescarCopia(QStringLiteral(", GetNombreEstado(Estado)AS EstadoSTR"),
+        { { "Fecha", QStringLiteral("Fecha") }, { "CompStr", QStringLiteral("Comprobantte") },
+            { "NombreEmpresa", QStringLiteral("Cliente") },
+            { "DireccionEntrega", QStringLiteral("Dirección") },
+            { "Comentario", QStringLiteral("Comentario") }, { "Total", QStringLiteral("Total") },
+            { "EstadoSTR", QStringLiteral("Estado") } });
+}
+
+void TFrmRepartosConfirma::PrepararMenu()
+{
+    const qint32 id = IdComprobanteActual();
+    ActConfirmar->setText(QStringLiteral("Confirmar ")
+        + (id ? TextoCampo(*MyQRepDetTMP, "CompStr") : QString()) + QStringLiteral(" ?"));
+    ActConfirmar->setEnabled(
+        id != 0 && EnteroCampo(*MyQRepDetTMP, "Estado") != EstadoRepartoConfirmado);
+}
+
+void TFrmRepartosConfirma::ConfirmarActual()
+{
+    const qint32 id = IdComprobanteActual();
+    if (id == 0 || EnteroCampo(*MyQRepDetTMP, "Estado") == EstadoRepartoConfirmado)
+        return;
+    MarcarComprobanteCopiaReparto(id, EstadoRepartoConfirmado);
+    AModificado = true;
+    Refrescar();
+}
+
+void TFrmRepartosConfirma::ConfirmarComprobanteId()
+{
+    for (;;) {
+        qint32 id = 0;
+        if (!DialogosRepartos().PedirIdComprobante(
+                QStringLiteral("Ingrese ID del Comprobante"), id))
+            return;
+        QString rechazo = RechazoComprobanteReparto(id);
+        if (rechazo.isEmpty() && !ComprobanteEnCopiaReparto(id))
+            rechazo = QStringLiteral("El comprobante ") + GetNombreYNroComprobante(id)
+                + QStringLiteral(" no se encuentra en el reparto.");
+        if (rechazo.isEmpty() && !MyQRepDetTMP->locate(QStringLiteral("Id_Comp"), id))
+            rechazo = QStringLiteral("Comprobante Inexistente.");
+        if (rechazo.isEmpty() && EnteroCampo(*MyQRepDetTMP, "Estado") == EstadoRepartoConfirmado)
+            rechazo = QStringLiteral("El comprobante ") + GetNombreYNroComprobante(id)
+                + QStringLiteral(" ya se encuentra confirmado.");
+        if (!rechazo.isEmpty()) {
+            MsjInformacion(rechazo);
+            continue;
+        }
+        MarcarComprobanteCopiaReparto(id, EstadoRepartoConfirmado);
+        AModificado = true;
+        Refrescar();
+    }
+}
+
+bool TFrmRepartosConfirma::Guardar()
+{
+    MyQRepDetTMP->checkBrowseMode();
+    if (!GuardarConfirmacionReparto(IdRep))
+        return false;
+    AModificado = false;
+    return true;
+}
+
+void MostrarRepartoConfirma(const QString &titulo, qint64 idReparto)
+{
+    TEnterComoTabGuard enter(true);
+    TDialogoTemporal<TFrmRepartosConfirma> frm(PropietarioDialogo());
+    if (!titulo.isEmpty())
+        frm->setWindowTitle(titulo);
+    frm->Preparar(idReparto);
+    frm.Ejecutar();
+}

@@ -1,0 +1,262 @@
+#include "operations/repartos/frmrepartosppal.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/parametrossql.h"
+#include "operations/repartos/frmrepartosabm.h"
+#include "operations/repartos/frmrepartosconfirma.h"
+#include "operations/repartos/impresionreparto.h"
+#include "operations/repartos/repartos.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTodos = QStringLiteral("Todos");
+
+} // namespace
+
+TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Repartos disponibles"), false, QStringLiteral("&Salir"))
+{
+    setObjectName(QStringLiteral("FrmRepartosPpal"));
+    MyQRepartos = CrearConsultaLectura(this, "MyQRepartos");
+    ActEmpresasZonasDatos = new QAction(this);
+    ActEmpresasZonasDatos->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    BtnAceptar->hide();
+    BtnCancelar->setText(QStringLiteral("&Salir"));
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *filtros = new QHBoxLayout;
+    CboRepartidor = new QComboBox(this);
+    CboRepartidor->setObjectName(QStringLiteral("CboRepartidor"));
+    CboEstado = new QComboBox(this);
+    CboEstado->setObjectName(QStringLiteral("CboEstado"));
+    CboEstado->addItem(kTodos, 0);
+    CboEstado->addItem(QStringLiteral("Activo"), int(EstadoRepartoActivo));
+    CboEstado->addItem(QStringLiteral("Confirmado"), int(EstadoRepartoConfirmado));
+    CboZona = new QComboBox(this);
+    CboZona->setObjectName(QStringLiteral("CboZona"));
+    LblZona = new QLabel(QStringLiteral("Zona :"), this);
+    BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
+    filtros->addWidget(new QLabel(QStringLiteral("Repartidor :"), this));
+    filtros->addWidget(CboRepartidor, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Estado :"), this));
+    filtros->addWidget(CboEstado);
+    filtros->addWidget(LblZona);
+    filtros->addWidget(CboZona, 1);
+    filtros->addWidget(BtnConsultar);
+    raiz->addLayout(filtros);
+
+    Grilla = new platform::DataGrid(this);
+    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla->setEditable(false);
+    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grilla->verticalHeader()->setVisible(false);
+    raiz->addWidget(Grilla, 1);
+
+    LblCantidad = new QLabel(this);
+    LblCantidad->setObjectName(QStringLiteral("LblCantidad"));
+    raiz->addWidget(LblCantidad);
+
+    auto *botones = CrearFilaBotones(this,
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo Reparto") },
+            { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnConfirmar, "BtnConfirmar", QStringLiteral("&Confirmar Reparto") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } });
+    botones->addStretch(1);
+    botones->addLayout(FilaBotones());
+    raiz->addLayout(botones);
+
+    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmRepartosPpal::Consultar);
+    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmRepartosPpal::Nuevo);
+    connect(BtnEdita, &QPushButton::clicked, this, &TFrmRepartosPpal::Edita);
+    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmRepartosPpal::Confirmar);
+    connect(BtnElimina, &QPushButton::clicked, this, &TFrmRepartosPpal::Elimina);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(false); });
+    connect(BtnExportar, &QPushButton::clicked, this, [this] { Imprimir(true); });
+    connect(Grilla, &QAbstractItemView::doubleClicked, this, &TFrmRepartosPpal::Edita);
+    connect(MyQRepartos, &platform::Dataset::afterScroll, this, &TFrmRepartosPpal::AlMoverse);
+    resize(900, 560);
+}
+
+void TFrmRepartosPpal::Preparar()
+{
+    AplicarPermisos(this);
+    const bool zonas = ActEmpresasZonasDatos->isVisible();
+    LblZona->setVisible(zonas);
+    CboZona->setVisible(zonas);
+    CboZona->clear();
+    CboZona->addItem(QStringLiteral("TODAS"), 0);
+    auto z = ConsultaDtMod({ QStringLiteral("SELECT Id_Zona, Codigo, Descripcion FROM Zonas"),
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x61),
+        QStringLiteral("ORDER BY Descripcion") });
+    z->open();
+    for (z->first(); !z->eof(); z->next())
+        CboZona->addItem(TextoCampo(*z, "Descripcion"), EnteroCampo(*z, "Id_Zona"));
+    LlenarRepartidores();
+    Consultar();
+}
+
+void TFrmRepartosPpal::LlenarRepartidores()
+{
+    const QString actual = CboRepartidor->currentText();
+    CboRepartidor->clear();
+    CboRepartidor->addItem(kTodos);
+    // The entity's drivers; an empty one is no driver.
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT DISTINCT Repartidor FROM Repartos"),
+        QStringLiteral("WHERE (TRIM(IFNULL(Repartidor, '')) <> '') AND ") + ArmaFiltroSistema(0x61),
+        QStringLiteral("ORDER BY Repartidor") });
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        CboRepartidor->addItem(TextoCampo(*q, "Repartidor"));
+    CboRepartidor->setCurrentIndex(qMax(0, CboRepartidor->findText(actual)));
+}
+
+void TFrmRepartosPpal::Consultar()
+{
+    const qint64 actual = IdRepartoActual();
+    QStringList sql { QStringLiteral("SELECT Id_Reparto,"), QStringLiteral("       NroReparto,"),
+        QStringLiteral("       Id_Zona,"), QStringLiteral("       FechaAlta,"),
+        QStringLiteral("       Descripcion,"), QStringLiteral("       Repartidor,"),
+        QStringLiteral("       GetNombreEstado(Estado)AS EstadoSTR"),
+        QStringLiteral("FROM Repartos"),
+        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(0x63, QString()) };
+    const bool porRepartidor
+        = CboRepartidor->currentText() != kTodos && !CboRepartidor->currentText().isEmpty();
+    const int estado = CboEstado->currentData().toInt();
+    const qint64 zona = CboZona->isVisible() ? CboZona->currentData().toLongLong() : 0;
+    if (porRepartidor)
+        sql << QStringLiteral("    AND(Repartidor = :repartidor)");
+    if (estado != 0)
+        sql << QStringLiteral("    AND(Estado = :estado)");
+    if (zona != 0)
+        sql << QStringLiteral("    AND(Id_Zona = :zona)");
+    sql << QStringLiteral("ORDER BY FechaAlta DESC, Id_Reparto DESC");
+    MyQRepartos->close();
+    MyQRepartos->setSql(sql);
+    if (porRepartidor)
+        MyQRepartos->paramByName(QStringLiteral("repartidor"))
+            .setAsString(CboRepartidor->currentText());
+    if (estado != 0)
+        MyQRepartos->paramByName(QStringLiteral("estado")).setAsInteger(estado);
+    if (zona != 0)
+        MyQRepartos->paramByName(QStringLiteral("zona")).setAsInteger(zona);
+    MyQRepartos->open();
+    const QList<std::pair<const char *, QString>> columnas { { "FechaAlta",
+                                                                 QStringLiteral("Fecha") },
+        { "NroReparto", QStringLiteral("Nro.") }, { "Descripcion", QStringLiteral("Descripción") },
+        { "Repartidor", QStringLiteral("Repartidor") }, { "EstadoSTR", QStringLiteral("Estado") } };
+    for (int i = 0; i < MyQRepartos->fieldCount(); ++i)
+        MyQRepartos->field(i).setVisible(false);
+    for (const auto &[campo, titulo] : columnas) {
+        platform::Field &f = MyQRepartos->fieldByName(QLatin1String(campo));
+        f.setVisible(true);
+        f.setDisplayLabel(titulo);
+    }
+    MyQRepartos->fieldByName(QStringLiteral("FechaAlta"))
+        .setDisplayFormat(QStringLiteral("dd/mm/yy"));
+    Grilla->setDataset(MyQRepartos);
+    Grilla->horizontalHeader()->setStretchLastSection(true);
+    if (actual != 0)
+        MyQRepartos->locate(QStringLiteral("Id_Reparto"), actual);
+    AlMoverse();
+}
+
+void TFrmRepartosPpal::AlMoverse()
+{
+    const bool filas = MyQRepartos->isActive() && !MyQRepartos->isEmpty();
+    for (QPushButton *b : { BtnEdita, BtnImprimir, BtnExportar, BtnConfirmar, BtnElimina })
+        b->setEnabled(filas);
+    LblCantidad->setText(QStringLiteral("Repartos mostrados : ")
+        + QString::number(MyQRepartos->isActive() ? MyQRepartos->recordCount() : 0));
+}
+
+qint64 TFrmRepartosPpal::IdRepartoActual() const
+{
+    if (!MyQRepartos->isActive() || MyQRepartos->isEmpty())
+        return 0;
+    return EnteroCampo(*MyQRepartos, "Id_Reparto");
+}
+
+void TFrmRepartosPpal::Nuevo()
+{
+    qint64 id = 0;
+    MostrarRepartoABM(QStringLiteral("Nuevo Reparto"), id);
+    LlenarRepartidores();
+    Consultar();
+    if (id != 0)
+        MyQRepartos->locate(QStringLiteral("Id_Reparto"), id);
+}
+
+void TFrmRepartosPpal::Edita()
+{
+    qint64 id = IdRepartoActual();
+    if (id == 0)
+        return;
+    MostrarRepartoABM(
+        QStringLiteral("Editar Reparto - ") + TextoCampo(*MyQRepartos, "Descripcion"), id);
+    LlenarRepartidores();
+    Consultar();
+}
+
+void TFrmRepartosPpal::Confirmar()
+{
+    const qint64 id = IdRepartoActual();
+    if (id == 0)
+        return;
+    MostrarRepartoConfirma(
+        QStringLiteral("Editar Reparto - ") + TextoCampo(*MyQRepartos, "Descripcion"), id);
+    Consultar();
+}
+
+void TFrmRepartosPpal::Elimina()
+{
+    const qint64 id = IdRepartoActual();
+    if (id == 0
+        || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Reparto ")
+            + TextoCampo(*MyQRepartos, "Descripcion") + QStringLiteral("?")))
+        return;
+    EliminarReparto(id);
+    LlenarRepartidores();
+    Consultar();
+}
+
+void TFrmRepartosPpal::Imprimir(bool exportar)
+{
+    ImprimirReparto(IdRepartoActual(), exportar);
+}
+
+bool TFrmRepartosPpal::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F7) {
+        if (BtnImprimir->isEnabled())
+            Imprimir(false);
+        return true;
+    }
+    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F2) {
+        reject();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+void MostrarRepartos()
+{
+    TDialogoTemporal<TFrmRepartosPpal> frm(PropietarioDialogo());
+    frm->Preparar();
+    frm.Ejecutar();
+}
