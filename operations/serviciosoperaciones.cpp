@@ -9,6 +9,7 @@
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 #include "operations/expedicion/frmexpedicionppal.h"
 #include "operations/proyectos/frmproyectosmuestra.h"
+#include "operations/turnos/frmmedturnosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
@@ -38,4 +39,7 @@ void RegistrarServiciosOperaciones()
     FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
     FijarComandoMenu(
         QStringLiteral("ActUsaProyectos"), [] { MostrarProyectos(QStringLiteral("Proyectos")); });
+    // The appointments' agenda, from the menu and on the main window's activation.
+    FijarComandoMenu(QStringLiteral("ActUsaMedicosTurnos"), [] { MostrarAgendaTurnos(); });
+    ServiciosPrincipal().MostrarAgendaTurnos.provide([] { MostrarAgendaTurnos(); });
 }

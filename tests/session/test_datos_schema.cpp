@@ -160,6 +160,7 @@ const QList<Inventario> &inventario()
         { "Expedicion",
             { "ExpedicionComprobantes", "ExpedicionComprobantesEstadosExp",
                 "ExpedicionComprobantesEstadosExp_Imagenes", "ExpedicionEstados" } },
+        { "MedTurnos", { "MedTurnosDatos", "MedTurnos", "MedTurnosConceptos" } },
         // The books of the firm: created when missing, never dropped.
         { "Contab",
             { "ContabDatos", "ContabEjercicios", "ContabCuentas", "ContabAsientos",
@@ -265,8 +266,8 @@ const QString kCreaSiFalta
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 78);
-    ASSERT_EQ(inventario().size(), 78);
+    ASSERT_EQ(nombres.size(), 79);
+    ASSERT_EQ(inventario().size(), 79);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))
