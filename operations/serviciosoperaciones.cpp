@@ -16,6 +16,7 @@
 #include "operations/proyectos/frmproyectosmuestra.h"
 #include "operations/repartos/frmhojaderuta.h"
 #include "operations/repartos/frmrepartosppal.h"
+#include "operations/turnos/frmmedturnosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
@@ -56,4 +57,7 @@ void RegistrarServiciosOperaciones()
         f.CobrarConSimulacionDeIntereses(e.IdEmpresa);
     });
     FijarComandoMenu(QStringLiteral("ActUsaProduccion"), [] { MostrarProducciones(); });
+    // The appointments' agenda, from the menu and on the main window's activation.
+    FijarComandoMenu(QStringLiteral("ActUsaMedicosTurnos"), [] { MostrarAgendaTurnos(); });
+    ServiciosPrincipal().MostrarAgendaTurnos.provide([] { MostrarAgendaTurnos(); });
 }

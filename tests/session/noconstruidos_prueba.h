@@ -25,7 +25,11 @@ inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
     { "ActARBACOT", 13 },
     { "ActUsaAbonos", 15 },
-    { "ActUsaMedicosTurnos", 15 },
+    { "ActUsaHojaDeRuta", 15 },
+    { "ActUsaRepartos", 15 },
+    { "ActPrestaShop", 16 },
+    { "dxBarLargeBtnZelkorExport", 16 },
+    { "dxBarLargeBtnZelkorImportPedidos", 16 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -49,7 +53,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
-    { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
+    { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosCalendario.MostrarRecordatorios", 15, TMotivo::Respaldo },
@@ -77,6 +81,9 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosProduccion.PedirDescripcion", 15, TMotivo::Respaldo },
     { "TDialogosProduccion.MostrarNota", 15, TMotivo::Respaldo },
     { "TDialogosProduccion.EditarProduccion", 15, TMotivo::Respaldo },
+    { "TDialogosTurnos.ElegirEmpresa", 15, TMotivo::Respaldo },
+    { "TDialogosTurnos.EditarRenglon", 15, TMotivo::Respaldo },
+    { "TDialogosTurnos.ElegirPuntoDeVenta", 15, TMotivo::Respaldo },
     { "TDialogosCobros.ElegirEmpresa", 10, TMotivo::Respaldo },
     { "TDialogosExpedicion.ElegirEmpresa", 15, TMotivo::Respaldo },
     { "TDialogosExpedicion.PedirComentario", 15, TMotivo::Respaldo },

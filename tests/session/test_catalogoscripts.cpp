@@ -36,7 +36,7 @@ TEST(CatalogoScripts, OrderAndFamiliesFollowTheCatalogue)
     const TCatalogoScripts c;
     const QStringList nombres = c.Nombres();
     ASSERT_EQ(nombres, catalogueFileNames());
-    ASSERT_EQ(nombres.size(), 133);
+    ASSERT_EQ(nombres.size(), 134);
 
     // Family by family: 25 shared-schema scripts, then 29 system, then 79 data scripts.
     const QList<TFamiliaScript> esperadas

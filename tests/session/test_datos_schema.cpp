@@ -162,6 +162,7 @@ const QList<Inventario> &inventario()
             { "ExpedicionComprobantes", "ExpedicionComprobantesEstadosExp",
                 "ExpedicionComprobantesEstadosExp_Imagenes", "ExpedicionEstados" } },
         { "ZelkorPedidos", { "ZelkorPedidos" } },
+        { "MedTurnos", { "MedTurnosDatos", "MedTurnos", "MedTurnosConceptos" } },
         // The books of the firm: created when missing, never dropped.
         { "Contab",
             { "ContabDatos", "ContabEjercicios", "ContabCuentas", "ContabAsientos",

@@ -31,6 +31,8 @@
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/repartos/dialogosrepartos.h"
 #include "operations/serviciosoperaciones.h"
+#include "operations/turnos/dialogosturnos.h"
+#include "operations/turnos/frmmedturnosmuestra.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
 #include "reports/analisis/dialogosanalisis.h"
@@ -63,6 +65,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -444,6 +447,10 @@ const TGancho kGanchos[] = {
     H(DialogosProyectos, PedirTexto),
     H(DialogosProyectos, PedirPeriodo),
     H(DialogosProyectos, ElegirModelo),
+    // operations/turnos/dialogosturnos.h
+    H(DialogosTurnos, ElegirEmpresa),
+    H(DialogosTurnos, EditarRenglon),
+    H(DialogosTurnos, ElegirPuntoDeVenta),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),
@@ -936,6 +943,44 @@ TEST_F(MenuTest, GrantsDecideWhatEveryPlaceShows)
     EXPECT_EQ(guion.ultimo().texto,
         QStringLiteral("El Usuario \"vendedor\" no posee el perfil para realizar esta operación."));
     EXPECT_TRUE(cerrador.Vistos().isEmpty());
+}
+
+TEST_F(MenuTest, TheAgendaOpensOnActivationForAUserWhoHasItButNeverForTheSupervisor)
+{
+    crearUsuario(QStringLiteral("recepcion"), QStringLiteral("r1"), 1);
+    sesionDe(QStringLiteral("recepcion"));
+    // Every agenda that shows is counted and closed.
+    int agendas = 0;
+    QTimer cierre;
+    cierre.setInterval(5);
+    QObject::connect(&cierre, &QTimer::timeout, [&] {
+        if (auto *a = qobject_cast<TFrmMedTurnosMuestra *>(QApplication::activeModalWidget())) {
+            ++agendas;
+            a->accept();
+        }
+    });
+    cierre.start();
+    const auto activar = [](TFrmPrincipal *w) {
+        w->show();
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    };
+    for (const bool esSupervisor : { true, false }) {
+        SCOPED_TRACE(esSupervisor);
+        supervisor(esSupervisor);
+        TFrmPrincipal *w = abrir();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(AccionHabilitada(w->Accion(QStringLiteral("ActUsaMedicosTurnos"))));
+        agendas = 0;
+        activar(w);
+        EXPECT_EQ(agendas, esSupervisor ? 0 : 1);
+        // The menu entry opens it for both.
+        w->Accion(QStringLiteral("ActUsaMedicosTurnos"))->trigger();
+        EXPECT_EQ(agendas, esSupervisor ? 1 : 2);
+        LiberarFormPrincipal();
+    }
 }
 
 TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)

@@ -1,0 +1,58 @@
+-- Turnos: la configuración de la agenda (una fila por entidad; la primera apertura la inserta con
+-- estos valores: lunes a viernes de 08:00 a 20:00, turnos de 30 minutos), los turnos (41
+-- reservado, 7 facturado, 22 eliminado) y los servicios que factura cada uno.
+DROP TABLE IF EXISTS `MedTurnosDatos`;
+DROP TABLE IF EXISTS `MedTurnos`;
+DROP TABLE IF EXISTS `MedTurnosConceptos`;
+CREATE TABLE `MedTurnosDatos` (
+  `Id_MedTurnoDato` SMALLINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
+  `AtiendeLunes` BOOLEAN NOT NULL DEFAULT TRUE,
+  `AtiendeMartes` BOOLEAN NOT NULL DEFAULT TRUE,
+  `AtiendeMiercoles` BOOLEAN NOT NULL DEFAULT TRUE,
+  `AtiendeJueves` BOOLEAN NOT NULL DEFAULT TRUE,
+  `AtiendeViernes` BOOLEAN NOT NULL DEFAULT TRUE,
+  `AtiendeSabado` BOOLEAN NOT NULL DEFAULT FALSE,
+  `AtiendeDomingo` BOOLEAN NOT NULL DEFAULT FALSE,
+  `InicioJornada` TIME NOT NULL DEFAULT '08:00:00',
+  `FinJornada` TIME NOT NULL DEFAULT '20:00:00',
+  `BlockTurno` SMALLINT UNSIGNED NOT NULL DEFAULT 30,
+  `UsaProfesionales` BOOLEAN NOT NULL DEFAULT FALSE,
+  `UsaObrasSociales` BOOLEAN NOT NULL DEFAULT FALSE,
+  `Id_Usuario` SMALLINT UNSIGNED DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,
+  PRIMARY KEY (`Id_MedTurnoDato`),
+  KEY `Inx2` (`Id_Entidad`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `MedTurnos` (
+  `Id_Turno` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
+  `FechaHora` DATETIME DEFAULT NULL,
+  `Id_Paciente` BIGINT NOT NULL DEFAULT 0,
+  `Id_Profesional` BIGINT NOT NULL DEFAULT 0,
+  `Id_ObraSocial` BIGINT NOT NULL DEFAULT 0,
+  `Observacion` LONGTEXT,
+  `TipoPrecio` TINYINT UNSIGNED NOT NULL DEFAULT 2,
+  `Id_Usuario` SMALLINT UNSIGNED DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 41,
+  PRIMARY KEY (`Id_Turno`),
+  KEY `Inx2` (`Id_Entidad`, `FechaHora`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `MedTurnosConceptos` (
+  `Id_TurnoCpto` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Turno` BIGINT NOT NULL DEFAULT 0,
+  `Id_Articulo` BIGINT NOT NULL DEFAULT 0,
+  `Cantidad` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Precio` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Id_Usuario` SMALLINT UNSIGNED DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,
+  PRIMARY KEY (`Id_TurnoCpto`),
+  KEY `Inx2` (`Id_Turno`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
