@@ -12,6 +12,7 @@
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
+#include "taxbooks/cot/servicioscot.h"
 #include "treasury/cobroelectronico/serviciosftpcobro.h"
 #include "vouchers/navegadorcomprobantes.h"
 
@@ -31,6 +32,7 @@ void RegistrarServiciosIntegraciones()
     ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtp);
     ServiciosExternosEmpresas().MostrarMapaEmpresa.provide(&MostrarMapaEmpresa);
     ServiciosLugaresEntrega().MostrarMapaLugarEntrega.provide(&MostrarMapaLugarEntrega);
+    ServiciosCOT().MostrarMapaDestino.provide(&MostrarMapaDestinoCOT);
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;

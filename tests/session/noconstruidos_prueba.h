@@ -23,7 +23,6 @@ struct TNoConstruido
 // clang-format off
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
-    { "ActARBACOT", 13 },
     { "ActUsaProduccion", 15 },
     { "ActUsaAbonos", 15 },
     { "ActUsaHojaDeRuta", 15 },
@@ -55,7 +54,6 @@ inline constexpr TNoConstruido kLista[] = {
     // Hook members nobody provides at start-up: their subsystem is not built yet.
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
-    { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
     { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).

@@ -36,12 +36,12 @@ TEST(CatalogoScripts, OrderAndFamiliesFollowTheCatalogue)
     const TCatalogoScripts c;
     const QStringList nombres = c.Nombres();
     ASSERT_EQ(nombres, catalogueFileNames());
-    ASSERT_EQ(nombres.size(), 132);
+    ASSERT_EQ(nombres.size(), 133);
 
-    // Family by family: 25 shared-schema scripts, then 29 system, then 78 data scripts.
+    // Family by family: 26 shared-schema scripts, then 29 system, then 78 data scripts.
     const QList<TFamiliaScript> esperadas
         = { TFamiliaScript::KzTables, TFamiliaScript::Sistema, TFamiliaScript::Datos };
-    const QList<int> tamanos = { 25, 29, 78 };
+    const QList<int> tamanos = { 26, 29, 78 };
     int i = 0;
     for (int f = 0; f < esperadas.size(); ++f) {
         EXPECT_EQ(c.Nombres(esperadas[f]).size(), tamanos[f]);
@@ -51,7 +51,8 @@ TEST(CatalogoScripts, OrderAndFamiliesFollowTheCatalogue)
     }
     EXPECT_EQ(nombres.first(), "MySctCrearTablaKzTables_Functions");
     EXPECT_EQ(nombres[24], "MySctCrearTablaKzTables_TiposAnticipos");
-    EXPECT_EQ(nombres[25], "MySctCrearTablaSisTvq_Estados");
+    EXPECT_EQ(nombres[25], "MySctCrearTablaKzTables_ARBACOT");
+    EXPECT_EQ(nombres[26], "MySctCrearTablaSisTvq_Estados");
     EXPECT_EQ(nombres.last(), "MySctCrearTabla_Contab");
 
     // Every script of the catalogue travels with the program.
