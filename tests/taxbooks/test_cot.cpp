@@ -17,6 +17,7 @@
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -156,6 +157,10 @@ TEST_F(PantallaCOTTest, FromTheMenuVouchersTravelWithTheirDestinations)
 
 TEST_F(PantallaCOTTest, EditUpdatesDestinationsAndStoresVouchersAddedMeanwhile)
 {
+    // The shared schema is the server's: every test writes the same rows.
+    exec("INSERT IGNORE INTO kztables.COTLocalidades (CodProvincia, CodPostal, CodLoc, "
+         "Localidad) VALUES (2, '1925', 9901, 'ENSENADA'), (2, '1900', 9902, 'LA PLATA'), "
+         "(21, '2000', 9903, 'ROSARIO')");
     const qint64 id = operacion({ kRemitoLaPlata, kFacturaCapital });
     QStringList mapa;
     platform::ScopedHook m(ServiciosCOT().MostrarMapaDestino,
@@ -172,6 +177,15 @@ TEST_F(PantallaCOTTest, EditUpdatesDestinationsAndStoresVouchersAddedMeanwhile)
         EXPECT_EQ(f->EdDireccionDestino->text(), QStringLiteral("Diagonal Norte "));
         EXPECT_EQ(f->EdTransporteDestino->text(), QStringLiteral("T1-Expreso Sur"));
         clic(f->BtnMapa);
+        // A locality of the province's list brings its postal code.
+        QCompleter *localidades = f->EdLocalidadDestino->completer();
+        ASSERT_NE(localidades, nullptr);
+        localidades->setCompletionPrefix(QStringLiteral("ens"));
+        ASSERT_EQ(localidades->completionCount(), 1);
+        emit localidades->activated(localidades->completionModel()->index(0, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->EdLocalidadDestino->text(), QStringLiteral("ENSENADA"));
+        EXPECT_EQ(f->EdCodPostalDestino->text(), QStringLiteral("1925"));
         dialogos::Completar(f->EdDireccionDestino, QStringLiteral("Calle Once"));
         dialogos::Completar(f->EdDireccionNroDestino, QStringLiteral("742"));
         // The invoice leaves the operation.
@@ -193,7 +207,7 @@ TEST_F(PantallaCOTTest, EditUpdatesDestinationsAndStoresVouchersAddedMeanwhile)
     // A destination without a street number is kept, with a warning.
     EXPECT_EQ(guion.pedidos()[1].texto, QStringLiteral("Falta completar número de domcilio."));
     EXPECT_EQ(destinos(id),
-        QStringList({ QStringLiteral("1|10|2|30711111119|2|Buenos Aires|La Plata|1900|Calle "
+        QStringList({ QStringLiteral("1|10|2|30711111119|2|Buenos Aires|ENSENADA|1925|Calle "
                                      "Once|742|3|B|20"),
             QStringLiteral("2|11|0|20111111112|1|BUENOS AIRES|CABA|C1001|Florida |500|||22"),
             QStringLiteral("7|12|0|20111111112|2|Buenos Aires|Tandil|7000|Ruta "

@@ -15,6 +15,7 @@
 #include "taxbooks/cot/dtarbacot.h"
 #include "taxbooks/cot/envioarchivocot.h"
 #include "taxbooks/cot/pantalla/frmarbacotabm.h"
+#include "taxbooks/cot/pantalla/frmclavearbacot.h"
 #include "taxbooks/cot/solicitudcot.h"
 #include "tests/einvoice-server/standinserver.h"
 #include "tests/einvoice-server/testpki.h"
@@ -29,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
 #include <QTabWidget>
@@ -317,6 +319,8 @@ TEST_F(SolicitudCOTTest, FromTheScreenTheCodeIsObtainedAndTheDocumentPrinted)
             return QMessageBox::Ok;
         });
     const qint64 id = operacion({ kRemitoSinCodigo });
+    // The workstation has no password yet: it is asked once, before the first request.
+    EscribirIniString(IniSeccion, QStringLiteral("ARBACOTPass"), QString());
     impresion::VistaAPdf vista(m_puesto->dir.filePath(QStringLiteral("vista")));
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
@@ -336,6 +340,11 @@ TEST_F(SolicitudCOTTest, FromTheScreenTheCodeIsObtainedAndTheDocumentPrinted)
         guion.limpiar();
         f->RefrescarIndice(id);
         QTest::mouseClick(f->BtnEditar, Qt::LeftButton);
+        AlMostrarse<TFrmClaveARBACOT>([](TFrmClaveARBACOT *c) {
+            EXPECT_EQ(c->EdClave->echoMode(), QLineEdit::Password);
+            dialogos::Escribir(c->EdClave, QStringLiteral("otra|clave"));
+            QTest::keyClick(c->EdClave, Qt::Key_F2);
+        });
         QTest::mouseClick(f->BtnObtenerCOT, Qt::LeftButton);
         EXPECT_EQ(guion.textos(),
             QStringList { QStringLiteral("El Articulo A3, no posee Codigo de ARBA.") });
@@ -357,6 +366,10 @@ TEST_F(SolicitudCOTTest, FromTheScreenTheCodeIsObtainedAndTheDocumentPrinted)
     EXPECT_EQ(fila(QStringLiteral("SELECT CodigoCOT FROM Articulos WHERE Id_Articulo = 102")),
         QStringLiteral("980102"));
     EXPECT_EQ(estado(id), QStringLiteral("33|4100000001|1"));
+    ASSERT_EQ(m_servidor->requests().size(), 1u);
+    EXPECT_EQ(partes(m_servidor->requests()[0]).value("password"), "otra|clave");
+    EXPECT_NE(
+        LeerIniTexto(IniSeccion, QStringLiteral("ARBACOTPass")), QStringLiteral("otra|clave"));
     ASSERT_EQ(vista.archivos.size(), 1);
     EXPECT_EQ(vista.titulos.value(0), QStringLiteral("COT Nro 1"));
     const QString pdf = impresion::TextoPdf(vista.archivos.first());

@@ -17,6 +17,7 @@
 #include "printing/kzforms.h"
 #include "taxbooks/cot/dtarbacot.h"
 #include "taxbooks/cot/envioarchivocot.h"
+#include "taxbooks/cot/pantalla/frmclavearbacot.h"
 #include "taxbooks/cot/servicioscot.h"
 #include "taxbooks/cot/solicitudcot.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
@@ -24,6 +25,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -32,8 +34,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -271,6 +275,14 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
 
     provincias(CboProvinciaOri);
     provincias(CboProvinciaDestino);
+    conectarLocalidades(CboProvinciaOri, EdLocalidadOri, EdCodPostalOri, {});
+    conectarLocalidades(CboProvinciaDestino, EdLocalidadDestino, EdCodPostalDestino, [this] {
+        // Storing one refreshes the edits from the work table: both are read first.
+        const QString localidad = EdLocalidadDestino->text();
+        const QString codPostal = EdCodPostalDestino->text();
+        guardarDestino("LocalidadDestino", localidad);
+        guardarDestino("CodPostalDestino", codPostal);
+    });
     llenarCombo(CboDeposito,
         { QStringLiteral("SELECT Id_Deposito, Nombre FROM Depositos"),
             QStringLiteral("WHERE (Id_Entidad = :e) AND (Estado = 20) ORDER BY Nombre") },
@@ -284,6 +296,48 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
     RefrescarIndice();
     PgCtrl->setCurrentWidget(TabOperaciones);
     resize(1100, 650);
+}
+
+void TFrmArbaCOTABM::conectarLocalidades(QComboBox *provincia, QLineEdit *localidad,
+    QLineEdit *codPostal, const std::function<void()> &elegida)
+{
+    auto *modelo = new QStandardItemModel(localidad);
+    auto *c = new QCompleter(modelo, localidad);
+    c->setCaseSensitivity(Qt::CaseInsensitive);
+    localidad->setCompleter(c);
+    const auto cargar = [modelo, provincia] {
+        modelo->clear();
+        try {
+            auto q = ConsultaDtMod({ QStringLiteral("SELECT Localidad, CodPostal"),
+                QStringLiteral("FROM kztables.COTLocalidades WHERE CodProvincia = :p"),
+                QStringLiteral("ORDER BY Localidad, CodPostal") });
+            q->paramByName(QStringLiteral("p")).setAsInteger(provincia->currentData().toInt());
+            q->open();
+            for (q->first(); !q->eof(); q->next()) {
+                const QString l = q->field(0).asString(), cp = q->field(1).asString();
+                auto *item = new QStandardItem(l + QStringLiteral(" (") + cp + QLatin1Char(')'));
+                item->setData(l, Qt::UserRole);
+                item->setData(cp, Qt::UserRole + 1);
+                modelo->appendRow(item);
+            }
+        } catch (const platform::DatabaseError &e) {
+            MsjError(e.message());
+        }
+    };
+    connect(provincia, &QComboBox::currentIndexChanged, localidad, cargar);
+    connect(c, qOverload<const QModelIndex &>(&QCompleter::activated), localidad,
+        [localidad, codPostal, elegida](const QModelIndex &i) {
+            const QString l = i.data(Qt::UserRole).toString();
+            const QString cp = i.data(Qt::UserRole + 1).toString();
+            // The completion shows the postal code too: the field keeps the locality alone.
+            QTimer::singleShot(0, localidad, [localidad, codPostal, elegida, l, cp] {
+                localidad->setText(l);
+                codPostal->setText(cp);
+                if (elegida)
+                    elegida();
+            });
+        });
+    cargar();
 }
 
 qint64 TFrmArbaCOTABM::idIndice() const
@@ -587,7 +641,7 @@ void TFrmArbaCOTABM::ElegirCodigoLinea()
 void TFrmArbaCOTABM::ObtenerCOT()
 {
     const qint64 id = Grabar();
-    if (id == 0)
+    if (id == 0 || !AsegurarClaveARBACOT())
         return;
     TResultadoSolicitudCOT r;
     try {

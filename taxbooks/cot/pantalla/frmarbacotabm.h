@@ -5,6 +5,8 @@
 #include "foundation/frmdlgbase.h"
 #include "taxbooks/cot/operacionescot.h"
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -82,6 +84,9 @@ private:
     void abrirLineas();
     void mostrarDestino();
     void guardarDestino(const char *columna, const QVariant &valor);
+    // A locality of the province's list fills the locality and its postal code.
+    void conectarLocalidades(QComboBox *provincia, QLineEdit *localidad, QLineEdit *codPostal,
+        const std::function<void()> &elegida);
     qint64 idIndice() const;
     qint64 idTmpActual() const;
 
