@@ -16,6 +16,7 @@
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
+#include "taxbooks/cot/servicioscot.h"
 #include "treasury/cobroelectronico/serviciosftpcobro.h"
 #include "vouchers/navegadorcomprobantes.h"
 
@@ -40,6 +41,7 @@ void RegistrarServiciosIntegraciones()
     FijarComandoMenu(QStringLiteral("dxBarLargeBtnZelkorExport"), &ExportarTablasZelkor);
     FijarComandoMenu(
         QStringLiteral("dxBarLargeBtnZelkorImportPedidos"), [] { MostrarPedidosZelkor(); });
+    ServiciosCOT().MostrarMapaDestino.provide(&MostrarMapaDestinoCOT);
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;

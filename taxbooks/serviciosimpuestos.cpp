@@ -1,6 +1,9 @@
 #include "taxbooks/serviciosimpuestos.h"
 
+#include "articles/serviciosexternosarticulos.h"
 #include "session/comandosmenu.h"
+#include "taxbooks/cot/pantalla/frmarbacotabm.h"
+#include "taxbooks/cot/pantalla/frmcodigoartcot.h"
 #include "taxbooks/ganancias/formulariosganancias.h"
 #include "taxbooks/ingresosbrutos/pantalla/frmarba.h"
 #include "taxbooks/ingresosbrutos/pantalla/frmoperacionesibb.h"
@@ -11,6 +14,8 @@
 
 void RegistrarServiciosImpuestos()
 {
+    ServiciosExternosArticulos().SeleccionarCodigoArtCOT.provide(&SeleccionarCodigoArtCOT);
+    FijarComandoMenu(QStringLiteral("ActARBACOT"), MostrarArbaCOT);
     FijarComandoMenu(QStringLiteral("ActCompLIVADefinir"), [] { MostrarFormatosLibroIVA(); });
     FijarComandoMenu(
         QStringLiteral("ActCompLIVAVentas"), [] { MostrarLibroIVASeteo(TClaseLIva::Ventas); });

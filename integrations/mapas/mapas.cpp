@@ -78,3 +78,14 @@ void MostrarMapaLugarEntrega(const TREmpresa &e, const TRLugarEntrega &lugar)
     m.MarkAnimado = true;
     Mostrar(m.Titulo, m);
 }
+
+void MostrarMapaDestinoCOT(
+    const QString &direccion, const QString &localidad, const QString &provincia)
+{
+    TRGoogleMapsMark m;
+    m.Titulo = m.Direccion = direccion;
+    m.Localidad = localidad;
+    m.Provincia = provincia;
+    auto marcas = std::make_unique<TARGoogleMapsMarks>();
+    MostrarGoogleMaps(QStringLiteral("Ubicación de "), m, *marcas);
+}

@@ -8,3 +8,6 @@
 void BuscarDireccionEnMapa();
 void MostrarMapaEmpresa(const TREmpresa &e);
 void MostrarMapaLugarEntrega(const TREmpresa &e, const TRLugarEntrega &lugar);
+// A transport operation's destination alone, titled "Ubicación de ".
+void MostrarMapaDestinoCOT(
+    const QString &direccion, const QString &localidad, const QString &provincia);

@@ -181,10 +181,7 @@ TEST_F(FrmArticulosABMPestanasTest, LookUpsShowTheirTextAndStoreTheChosenValues)
     EXPECT_TRUE(f.PnlRubroDescuento->isVisibleTo(&f));
     EXPECT_FALSE(f.BtnGrabar->isEnabled());
 
-    // The transport code comes from the nomenclator picker; until it exists the button says so.
-    QTest::mouseClick(f.BtnCodigoCOT, Qt::LeftButton);
-    EXPECT_EQ(guion.textos(), QStringList({ "Disponible próximamente." }));
-    EXPECT_FALSE(f.BtnGrabar->isEnabled());
+    // The transport code comes from the nomenclator picker.
     platform::ScopedHook cot(ServiciosExternosArticulos().SeleccionarCodigoArtCOT,
         [](QString &codigo, QString &descripcion) {
             EXPECT_EQ(codigo, QStringLiteral("010101"));

@@ -23,13 +23,7 @@ struct TNoConstruido
 // clang-format off
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
-    { "ActARBACOT", 13 },
     { "ActUsaAbonos", 15 },
-    { "ActUsaHojaDeRuta", 15 },
-    { "ActUsaRepartos", 15 },
-    { "ActPrestaShop", 16 },
-    { "dxBarLargeBtnZelkorExport", 16 },
-    { "dxBarLargeBtnZelkorImportPedidos", 16 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -52,8 +46,6 @@ inline constexpr TNoConstruido kLista[] = {
     // Hook members nobody provides at start-up: their subsystem is not built yet.
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
-    { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
-    { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosCalendario.MostrarRecordatorios", 15, TMotivo::Respaldo },

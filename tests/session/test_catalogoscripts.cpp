@@ -51,7 +51,8 @@ TEST(CatalogoScripts, OrderAndFamiliesFollowTheCatalogue)
     }
     EXPECT_EQ(nombres.first(), "MySctCrearTablaKzTables_Functions");
     EXPECT_EQ(nombres[24], "MySctCrearTablaKzTables_TiposAnticipos");
-    EXPECT_EQ(nombres[25], "MySctCrearTablaSisTvq_Estados");
+    EXPECT_EQ(nombres[25], "MySctCrearTablaKzTables_ARBACOT");
+    EXPECT_EQ(nombres[26], "MySctCrearTablaSisTvq_Estados");
     EXPECT_EQ(nombres.last(), "MySctCrearTabla_Contab");
 
     // Every script of the catalogue travels with the program.

@@ -166,7 +166,7 @@ TEST_F(CreacionBaseTest, FirstRunCreatesAndSecondRunReuses)
     const QStringList log = lineasLog();
     ASSERT_EQ(log.size(), 3) << log.join(u'\n').toStdString();
     EXPECT_TRUE(
-        log[0].startsWith(QStringLiteral("Se creó el esquema compartido %1 (25 scripts, ").arg(kz)))
+        log[0].startsWith(QStringLiteral("Se creó el esquema compartido %1 (26 scripts, ").arg(kz)))
         << log[0].toStdString();
     EXPECT_TRUE(
         log[1].startsWith(QStringLiteral("Se creó la base de datos %1 (107 scripts, ").arg(base)))

@@ -273,7 +273,7 @@ TEST_F(KzTablesTest, SchemaIsLatin1SpanishInnoDB)
     EXPECT_EQ(value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
                     "'kztables'")
                   .toInt(),
-        44); // with the version table
+        46); // with the version table
     EXPECT_EQ(value("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
                     "'kztables' AND ROUTINE_TYPE = 'FUNCTION'")
                   .toInt(),

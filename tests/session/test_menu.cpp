@@ -44,6 +44,7 @@
 #include "session/servicios.h"
 #include "session/servicioscondiciones.h"
 #include "session/serviciosprincipal.h"
+#include "taxbooks/cot/servicioscot.h"
 #include "tests/session/noconstruidos_prueba.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
@@ -243,6 +244,8 @@ const TGancho kGanchos[] = {
     H(ServiciosExternosArticulos, InsertarImputacionContab),
     // articles/precios/serviciosexternoslistas.h
     H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
+    // taxbooks/cot/servicioscot.h
+    H(ServiciosCOT, MostrarMapaDestino),
     // companies/serviciosexternosempresas.h
     H(ServiciosExternosEmpresas, AbrirArchivoExterno),
     H(ServiciosExternosEmpresas, ProximoCodigoClaseEmpresa),
