@@ -1,8 +1,8 @@
 #include "taxbooks/cot/envioarchivocot.h"
 
-#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
+#include "platform/curlbajodemanda.h"
 #include "platform/textfile.h"
 
 #include <QDir>
