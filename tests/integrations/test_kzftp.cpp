@@ -184,13 +184,15 @@ TEST_F(KZFtpTest, DondeLleganLosArchivos)
         EXPECT_EQ(SubirArchivoFtp(archivo, c.subCarpeta, c.agregar, true, &error), c.resultado)
             << error.toStdString();
         EXPECT_EQ(remoto(c.destino).size(), c.tamanioRemoto);
-        if (c.resultado)
+        if (c.resultado) {
             EXPECT_EQ(remoto(c.destino), archivos::leer(archivo));
-        if (c.mensaje.isEmpty())
+        }
+        if (c.mensaje.isEmpty()) {
             EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
-        else
+        } else {
             EXPECT_TRUE(guion.textos().join(u'|').contains(c.mensaje))
                 << guion.textos().join(u'|').toStdString();
+        }
         EXPECT_EQ(KZFtp()->FtpStatus, FtpConectado);
         EXPECT_FALSE(KZFtp()->ProgressBar->isVisible());
     }
