@@ -3,6 +3,7 @@
 #include "fiscal/serviciosfe.h"
 #include "foundation/appmsg.h"
 #include "invoicing/pasosgrabacion.h"
+#include "operations/abonos/frmabonosmuestra.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
@@ -38,4 +39,8 @@ void RegistrarServiciosOperaciones()
     FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
     FijarComandoMenu(
         QStringLiteral("ActUsaProyectos"), [] { MostrarProyectos(QStringLiteral("Proyectos")); });
+    FijarComandoMenu(QStringLiteral("ActUsaAbonos"), [] {
+        qint32 id = 0;
+        MostrarAbonos(QString(), id);
+    });
 }
