@@ -245,7 +245,9 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
 TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
 {
     // The caller's step sees the new voucher and writes with it; when it refuses, neither the
-    // voucher nor its row nor a number is left.
+    // voucher nor its row nor a number is left. The service invoice prints on the concept layout.
+    FormulariosPtoVta formularios;
+    formularios.CopiarAConcepto();
     exec("CREATE TABLE PasoPrueba (Id_Comp INT NOT NULL)");
     TRComprobante comp;
     comp.IdEmpresa = 77;
