@@ -521,6 +521,24 @@ bool AnularCtaCteXSubComprobante(qint64 idSubComprobante, bool borrar, quint8 es
         });
 }
 
+bool AnularCtaCteXComprobanteEmpresa(
+    qint64 idComprobante, qint64 idEmpresa, bool borrar, quint8 estado)
+{
+    if (idComprobante <= 0 || idEmpresa <= 0)
+        return false;
+    return anular(QStringLiteral("WHERE (Id_Comprobante = :id) AND (Id_Empresa = :emp) AND "
+                                 "(IFNULL(Id_SubComprobante, 0) = 0)"),
+        borrar, estado, [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+            q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+        });
+}
+
+bool InsertarMovimientoCtaCte(const TRCtaCte &cc)
+{
+    return escribirEnUnidad([&] { insertar(cc); }, errorAlGuardar());
+}
+
 bool AnularCtaCteEmpresaHastaFecha(qint64 idEmpresa, bool borrar, quint8 estado, TDateTime fecha)
 {
     if (idEmpresa <= 0)

@@ -97,6 +97,12 @@ bool ActualizarCtaCte(const TRCtaCte &cc);
 bool AnularCtaCteXComprobante(qint64 idComprobante, bool borrar, quint8 estado);
 bool AnularCtaCteXSubComprobante(qint64 idSubComprobante, bool borrar, quint8 estado);
 bool AnularCtaCteEmpresaHastaFecha(qint64 idEmpresa, bool borrar, quint8 estado, TDateTime fecha);
+// Only the voucher's own movements on the company's account (no sub-voucher: a commission's row
+// on a seller's account stays).
+bool AnularCtaCteXComprobanteEmpresa(
+    qint64 idComprobante, qint64 idEmpresa, bool borrar, quint8 estado);
+// Inserts a movement built by the caller (ArmarCtaCte and then changed), as InsertarCtaCte does.
+bool InsertarMovimientoCtaCte(const TRCtaCte &cc);
 
 // ---- Loads (the record cleared first; false when there is no row or the id is 0) --------------
 bool CargarCtaCte(qint64 idCCEmpre, TRCtaCte &cc);

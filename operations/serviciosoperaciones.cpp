@@ -1,7 +1,9 @@
 #include "operations/serviciosoperaciones.h"
 
+#include "companies/empresa.h"
 #include "fiscal/serviciosfe.h"
 #include "foundation/appmsg.h"
+#include "foundation/frmdlgbase.h"
 #include "invoicing/pasosgrabacion.h"
 #include "operations/abonos/frmabonosmuestra.h"
 #include "operations/calendario/eventoscalendario.h"
@@ -9,6 +11,8 @@
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 #include "operations/expedicion/frmexpedicionppal.h"
+#include "operations/proyectos/dialogosproyectos.h"
+#include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/frmproyectosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
@@ -42,5 +46,13 @@ void RegistrarServiciosOperaciones()
     FijarComandoMenu(QStringLiteral("ActUsaAbonos"), [] {
         qint32 id = 0;
         MostrarAbonos(QString(), id);
+    });
+    // Any customer's collection with interest, on a project editor that is never shown.
+    FijarComandoMenu(QStringLiteral("dxBarBtnCobrarConIntereses"), [] {
+        TREmpresa e;
+        if (!DialogosProyectos().ElegirEmpresa(QStringLiteral("Cobro con Intereses"), 'C', e))
+            return;
+        TFrmProyectosABM f(PropietarioDialogo());
+        f.CobrarConSimulacionDeIntereses(e.IdEmpresa);
     });
 }

@@ -1,5 +1,6 @@
 #include "operations/proyectos/dialogosproyectos.h"
 
+#include "accounts/pantalla/frmfinanciacionabm.h"
 #include "companies/empresa.h"
 #include "companies/frmempresaslugaresentregaabm.h"
 #include "companies/frmempresasmuestra.h"
@@ -10,7 +11,9 @@
 #include "foundation/frmricheditdlg.h"
 #include "foundation/importesreglas.h"
 #include "invoicing/pantalla/frmmodopago.h"
+#include "operations/proyectos/frmproyeccionctacte.h"
 #include "operations/proyectos/frmproyectosabm.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
@@ -56,6 +59,12 @@ TDialogosProyectos::TDialogosProyectos()
         return EditarNota(titulo, soloLectura, texto) == QMessageBox::Ok;
     })
     , EditarProyecto([](qint64 idComp) { ::EditarProyecto(idComp); })
+    , MostrarProyeccion(&MostrarProyeccionCtaCte)
+    , SeleccionarComprobantes([](const QString &titulo, QString &ids) {
+        return SeleccionarComprobantesDeLista(titulo, ids) == QMessageBox::Ok;
+    })
+    , SimularFinanciacion(
+          [](TRFinanciacionParametros &p) { return ::SimularFinanciacion(p) == QMessageBox::Ok; })
 { }
 
 TDialogosProyectos &DialogosProyectos()

@@ -9,8 +9,12 @@
 
 #include <QString>
 
+#include <vector>
+
+struct TFilaProyeccion;
 struct TRCompDetalle;
 struct TREmpresa;
+struct TRFinanciacionParametros;
 
 struct TDialogosProyectos
 {
@@ -32,6 +36,14 @@ struct TDialogosProyectos
     platform::Hook<bool(const QString &titulo, bool soloLectura, QString &texto)> EditarComentario;
     // The project editor on a project voucher (modal).
     platform::Hook<void(qint64 idComp)> EditarProyecto;
+    // A projection of the current account with that caption; true on OK.
+    platform::Hook<bool(const QString &titulo, const std::vector<TFilaProyeccion> &filas)>
+        MostrarProyeccion;
+    // The vouchers of the comma list the user keeps (the list then holds them); false when
+    // cancelled.
+    platform::Hook<bool(const QString &titulo, QString &ids)> SeleccionarComprobantes;
+    // The financing simulator over the parameters; true on OK (the record takes the edits).
+    platform::Hook<bool(TRFinanciacionParametros &p)> SimularFinanciacion;
 
     TDialogosProyectos();
 };

@@ -1,6 +1,10 @@
 #include "operations/proyectos/frmproyectosabm.h"
 
+#include "accounts/cobrospagos.h"
+#include "accounts/dialogoscobros.h"
 #include "accounts/financiacion/financiacion.h"
+#include "accounts/imputacionimpagos.h"
+#include "accounts/saldosempresas.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresamensaje.h"
@@ -16,7 +20,10 @@
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/progresotrabajo.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "operations/calendario/eventoscalendario.h"
+#include "operations/proyectos/cobrosproyecto.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/financiacionproyecto.h"
 #include "operations/proyectos/panelfinanciacionproyecto.h"
@@ -24,7 +31,9 @@
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "session/permisos.h"
+#include "session/usuarios.h"
 #include "vouchers/anulacion.h"
+#include "vouchers/busquedascomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
@@ -94,6 +103,26 @@ QString FechaCorta(TDateTime fecha)
 {
     return EsFechaVacia(fecha) ? QStringLiteral("Sin Fecha")
                                : FechaAQDate(fecha).toString(QStringLiteral("dd-MM-yy"));
+}
+
+// The amount of a collection from the company (its balance shown when it has an account), asked
+// again on "back"; false when cancelled.
+bool PedirImporteCobro(TREmpresa &e, TImporte &importe)
+{
+    if (e.CuentaCC)
+        e.SaldoCtaCteTMP = GetSaldoEmpresa(e.IdEmpresa);
+    int r = 3;
+    while (r == 3)
+        r = DialogosCobros().ImporteAImputar(e, importe);
+    return r == 1;
+}
+
+// The company and its unpaid vouchers of the types (empty: any) as an id list; false when none.
+bool ImpagosEmpresa(qint64 idEmpresa, const SetOfTipoComprobante &tipos, TREmpresa &e, QString &ids)
+{
+    return CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, idEmpresa, e)
+        && GetIdsComprobantes(
+            qint32(e.IdEmpresa), tipos, SetOfEstadoComprobante { Estados::Impago }, 0, 0, ids);
 }
 
 } // namespace
@@ -249,11 +278,12 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     connect(ActVerCtaCte, &QAction::triggered, this, &TFrmProyectosABM::VerCtaCte);
     connect(BtnCtaCte, &QPushButton::clicked, this, &TFrmProyectosABM::VerCtaCte);
     connect(ActEliminarProyecto, &QAction::triggered, this, &TFrmProyectosABM::EliminarProyecto);
-    // Collections, letters and debt operations of a project are not built yet.
-    for (QAction *a :
-        { ActImprimirDatos, ActInteresManual, ActDescuento, ActCobroConvencional, ActRefinanciar })
-        connect(a, &QAction::triggered, this, &MostrarDisponibleProximamente);
-    connect(BtnCobrar, &QPushButton::clicked, this, &MostrarDisponibleProximamente);
+    connect(ActImprimirDatos, &QAction::triggered, this, &MostrarDisponibleProximamente);
+    connect(ActInteresManual, &QAction::triggered, this, &TFrmProyectosABM::InteresManual);
+    connect(ActDescuento, &QAction::triggered, this, &TFrmProyectosABM::Descuento);
+    connect(ActCobroConvencional, &QAction::triggered, this, [this] { CobroConvencional({}); });
+    connect(ActRefinanciar, &QAction::triggered, this, &TFrmProyectosABM::Refinanciar);
+    connect(BtnCobrar, &QPushButton::clicked, this, &TFrmProyectosABM::cobrar);
     connect(ActParametros, &QAction::triggered, this, [this] { Financiacion->Parametros(); });
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(Financiacion, &TPanelFinanciacionProyecto::ProyectoCambiado, this,
@@ -597,7 +627,7 @@ void TFrmProyectosABM::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
     case Qt::Key_F7:
-        MostrarDisponibleProximamente();
+        cobrar();
         return;
     case Qt::Key_F8:
         VerCtaCte();
@@ -607,6 +637,249 @@ void TFrmProyectosABM::keyPressEvent(QKeyEvent *ev)
         return;
     default:
         QDialog::keyPressEvent(ev);
+    }
+}
+
+void TFrmProyectosABM::cobrar()
+{
+    // A second click while the collection runs does nothing.
+    if (m_cobrando)
+        return;
+    m_cobrando = true;
+    TREmpresa titular;
+    if (ProyComp.IdEmpresa != 0
+        && CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, Proy.Titular(), titular))
+        MostrarMensajesEmpresa(titular);
+    CobrarConSimulacionDeIntereses(Proy.Titular());
+    m_cobrando = false;
+}
+
+void TFrmProyectosABM::refrescarCuenta()
+{
+    if (IdCompProy != 0)
+        Refrescar();
+}
+
+void TFrmProyectosABM::CobrarConSimulacionDeIntereses(qint64 idEmpresa)
+{
+    TDialogosProyectos &d = DialogosProyectos();
+    // Whatever way the operation ends, the interest it recorded and nobody paid goes again.
+    struct TLimpieza
+    {
+        qint64 id;
+        ~TLimpieza()
+        {
+            // Also while an error unwinds: the clean-up's own failure must not end the program.
+            try {
+                EliminarInteresesNoCobrados(id);
+            } catch (...) { }
+        }
+    } limpieza { idEmpresa };
+    for (;;) {
+        TDateTime al = std::floor(GetFechaHoraServidor());
+        if (!d.PedirFecha(QStringLiteral("Generar Cobro al"), al))
+            return;
+        al = std::floor(al);
+        TREmpresa e;
+        if (!CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, idEmpresa, e))
+            return;
+        // What a collection cut short left behind would otherwise hold back the new interest.
+        EliminarInteresesNoCobrados(idEmpresa);
+        TProyeccionDeuda proyeccion;
+        if (!ArmarProyeccionDeuda(idEmpresa, al, proyeccion))
+            return;
+        if (!d.MostrarProyeccion(QStringLiteral("Proyección de deuda de \"") + e.Codigo
+                    + QStringLiteral("\" con Intereses al : ") + FechaATexto(true, al),
+                proyeccion.Filas))
+            return;
+        if (TienePerfil(SetOfByte { 50 }, false)) {
+            MsjInformacion(QStringLiteral("El Usuario \"") + UsuarioActual.Nombre
+                + QStringLiteral("\" no posee el perfil para realizar esta operación."));
+            return;
+        }
+        if (!MsjConfirmacion(
+                QStringLiteral("Generar Intereses y proseguir con la Operación de Cobro?")))
+            return;
+        if (!RegistrarInteresesCobro(proyeccion, al))
+            return;
+        TImporte importe;
+        if (!PedirImporteCobro(e, importe))
+            return;
+        auto lista = std::make_unique<TAComprobantesImpagos>();
+        TImporte aImputar = importe;
+        int r = ImputarComprobantesImpagos(TOCCobro, false, *lista, e, aImputar);
+        if (r == 3)
+            continue;
+        if (r != 1)
+            return;
+        // Back shows the composition again over the same vouchers: removing the interest here
+        // would leave the list naming a deleted voucher.
+        do
+            r = MostrarCobrosPagosConformacion(TOCCobro, TOIMenu, *lista, aImputar, e, al);
+        while (r == 3 && HayComprobantesImpagosCargados(*lista));
+        if (r == 1)
+            refrescarCuenta();
+        return;
+    }
+}
+
+void TFrmProyectosABM::CobroConvencional(const TImporte &sugerido)
+{
+    for (;;) {
+        TREmpresa e;
+        if (!CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, Proy.Titular(), e))
+            return;
+        TImporte importe = sugerido;
+        if (!PedirImporteCobro(e, importe))
+            return;
+        for (;;) {
+            auto lista = std::make_unique<TAComprobantesImpagos>();
+            TImporte aImputar = importe;
+            int r = ImputarComprobantesImpagos(TOCCobro, false, *lista, e, aImputar);
+            if (r == 3)
+                break;
+            if (r != 1)
+                return;
+            r = MostrarCobrosPagosConformacion(TOCCobro, TOIMenu, *lista, aImputar, e, 0);
+            if (r == 3 && HayComprobantesImpagosCargados(*lista))
+                continue;
+            if (r == 3)
+                break;
+            if (r == 1)
+                refrescarCuenta();
+            return;
+        }
+    }
+}
+
+void TFrmProyectosABM::InteresManual()
+{
+    TDialogosProyectos &d = DialogosProyectos();
+    TREmpresa e;
+    QString ids;
+    if (!ImpagosEmpresa(Proy.Titular(), {}, e, ids)) {
+        MsjInformacion(QStringLiteral("No se encuentran Comprobantes Impagos"));
+        return;
+    }
+    if (!d.SeleccionarComprobantes(QStringLiteral("Comprobantes Impagos de ") + e.Nombre, ids)
+        || ids.isEmpty())
+        return;
+    TImporte base = GetSumaSaldoComprobantes(ids);
+    TDateTime fecha = std::floor(GetFechaHoraServidor());
+    if (!d.PedirFecha(QStringLiteral("Fecha del Interes"), fecha))
+        return;
+    TImporte interes;
+    for (;;) {
+        if (!d.PedirImporte(QStringLiteral("Importe que sufrirá Interes"), base)
+            || !d.PedirImporte(QStringLiteral("Importe de Interes sobre ")
+                    + FormatearNumero(QStringLiteral("0.00"), base),
+                interes))
+            return;
+        if (interes <= base)
+            break;
+        MsjError(QStringLiteral("El interes no puede ser mayor al importe."));
+    }
+    TRComprobante nuevo;
+    if (!GrabarInteresManual(e, ids, std::floor(fecha), base, interes, nuevo))
+        return;
+    refrescarCuenta();
+    if (MsjConfirmacion(GetNombreAbrevYNroComprobante(nuevo.IdComprobante)
+            + QStringLiteral(", creado correctamente.\nProcede al cobro convencional?")))
+        CobroConvencional(base + interes);
+}
+
+void TFrmProyectosABM::Descuento()
+{
+    TDialogosProyectos &d = DialogosProyectos();
+    TREmpresa e;
+    QString ids;
+    if (!ImpagosEmpresa(Proy.Titular(), {}, e, ids)) {
+        MsjInformacion(QStringLiteral("No se encuentran Comprobantes Impagos para aplicar "
+                                      "descuentos."));
+        return;
+    }
+    TImporte importe;
+    if (!d.PedirImporte(QStringLiteral("Importe a descontar"), importe))
+        return;
+    QString elegido;
+    for (;;) {
+        elegido = ids;
+        if (!d.SeleccionarComprobantes(
+                QStringLiteral("Seleccione el comprobante que sufrirá el Descuento"), elegido))
+            return;
+        const qsizetype n = elegido.isEmpty() ? 0 : elegido.split(u',').size();
+        if (n == 1)
+            break;
+        MsjError(n == 0 ? QStringLiteral("Debe Seleccionar un comprobante")
+                        : QStringLiteral("Debe seleccionar un solo comprobante"));
+    }
+    TRComprobante nuevo;
+    if (!GrabarDescuento(e, elegido.toInt(), importe, nuevo))
+        return;
+    refrescarCuenta();
+    MsjInformacion(QStringLiteral("Descuento aplicado correctamente."));
+}
+
+void TFrmProyectosABM::Refinanciar()
+{
+    if (!TienePerfil(SetOfByte { 1 }, true))
+        return;
+    TDialogosProyectos &d = DialogosProyectos();
+    TREmpresa e;
+    QString ids;
+    if (!ImpagosEmpresa(Proy.Titular(), TiposDeudaRefinanciable(), e, ids))
+        return;
+    const qint32 ultCobro = GetUltIdComprobanteEmpresaXFecha(
+        SetOfTipoComprobante { TipoCmp::Cobro }, qint32(e.IdEmpresa));
+    const TDateTime ultima = ultCobro != 0 ? GetFechaComprobante(ultCobro) : Proy.FechaAlta;
+    const QString mascara = GetMascaraImporte();
+    for (;;) {
+        QString elegidos = ids;
+        if (!d.SeleccionarComprobantes(
+                QStringLiteral("Comprobantes Impagos de ") + e.Nombre, elegidos)
+            || elegidos.isEmpty())
+            return;
+        const TImporte deuda = GetSumaSaldoComprobantes(elegidos);
+        for (bool simular = true; simular;) {
+            TRFinanciacionParametros p;
+            const TDateTime hoy = std::floor(GetFechaHoraServidor());
+            if (!InicializarFinanciacionParam(e.IdEmpresa, p, hoy)) {
+                MsjError(QStringLiteral("La entidad no tiene condiciones de financiación."));
+                return;
+            }
+            p.Fecha = hoy;
+            p.Aplicacion = kAplicacionMensual;
+            p.Importe = deuda;
+            if (!d.SimularFinanciacion(p)) {
+                simular = false;
+                continue;
+            }
+            TImporte total = deuda;
+            const TCalculoInteres c
+                = CalcularInteres(p, UltimoDiaDelMes(ultima), p.Fecha, deuda, 0);
+            if (c.Valido)
+                total += c.Interes;
+            const TFilaProyeccion fila { 0, TipoCmp::Financiacion, e.IdEmpresa, p.Fecha,
+                QStringLiteral("Simulado"),
+                QStringLiteral("Refinanciación a ") + FechaATexto(true, p.Fecha), total };
+            const QString texto = QStringLiteral("Seguro de Refinanciar una dueda total de ")
+                + FormatearNumero(mascara, total);
+            for (;;) {
+                if (!d.MostrarProyeccion(
+                        QStringLiteral("Proyección de Cuenta Corriente Refinanciada al ")
+                            + FechaATexto(true, p.Fecha),
+                        { fila }))
+                    break;
+                if (!MsjConfirmacion(texto)
+                    || !MsjConfirmacion(QStringLiteral("Esta operación es Irreversible, ") + texto))
+                    continue;
+                TProgresoTrabajo progreso;
+                TRComprobante nuevo;
+                if (GrabarRefinanciacion(e, elegidos, p, total, &progreso, nuevo))
+                    refrescarCuenta();
+                return;
+            }
+        }
     }
 }
 

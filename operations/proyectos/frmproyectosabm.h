@@ -4,6 +4,7 @@
 // installation place with the estimated delivery date and its calendar reminder, and the
 // financing box. Header edits are stored at once.
 
+#include "foundation/importe.h"
 #include "operations/proyectos/proyectos.h"
 #include "vouchers/registroscomprobantes.h"
 
@@ -100,6 +101,18 @@ public:
     void VerCtaCte();
     void EliminarProyecto();
 
+    // "&Cobrar [F7]": the holder's debt projected with interest at a date, the interest recorded,
+    // the amount, the vouchers and the composition of the collection; on every way out the interest
+    // that stays wholly unpaid is removed again. Also from the main window, on an editor not
+    // loaded.
+    void CobrarConSimulacionDeIntereses(qint64 idEmpresa);
+    // "Cobro Convencional": amount, vouchers and composition, without interest.
+    void CobroConvencional(const TImporte &sugerido);
+    // "Generar Interes Manual", "Generar descuento" and "Refinanciar Deuda".
+    void InteresManual();
+    void Descuento();
+    void Refinanciar();
+
     // The place as the panel shows it ("" without one).
     QString TextoLugar() const;
 
@@ -113,6 +126,9 @@ private:
     void aplicarPerfiles();
     bool grabar(const QString &columna, const QVariant &valor);
     void seguirNombreTitular();
+    void cobrar();
+    void refrescarCuenta();
+    bool m_cobrando = false;
 };
 
 // The editor on the project voucher, modal.

@@ -123,7 +123,8 @@ const QList<Inventario> &inventario()
         { "EmpresasRelaciones", { "Empresas_Relaciones" } },
         { "CompCotizaciones", { "ComprobantesCotizaciones" } },
         { "EmpresasAux", { "EmpresasAux" } },
-        { "Proyectos", { "ProyectosModelos", "ProyectosModeloDetalle", "Proyectos" } },
+        { "Proyectos",
+            { "ProyectosModelos", "ProyectosModeloDetalle", "Proyectos", "ProyectosIntereses" } },
         // The financing engine reads the links as FinanciacionParamComprobantes.
         { "Financiacion",
             { "FinanciacionParam", "ComprobantesFinanciacionParam", "FinanciacionParamComprobantes",

@@ -430,6 +430,9 @@ const TGancho kGanchos[] = {
     H(DialogosProyectos, EditarRenglon),
     H(DialogosProyectos, EditarComentario),
     H(DialogosProyectos, EditarProyecto),
+    H(DialogosProyectos, MostrarProyeccion),
+    H(DialogosProyectos, SeleccionarComprobantes),
+    H(DialogosProyectos, SimularFinanciacion),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),

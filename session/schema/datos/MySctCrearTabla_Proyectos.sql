@@ -2,6 +2,7 @@
 DROP TABLE IF EXISTS `ProyectosModelos`;
 DROP TABLE IF EXISTS `ProyectosModeloDetalle`;
 DROP TABLE IF EXISTS `Proyectos`;
+DROP TABLE IF EXISTS `ProyectosIntereses`;
 CREATE TABLE `ProyectosModelos` (
   `Id_ProyMod` SMALLINT NOT NULL AUTO_INCREMENT,
   `Id_Entidad` BIGINT DEFAULT NULL,
@@ -103,4 +104,16 @@ CREATE TABLE `Proyectos` (
   KEY `Inx2` (`Id_Comp`),
   KEY `Inx3` (`Id_Entidad`, `Estado`),
   KEY `Inx4` (`Id_Emp1`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- Interest vouchers (57) that a collection with interest recorded (Manual = 0: removed while wholly
+-- unpaid) or that were made by hand (Manual = 1: never removed).
+CREATE TABLE `ProyectosIntereses` (
+  `Id_Comprobante` BIGINT NOT NULL,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Empresa` BIGINT DEFAULT NULL,
+  `Manual` TINYINT UNSIGNED NOT NULL DEFAULT 0,
+  `FechaAlta` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`Id_Comprobante`),
+  KEY `Inx2` (`Id_Empresa`, `Manual`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
