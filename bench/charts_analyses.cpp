@@ -9,6 +9,7 @@
 
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
+#include "foundation/expresionessql.h"
 #include "foundation/kzfechas.h"
 #include "platform/db/connection.h"
 #include "platform/hook.h"
@@ -51,8 +52,6 @@ double graficar(void (*rutina)())
     return ms(t);
 }
 
-const char *kImporte = "AplicarDescuentosVenta(V.Precio * V.CotizacionDivisa, V.Descuento, "
-                       "V.DescuentoTotal) * V.Cantidad";
 const char *kCosto = "V.PrecioCosto * V.CotizacionDivisa * V.Cantidad";
 
 } // namespace
@@ -160,8 +159,11 @@ int main(int argc, char **argv)
             return true;
         });
 
-    const QString medidas = QStringLiteral("SUM(%1), SUM(%2), SUM(%1) - SUM(%2), SUM(V.Cantidad)")
-                                .arg(QLatin1String(kImporte), QLatin1String(kCosto));
+    const QString medidas
+        = QStringLiteral("SUM(%1), SUM(%2), SUM(%1) - SUM(%2), SUM(V.Cantidad)")
+              .arg(SqlDescuentosVenta(QStringLiteral("V.Precio * V.CotizacionDivisa"))
+                      + QStringLiteral(" * V.Cantidad"),
+                  QLatin1String(kCosto));
     const QString condiciones
         = QStringLiteral("WHERE V.Fecha BETWEEN '2025-01-01' AND '2025-12-31' AND V.Id_Entidad = "
                          "5 AND V.Estado NOT IN (3, 22) AND V.TipoComprobante IN (%1)")

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/expresionessql.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
@@ -74,7 +75,7 @@ void ImprimirFacturadoConCosto()
         .Linea(QStringLiteral("SELECT V.Fecha, V.CodigoEmpresa AS CodEmp, V.NombreEmpresa, V.Id_Comprobante,"))
         .Linea(QStringLiteral("       GetNombreAbrevComprobante(V.TipoComprobante) AS TComp,"))
         .Linea(QStringLiteral("       ") + legal(QStringLiteral("V.")) + QStringLiteral(" AS NroFact,"))
-        .Linea(QStringLiteral("       AplicarDescuentosVenta(V.Precio * V.CotizacionDivisa, V.Descuento, V.DescuentoTotal) * V.Cantidad AS PrecioX,"))
+        .Linea(QStringLiteral("       ") + SqlDescuentosVenta(QStringLiteral("V.Precio * V.CotizacionDivisa")) + QStringLiteral(" * V.Cantidad AS PrecioX,"))
         .Linea(QStringLiteral("       CAST(GetUltimoCostoArticulo(V.CodigoArticulo, V.Fecha) AS DECIMAL(20,9)) * V.Cantidad AS CostoX"))
         .Linea(QStringLiteral("FROM Ventas AS V"))
         .Linea(QStringLiteral("WHERE EsComprobanteDeVenta(V.TipoComprobante)"))

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/expresionessql.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -65,7 +66,7 @@ TSqlGrilla SqlTotalesVendedoresCobradores(
     if (vendedores) {
         s.Linea(QStringLiteral("SELECT V.Id_Vendedor, V.CodigoVendedor AS Codigo,"))
             .Linea(QStringLiteral("       IFNULL(GetNombreEmpresaXId(V.Id_Vendedor), 'Sin vendedor asignado') AS Nombre,"))
-            .Linea(QStringLiteral("       SUM((AplicarDescuentosVenta(V.Precio, V.Descuento, V.DescuentoTotal) * V.CotizacionDivisa) * V.Cantidad) AS Total,"))
+            .Linea(QStringLiteral("       SUM((") + SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral(" * V.CotizacionDivisa) * V.Cantidad) AS Total,"))
             .Linea(QStringLiteral("       SUM((V.ComisionVendedor * V.CotizacionDivisa) * V.Cantidad) AS ImpComi"))
             .Linea(QStringLiteral("FROM Ventas AS V"))
             .Linea(QStringLiteral("WHERE (V.Fecha >= :desde) AND (V.Fecha <= :hasta)"))

@@ -1,6 +1,7 @@
 #include "reports/articulos/rankingempresas.h"
 
 #include "articles/pantalla/frmrubrosarticulos.h"
+#include "foundation/expresionessql.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/importesreglas.h"
 #include "foundation/mensajes.h"
@@ -17,8 +18,7 @@ namespace {
 constexpr int kPermisoCostos = 17;
 
 // clang-format off
-const QString kVendido = QStringLiteral(
-    "SUM(AplicarDescuentosVenta((VEN.Precio * VEN.CotizacionDivisa), VEN.Descuento, VEN.DescuentoTotal) * VEN.Cantidad)");
+const QString kVendido = QStringLiteral("SUM(") + SqlDescuentosVenta(QStringLiteral("VEN.Precio * VEN.CotizacionDivisa"), QStringLiteral("VEN")) + QStringLiteral(" * VEN.Cantidad)");
 const QString kCosto = QStringLiteral("SUM(VEN.PrecioCosto * VEN.CotizacionDivisa * VEN.Cantidad)");
 // clang-format on
 

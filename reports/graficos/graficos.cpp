@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/expresionessql.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "reports/analisis/comunanalisis.h"
@@ -23,9 +24,8 @@ constexpr int kEstadoTodos = 99;
 const QString kTituloMovimientos = QStringLiteral("Movimientos entre Fechas");
 
 // The measures of the lines, the same everywhere: amount and cost alike in the local currency.
-const QString kImporte = QStringLiteral(
-    "AplicarDescuentosVenta(V.Precio * V.CotizacionDivisa, V.Descuento, V.DescuentoTotal) * "
-    "V.Cantidad");
+const QString kImporte = SqlDescuentosVenta(QStringLiteral("V.Precio * V.CotizacionDivisa"))
+    + QStringLiteral(" * V.Cantidad");
 const QString kCosto = QStringLiteral("V.PrecioCosto * V.CotizacionDivisa * V.Cantidad");
 
 QString medidas(bool conCantidad)

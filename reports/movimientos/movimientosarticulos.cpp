@@ -3,6 +3,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/expresionessql.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
@@ -22,10 +23,9 @@ const QString kComprobante
     = QStringLiteral("CONCAT(GetNombreAbrevComprobante(V.TipoComprobante),' ',"
                      "kztables.GetNroComprobanteLegalVur(V.NroPtoVta, V.NroComprobante))AS "
                      "TipoYNroComprobanteLegal,");
-const QString kPrecioCD
-    = QStringLiteral("AplicarDescuentosVenta(V.Precio,V.Descuento,V.DescuentoTotal)");
-const QString kPrecioConvertidoCD = QStringLiteral(
-    "AplicarDescuentosVenta(V.Precio*V.CotizacionDivisa,V.Descuento,V.DescuentoTotal)");
+const QString kPrecioCD = SqlDescuentosVenta(QStringLiteral("V.Precio"));
+const QString kPrecioConvertidoCD
+    = SqlDescuentosVenta(QStringLiteral("V.Precio*V.CotizacionDivisa"));
 
 bool usaVendedoresPorCategoria()
 {
@@ -323,13 +323,13 @@ TDescripcionGrilla DescripcionMovimientosTodosDetallado(
     n.Sql = ConColumnas({
         QStringLiteral("SELECT V.Fecha, V.CodigoArticulo, V.DescripcionArticulo, V.Cantidad,"),
         QStringLiteral("V.CodigoEmpresa, V.NombreEmpresa,"),
-        QStringLiteral("AplicarDescuentosVenta(V.NetoGravado*V.CotizacionDivisa,V.Descuento,V.DescuentoTotal) AS NetoGravado,"),
+        SqlDescuentosVenta(QStringLiteral("V.NetoGravado*V.CotizacionDivisa")) + QStringLiteral(" AS NetoGravado,"),
         QStringLiteral("V.Cantidad*") + kPrecioConvertidoCD + QStringLiteral(" AS PrecioTotal,"),
         QStringLiteral("V.PorcIva AS TasaIva,"),
-        QStringLiteral("AplicarDescuentosVenta(V.ImporteIva*V.CotizacionDivisa,V.Descuento,V.DescuentoTotal) AS ImporteIva,"),
-        QStringLiteral("V.CondicionIVA, kztables.GetNomAbrevCondIVAVur(V.CondicionIva) AS CondicionIvaSTR,"),
-        QStringLiteral("CONCAT(GetNombreAbrevComprobante(V.TipoComprobante),' ',"),
-        QStringLiteral("       kztables.GetNroComprobanteLegalVur(V.NroPtoVta, V.NroComprobante)) AS Comprobante,"),
+        SqlDescuentosVenta(QStringLiteral("V.ImporteIva*V.CotizacionDivisa")) + QStringLiteral(" AS ImporteIva,"),
+        QStringLiteral("V.CondicionIVA, ") + SqlNomAbrevCondIVA(QStringLiteral("V.CondicionIva")) + QStringLiteral(" AS CondicionIvaSTR,"),
+        QStringLiteral("CONCAT(") + SqlNombreAbrevComprobante(QStringLiteral("V.TipoComprobante")) + QStringLiteral(", ' ', ")
+            + SqlNroComprobanteLegal(QStringLiteral("V.NroPtoVta"), QStringLiteral("V.NroComprobante")) + QStringLiteral(") AS Comprobante,"),
         QStringLiteral("V.CotizacionDivisa,V.Rubro, V.CodigoVendedor"),
         QStringLiteral("FROM Ventas AS V"),
     }, condicionesDetallado(p));

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/expresionessql.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
@@ -119,8 +120,8 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
     // clang-format off
     l.Sql = ConColumnas({
         QStringLiteral("SELECT V.Fecha, V.CodigoArticulo,V.DescripcionArticulo, V.Cantidad, V.Id_Empresa, V.CodigoEmpresa,"),
-        QStringLiteral("AplicarDescuentosVenta(V.Precio, V.Descuento, V.DescuentoTotal) AS PrecioCD,"),
-        QStringLiteral("(V.Cantidad * AplicarDescuentosVenta(V.Precio,V.Descuento,V.DescuentoTotal)) AS PrecioTotal,"),
+        SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral(" AS PrecioCD,"),
+        QStringLiteral("(V.Cantidad * ") + SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral(") AS PrecioTotal,"),
         QStringLiteral("V.Rubro,GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo,"),
         QStringLiteral("V.CotizacionDivisa,"),
         kComprobante,
@@ -218,8 +219,7 @@ TDescripcionGrilla DescripcionMovimientosConComisiones(
     condLineas.Lineas = cond.Lineas;
     condLineas.Valores = cond.Valores;
     TNivelGrilla l;
-    const QString precioCD = QStringLiteral(
-        "AplicarDescuentosVenta(V.Precio*V.CotizacionDivisa,V.Descuento,V.DescuentoTotal)");
+    const QString precioCD = SqlDescuentosVenta(QStringLiteral("V.Precio*V.CotizacionDivisa"));
     // clang-format off
     l.Sql = ConColumnas({
         QStringLiteral("SELECT V.Id_Comprobante, V.CodigoArticulo, V.DescripcionArticulo, V.Fecha, V.Cantidad,"),

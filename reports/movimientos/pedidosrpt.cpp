@@ -1,5 +1,6 @@
 #include "reports/movimientos/pedidosrpt.h"
 
+#include "foundation/expresionessql.h"
 #include "reports/dialogosreportes.h"
 #include "reports/marcoreporte.h"
 
@@ -61,8 +62,8 @@ TDescripcionGrilla DescripcionPedidosDeEmpresa(const TParamPedidos &p)
         + columnasCalculo()
         + QStringList {
               QStringLiteral("V.Cantidad*V.PrecioCosto AS CostoTotal,"),
-              QStringLiteral("V.Cantidad*AplicarDescuentosVenta(V.Precio,V.Descuento,"
-                             "V.DescuentoTotal) AS PrecioTotal,"),
+              QStringLiteral("V.Cantidad*") + SqlDescuentosVenta(QStringLiteral("V.Precio"))
+                  + QStringLiteral(" AS PrecioTotal,"),
               QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo,"),
               QStringLiteral("GetNombreAbrevYNroLegalComprobante(V.Id_Comprobante)AS "
                              "TipoAbrevYNroLegal,"),
@@ -116,10 +117,9 @@ TDescripcionGrilla DescripcionPedidosDeArticulo(const TParamPedidos &p)
         + QStringList {
               QStringLiteral("V.CodigoEmpresa, V.NombreEmpresa, V.DescripcionArticulo,"),
               QStringLiteral("(V.Cantidad*V.PrecioCosto) AS CostoTotal, V.PrecioCosto,"),
-              QStringLiteral("(V.Cantidad*AplicarDescuentosVenta(V.Precio,V.Descuento,"
-                             "V.DescuentoTotal)) AS PrecioTotal,"),
-              QStringLiteral("AplicarDescuentosVenta(V.Precio,V.Descuento,V.DescuentoTotal) AS "
-                             "Precio,"),
+              QStringLiteral("(V.Cantidad*") + SqlDescuentosVenta(QStringLiteral("V.Precio"))
+                  + QStringLiteral(") AS PrecioTotal,"),
+              SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral(" AS Precio,"),
               QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo,"),
               QStringLiteral("GetNombreAbrevYNroLegalComprobante(V.Id_Comprobante)AS "
                              "TipoAbrevYNroLegal,"),

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/expresionessql.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
@@ -17,8 +18,8 @@ constexpr TFiltroSistema kFiltroSucursal = 99; // entity and branch, annulled an
 constexpr TFiltroSistema kFiltroEntidad = 97; // entity, annulled and deleted out
 constexpr int kPermisoCostos = 17;
 
-const QString kImporteLinea = QStringLiteral("AplicarDescuentosVenta((V.Precio*V.CotizacionDivisa),"
-                                             "V.Descuento,V.DescuentoTotal)*V.Cantidad");
+const QString kImporteLinea = SqlDescuentosVenta(QStringLiteral("V.Precio*V.CotizacionDivisa"))
+    + QStringLiteral("*V.Cantidad");
 
 void condiciones(TSqlGrilla &s, const TParamMovimientos &p)
 {
@@ -54,19 +55,21 @@ TDescripcionGrilla DescripcionTotalesMensuales(const TParamMovimientos &p)
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmArticulosRptMovimientosTotalesMensuales"));
     TNivelGrilla n;
     // clang-format off
+    // Each line's amount is summed once; the difference is taken over the month's sums.
     n.Sql.Lineas = {
-        QStringLiteral("SELECT DATE_FORMAT(V.Fecha, '%m/%Y') AS FechaStr,"),
+        QStringLiteral("SELECT T.FechaStr, T.TotalCantidad, T.TotalCosto, T.TotalPrecio,"),
+        QStringLiteral("T.TotalPrecio - T.TotalCosto AS TotalDiferencia"),
+        QStringLiteral("FROM (SELECT DATE_FORMAT(V.Fecha, '%m/%Y') AS FechaStr, YEAR(V.Fecha) AS Anio, MONTH(V.Fecha) AS Mes,"),
         QStringLiteral("SUM(V.Cantidad) AS TotalCantidad,"),
         QStringLiteral("SUM((V.PrecioCosto*V.CotizacionDivisa)*V.Cantidad) AS TotalCosto,"),
-        QStringLiteral("SUM(") + kImporteLinea + QStringLiteral(") AS TotalPrecio,"),
-        QStringLiteral("SUM(") + kImporteLinea + QStringLiteral(") - SUM((V.PrecioCosto*V.CotizacionDivisa)*V.Cantidad) AS TotalDiferencia"),
+        QStringLiteral("SUM(") + kImporteLinea + QStringLiteral(") AS TotalPrecio"),
         QStringLiteral("FROM Ventas AS V"),
     };
     // clang-format on
     condiciones(n.Sql, p);
     AgregarFiltroUsuario(n.Sql, kFiltroEntidad, QStringLiteral("V."));
-    n.Sql.Linea(QStringLiteral("GROUP BY YEAR(V.Fecha), MONTH(V.Fecha)"));
-    n.Sql.Linea(QStringLiteral("ORDER BY YEAR(V.Fecha), MONTH(V.Fecha)"));
+    n.Sql.Linea(QStringLiteral("GROUP BY YEAR(V.Fecha), MONTH(V.Fecha)) AS T"));
+    n.Sql.Linea(QStringLiteral("ORDER BY T.Anio, T.Mes"));
     n.Columnas = { ColumnaTexto(QStringLiteral("FechaStr"), QStringLiteral("Periodo"), 20) };
     for (const TColumnaGrilla &c : columnasTotales())
         n.Columnas.push_back(c);
@@ -209,29 +212,28 @@ TDescripcionGrilla DescripcionMovimientosTodos(
 {
     TDescripcionGrilla d;
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmRptArticulosMovimientosTodos2"));
-    const QString importe = QStringLiteral(
-        "SUM(AplicarDescuentosVenta(V.Precio,V.Descuento,V.DescuentoTotal)*V.Cantidad)");
-    const QString costo = QStringLiteral("SUM(V.PrecioCosto * V.Cantidad)");
-    // An article without units per pack counts its quantity as it is.
+    // Each line's amount is summed once, in the grouped rows; the averages and differences, the
+    // description and the stock are worked out per article over them.
     const QString cantidad = porPaquete
-        ? QStringLiteral("SUM(V.Cantidad) * IFNULL(NULLIF((SELECT A.CantidadXPaquete FROM "
-                         "Articulos AS A WHERE A.Id_Articulo = V.Id_Articulo), 0), 1)")
-        : QStringLiteral("SUM(V.Cantidad)");
+        ? QStringLiteral("T.Cantidad * IFNULL(NULLIF((SELECT A.CantidadXPaquete FROM "
+                         "Articulos AS A WHERE A.Id_Articulo = T.Id_Articulo), 0), 1)")
+        : QStringLiteral("T.Cantidad");
     TNivelGrilla n;
     // clang-format off
     n.Sql.Lineas = {
-        QStringLiteral("SELECT V.Id_Articulo, V.CodigoArticulo AS Codigo,"),
-        QStringLiteral("IF(IFNULL(V.Id_Articulo, 0) = 0, 'Operaciones sin Código', GetDescripcionArticulo(V.Id_Articulo)) AS Descripcion,"),
-        QStringLiteral("V.Rubro,"),
+        QStringLiteral("SELECT T.Id_Articulo, T.Codigo,"),
+        QStringLiteral("IF(IFNULL(T.Id_Articulo, 0) = 0, 'Operaciones sin Código', GetDescripcionArticulo(T.Id_Articulo)) AS Descripcion,"),
+        QStringLiteral("T.Rubro,"),
         cantidad + QStringLiteral(" AS TotalCantidad,"),
-        costo + QStringLiteral(" AS TotalCosto,"),
-        costo + QStringLiteral(" / SUM(V.Cantidad) AS CostoPromedio,"),
-        importe + QStringLiteral(" AS TotalImporte,"),
-        importe + QStringLiteral(" / SUM(V.Cantidad) AS VentaPromedio,"),
-        importe + QStringLiteral(" - ") + costo + QStringLiteral(" AS TotalDiferencia,"),
-        QStringLiteral("(") + importe + QStringLiteral(" - ") + costo + QStringLiteral(") / ") + importe + QStringLiteral(" * 100 AS DiferenciaPorc,"),
-        QStringLiteral("GetNombreAbrDivisa(V.Divisa) AS DivisaSimbolo,"),
-        QStringLiteral("GetStockGral(:ident, V.Id_Articulo)AS Stock"),
+        QStringLiteral("T.TotalCosto, T.TotalCosto / T.Cantidad AS CostoPromedio,"),
+        QStringLiteral("T.TotalImporte, T.TotalImporte / T.Cantidad AS VentaPromedio,"),
+        QStringLiteral("T.TotalImporte - T.TotalCosto AS TotalDiferencia,"),
+        QStringLiteral("(T.TotalImporte - T.TotalCosto) / T.TotalImporte * 100 AS DiferenciaPorc,"),
+        QStringLiteral("GetNombreAbrDivisa(T.Divisa) AS DivisaSimbolo,"),
+        QStringLiteral("GetStockGral(:ident, T.Id_Articulo)AS Stock"),
+        QStringLiteral("FROM (SELECT V.Id_Articulo, V.CodigoArticulo AS Codigo, V.Rubro, V.Divisa,"),
+        QStringLiteral("SUM(V.Cantidad) AS Cantidad, SUM(V.PrecioCosto * V.Cantidad) AS TotalCosto,"),
+        QStringLiteral("SUM(") + SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral("*V.Cantidad) AS TotalImporte"),
         QStringLiteral("FROM Ventas AS V "),
     };
     // clang-format on
@@ -240,8 +242,8 @@ TDescripcionGrilla DescripcionMovimientosTodos(
     n.Sql.Linea(QStringLiteral("AND (V.Divisa = :divisa)"));
     n.Sql.Valor(QStringLiteral("divisa"), divisa);
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
-    n.Sql.Linea(QStringLiteral("GROUP BY V.Id_Articulo"));
-    n.Sql.Linea(QStringLiteral("ORDER BY CompletarCodigo(V.CodigoArticulo)"));
+    n.Sql.Linea(QStringLiteral("GROUP BY V.Id_Articulo) AS T"));
+    n.Sql.Linea(QStringLiteral("ORDER BY CompletarCodigo(T.Codigo)"));
     TColumnaGrilla cant
         = ColumnaPrecio(QStringLiteral("TotalCantidad"), QStringLiteral("Cant Total"), 18, true);
     n.Columnas = {

@@ -83,6 +83,16 @@ protected:
         });
     }
     qint64 borradores() { return entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante")); }
+    // The point of sale's layouts, each also as its type's concept layout (service invoices).
+    static std::unique_ptr<FormulariosPtoVta> formulariosDeConceptos()
+    {
+        auto formularios = std::make_unique<FormulariosPtoVta>();
+        for (int tipo = 1; tipo < 256; ++tipo)
+            if (TiposImprimibles.contiene(quint8(tipo)))
+                QFile::copy(formularios->puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
+                    formularios->puesto.archivo(QStringLiteral("tipo%1_Cpto.frm").arg(tipo)));
+        return formularios;
+    }
     qint32 guardarComprobante(quint8 tipo, qint32 idEmisor = 0)
     {
         TRComprobante c;
@@ -203,11 +213,7 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
 {
     // The lines take the article's own data; the first keeps the description it was given.
     // The service invoice prints on the concept layout of its type.
-    FormulariosPtoVta formularios;
-    for (int tipo = 1; tipo < 256; ++tipo)
-        if (TiposImprimibles.contiene(quint8(tipo)))
-            QFile::copy(formularios.puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
-                formularios.puesto.archivo(QStringLiteral("tipo%1_Cpto.frm").arg(tipo)));
+    const auto formularios = formulariosDeConceptos();
     TRComprobante comp;
     comp.IdEmpresa = 77; // no such company: a final consumer
     comp.IdPtoVta = 1;
@@ -249,6 +255,7 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
     FormulariosPtoVta formularios;
     formularios.CopiarAConcepto();
     exec("CREATE TABLE PasoPrueba (Id_Comp INT NOT NULL)");
+    const auto formularios = formulariosDeConceptos();
     TRComprobante comp;
     comp.IdEmpresa = 77;
     comp.IdPtoVta = 1;
@@ -276,7 +283,8 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
         MsjGuion guion;
         EXPECT_EQ(FacturarComprobanteDirecto(TFacturador::TFFactConcepto, comp, lineas, id, {},
                       false, paso, QStringLiteral("PasoPrueba WRITE")),
-            acepta);
+            acepta)
+            << guion.textos().join(u'\n').toStdString();
         EXPECT_NE(visto, 0);
         if (acepta) {
             EXPECT_EQ(id, visto);

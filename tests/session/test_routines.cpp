@@ -2,6 +2,7 @@
 // routines; the data tables they read are created here with the columns the routines use, and
 // the triggers come from the files that the data scripts include.
 
+#include "foundation/expresionessql.h"
 #include "platform/db/scriptrunner.h"
 #include "session/catalogoscripts.h"
 #include "tests/session/sistema_prueba.h"
@@ -247,6 +248,45 @@ TEST_F(RutinasTest, AmountsDiscountsAndCurrencies)
     };
     for (const TextCase &c : decimales)
         EXPECT_EQ(text(c.sql), QString::fromUtf8(c.esperado)) << c.sql;
+
+    // The listings write the sales discounts inline: the same figure to the last decimal,
+    // also where a product carries more decimals than the function's parameters keep.
+    const char *lineas[][4] = {
+        { "100", "1", "10", "10" },
+        { "19.99", "1", "10", "0" },
+        { "0.333333333333", "3.000000000001", "33.3333", "7.77777777777" },
+        { "1234567.891234567891", "1.123456789123", "12.5", "3.3333333333" },
+        { "-12.345678912345", "1", "15", "-5" },
+        { "0.000000004", "1.5", "0.000000001", "0" },
+        { "NULL", "1", "10", "0" },
+        { "5", "1", "NULL", "0" },
+    };
+    QStringList filas;
+    for (const auto &l : lineas)
+        filas << QStringLiteral(
+            "SELECT %1 AS Precio, %2 AS Cot, %3 AS Descuento, %4 AS DescuentoTotal")
+                     .arg(QLatin1String(l[0]), QLatin1String(l[1]), QLatin1String(l[2]),
+                         QLatin1String(l[3]));
+    const QString inline_ = SqlDescuentosVenta(QStringLiteral("V.Precio * V.Cot"));
+    EXPECT_EQ(text(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(NOT (AplicarDescuentosVenta("
+                                  "V.Precio * V.Cot, V.Descuento, V.DescuentoTotal) <=> %1))) "
+                                  "FROM (%2) AS V")
+                       .arg(inline_, filas.join(QStringLiteral(" UNION ALL ")))),
+        QStringLiteral("8/0"));
+
+    // So do the legal number and the two name lookups.
+    const QString comparar = QStringLiteral(
+        "SELECT CONCAT(COUNT(*), '/', SUM(NOT (kztables.GetNroComprobanteLegalVur(V.P, V.N) <=> %1 "
+        "AND GetNombreAbrevComprobante(V.T) <=> %2 AND kztables.GetNomAbrevCondIVAVur(V.C) <=> "
+        "%3))) "
+        "FROM (SELECT '0001' AS P, '123' AS N, 12 AS T, 1 AS C UNION ALL SELECT ' 2 ', ' 45', 505, "
+        "4 "
+        "UNION ALL SELECT '', '0003-1', 9999, 99 UNION ALL SELECT NULL, '77', NULL, NULL) AS V")
+                                 .arg(SqlNroComprobanteLegal(
+                                          QStringLiteral("V.P"), QStringLiteral("V.N")),
+                                     SqlNombreAbrevComprobante(QStringLiteral("V.T")),
+                                     SqlNomAbrevCondIVA(QStringLiteral("V.C")));
+    EXPECT_EQ(text(comparar), QStringLiteral("4/0"));
 }
 
 TEST_F(RutinasTest, VatRatesOfAnEntity)
