@@ -251,9 +251,7 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
 TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
 {
     // The caller's step sees the new voucher and writes with it; when it refuses, neither the
-    // voucher nor its row nor a number is left. The service invoice prints on the concept layout.
-    FormulariosPtoVta formularios;
-    formularios.CopiarAConcepto();
+    // voucher nor its row nor a number is left.
     exec("CREATE TABLE PasoPrueba (Id_Comp INT NOT NULL)");
     const auto formularios = formulariosDeConceptos();
     TRComprobante comp;
