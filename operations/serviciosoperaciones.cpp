@@ -5,6 +5,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgbase.h"
 #include "invoicing/pasosgrabacion.h"
+#include "operations/abonos/frmabonosmuestra.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
@@ -48,6 +49,10 @@ void RegistrarServiciosOperaciones()
     FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
     FijarComandoMenu(
         QStringLiteral("ActUsaProyectos"), [] { MostrarProyectos(QStringLiteral("Proyectos")); });
+    FijarComandoMenu(QStringLiteral("ActUsaAbonos"), [] {
+        qint32 id = 0;
+        MostrarAbonos(QString(), id);
+    });
     // Any customer's collection with interest, on a project editor that is never shown.
     FijarComandoMenu(QStringLiteral("dxBarBtnCobrarConIntereses"), [] {
         TREmpresa e;

@@ -228,6 +228,21 @@ inline bool ArmarBorradorEnEdicion(TEdicionComprobante &ed, const char *empresa,
     return true;
 }
 
+// A workstation's session in a process of its own on a database seeded as GrabacionFacturadorTest
+// seeds it: its main data module, the entity and branch, the voucher types, a supervisor.
+inline void IniciarPuesto(const QString &base)
+{
+    testsupport::connectDtMod(base);
+    PosicionarEntidad(kEntidad);
+    PosicionarSucursal(1);
+    InicializarTiposComprobantes(2, false, true);
+    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
+    FijarAplicarPermisos({});
+    FijarEsSupervisor([] { return true; });
+    UsuarioActual.IdUsuario = 7;
+    UsuarioActual.Usuario = QStringLiteral("cajero");
+}
+
 // What a workstation of PuestoDeGrabacion types and where it invoices from.
 struct TBorradorPuesto
 {
@@ -254,15 +269,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     = {},
     const TBorradorPuesto &borrador = {})
 {
-    testsupport::connectDtMod(base);
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
-    FijarAplicarPermisos({});
-    FijarEsSupervisor([] { return true; });
-    UsuarioActual.IdUsuario = 7;
-    UsuarioActual.Usuario = QStringLiteral("cajero");
+    IniciarPuesto(base);
     const TServiciosGrabacionFacturador programa = ServiciosGrabacionFacturador();
     platform::ScopedFallbacks<TServiciosGrabacionFacturador> pasos(ServiciosGrabacionFacturador());
     if (ajustar)

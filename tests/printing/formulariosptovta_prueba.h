@@ -7,6 +7,8 @@
 #include "tests/printing/puesto_prueba.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QFile>
+
 namespace pruebas {
 
 // A layout of that many lines for every printable type at point of sale 1 (paper type 7), in a
@@ -30,6 +32,14 @@ struct FormulariosPtoVta
                 *formularios::nuevo(renglones));
         }
         archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
+    }
+    // Vouchers by concept print on their type's layout as well ("tipo<N>_Cpto.frm").
+    void CopiarAConcepto()
+    {
+        for (int tipo = 1; tipo < 256; ++tipo)
+            if (TiposImprimibles.contiene(quint8(tipo)))
+                QFile::copy(puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
+                    puesto.archivo(QStringLiteral("tipo%1_Cpto.frm").arg(tipo)));
     }
     PuestoFormularios puesto;
 };

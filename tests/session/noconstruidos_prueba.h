@@ -23,7 +23,6 @@ struct TNoConstruido
 // clang-format off
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
-    { "ActUsaAbonos", 15 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -76,6 +75,16 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosTurnos.ElegirEmpresa", 15, TMotivo::Respaldo },
     { "TDialogosTurnos.EditarRenglon", 15, TMotivo::Respaldo },
     { "TDialogosTurnos.ElegirPuntoDeVenta", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.EditarAbono", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.SeleccionarEmpresas", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.EditarRenglon", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.MostrarDatosArticulo", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.MostrarDatosEmpresa", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.VerFacturas", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.PedirPeriodo", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.PedirFecha", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.SeleccionarComprobantes", 15, TMotivo::Respaldo },
+    { "TDialogosAbonos.MostrarTexto", 15, TMotivo::Respaldo },
     { "TDialogosCobros.ElegirEmpresa", 10, TMotivo::Respaldo },
     { "TDialogosExpedicion.ElegirEmpresa", 15, TMotivo::Respaldo },
     { "TDialogosExpedicion.PedirComentario", 15, TMotivo::Respaldo },

@@ -25,6 +25,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
+#include "operations/abonos/dialogosabonos.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/produccion/dialogosproduccion.h"
@@ -435,6 +436,16 @@ const TGancho kGanchos[] = {
     H(DialogosProduccion, MostrarNota),
     H(DialogosProduccion, EditarProduccion),
     // operations/proyectos/dialogosproyectos.h
+    H(DialogosAbonos, EditarAbono),
+    H(DialogosAbonos, SeleccionarEmpresas),
+    H(DialogosAbonos, EditarRenglon),
+    H(DialogosAbonos, MostrarDatosArticulo),
+    H(DialogosAbonos, MostrarDatosEmpresa),
+    H(DialogosAbonos, VerFacturas),
+    H(DialogosAbonos, PedirPeriodo),
+    H(DialogosAbonos, PedirFecha),
+    H(DialogosAbonos, SeleccionarComprobantes),
+    H(DialogosAbonos, MostrarTexto),
     H(DialogosProyectos, ElegirEmpresa),
     H(DialogosProyectos, PedirFecha),
     H(DialogosProyectos, PedirImporte),

@@ -2,7 +2,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -41,6 +50,43 @@ void ProcesoHijo::matar()
         return;
     m_proceso.kill(); // SIGKILL: no destructor runs
     m_proceso.waitForFinished();
+}
+
+void PuestosALaVez(const QString &filtroGtest, const char *varLargada,
+    const QList<QMap<QString, QString>> &entornos)
+{
+    QTemporaryDir dir;
+    const QString largada = dir.filePath(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<ProcesoHijo>> puestos;
+    for (QMap<QString, QString> entorno : entornos) {
+        entorno.insert(QString::fromLatin1(varLargada), largada);
+        puestos.push_back(std::make_unique<ProcesoHijo>(filtroGtest, entorno));
+    }
+    for (auto &p : puestos)
+        if (!p->esperarMarca("LISTO", 120000)) {
+            ADD_FAILURE() << "Un puesto no quedó listo: " << p->salida().toStdString();
+            return;
+        }
+    {
+        QFile f(largada);
+        if (!f.open(QIODevice::WriteOnly)) {
+            ADD_FAILURE() << "No se pudo crear " << largada.toStdString();
+            return;
+        }
+    }
+    for (auto &p : puestos) {
+        EXPECT_TRUE(p->esperarMarca("FIN", 240000)) << p->salida().toStdString();
+        EXPECT_TRUE(p->salida().contains("FIN 0")) << p->salida().toStdString();
+    }
+}
+
+void EsperarLargada(const char *varLargada)
+{
+    std::printf("LISTO\n");
+    std::fflush(stdout);
+    const QString largada = qEnvironmentVariable(varLargada);
+    while (!QFile::exists(largada))
+        QThread::msleep(1);
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 // rollback or unlock of the child runs: only the server can clean up after it.
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -34,5 +35,14 @@ private:
     QByteArray m_salida;
     bool m_iniciado = false;
 };
+
+// Workstations started together, one child per environment, each running the tests the filter
+// names. A child prints "LISTO" once set up and waits for the start file (EsperarLargada), whose
+// path goes to it in the variable varLargada; the file appears once every child is ready, and
+// each child must then end printing "FIN 0". Failures are reported to the running test.
+void PuestosALaVez(const QString &filtroGtest, const char *varLargada,
+    const QList<QMap<QString, QString>> &entornos);
+// In the child: prints "LISTO" and waits for the start file named by the variable.
+void EsperarLargada(const char *varLargada);
 
 } // namespace testsupport

@@ -1,0 +1,197 @@
+// Billing one period of a subscription of 200 companies (the finishing dialogs off) through the
+// express save, each invoice recorded in its period inside the voucher's unit, against the same
+// rows written by plain client statements: one transaction per voucher that takes the numerator
+// row first (SELECT ... FOR UPDATE), inserts every row the billing stored for a voucher (header,
+// index copy, lines, VAT, companion tables, current account, log), moves the period's list, count
+// and total, advances the numerator and commits. Each side runs in a process of its own on the
+// same clean tables. Prints both rates, their ratio and the numbers skipped or repeated. Needs the
+// private server's CORVANTA_DB_* (scripts/bench.sh subscription_billing).
+//
+//     build/bench/bench_subscription_billing [companies]
+
+#include "bench/basefacturacion.h"
+#include "bench/reproduccion.h"
+#include "operations/abonos/abonos.h"
+#include "operations/abonos/dialogosabonos.h"
+#include "operations/abonos/facturacionabonos.h"
+#include "tests/invoicing/grabacion_prueba.h"
+#include "tests/support/arranqueprueba.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kPtoVta = 1;
+
+// The child that bills: --factura base abono largada. Prints the first and the last voucher it
+// stored ("MUESTRA <id>") and, as failures, the companies left without an invoice.
+int Facturar(const QString &base, qint32 abono, const QString &largada)
+{
+    pruebas::IniciarPuesto(base);
+    const TServiciosGrabacionFacturador programa = ServiciosGrabacionFacturador();
+    platform::ScopedFallbacks<TServiciosGrabacionFacturador> pasos(ServiciosGrabacionFacturador());
+    // The current-account movement is part of the save, as the program posts it; the questions
+    // and the payment after it stay off.
+    ServiciosGrabacionFacturador().PrepararCobroComprobante = programa.PrepararCobroComprobante;
+    ServiciosGrabacionFacturador().AsentarCobroComprobante = programa.AsentarCobroComprobante;
+    pruebas::FormulariosPtoVta formularios(30, kPtoVta);
+    formularios.CopiarAConcepto();
+    platform::ScopedHook<void(const TRComprobante &)> sinMail(
+        ServiciosTerminacion().EnviarComprobantesPorMail, [](const TRComprobante &) {});
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> sinImpresion(
+        ServiciosGrabacionFacturador().ImprimirComprobanteFacturador,
+        [](const TRComprobante &, bool, bool) {});
+    platform::ScopedHook<bool(const QString &, QString &, TDateTime &, TDateTime &)> periodo(
+        DialogosAbonos().PedirPeriodo,
+        [](const QString &, QString &texto, TDateTime &desde, TDateTime &hasta) {
+            texto = QStringLiteral("03/2026");
+            desde = CodificarFecha(2026, 3, 1);
+            hasta = CodificarFecha(2026, 3, 31);
+            return true;
+        });
+    platform::ScopedHook<bool(const QString &, TDateTime &)> fecha(
+        DialogosAbonos().PedirFecha, [](const QString &, TDateTime &) { return false; });
+    QString informe;
+    platform::ScopedHook<void(const QString &, const QString &)> texto(
+        DialogosAbonos().MostrarTexto, [&](const QString &, const QString &t) { informe = t; });
+    MsjGuion guion;
+    bench::EsperarLargada(largada);
+    FacturarPeriodoAbono(abono);
+    const int fallas = int(informe.count(QStringLiteral("NO\n")));
+    if (!guion.textos().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(guion.textos().join(u'\n')));
+    bench::AvisarFin(fallas + (informe.isEmpty() ? 1 : 0));
+    return 0;
+}
+
+// The period's own statement in the replay: the voucher joins the list, count and total.
+QString SentenciaPeriodo(qint64 idAbonoPer, const QString &total)
+{
+    return QStringLiteral("UPDATE AbonosPeriodos SET IdCompIN = CONCAT_WS(',', NULLIF(IdCompIN, "
+                          "''), %1), CantCompsFact = CantCompsFact + 1, Total = Total + %2 WHERE "
+                          "Id_AbonoPer = %3")
+        .arg(bench::reproduccion::kMarcaId, total)
+        .arg(idAbonoPer);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
+    const QStringList args = app.arguments();
+    if (args.size() > 4 && args[1] == QLatin1String("--factura"))
+        return Facturar(args[2], qint32(args[3].toInt()), args[4]);
+    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
+        return bench::Replicar(args[2], args[3], args[4].toInt(), args[5]);
+
+    const int empresas = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+    const QString base = bench::AbrirBaseFacturacion(QStringLiteral("babonos"));
+    if (base.isEmpty())
+        return 2;
+    QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    bench::SembrarVentasPorPuesto(db);
+    // The subscription's companies, with a current account and no surcharge of their own.
+    QStringList filas;
+    for (int e = 0; e < empresas; ++e)
+        filas << QStringLiteral("(%1, 5, 1, 'S%1', 'Abonado %1 SA', 'C', 2, 80, '20111111112', 0, "
+                                "2, 200, 3, 1, 'P', 20)")
+                     .arg(1000 + e);
+    bench::run(db,
+        QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, "
+                       "Clase, CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, "
+                       "CodigoProvincia, CuentaCC, Divisa, Estado) VALUES ")
+            + filas.join(u','));
+    const qint32 abono = NuevoAbono(QStringLiteral("Mantenimiento"));
+    TRAbono a;
+    CargarAbono(abono, a);
+    a.IdPtoVtaFact = kPtoVta;
+    GrabarDatosAbono(a);
+    for (int k = 1; k <= 3; ++k) {
+        TRCompDetalle r;
+        r.IdArticulo = k;
+        r.Cantidad = TImporte(k);
+        AgregarItemAbono(abono, r);
+    }
+    QStringList ids;
+    for (int e = 0; e < empresas; ++e)
+        ids << QString::number(1000 + e);
+    AsociarEmpresasAbono(a, ids.join(u','));
+
+    const auto tablas = bench::TablasDelComprobante(db, base);
+    const auto limpiar = [&] {
+        bench::Limpiar(db, tablas);
+        bench::run(db, QStringLiteral("DELETE FROM AbonosPeriodos"));
+    };
+    QTemporaryDir dir;
+    limpiar();
+    const QString largada = dir.filePath(QStringLiteral("largada"));
+    const bench::TLado facturado = bench::CorrerProcesos(
+        { { QStringLiteral("--factura"), base, QString::number(abono), largada } }, largada);
+    const qint64 desviosFacturado = bench::Desvios(db, empresas);
+    const QString periodo = testsupport::firstValue(db,
+        QStringLiteral("SELECT CONCAT_WS('|', CantCompsFact, Estado, Total = (SELECT SUM(Total) "
+                       "FROM Facturas)) FROM AbonosPeriodos"))
+                                .value_or(QVariant())
+                                .toString();
+
+    // The reference replays the rows of the last invoice, as many times, in its own process.
+    const qint64 muestra
+        = testsupport::firstValue(db, QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas"))
+              .value_or(0)
+              .toLongLong();
+    const int tipo = testsupport::firstValue(db,
+        QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1")
+            .arg(muestra))
+                         .value_or(0)
+                         .toInt();
+    const QString totalMuestra = testsupport::firstValue(
+        db, QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(muestra))
+                                     .value_or(QVariant())
+                                     .toString();
+    int filasVoucher = 0;
+    QStringList sentencias
+        = bench::InsercionesDelComprobante(db, base, tablas, muestra, filasVoucher);
+    limpiar();
+    bench::run(db,
+        QStringLiteral("INSERT INTO AbonosPeriodos (Id_Abono, FechaHoraAlta, Frecuencia, Periodo, "
+                       "FDesde, FHasta, CantCompsFact, Total, IdCompIN, Usuario, Estado) VALUES "
+                       "(%1, NOW(), 'Mensual', '03/2026', '2026-03-01', '2026-03-31', 0, 0, '', "
+                       "'bench', 5)")
+            .arg(abono));
+    const qint64 idPer
+        = testsupport::firstValue(db, QStringLiteral("SELECT MAX(Id_AbonoPer) FROM AbonosPeriodos"))
+              .value_or(0)
+              .toLongLong();
+    sentencias << SentenciaPeriodo(idPer, totalMuestra);
+    const QString archivo = dir.filePath(QStringLiteral("plano"));
+    {
+        QFile f(archivo);
+        f.open(QIODevice::WriteOnly);
+        QDataStream s(&f);
+        s << kPtoVta << tipo << sentencias;
+    }
+    const QString largadaPlano = largada + QStringLiteral("p");
+    const bench::TLado plano = bench::CorrerProcesos(
+        { { QStringLiteral("--plano"), base, archivo, QString::number(empresas), largadaPlano } },
+        largadaPlano);
+    const qint64 desviosPlano = bench::Desvios(db, empresas);
+    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    db = QSqlDatabase();
+    LiberarDtMod();
+
+    const auto tasa = [empresas](double ms) { return ms > 0 ? empresas / (ms / 1000.0) : 0.0; };
+    std::printf("Billing a period of %d companies: %.1f invoices/s through the express save "
+                "(period: count|state|total equal = %s), the same rows replayed plainly %.1f/s "
+                "(%d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld)%s\n",
+        empresas, tasa(facturado.ms), qPrintable(periodo), tasa(plano.ms), filasVoucher,
+        facturado.ms > 0 && plano.ms > 0 ? tasa(facturado.ms) / tasa(plano.ms) : 0.0,
+        desviosFacturado, desviosPlano, facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
+    return 0;
+}
