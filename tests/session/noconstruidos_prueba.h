@@ -23,6 +23,7 @@ struct TNoConstruido
 // clang-format off
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
+    { "dxBarLargeBtnZelkorImportPedidos", 16 },
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -45,6 +46,7 @@ inline constexpr TNoConstruido kLista[] = {
     // Hook members nobody provides at start-up: their subsystem is not built yet.
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
+    { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosCalendario.MostrarRecordatorios", 15, TMotivo::Respaldo },

@@ -36,12 +36,12 @@ TEST(CatalogoScripts, OrderAndFamiliesFollowTheCatalogue)
     const TCatalogoScripts c;
     const QStringList nombres = c.Nombres();
     ASSERT_EQ(nombres, catalogueFileNames());
-    ASSERT_EQ(nombres.size(), 134);
+    ASSERT_EQ(nombres.size(), 135);
 
-    // Family by family: 25 shared-schema scripts, then 29 system, then 79 data scripts.
+    // Family by family: 26 shared-schema scripts, then 29 system, then 80 data scripts.
     const QList<TFamiliaScript> esperadas
         = { TFamiliaScript::KzTables, TFamiliaScript::Sistema, TFamiliaScript::Datos };
-    const QList<int> tamanos = { 25, 29, 79 };
+    const QList<int> tamanos = { 26, 29, 80 };
     int i = 0;
     for (int f = 0; f < esperadas.size(); ++f) {
         EXPECT_EQ(c.Nombres(esperadas[f]).size(), tamanos[f]);

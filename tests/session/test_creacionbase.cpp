@@ -169,7 +169,7 @@ TEST_F(CreacionBaseTest, FirstRunCreatesAndSecondRunReuses)
         log[0].startsWith(QStringLiteral("Se creó el esquema compartido %1 (26 scripts, ").arg(kz)))
         << log[0].toStdString();
     EXPECT_TRUE(
-        log[1].startsWith(QStringLiteral("Se creó la base de datos %1 (107 scripts, ").arg(base)))
+        log[1].startsWith(QStringLiteral("Se creó la base de datos %1 (109 scripts, ").arg(base)))
         << log[1].toStdString();
     EXPECT_EQ(log[2], QStringLiteral("Se usa la base de datos existente %1.").arg(base));
 }

@@ -268,8 +268,8 @@ const QString kCreaSiFalta
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 79);
-    ASSERT_EQ(inventario().size(), 79);
+    ASSERT_EQ(nombres.size(), 80);
+    ASSERT_EQ(inventario().size(), 80);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))
