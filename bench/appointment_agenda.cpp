@@ -90,11 +90,11 @@ int main(int argc, char **argv)
                 QElapsedTimer t;
                 t.start();
                 const auto turnos = LeerTurnosDia(d);
-                const auto slots = ArmarFilasAgenda(
+                const auto filasAgenda = ArmarFilasAgenda(
                     QDateTime(d, QTime(8, 0)), QDateTime(d, QTime(20, 0)), 15, turnos, false);
                 a += bench::ms(t);
                 filas = std::max(filas, turnos.size());
-                checksum += qint64(slots.size());
+                checksum += qint64(filasAgenda.size());
                 p += bench::lecturaPlana(db, crudo(d), checksum);
             }
         plano.push_back(p);
