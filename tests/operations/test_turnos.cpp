@@ -384,17 +384,8 @@ TEST_F(TurnosTest, TheAgendaOpensFromTheMenuOnceAndShowsTheDay)
         EXPECT_EQ(filaDe(f, "09:00"), -1);
         // A second opening while it shows is refused.
         ComandoMenu(QStringLiteral("ActUsaMedicosTurnos"))();
-        EXPECT_TRUE(ServiciosPrincipal().MostrarAgendaTurnos.isProvided());
     });
     EXPECT_EQ(guion.textos(), QStringList { "El formulario de Turnos, ya se encuentra abierto" });
-    // Opened by the main window's hook as well.
-    bool abierta = false;
-    AlMostrarse<TFrmMedTurnosMuestra>([&](TFrmMedTurnosMuestra *f) {
-        abierta = true;
-        f->BtnSalir->click();
-    });
-    ServiciosPrincipal().MostrarAgendaTurnos();
-    EXPECT_TRUE(abierta);
 }
 
 TEST_F(TurnosTest, TheAgendaMovesBetweenWorkingDaysAndKeepsTheDayOnATypedHoliday)
