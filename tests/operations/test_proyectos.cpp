@@ -316,7 +316,12 @@ TEST_F(EditorProyectoTest, TheAccountsDataSheetCarriesTheInstallationPlace)
         exec(QStringLiteral("UPDATE Proyectos SET Id_EmpLugEntrega = %1 WHERE Id_Comp = %2")
                  .arg(lugar)
                  .arg(m_id));
-        editar([](TFrmProyectosABM &f) { f.ActImprimirDatos->trigger(); });
+        editar([&](TFrmProyectosABM &f) {
+            // The editor names the place with the province from the reference tables.
+            EXPECT_EQ(
+                f.EditLugar->text(), lugar ? QStringLiteral("Ruta 9 km 290 Perez - ") : QString());
+            f.ActImprimirDatos->trigger();
+        });
     }
     ASSERT_EQ(vista.archivos.size(), 2);
     EXPECT_EQ(vista.titulos,
