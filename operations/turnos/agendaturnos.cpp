@@ -10,6 +10,9 @@
 #include "platform/db/query.h"
 #include "session/usuarios.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The names come by joins rather than per-row functions: a day is read every time the user moves.
@@ -70,8 +73,9 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
         sql << QStringLiteral("      AND (T.Id_Profesional = :profesional)");
     if (filtros.IdObraSocial != 0)
         sql << QStringLiteral("      AND (T.Id_ObraSocial = :obra)");
+    // By time alone, the index's order: a second key would sort on the server every time.
     sql << QStringLiteral("      AND ") + ArmaFiltroSistema(0x21, QStringLiteral("T"))
-        << QStringLiteral("ORDER BY T.FechaHora, T.Id_Turno");
+        << QStringLiteral("ORDER BY T.FechaHora");
     auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("desde")).setAsDateTime(QDateTime(dia, QTime(0, 0)));
     q->paramByName(QStringLiteral("hasta")).setAsDateTime(QDateTime(dia.addDays(1), QTime(0, 0)));
@@ -86,6 +90,15 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
     filas.reserve(size_t(q->recordCount()));
     for (q->first(); !q->eof(); q->next())
         filas.push_back(filaDe(*q));
+    // Appointments of one time (next to each other) in the order they were booked.
+    for (auto i = filas.begin(); i != filas.end();) {
+        auto j = std::next(i);
+        while (j != filas.end() && j->FechaHora == i->FechaHora)
+            ++j;
+        std::sort(i, j,
+            [](const TRFilaAgenda &a, const TRFilaAgenda &b) { return a.IdTurno < b.IdTurno; });
+        i = j;
+    }
     return filas;
 }
 
@@ -108,19 +121,27 @@ std::vector<TRFilaAgenda> ArmarFilasAgenda(const QDateTime &inicio, const QDateT
     std::vector<TRFilaAgenda> filas;
     if (minutos < 1)
         return filas;
+    // The appointments by time once, walked along with the slots: comparing every slot with
+    // every appointment (each a date-time conversion) costs more than reading the day.
+    std::vector<std::pair<qint64, size_t>> orden;
+    orden.reserve(turnos.size());
+    for (size_t i = 0; i < turnos.size(); ++i)
+        if (turnos[i].FechaHora.isValid())
+            orden.emplace_back(turnos[i].FechaHora.toMSecsSinceEpoch(), i);
+    std::stable_sort(
+        orden.begin(), orden.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    size_t k = 0;
     const auto colocar = [&](const QDateTime &t) {
-        size_t i = 0;
-        while (i < turnos.size() && turnos[i].FechaHora != t)
-            ++i;
-        if (i == turnos.size()) {
+        const qint64 ms = t.toMSecsSinceEpoch();
+        while (k < orden.size() && orden[k].first < ms)
+            ++k; // off the grid: shown nowhere
+        if (k == orden.size() || orden[k].first != ms) {
             filas.push_back(slotLibre(t));
             return;
         }
-        if (soloDisponibles)
-            return;
-        for (; i < turnos.size(); ++i)
-            if (turnos[i].FechaHora == t)
-                filas.push_back(turnos[i]);
+        for (; k < orden.size() && orden[k].first == ms; ++k)
+            if (!soloDisponibles)
+                filas.push_back(turnos[orden[k].second]);
     };
     QDateTime t = inicio;
     colocar(t);
