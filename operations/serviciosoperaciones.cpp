@@ -64,4 +64,5 @@ void RegistrarServiciosOperaciones()
     FijarComandoMenu(QStringLiteral("ActUsaProduccion"), [] { MostrarProducciones(); });
     // The appointments' agenda, from the menu and on the main window's activation.
     FijarComandoMenu(QStringLiteral("ActUsaMedicosTurnos"), [] { MostrarAgendaTurnos(); });
+    ServiciosPrincipal().MostrarAgendaTurnos.provide([] { MostrarAgendaTurnos(); });
 }

@@ -32,10 +32,12 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
 QPointer<TFrmPrincipal> FrmPrincipal;
 
@@ -43,6 +45,20 @@ namespace {
 
 const QString kProducto = QStringLiteral("Corvanta");
 const QString kTextoBarra0 = QStringLiteral("Brindlecast CloudServer");
+
+// The user is busy in another window of the program: a modal dialog, or a form beside the main
+// window (the invoicing screen, the reminders).
+bool OtraVentanaRetieneAlUsuario(const QWidget *principal)
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    const auto topLevels = QApplication::topLevelWidgets();
+    return std::any_of(topLevels.begin(), topLevels.end(), [principal](const QWidget *w) {
+        const Qt::WindowType tipo = w->windowType();
+        return w != principal && w->isVisible() && !w->isMinimized() && tipo != Qt::Popup
+            && tipo != Qt::ToolTip && tipo != Qt::SplashScreen && tipo != Qt::Desktop;
+    });
+}
 
 // Replaces every occurrence of `de` in the caption, without regard to letter case.
 QString reemplazarSinCaso(QString texto, const QString &de, const QString &por)
@@ -470,16 +486,31 @@ void TFrmPrincipal::showEvent(QShowEvent *ev)
 {
     QMainWindow::showEvent(ev);
     EsperarPresentacion();
+    // Activated while the presentation still showed.
+    abrirAgendaAlActivar();
+}
+
+void TFrmPrincipal::abrirAgendaAlActivar()
+{
+    if (!m_agendaPendiente || !isActiveWindow()
+        || (FrmPresentacion && FrmPresentacion->isVisible()))
+        return;
+    m_agendaPendiente = false;
+    if (EsSupervisor() || !AccionHabilitada(Accion(QStringLiteral("ActUsaMedicosTurnos")))
+        || OtraVentanaRetieneAlUsuario(this))
+        return;
+    // Opened once the activation is over; whatever came up meanwhile keeps the user instead.
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow() && !OtraVentanaRetieneAlUsuario(this))
+            ServiciosPrincipal().MostrarAgendaTurnos();
+    });
 }
 
 void TFrmPrincipal::changeEvent(QEvent *ev)
 {
     QMainWindow::changeEvent(ev);
-    if (ev->type() == QEvent::ActivationChange && isActiveWindow()) {
-        QAction *turnos = Accion(QStringLiteral("ActUsaMedicosTurnos"));
-        if (!EsSupervisor() && AccionHabilitada(turnos))
-            ServiciosPrincipal().MostrarAgendaTurnos();
-    }
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow())
+        abrirAgendaAlActivar();
     if (ev->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
         m_maximizadaAlMinimizar = (windowState() & Qt::WindowMaximized)
             || (static_cast<QWindowStateChangeEvent *>(ev)->oldState() & Qt::WindowMaximized);

@@ -135,10 +135,15 @@ private:
     void CrearPrimerPuntoDeVenta();
     void TerminarSesion();
     void detenerTemporizadores();
+    // The appointments agenda at the session's first activation (see m_agendaPendiente).
+    void abrirAgendaAlActivar();
 
     bool m_preguntarAlCerrar = true;
     // Restoring from the tray brings the window back as it was before it was minimised.
     bool m_maximizadaAlMinimizar = true;
+    // A log-in owes the user one agenda, at the window's first activation; every form that closes
+    // activates the window again and must not bring it back.
+    bool m_agendaPendiente = true;
     QList<QMenu *> m_subMenus;
     QList<QAction *> m_itemsMenu;
     QHash<QString, void (*)(TFrmPrincipal &)> m_comandos;

@@ -148,7 +148,9 @@ void TFrmPrincipal::cxBtnLogOutClick()
     if (MostrarConexion(MCCambiarUsr, UsuarioActual) && DtModConectado()) {
         CrearUsuarioAdminInicial(UsuarioActual);
         if (validarTipeado() && ServiciosEntidades().ElegirEntidadSucursalActiva()) {
+            m_agendaPendiente = true;
             Inicializar();
+            abrirAgendaAlActivar();
             return;
         }
     }
@@ -185,7 +187,9 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
             anterior.IdEntidad, anterior.IdSucursal)) {
         ServiciosComprobantes().InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
         AbrirPtosVtasSistema();
+        m_agendaPendiente = true;
         Inicializar();
+        abrirAgendaAlActivar();
         return;
     }
     // Cancelled on the old connection: nothing changed.

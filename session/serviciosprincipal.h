@@ -28,7 +28,7 @@ struct TServiciosPrincipal
     } };
     // The dashboard chain behind F12 and its button. Fallback: "Disponible próximamente."
     platform::Hook<void()> MostrarDashboard { MostrarDisponibleProximamente };
-    // The appointments agenda, opened by itself when the window is activated. Fallback: nothing
+    // The appointments agenda, opened by itself at a session's first activation. Fallback: nothing
     // (the menu item of the agenda is a command registered with FijarComandoMenu).
     platform::Hook<void()> MostrarAgendaTurnos { [] {} };
     // What the subsystems must tell the user when the main window is ready (fiscal documents

@@ -7,8 +7,13 @@
 #include "foundation/transaccion.h"
 #include "operations/turnos/dtmodmed.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -26,26 +31,49 @@ QStringList sqlTurnos()
         QStringLiteral("  LEFT JOIN Estados AS S ON (S.Id_Estado = T.Estado)") };
 }
 
-TRFilaAgenda filaDe(const platform::Query &q)
+// The columns found by name once per reading, not once per row: a day is read on every move.
+class TColumnasTurno
 {
-    TRFilaAgenda f;
-    f.IdTurno = EnteroCampo(q, "Id_Turno");
-    f.IdEntidad = EnteroCampo(q, "Id_Entidad");
-    f.IdSucursal = int(EnteroCampo(q, "Id_Sucursal"));
-    f.FechaHora = Campo(q, "FechaHora").asDateTime();
-    f.IdPaciente = EnteroCampo(q, "Id_Paciente");
-    f.IdProfesional = EnteroCampo(q, "Id_Profesional");
-    f.IdObraSocial = EnteroCampo(q, "Id_ObraSocial");
-    f.Observacion = TextoCampo(q, "Observacion");
-    f.IdUsuario = int(EnteroCampo(q, "Id_Usuario"));
-    f.LastUpdate = Campo(q, "LastUpdate").asDateTime();
-    f.Estado = quint8(EnteroCampo(q, "Estado"));
-    f.Paciente = TextoCampo(q, "Paciente");
-    f.TelefonoPaciente = TextoCampo(q, "TelefonoPaciente");
-    f.Profesional = TextoCampo(q, "Profesional");
-    f.ObraSocial = TextoCampo(q, "ObraSocial");
-    f.EstadoStr = TextoCampo(q, "EstadoStr");
-    return f;
+public:
+    explicit TColumnasTurno(const platform::Query &q)
+        : m_c { &Campo(q, "Id_Turno"), &Campo(q, "Id_Entidad"), &Campo(q, "Id_Sucursal"),
+            &Campo(q, "FechaHora"), &Campo(q, "Id_Paciente"), &Campo(q, "Id_Profesional"),
+            &Campo(q, "Id_ObraSocial"), &Campo(q, "Observacion"), &Campo(q, "Id_Usuario"),
+            &Campo(q, "LastUpdate"), &Campo(q, "Estado"), &Campo(q, "Paciente"),
+            &Campo(q, "TelefonoPaciente"), &Campo(q, "Profesional"), &Campo(q, "ObraSocial"),
+            &Campo(q, "EstadoStr") }
+    { }
+    // The current row.
+    TRFilaAgenda fila() const
+    {
+        TRFilaAgenda f;
+        f.IdTurno = m_c[0]->asInteger();
+        f.IdEntidad = m_c[1]->asInteger();
+        f.IdSucursal = int(m_c[2]->asInteger());
+        f.FechaHora = m_c[3]->asDateTime();
+        f.IdPaciente = m_c[4]->asInteger();
+        f.IdProfesional = m_c[5]->asInteger();
+        f.IdObraSocial = m_c[6]->asInteger();
+        f.Observacion = m_c[7]->asString();
+        f.IdUsuario = int(m_c[8]->asInteger());
+        f.LastUpdate = m_c[9]->asDateTime();
+        f.Estado = quint8(m_c[10]->asInteger());
+        f.Paciente = m_c[11]->asString();
+        f.TelefonoPaciente = m_c[12]->asString();
+        f.Profesional = m_c[13]->asString();
+        f.ObraSocial = m_c[14]->asString();
+        f.EstadoStr = m_c[15]->asString();
+        return f;
+    }
+
+private:
+    std::array<const platform::Field *, 16> m_c;
+};
+
+// The wall-clock time as a number, without a time-zone conversion for every comparison.
+qint64 claveHora(const QDateTime &t)
+{
+    return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
 }
 
 TRFilaAgenda slotLibre(const QDateTime &t)
@@ -70,8 +98,9 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
         sql << QStringLiteral("      AND (T.Id_Profesional = :profesional)");
     if (filtros.IdObraSocial != 0)
         sql << QStringLiteral("      AND (T.Id_ObraSocial = :obra)");
+    // By time alone, the index's order: a second key would sort on the server every time.
     sql << QStringLiteral("      AND ") + ArmaFiltroSistema(0x21, QStringLiteral("T"))
-        << QStringLiteral("ORDER BY T.FechaHora, T.Id_Turno");
+        << QStringLiteral("ORDER BY T.FechaHora");
     auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("desde")).setAsDateTime(QDateTime(dia, QTime(0, 0)));
     q->paramByName(QStringLiteral("hasta")).setAsDateTime(QDateTime(dia.addDays(1), QTime(0, 0)));
@@ -84,8 +113,19 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
     q->open();
     std::vector<TRFilaAgenda> filas;
     filas.reserve(size_t(q->recordCount()));
+    const TColumnasTurno columnas(*q);
     for (q->first(); !q->eof(); q->next())
-        filas.push_back(filaDe(*q));
+        filas.push_back(columnas.fila());
+    // Appointments of one time (next to each other) in the order they were booked.
+    for (auto i = filas.begin(); i != filas.end();) {
+        auto j = std::next(i);
+        const qint64 hora = claveHora(i->FechaHora);
+        while (j != filas.end() && claveHora(j->FechaHora) == hora)
+            ++j;
+        std::sort(i, j,
+            [](const TRFilaAgenda &a, const TRFilaAgenda &b) { return a.IdTurno < b.IdTurno; });
+        i = j;
+    }
     return filas;
 }
 
@@ -98,7 +138,7 @@ bool LeerTurno(qint64 idTurno, TRFilaAgenda &fila)
     q->open();
     if (q->isEmpty())
         return false;
-    fila = filaDe(*q);
+    fila = TColumnasTurno(*q).fila();
     return true;
 }
 
@@ -108,19 +148,27 @@ std::vector<TRFilaAgenda> ArmarFilasAgenda(const QDateTime &inicio, const QDateT
     std::vector<TRFilaAgenda> filas;
     if (minutos < 1)
         return filas;
+    // The appointments by time once, walked along with the slots: comparing every slot with
+    // every appointment costs more than reading the day.
+    std::vector<std::pair<qint64, size_t>> orden;
+    orden.reserve(turnos.size());
+    for (size_t i = 0; i < turnos.size(); ++i)
+        if (turnos[i].FechaHora.isValid())
+            orden.emplace_back(claveHora(turnos[i].FechaHora), i);
+    std::stable_sort(
+        orden.begin(), orden.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    size_t k = 0;
     const auto colocar = [&](const QDateTime &t) {
-        size_t i = 0;
-        while (i < turnos.size() && turnos[i].FechaHora != t)
-            ++i;
-        if (i == turnos.size()) {
+        const qint64 ms = claveHora(t);
+        while (k < orden.size() && orden[k].first < ms)
+            ++k; // off the grid: shown nowhere
+        if (k == orden.size() || orden[k].first != ms) {
             filas.push_back(slotLibre(t));
             return;
         }
-        if (soloDisponibles)
-            return;
-        for (; i < turnos.size(); ++i)
-            if (turnos[i].FechaHora == t)
-                filas.push_back(turnos[i]);
+        for (; k < orden.size() && orden[k].first == ms; ++k)
+            if (!soloDisponibles)
+                filas.push_back(turnos[orden[k].second]);
     };
     QDateTime t = inicio;
     colocar(t);

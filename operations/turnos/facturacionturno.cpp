@@ -21,6 +21,17 @@ qint32 FacturarTurno(const TRFilaAgenda &turno)
 {
     if (turno.IdTurno == 0)
         return 0;
+    const auto yaNoReservadoMsj = [&turno] {
+        MsjError(QStringLiteral("El Turno de ") + turno.Paciente
+            + QStringLiteral(" ya fue facturado o eliminado en otro puesto."));
+    };
+    // A row shown before another workstation invoiced or deleted it is refused before anything
+    // is asked; the check inside the invoice's unit still decides a race.
+    TRFilaAgenda almacenado;
+    if (!LeerTurno(turno.IdTurno, almacenado) || almacenado.Estado != EstadosTurno::Reservado) {
+        yaNoReservadoMsj();
+        return 0;
+    }
     quint16 idPtoVta = quint16(GetDefaultIdPtoVtaFacturacion());
     if (!DialogosTurnos().ElegirPuntoDeVenta(idPtoVta))
         return 0;
@@ -86,8 +97,7 @@ qint32 FacturarTurno(const TRFilaAgenda &turno)
         idComp, {}, true, marcar, QStringLiteral("MedTurnos WRITE"));
     if (!guardado) {
         if (yaNoReservado)
-            MsjError(QStringLiteral("El Turno de ") + turno.Paciente
-                + QStringLiteral(" ya fue facturado o eliminado en otro puesto."));
+            yaNoReservadoMsj();
         return 0;
     }
     return idComp;

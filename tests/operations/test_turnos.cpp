@@ -651,18 +651,85 @@ protected:
             id = 1;
             return true;
         });
-        // A service invoice prints on its type's concept layout.
+        // A service invoice needs its type's concept layout before it is stored.
         m_formularios.emplace();
         for (int tipo = 1; tipo < 256; ++tipo)
             if (TiposImprimibles.contiene(quint8(tipo)))
                 QFile::copy(m_formularios->puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
                     m_formularios->puesto.archivo(QStringLiteral("tipo%1_Cpto.frm").arg(tipo)));
+        // The stored invoice goes to the printer after its unit (printing has its own tests):
+        // noted here with the appointment's state the printer would find.
+        m_imprimir.emplace(ServiciosGrabacionFacturador().ImprimirComprobanteFacturador,
+            [this](const TRComprobante &c, bool, bool deConcepto) {
+                impresos << QStringLiteral("%1|%2|%3")
+                                .arg(c.IdComprobante)
+                                .arg(deConcepto)
+                                .arg(valor("SELECT GROUP_CONCAT(Estado) FROM MedTurnos WHERE "
+                                           "Estado IN (7, 41)")
+                                         .toString());
+            });
+    }
+    QString lineas(qint64 idComp)
+    {
+        return columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, Cantidad * 1E0, "
+                                      "Precio * 1E0) FROM Ventas WHERE Id_Comprobante = %1 "
+                                      "ORDER BY NroDeRenglon")
+                           .arg(idComp))
+            .join(u' ');
     }
     int puntosDeVenta = 0;
+    QStringList impresos;
 
 private:
     std::optional<FormulariosPtoVta> m_formularios;
+    std::optional<platform::ScopedHook<void(const TRComprobante &, bool, bool)>> m_imprimir;
 };
+
+TEST_F(FacturacionTurnosTest, InvoicingFromTheAgendaStoresTheBookedQuantitiesOnce)
+{
+    const qint64 id = turno(dt(24, 9, 0), 60, 41, { { 1, "3", "100" }, { 2, "2.5", "60" } });
+    // The row another workstation's agenda still shows booked.
+    TRFilaAgenda otroPuesto;
+    ASSERT_TRUE(LeerTurno(id, otroPuesto));
+    MsjGuion guion;
+    agenda([&](TFrmMedTurnosMuestra *f) {
+        const int fila = filaDe(f, "09:00");
+        ASSERT_GE(fila, 0);
+        f->DBGrid->setCurrentCell(fila, 0);
+        ASSERT_TRUE(f->BtnFacturar->isEnabled());
+        f->BtnFacturar->click();
+        EXPECT_EQ(f->DBGrid->item(fila, 5)->text(), QStringLiteral("Facturado"));
+        EXPECT_FALSE(f->BtnFacturar->isEnabled());
+        EXPECT_FALSE(f->BtnEliminar->isEnabled());
+    });
+    EXPECT_EQ(puntosDeVenta, 1);
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+    ASSERT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 1);
+    const qint64 factura = entero("SELECT Id_Comprobante FROM Facturas");
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, DATE(Fecha)) "
+                                   "FROM Facturas WHERE Id_Comprobante = %1")
+                        .arg(factura))
+                  .toString(),
+        QStringLiteral("60|1|2017-02-24"));
+    // Each service with the quantity booked, not one.
+    EXPECT_EQ(lineas(factura), QStringLiteral("1|3|100 2|2.5|60"));
+    EXPECT_EQ(fila(id, "Estado"), QStringLiteral("7"));
+    // Printed once, as a service invoice, with the appointment already invoiced.
+    EXPECT_EQ(impresos, QStringList { QStringLiteral("%1|1|7").arg(factura) });
+
+    // The other workstation is refused by the stored state before it is asked anything: no
+    // second invoice, no number used.
+    const qint64 nro = proximoNro(TipoCmp::FacturaB);
+    guion.limpiar();
+    EXPECT_EQ(FacturarTurno(otroPuesto), 0);
+    EXPECT_EQ(puntosDeVenta, 1);
+    EXPECT_EQ(guion.textos(),
+        QStringList { "El Turno de Pérez Ana ya fue facturado o eliminado en otro puesto." });
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 1);
+    EXPECT_EQ(proximoNro(TipoCmp::FacturaB), nro);
+    EXPECT_EQ(impresos.size(), 1);
+    EXPECT_EQ(fila(id, "Estado"), QStringLiteral("7"));
+}
 
 TEST_F(FacturacionTurnosTest, AFailedSaveLeavesTheAppointmentBookedAndNoServicesMeansNoInvoice)
 {

@@ -45,7 +45,6 @@ inline constexpr TNoConstruido kLista[] = {
     // Hook members nobody provides at start-up: their subsystem is not built yet.
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
-    { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosCalendario.MostrarRecordatorios", 15, TMotivo::Respaldo },

@@ -960,8 +960,7 @@ TEST_F(MenuTest, GrantsDecideWhatEveryPlaceShows)
     EXPECT_TRUE(cerrador.Vistos().isEmpty());
 }
 
-// The agenda does not open by itself yet: it opened twice and in the middle of other work.
-TEST_F(MenuTest, DISABLED_TheAgendaOpensOnActivationForAUserWhoHasItButNeverForTheSupervisor)
+TEST_F(MenuTest, TheAgendaOpensOnActivationForAUserWhoHasItButNeverForTheSupervisor)
 {
     crearUsuario(QStringLiteral("recepcion"), QStringLiteral("r1"), 1);
     sesionDe(QStringLiteral("recepcion"));
@@ -992,11 +991,30 @@ TEST_F(MenuTest, DISABLED_TheAgendaOpensOnActivationForAUserWhoHasItButNeverForT
         agendas = 0;
         activar(w);
         EXPECT_EQ(agendas, esSupervisor ? 0 : 1);
+        // Once a session: closing it, or any form, activates the window again.
+        activar(w);
+        activar(w);
+        EXPECT_EQ(agendas, esSupervisor ? 0 : 1);
         // The menu entry opens it for both.
         w->Accion(QStringLiteral("ActUsaMedicosTurnos"))->trigger();
         EXPECT_EQ(agendas, esSupervisor ? 1 : 2);
         LiberarFormPrincipal();
     }
+
+    // A session whose first activation finds the user in another form leaves the user there, and
+    // the agenda does not come later, when that form closes.
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    agendas = 0;
+    QWidget otra;
+    otra.setWindowTitle(QStringLiteral("Facturación"));
+    otra.show();
+    activar(w);
+    EXPECT_EQ(agendas, 0);
+    otra.close();
+    activar(w);
+    EXPECT_EQ(agendas, 0);
+    LiberarFormPrincipal();
 }
 
 TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)
