@@ -7,7 +7,7 @@ PKGS=(
   qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev qt6-webengine-dev
   mariadb-server mariadb-client
   libssl-dev openssl libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
-  libgtest-dev cmake ninja-build pkg-config ccache g++ clang-format
+  libgtest-dev cmake ninja-build pkg-config ccache g++ lld clang-format
   xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils unzip python3 python3-aiosmtpd python3-pyftpdlib python3-openssl
   qt6-translations-l10n breeze-icon-theme libqt6svg6 sane-utils
 )

@@ -8,6 +8,7 @@
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "platform/gridemptytext.h"
 #include "session/admusuarios.h"
 #include "session/contrasenias.h"
 #include "session/frmpsw.h"
@@ -42,26 +43,6 @@ QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
     return c;
 }
 
-// "Sin datos" over an empty list.
-void textoSinDatos(platform::DataGrid *g)
-{
-    auto *texto = new QLabel(QStringLiteral("Sin datos"), g->viewport());
-    texto->setObjectName(g->objectName() + QStringLiteral("SinDatos"));
-    texto->setAlignment(Qt::AlignCenter);
-    texto->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The viewport's layout keeps the text over the whole list as it is resized.
-    auto *capa = new QVBoxLayout(g->viewport());
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(texto);
-    auto ajustar = [g, texto] { texto->setVisible(!g->model() || g->model()->rowCount() == 0); };
-    QAbstractItemModel *m = g->model();
-    QObject::connect(m, &QAbstractItemModel::modelReset, texto, ajustar);
-    QObject::connect(m, &QAbstractItemModel::rowsInserted, texto, ajustar);
-    QObject::connect(m, &QAbstractItemModel::rowsRemoved, texto, ajustar);
-    QObject::connect(m, &QAbstractItemModel::layoutChanged, texto, ajustar);
-    ajustar();
-}
-
 platform::DataGrid *lista(QWidget *padre, const char *nombre)
 {
     auto *g = new platform::DataGrid(padre);
@@ -71,7 +52,8 @@ platform::DataGrid *lista(QWidget *padre, const char *nombre)
     g->horizontalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->setVisible(false);
-    textoSinDatos(g);
+    platform::setGridEmptyText(g, QStringLiteral("Sin datos"))
+        ->setObjectName(g->objectName() + QStringLiteral("SinDatos"));
     return g;
 }
 

@@ -240,7 +240,7 @@ TEST_F(RutinasTest, AmountsDiscountsAndCurrencies)
         { "SELECT AplicarDescuentosVenta(19.99, 10, 0)", "17.991000000" },
         { "SELECT PasarADivisaXCotizaciones(10, 2, 2)", "10.000000000" },
         { "SELECT PasarADivisaXCotizaciones(10, 300, 150)", "20.000000000" },
-        { "SELECT PasarADivisaXCotizaciones(10, 1, 0)", "NULL" },
+        { "SELECT PasarADivisaXCotizaciones(10, 1, 0)", "0.000000000" },
         // Exact: a binary fraction would cut these a cent short.
         { "SELECT TRUNCATE(PasarADivisaXCotizaciones(0.29, 100, 1), 2)", "29.00" },
         { "SELECT TRUNCATE(AplicarDescuento(0.29, 0) * 100, 2)", "29.00" },

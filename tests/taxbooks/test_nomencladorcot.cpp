@@ -76,6 +76,21 @@ TEST_F(NomencladorCOTTest, FromTheArticleEditorOnlyAFinalCodeLandsInTheArticle)
         d->DBGrid->setFocus();
         QTest::keyClick(d->DBGrid, Qt::Key_Down);
         EXPECT_EQ(codigo(d), QStringLiteral("980101"));
+        // The filter row leaves the matching rows and stands on one of them; a text that
+        // matches nothing says so over the empty grid.
+        auto *sinDatos = d->DBGrid->findChild<QLabel *>(QStringLiteral("DBGridSinDatos"));
+        ASSERT_TRUE(sinDatos);
+        EXPECT_TRUE(sinDatos->isHidden());
+        QTest::keyClicks(d->EdtFiltro, QStringLiteral("980102"));
+        EXPECT_EQ(codigo(d), QStringLiteral("980102"));
+        QTest::keyClicks(d->EdtFiltro, QStringLiteral("zzz"));
+        EXPECT_FALSE(sinDatos->isHidden());
+        EXPECT_EQ(sinDatos->text(), QStringLiteral("Sin datos"));
+        d->EdtFiltro->clear();
+        EXPECT_TRUE(sinDatos->isHidden());
+        d->DBGrid->setFocus();
+        QTest::keyClick(d->DBGrid, Qt::Key_Up);
+        EXPECT_EQ(codigo(d), QStringLiteral("980101"));
         QTest::keyClick(d->DBGrid, Qt::Key_Return);
     });
     QTest::mouseClick(f.BtnCodigoCOT, Qt::LeftButton);

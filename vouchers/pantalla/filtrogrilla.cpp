@@ -2,6 +2,7 @@
 
 #include "platform/datagrid.h"
 #include "platform/db/dataset.h"
+#include "platform/gridemptytext.h"
 
 #include <QLineEdit>
 
@@ -27,10 +28,17 @@ void FiltrarGrilla(platform::DataGrid *grilla, const QString &texto, const QStri
                              : campos.contains(d->field(c).name(), Qt::CaseInsensitive))
             columnas << c;
     const QString buscado = texto.trimmed();
+    int primera = -1;
     for (int fila = 0; fila < d->recordCount(); ++fila) {
         bool ve = buscado.isEmpty();
         for (int i = 0; !ve && i < columnas.size(); ++i)
             ve = d->valueAt(fila, columnas[i]).toString().contains(buscado, Qt::CaseInsensitive);
         grilla->setRowHidden(fila, !ve);
+        if (ve && primera < 0)
+            primera = fila;
     }
+    // The current record must be one the user sees, or accepting would take a hidden row.
+    if (primera >= 0 && d->recNo() > 0 && grilla->isRowHidden(d->recNo() - 1))
+        d->setRecNo(primera + 1);
+    platform::refreshGridEmptyText(grilla);
 }

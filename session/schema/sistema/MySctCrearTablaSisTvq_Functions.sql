@@ -532,8 +532,9 @@ BEGIN
   IF CotDivAConvertir = CotDivisaResultado THEN
     RETURN Valor;
   END IF;
+  -- Como su gemela del programa: sin cotización de destino el importe convertido es 0.
   IF CotDivisaResultado = 0 THEN
-    RETURN NULL;
+    RETURN 0;
   END IF;
   -- Multiplicar primero: el cociente de las cotizaciones perdería decimales.
   RETURN Valor * CotDivAConvertir / CotDivisaResultado;

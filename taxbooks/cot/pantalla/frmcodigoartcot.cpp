@@ -7,8 +7,10 @@
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/gridemptytext.h"
 #include "session/comandosprincipal.h"
 #include "taxbooks/cot/dtarbacot.h"
+#include "vouchers/pantalla/filtrogrilla.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -89,6 +91,9 @@ TFrmCodigoArtCOT::TFrmCodigoArtCOT(QWidget *owner)
             { QStringLiteral("Descripcion"), QStringLiteral("Descripcion") } },
         QStringLiteral("Descripcion"));
     DBGrid->setItemDelegate(new TDelegadoFinales(MyQNomenclador, DBGrid));
+    platform::setGridEmptyText(DBGrid, QStringLiteral("Sin datos"))
+        ->setObjectName(QStringLiteral("DBGridSinDatos"));
+    EdtFiltro = CrearFiltroGrilla(this, DBGrid);
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
 
     auto *busqueda = new QHBoxLayout;
@@ -98,6 +103,7 @@ TFrmCodigoArtCOT::TFrmCodigoArtCOT(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(LblBuscador);
     raiz->addLayout(busqueda);
+    raiz->addWidget(EdtFiltro);
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(FilaBotones());
     resize(720, 520);

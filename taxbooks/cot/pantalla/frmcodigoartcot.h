@@ -28,6 +28,7 @@ public:
 
     QLabel *LblBuscador;
     QLineEdit *EdBuscar;
+    QLineEdit *EdtFiltro;
     QPushButton *BtnBuscar;
     platform::DataGrid *DBGrid;
     platform::Query *MyQNomenclador;
