@@ -39,6 +39,8 @@ void RegistrarServiciosIntegraciones()
     ServiciosNavegadorComprobantes().ExportarPami.provide(&ExportarPami);
     FijarComandoMenu(QStringLiteral("ActPrestaShop"), &MostrarPrestaShopExport);
     FijarComandoMenu(QStringLiteral("dxBarLargeBtnZelkorExport"), &ExportarTablasZelkor);
+    FijarComandoMenu(
+        QStringLiteral("dxBarLargeBtnZelkorImportPedidos"), [] { MostrarPedidosZelkor(); });
     ServiciosCOT().MostrarMapaDestino.provide(&MostrarMapaDestinoCOT);
     FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {

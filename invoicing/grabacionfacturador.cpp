@@ -220,7 +220,8 @@ void mensajeFinal(TEdicionComprobante &frm, const TRComprobante &comp)
         MsjInformacion(QStringLiteral("Se ha guardado el comprobante ")
             + GetNombreYNroComprobante(comp.IdComprobante) + QStringLiteral(" con ID : ")
             + QString::number(comp.IdComprobante));
-    else if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
+    // An order stored without dialogs (one of a batch) is reported by whoever made the batch.
+    else if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress && frm.MuestraDlgs)
         MsjInformacion(
             QStringLiteral("Se ha realizado el ") + GetNombreYNroComprobante(comp.IdComprobante));
 }

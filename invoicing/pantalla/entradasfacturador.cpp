@@ -210,7 +210,9 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     frm->Edicion().PasoEnUnidad = enUnidad;
     frm->Edicion().TablasPasoEnUnidad = tablasEnUnidad;
     CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
-    frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
+    // A header without a point of sale keeps the workstation's default, as the window does.
+    if (comp.IdPtoVta != 0)
+        frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
     // A start that stopped (the user was told why) leaves no draft to fill.
     if (!InicComprobante(frm->Edicion()))
         return false;

@@ -21,7 +21,8 @@ TModalResult AbrirFacturador(TFacturador modo, qint32 &idComp);
 // Opens the screen on a stored voucher (express invoicing of a quote or order).
 TModalResult AbrirFacturadorConComprobante(
     const TRComprobante &comp, bool copiarRenglones, bool modal, qint32 &idComp);
-// Stores a voucher from a header and up to 128 line records without showing the screen.
+// Stores a voucher from a header and up to 128 line records without showing the screen; a header
+// without a point of sale takes the workstation's default one.
 // enUnidad: the caller's step inside the save's unit, before the number (see
 // TEdicionComprobante::PasoEnUnidad); tablasEnUnidad: the tables it writes.
 bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,

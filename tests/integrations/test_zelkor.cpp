@@ -159,8 +159,7 @@ TEST_F(ZelkorTest, LosCincoArchivosSeLeenCampoPorCampo)
     EXPECT_EQ(guion.sinGuion(), 0);
 }
 
-// The order import does not store its orders yet (the express save refuses them).
-TEST_F(ZelkorTest, DISABLED_UnArchivoDePedidosCreaLosPedidosUnaSolaVez)
+TEST_F(ZelkorTest, UnArchivoDePedidosCreaLosPedidosUnaSolaVez)
 {
     // Orders 7 (two lines, two comments), 9 and 11 (an article that does not exist).
     const QString archivo = carpeta("pedidos.odb");
@@ -180,6 +179,8 @@ TEST_F(ZelkorTest, DISABLED_UnArchivoDePedidosCreaLosPedidosUnaSolaVez)
     EXPECT_TRUE(resultado.contains(QStringLiteral("11: el artículo ZZ9 no existe")))
         << resultado.toStdString();
     EXPECT_TRUE(QFile::exists(archivo)) << "a refused order keeps the file";
+    // The orders are stored without a box each: the result is the one message.
+    EXPECT_EQ(guion.textos().filter(QStringLiteral("Se ha realizado")), QStringList());
 
     const qint32 siete = pedido(7), nueve = pedido(9);
     ASSERT_NE(siete, 0);
@@ -199,12 +200,12 @@ TEST_F(ZelkorTest, DISABLED_UnArchivoDePedidosCreaLosPedidosUnaSolaVez)
                                      "FROM CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon")
                           .arg(siete)),
         QStringList({ "A1:12.00:12.00:0.00", "A2:3.50:3.50:0.00" }));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CAST(Descuento AS DECIMAL(10,2)) FROM Ventas WHERE "
-                                     "Id_Comprobante = %1 ORDER BY NroDeRenglon")
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(CAST(Descuento AS DECIMAL(10,2))) FROM Ventas "
+                                     "WHERE Id_Comprobante = %1 ORDER BY NroDeRenglon")
                           .arg(siete)),
         QStringList({ "10.00", "0.00" }));
     const QString nota
-        = valor(QStringLiteral("SELECT Nota FROM Facturas WHERE Id_Comprobante = %1").arg(siete))
+        = valor(QStringLiteral("SELECT Nota FROM ComprobantesCalc WHERE Id_Comp = %1").arg(siete))
               .toString();
     EXPECT_EQ(nota.split(QRegularExpression(QStringLiteral("\r?\n"))),
         QStringList({ "Entregar lunes", "Con factura A" }));
@@ -259,8 +260,7 @@ TEST(PedidosZelkorLectura, LosNumerosSeLeenEstrictamente)
     EXPECT_EQ(l.FvComentarioFac, QStringLiteral("dijo \"si\""));
 }
 
-// The order import does not store its orders yet (the express save refuses them).
-TEST_F(ZelkorTest, DISABLED_LaPantallaConfirmaYFacturaLosPedidos)
+TEST_F(ZelkorTest, LaPantallaConfirmaYFacturaLosPedidos)
 {
     const QString archivo = carpeta("pedidos.odb");
     EscribirPedidoZelkor(archivo,
@@ -298,7 +298,7 @@ TEST_F(ZelkorTest, DISABLED_LaPantallaConfirmaYFacturaLosPedidos)
     // Editing the first order, saved: confirmed after the random key.
     alFacturador([](TFrmFacturador &frm) { frm.Cerrar(QMessageBox::Ok); });
     MsjGuion guion;
-    guion.responderSi();
+    guion.responder(QMessageBox::Ok);
     f.BtnEditar->click();
     ASSERT_FALSE(guion.pedidos().empty());
     EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("Confirma el Pedido 0001-")))
@@ -320,7 +320,7 @@ TEST_F(ZelkorTest, DISABLED_LaPantallaConfirmaYFacturaLosPedidos)
         MsjGuion g;
         g.alPreguntar([marca](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
             if (p.texto.startsWith(QStringLiteral("Considera el Pedido ")))
-                return marca ? QMessageBox::Yes : QMessageBox::No;
+                return marca ? QMessageBox::Ok : QMessageBox::Cancel;
             return std::nullopt;
         });
         f.BtnFacturar->click();
@@ -332,8 +332,7 @@ TEST_F(ZelkorTest, DISABLED_LaPantallaConfirmaYFacturaLosPedidos)
     EXPECT_EQ(f.MyQPedidos->recordCount(), 0);
 }
 
-// The order import does not store its orders yet (the express save refuses them).
-TEST_F(ZelkorTest, DISABLED_ElReportePendientesCuentaTodasLasFilas)
+TEST_F(ZelkorTest, ElReportePendientesCuentaTodasLasFilas)
 {
     const QString archivo = carpeta("pedidos.odb");
     EscribirPedidoZelkor(archivo,

@@ -773,6 +773,7 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActEmpCtaCteDeUnaEmpresaMuestra", "TFrmEmpresasCodigo" },
         { "ActEmpresasCtaCteImprimeDeUnaEmpresa", "TFrmEmpresasCodigo" },
         { "ActBancosCtaCte", "TFrmEmpresasCodigo" },
+        { "dxBarLargeBtnZelkorImportPedidos", "TFrmZelkor_Pedidos" },
     };
 
     CerradorModales cerrador;
