@@ -122,11 +122,9 @@ int main(int argc, char **argv)
                        "ActivosStockValRubrosIN) VALUES (5, '''C'',''V''', '0-30')"));
     run(QStringLiteral("ANALYZE TABLE ComprobantesINX, Ventas, CCEmpreInxSaldos, StockInx, Caja, "
                        "Articulos, Empresas"));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
+    // The voucher types of a registered VAT payer, as the session loads them: the month page's
+    // type sets come from them.
+    bench::AbrirSesionBench(kEntidad, 2);
 
     const QDate hoy = QDate::currentDate();
     const QString fd = FechaSQL(QDate(hoy.year(), hoy.month(), 1));

@@ -427,8 +427,9 @@ QString TFrmProyectosABM::TextoLugar() const
         return {};
     auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(IFNULL(CONCAT(Direccion, ' '), ''),"),
         QStringLiteral("  IFNULL(CONCAT(Localidad, ' - '), ''),"),
-        QStringLiteral("  IFNULL(CONCAT(GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
-                       "LugarDeEntrega"),
+        QStringLiteral(
+            "  IFNULL(CONCAT(kztables.GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
+            "LugarDeEntrega"),
         QStringLiteral("FROM Empresas_LugaresEntrega"),
         QStringLiteral("WHERE (Id_EmpLugEntrega = :lugar)") });
     q->paramByName(QStringLiteral("lugar")).setAsInteger(Proy.IdEmpLugEntrega);

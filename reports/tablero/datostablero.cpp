@@ -119,25 +119,27 @@ void ArmarTablasPosicion(qint64 idEntidad, QChar divisa)
             + QStringLiteral(" AS Saldo FROM CCEmpreInxSaldos AS S "
                              "WHERE NOT(S.Estado IN (3,22)) AND (S.Id_Entidad = :entidad)"),
         param);
-    // Cash paid in cash that belongs to no closing, dated up to today.
+    // Cash paid in cash that belongs to no closing, dated up to today: only its total is read,
+    // so the table keeps one row per currency (converted once) instead of one per movement.
     ejecutar(QStringLiteral("CREATE TEMPORARY TABLE CajaEftTMP (ImporteEft DECIMAL(20,9)) "
                             "SELECT C.Divisa AS CodDivisa, ")
-            + convertido(QStringLiteral("C.Importe"), QStringLiteral("C.Divisa"))
+            + convertido(QStringLiteral("SUM(C.Importe)"), QStringLiteral("C.Divisa"))
             + QStringLiteral(" AS ImporteEft FROM Caja AS C "
                              "WHERE (C.Id_Cierre IS NULL) AND NOT(C.Estado IN (3,22)) "
                              "AND (C.ModoPago = 'C') AND (C.Fecha <= CURDATE()) "
-                             "AND (C.Id_Entidad = :entidad)"),
+                             "AND (C.Id_Entidad = :entidad) GROUP BY C.Divisa"),
         param);
-    // Stock at the article's last cost; the category travels with the row so that the page's
-    // category condition reads no function per row.
-    ejecutar(QStringLiteral("CREATE TEMPORARY TABLE StockValTMP (ValorStock DECIMAL(20,9), "
-                            "INDEX (Id_Articulo)) SELECT I.Id_Articulo, A.Divisa AS CodDivisa, "
-                            "A.Rubro, ")
+    // Stock at the article's last cost, one row per article (its deposits summed first); the
+    // category travels with the row so that the page's category condition reads no function per
+    // row.
+    ejecutar(QStringLiteral("CREATE TEMPORARY TABLE StockValTMP (ValorStock DECIMAL(20,9)) "
+                            "SELECT A.Id_Articulo, A.Divisa AS CodDivisa, A.Rubro, ")
             + convertido(
                 QStringLiteral("I.Stock * A.CostoUltimaCompra"), QStringLiteral("A.Divisa"))
-            + QStringLiteral(" AS ValorStock FROM StockInx AS I "
-                             "JOIN Articulos AS A ON A.Id_Articulo = I.Id_Articulo "
-                             "WHERE NOT(I.Estado IN (3,22)) AND (I.Id_Entidad = :entidad)"),
+            + QStringLiteral(" AS ValorStock FROM (SELECT Id_Articulo, SUM(Stock) AS Stock "
+                             "FROM StockInx WHERE NOT(Estado IN (3,22)) AND (Id_Entidad = "
+                             ":entidad) GROUP BY Id_Articulo) AS I "
+                             "JOIN Articulos AS A ON A.Id_Articulo = I.Id_Articulo"),
         param);
 }
 
@@ -298,16 +300,20 @@ TDatosMes CalcularMes(const TRDashboardConfig &c, const QDate &fecha)
     const QString ventas = TiposVentasTablero();
     const Parametros mes = periodo(d.FD, d.FH);
     // Labels "03-Mar": two digits sort the months and keep the label short.
+    // Grouped by the month number first: the month's name is looked up once per month, not once
+    // per voucher.
     if (c.MensualVentas)
-        d.Ventas = serie({ QStringLiteral("SELECT CONCAT(LPAD(MONTH(Fecha), 2, '0'),'-',"
-                                          "kztables.GetNombreMesAbrev(Fecha))AS Mes,"),
-                             QStringLiteral("       TRUNCATE(SUM(Total),2)AS Importe"),
-                             QStringLiteral("FROM ComprobantesINX"),
-                             QStringLiteral("WHERE EsComprobanteDeVenta(TipoComp)"),
-                             QStringLiteral("      AND (Fecha BETWEEN :fd AND :fh)"),
-                             QStringLiteral("      AND ") + filtro, QStringLiteral("GROUP BY Mes"),
-                             QStringLiteral("ORDER BY Mes") },
-            periodo(QDate(d.FD.year(), 1, 1), QDate(d.FH.year(), 12, 31)), "Mes", "Importe");
+        d.Ventas
+            = serie({ QStringLiteral("SELECT CONCAT(LPAD(R.M, 2, '0'),'-',"
+                                     "kztables.GetNombreMesAbrev(R.F))AS Mes, R.Importe"),
+                        QStringLiteral("FROM (SELECT MONTH(Fecha) AS M, MIN(Fecha) AS F,"),
+                        QStringLiteral("             TRUNCATE(SUM(Total),2)AS Importe"),
+                        QStringLiteral("      FROM ComprobantesINX"),
+                        QStringLiteral("      WHERE EsComprobanteDeVenta(TipoComp)"),
+                        QStringLiteral("      AND (Fecha BETWEEN :fd AND :fh)"),
+                        QStringLiteral("      AND ") + filtro,
+                        QStringLiteral("      GROUP BY M)AS R"), QStringLiteral("ORDER BY R.M") },
+                periodo(QDate(d.FD.year(), 1, 1), QDate(d.FH.year(), 12, 31)), "Mes", "Importe");
     if (c.MensualRankVendedores)
         d.Vendedores = ranking("Id_Vendedor", "SubTotal", "CodVendedor", filtro, d.FD, d.FH);
     if (c.MensualRankEmpresas)

@@ -20,8 +20,12 @@
 #include "tests/support/sesionprueba.h"
 #include "vouchers/pantalla/editimporte.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace pruebas {
 namespace {
@@ -499,6 +503,50 @@ TEST_F(RefinanciacionTest, AFailureAtTheSecondVoucherLeavesNothingAndIsTold)
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 40"), 0);
     EXPECT_EQ(filasCtaCte(), filas);
     EXPECT_EQ(saldos("301, 302, 303"), comprobantes);
+}
+
+// "Cancelar" of the real progress window, pressed while the second voucher is in course: the
+// first one's withdrawal, the new voucher and its parameters go back with the rest.
+TEST_F(RefinanciacionTest, CancellingFromTheProgressWindowLeavesNothing)
+{
+    SesionPrueba sesion(true);
+    const QStringList filas = filasCtaCte();
+    const QString comprobantes = saldos("301, 302, 303");
+    const qint64 parametros = entero("SELECT COUNT(*) FROM FinanciacionParam");
+    const qint64 aplicaciones = entero("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos");
+    const TImporte saldo = saldoCtaCte();
+    // The window takes input only when the job asks whether it was cancelled; the timer looks
+    // for it then and presses its button once the bar stands on the second voucher.
+    QString enCurso;
+    QTimer boton;
+    boton.setInterval(0);
+    QObject::connect(&boton, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *barra = w->isVisible() ? w->findChild<QProgressBar *>() : nullptr;
+            auto *cancelar
+                = barra ? w->findChild<QPushButton *>(QStringLiteral("BtnCancelar")) : nullptr;
+            if (!cancelar || barra->value() != 2)
+                continue;
+            enCurso = w->findChild<QLabel *>()->text();
+            boton.stop();
+            cancelar->click();
+        }
+    });
+    boton.start();
+    MsjGuion guion;
+    refinanciar(guion);
+    EXPECT_EQ(enCurso, GetNombreAbrevYNroComprobante(302));
+    EXPECT_EQ(guion.textos().filter(QStringLiteral("Refinanciación cancelada.")).size(), 1)
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 40"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM FinanciacionParam"), parametros);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"), aplicaciones);
+    EXPECT_EQ(filasCtaCte(), filas);
+    EXPECT_EQ(saldos("301, 302, 303"), comprobantes);
+    EXPECT_EQ(saldoCtaCte(), saldo);
+    // The window is gone with the job.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->findChild<QProgressBar *>());
 }
 
 TEST_F(RefinanciacionTest, AnotherProfileIsRefusedAndNothingIsWritten)

@@ -1,8 +1,10 @@
 // Project models: a deleted model is listed in neither mode, the picture
 // buttons follow the picture's presence (added from a JPEG file, removed after
-// the question), an item is stored with its quantity, and the picker writes the
-// chosen model's name and id into the project.
+// the question), "Ver Imagen" previews the picture under the model's name, an
+// item is stored with its quantity, and the picker writes the chosen model's
+// name and id into the project.
 
+#include "foundation/parametrossql.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/frmproyectosmodelosabm.h"
@@ -10,8 +12,10 @@
 #include "platform/db/query.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/sesionprueba.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +137,45 @@ TEST_F(ModelosProyectoTest, ThePictureButtonsFollowThePicture)
         QStringLiteral("3|9|2.460|20"));
     EXPECT_EQ(f.GridDetalle->rowCount(), 1);
     EXPECT_TRUE(f.BtnEditaItem->isEnabled());
+}
+
+// "Ver Imagen" previews the stored picture under the model's name; a picture that does not read
+// as an image previews nothing.
+TEST_F(ModelosProyectoTest, SeeingThePicturePreviewsItUnderTheModelsName)
+{
+    SesionPrueba sesion(true);
+    QImage imagen(240, 120, QImage::Format_RGB32);
+    imagen.fill(Qt::black);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(imagen.save(&buffer, "JPG"));
+    ASSERT_TRUE(EjecutarDtMod(
+        { QStringLiteral("UPDATE ProyectosModelos SET Imagen = :imagen WHERE Id_ProyMod = 3") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("imagen")).setValue(jpeg); }));
+
+    QTemporaryDir dir;
+    impresion::VistaAPdf vista(dir.path());
+    MsjGuion guion;
+    TFrmProyectosModelosABM f;
+    f.AbrirEn(true, 3);
+    ASSERT_TRUE(f.BtnVerImagen->isEnabled());
+    f.BtnVerImagen->click();
+    ASSERT_EQ(vista.archivos.size(), 1);
+    EXPECT_EQ(vista.titulos, QStringList({ "Quincho" }));
+    EXPECT_TRUE(impresion::TextoPdf(vista.archivos[0]).contains(QStringLiteral("Quincho")));
+    // The black picture, 240 x 120 at 96 dpi, is some 11,000 dark pixels at 60; the title alone
+    // would be a few hundred.
+    const QImage pagina = impresion::RenderizarPagina(vista.archivos[0], QStringLiteral("modelo"));
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_GT(impresion::PixelesOscuros(pagina), 9000);
+
+    // "Casa" holds four bytes of a JPEG's start: enabled, but nothing to preview.
+    ASSERT_TRUE(f.MyQModelos->locate(QStringLiteral("Id_ProyMod"), 1));
+    ASSERT_TRUE(f.BtnVerImagen->isEnabled());
+    f.BtnVerImagen->click();
+    EXPECT_EQ(vista.archivos.size(), 1);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'\n').toStdString();
 }
 
 TEST_F(ModelosProyectoTest, ThePickerWritesTheModelsNameAndIdIntoTheProject)

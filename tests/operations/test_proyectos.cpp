@@ -1,7 +1,8 @@
 // Projects: the dates a new project gets, "&Nuevo" of the browser from the menu (one project per
 // customer, nothing stored when its row is refused), the browser's searches with quotes and
-// LIKE's wildcards, and the editor: holders' slots, the delivery reminder that is the project's
-// own event, the control rules of the plan and profile 50.
+// LIKE's wildcards, and the editor: holders' slots, the account's data sheet with the
+// installation place, the delivery reminder that is the project's own event, the control rules
+// of the plan and profile 50.
 
 #include "accounts/financiacion/financiacion.h"
 #include "foundation/kzwinregentidad.h"
@@ -17,6 +18,7 @@
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/cobros_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/procesohijo.h"
 #include "tests/support/sesionprueba.h"
 #include "vouchers/afectaciones.h"
@@ -296,6 +298,44 @@ TEST_F(EditorProyectoTest, SlotsOfCoHoldersAndGuarantorsAndDescriptionFollowingT
     });
     EXPECT_EQ(filaProyecto(m_id, "Descripcion, Id_Emp1, Id_Emp2, Id_Garante1"),
         QStringLiteral("Nuevo Nombre|50|0|53"));
+}
+
+// "Imprimir Datos de la Cuenta": the holder's data sheet with the lines of the project's
+// installation place, read back from the preview's PDF; without a place, no such lines.
+TEST_F(EditorProyectoTest, TheAccountsDataSheetCarriesTheInstallationPlace)
+{
+    SesionPrueba sesion(true);
+    exec("UPDATE Empresas SET Direccion = 'Belgrano 55' WHERE Id_Empresa = 50");
+    exec("INSERT INTO Empresas_LugaresEntrega (Id_EmpLugEntrega, Id_Empresa, Direccion, "
+         "CalleEntre1, CalleEntre2, Barrio, Manzana, Localidad, Provincia, Observaciones, Estado) "
+         "VALUES (7, 50, 'Ruta 9 km 290', 'Roca', 'Sarmiento', 'Centro', '12', 'Perez', "
+         "'Santa Fe', 'Portón verde', 20)");
+    QTemporaryDir dir;
+    impresion::VistaAPdf vista(dir.path());
+    for (const int lugar : { 7, 0 }) {
+        exec(QStringLiteral("UPDATE Proyectos SET Id_EmpLugEntrega = %1 WHERE Id_Comp = %2")
+                 .arg(lugar)
+                 .arg(m_id));
+        editar([&](TFrmProyectosABM &f) {
+            // The editor names the place with the province from the reference tables.
+            EXPECT_EQ(
+                f.EditLugar->text(), lugar ? QStringLiteral("Ruta 9 km 290 Perez - ") : QString());
+            f.ActImprimirDatos->trigger();
+        });
+    }
+    ASSERT_EQ(vista.archivos.size(), 2);
+    EXPECT_EQ(vista.titulos,
+        QStringList({ "Datos de C50 - D'Angelo 50% SA", "Datos de C50 - D'Angelo 50% SA" }));
+    EXPECT_EQ(vista.copias, QList<int>({ 1, 1 }));
+    const QString conLugar = impresion::TextoPdf(vista.archivos[0]);
+    for (const char *texto : { "Angelo 50% SA", "Belgrano 55", "Lugar de entrega :",
+             "Ruta 9 km 290, Entre : Roca y Sarmiento, Barrio : Centro", "Portón verde" })
+        EXPECT_TRUE(conLugar.contains(QString::fromUtf8(texto))) << texto << "\n"
+                                                                 << conLugar.toStdString();
+    const QString sinLugar = impresion::TextoPdf(vista.archivos[1]);
+    EXPECT_TRUE(sinLugar.contains(QStringLiteral("Belgrano 55"))) << sinLugar.toStdString();
+    EXPECT_FALSE(sinLugar.contains(QStringLiteral("Lugar de entrega")));
+    EXPECT_FALSE(sinLugar.contains(QStringLiteral("Ruta 9")));
 }
 
 TEST_F(EditorProyectoTest, TheDeliveryReminderIsTheProjectsOwnEvent)

@@ -7,6 +7,7 @@
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/hook.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
+#include "reports/articulos/frmempresasrptranking.h"
 #include "reports/dialogosreportes.h"
 #include "reports/tablero/configdashboard.h"
 #include "reports/tablero/datostablero.h"
@@ -16,7 +17,9 @@
 #include "reports/tablero/frmdashboardppal.h"
 #include "session/serviciosprincipal.h"
 #include "tests/reports/reportes_prueba.h"
+#include "tests/reports/tablero_prueba.h"
 #include "tests/support/relojprueba.h"
+#include "treasury/pantalla/frmchequesmuestra.h"
 
 #include <QApplication>
 #include <QBarSet>
@@ -258,9 +261,9 @@ TEST_F(TableroTest, AMalformedStoredListIsNotUsedAndNamed)
     EXPECT_EQ(dinero(f.VTActFCajaEft), QStringLiteral("1100.00"));
 }
 
-TEST_F(TableroTest, TheReceivablesFigureOpensTheDebitSideOfItsClasses)
+TEST_F(TableroTest, FigureClicksOpenTheReportsBehindThem)
 {
-    exec("UPDATE Articulos SET ManejaStock = TRUE");
+    exec("UPDATE Articulos SET ManejaStock = TRUE, EstaEnLista = TRUE, Id_Sucursal = 1");
     exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, Divisa, Estado) VALUES "
          "(5, 101, '2026-03-01', 500, 'P', 20), (5, 201, '2026-03-01', 50, 'P', 20), "
          "(5, 103, '2026-03-01', -300, 'P', 20)");
@@ -271,11 +274,18 @@ TEST_F(TableroTest, TheReceivablesFigureOpensTheDebitSideOfItsClasses)
     ASSERT_FALSE(DtMod->MyQTipPrecios->isEmpty());
     TFrmDashboardPpal p;
     ASSERT_TRUE(p.Cargar());
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     MsjGuion guion;
+    const auto clic = [&p](const char *campo) {
+        QBarSet *barra = p.Barra(QLatin1String(campo));
+        ASSERT_NE(barra, nullptr) << campo;
+        ASSERT_TRUE(ClicEnBarra(p.ChartActivos, barra)) << campo;
+    };
 
     // Receivables: the debit side of the configured classes only.
     guion.responderNo(); // not ordered by name
-    emit p.Barra(QStringLiteral("VTActFSaldosAlDebe"))->clicked(0);
+    clic("VTActFSaldosAlDebe");
     ASSERT_EQ(vista->titulos.size(), 1);
     EXPECT_TRUE(vista->titulos[0].startsWith(QStringLiteral("Saldos al Debe")))
         << vista->titulos[0].toStdString();
@@ -284,6 +294,37 @@ TEST_F(TableroTest, TheReceivablesFigureOpensTheDebitSideOfItsClasses)
     EXPECT_FALSE(texto.contains(QStringLiteral("Vendedor Uno")));
     EXPECT_FALSE(texto.contains(QStringLiteral("Corralón")));
 
+    // Stock: the valued stock of the dashboard's categories (1 and 2, not 3) by code.
+    clic("VTActFStockAlCosto");
+    ASSERT_EQ(vista->titulos.size(), 2) << guion.textos().join(u'|').toStdString();
+    EXPECT_TRUE(vista->titulos[1].startsWith(QStringLiteral("Reporte de Stock Valorizado")))
+        << vista->titulos[1].toStdString();
+    texto = impresion::TextoPdf(vista->archivos[1]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Uno")) && texto.contains(QStringLiteral("Dos")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Tres")));
+    EXPECT_LT(texto.indexOf(QStringLiteral("Uno")), texto.indexOf(QStringLiteral("Dos")));
+
+    // Cheques: the browser in portfolio mode, the rejected one listed without adding.
+    GuionTablero cheques;
+    QStringList importes;
+    cheques.cuandoSeMuestre("TFrmChequesMuestra", [&](QWidget *w) {
+        auto *f = static_cast<TFrmChequesMuestra *>(w);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Cheques en Cartera"));
+        EXPECT_TRUE(f->PnlTotales->isVisibleTo(f));
+        platform::Query *q = f->MyQChequesMuestra;
+        for (q->first(); !q->eof(); q->next())
+            importes << dinero(ImporteCampo(*q, "Importe"));
+        EXPECT_EQ(dinero(f->Totales.EnCarteraImporteTotal), QStringLiteral("100.00"));
+        f->reject();
+    });
+    cheques.correr([&] { clic("VTActFChqEnCartera"); });
+    EXPECT_TRUE(cheques.Terminado());
+    importes.sort();
+    EXPECT_EQ(importes,
+        QStringList({ QStringLiteral("25.00"), QStringLiteral("40.00"), QStringLiteral("60.00") }));
+
+    EXPECT_EQ(vista->titulos.size(), 2);
     EXPECT_EQ(guion.sinGuion(), 0) << guion.textos().join(u'|').toStdString();
 }
 
@@ -405,6 +446,34 @@ TEST_F(TableroMesTest, SteppingAcrossTheYearRecomputesEveryChart)
     EXPECT_TRUE(p.Datos.Empresas[0].Etiqueta.startsWith(QStringLiteral("102 ")));
     p.BtnMesAnterior->click();
     EXPECT_EQ(dinero(p.Datos.TotalVentas), QStringLiteral("1000.00"));
+
+    // A double click on the companies chart: that month's ranking, December's line only (the
+    // ranking keeps to the branch's companies).
+    exec("UPDATE Empresas SET Id_Sucursal = 1");
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    GuionTablero ranking;
+    QStringList filas;
+    TImporte vendido;
+    ranking.cuandoSeMuestre("TFrmEmpresasRptRanking", [&](QWidget *w) {
+        auto *f = static_cast<TFrmEmpresasRptRanking *>(w);
+        EXPECT_EQ(
+            f->windowTitle(), QStringLiteral("Ranking de Empresas entre 01/12/2026 - 31/12/2026"));
+        platform::Query *q = f->MyQCompraVenta;
+        for (q->first(); !q->eof(); q->next())
+            filas << TextoCampo(*q, "Codigo").trimmed() + u'='
+                    + dinero(ImporteCampo(*q, "ImpTotVen"));
+        vendido = f->TotalVentas;
+        f->reject();
+    });
+    MsjGuion guion;
+    ranking.correr([&] {
+        QTest::mouseDClick(
+            p.cxGrdEmp->viewport(), Qt::LeftButton, {}, p.cxGrdEmp->viewport()->rect().center());
+    });
+    EXPECT_TRUE(ranking.Terminado()) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(filas, QStringList({ QStringLiteral("101=250.00") }));
+    EXPECT_EQ(dinero(vendido), QStringLiteral("250.00"));
 }
 
 // Articles page: invoiced lines in Ventas (the view the page reads).
@@ -534,38 +603,16 @@ TEST_F(TableroArtsTest, ThePageDrillsDownAndHidesVariantsWhenNotInUse)
 class TableroNavegacionTest : public TableroTest
 {
 protected:
-    // Runs `accion` on the page of that class as soon as it shows.
     void cuandoSeMuestre(const char *clase, std::function<void(QWidget *)> accion)
     {
-        pasos.push_back({ clase, std::move(accion) });
+        paginas.cuandoSeMuestre(clase, std::move(accion));
     }
     void correr()
     {
-        QTimer sonda;
-        sonda.setInterval(10);
-        QObject::connect(&sonda, &QTimer::timeout, [this] {
-            if (pasos.empty())
-                return;
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w)
-                for (QWidget *t : QApplication::topLevelWidgets())
-                    if (t->isVisible()
-                        && QLatin1String(t->metaObject()->className())
-                               .startsWith(QLatin1String("TFrmDashboard")))
-                        w = t;
-            if (!w
-                || QLatin1String(w->metaObject()->className())
-                    != QLatin1String(pasos.front().first))
-                return;
-            auto paso = std::move(pasos.front());
-            pasos.erase(pasos.begin());
-            vistas << QLatin1String(paso.first);
-            paso.second(w);
-        });
-        sonda.start();
-        ServiciosPrincipal().MostrarDashboard();
+        paginas.correr([] { ServiciosPrincipal().MostrarDashboard(); });
+        vistas = paginas.vistas;
     }
-    std::vector<std::pair<const char *, std::function<void(QWidget *)>>> pasos;
+    GuionTablero paginas;
     QStringList vistas;
 };
 
@@ -615,7 +662,7 @@ TEST_F(TableroNavegacionTest, FirstOpeningMakesTheRowThenPagesMoveAndEscEnds)
     });
     cuandoSeMuestre("TFrmDashboardPpal", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
     correr();
-    EXPECT_TRUE(pasos.empty());
+    EXPECT_TRUE(paginas.Terminado());
     EXPECT_EQ(vistas,
         QStringList({ QStringLiteral("TFrmDashboardConfig"), QStringLiteral("TFrmDashboardPpal"),
             QStringLiteral("TFrmDashboardPag2"), QStringLiteral("TFrmDashboardPpal"),
@@ -635,7 +682,7 @@ TEST_F(TableroNavegacionTest, TheMonthPageExitEndsTheDashboard)
     cuandoSeMuestre("TFrmDashboardPag2",
         [](QWidget *w) { static_cast<TFrmDashboardPag2 *>(w)->BtnSalir->click(); });
     correr();
-    EXPECT_TRUE(pasos.empty());
+    EXPECT_TRUE(paginas.Terminado());
     EXPECT_EQ(vistas.size(), 2);
 }
 

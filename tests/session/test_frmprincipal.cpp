@@ -6,15 +6,18 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzwindows.h"
+#include "reports/tablero/frmdashboardppal.h"
 #include "session/frmconexion.h"
 #include "session/permisos.h"
 #include "session/serviciosprincipal.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/reports/tablero_prueba.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/pantalla/frmpuntosdeventasabm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -432,6 +435,91 @@ TEST_F(FrmPrincipalTest, DashboardKeyAndMinimiseFollowTheSession)
     w->showMinimized();
     QApplication::processEvents();
     EXPECT_TRUE((w->windowState() & Qt::WindowMinimized) || !w->isVisible());
+}
+
+// F12 on the main window runs the dashboard the program registers at start-up: for an entity
+// without settings the row is made and its form shown first; Esc on the page ends it.
+TEST_F(FrmPrincipalTest, F12MakesTheSettingsThenShowsTheDashboardUntilEsc)
+{
+    const qint32 id = crearUsuario(QStringLiteral("ana"), QStringLiteral("a1"), 20);
+    exec(QStringLiteral("INSERT INTO UsuariosALists (Id_Usuario, Usuario, Id_AList, "
+                        "ActionListName) SELECT %1, 'ana', Id_AList, ActionListName FROM "
+                        "kztables.ActionsLists WHERE ActionListName = 'ActUsaDashboard' AND NOT "
+                        "EXISTS (SELECT 1 FROM UsuariosALists WHERE Id_Usuario = %1 AND "
+                        "ActionListName = 'ActUsaDashboard')")
+             .arg(id));
+    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+         "(101, 5, 'C', 'P', 500, 20), (102, 5, 'P', 'P', -120, 20)");
+    sesionDe(QStringLiteral("ana"));
+    supervisor(false);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(AccionHabilitada(w->Accion(QStringLiteral("ActUsaDashboard"))));
+    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DashboardConfig")).toInt(), 0);
+
+    MsjGuion guion;
+    guion.responderSi(); // "Guardar las modificaciones ?"
+    GuionTablero paginas;
+    paginas.cuandoSeMuestre("TFrmDashboardConfig", [](QWidget *f) {
+        f->findChild<QCheckBox *>(QStringLiteral("ChkActCaja"))->setChecked(false);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QString cobrar, resultado;
+    bool conCaja = true;
+    paginas.cuandoSeMuestre("TFrmDashboardPpal", [&](QWidget *p) {
+        auto *ppal = static_cast<TFrmDashboardPpal *>(p);
+        if (QBarSet *b = ppal->Barra(QStringLiteral("VTActFSaldosAlDebe")))
+            cobrar = b->label();
+        conCaja = ppal->Barra(QStringLiteral("VTActFCajaEft")) != nullptr;
+        resultado = ppal->ChartResultado->chart()->title();
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    paginas.correr([w] { QTest::keyClick(w, Qt::Key_F12); });
+
+    EXPECT_TRUE(paginas.Terminado());
+    EXPECT_EQ(paginas.vistas,
+        QStringList(
+            { QStringLiteral("TFrmDashboardConfig"), QStringLiteral("TFrmDashboardPpal") }));
+    EXPECT_EQ(cobrar, QStringLiteral("Saldos a Cobrar : 500,00"));
+    EXPECT_FALSE(conCaja);
+    EXPECT_EQ(resultado, QStringLiteral("RESULTADO POSITIVO : 380,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DashboardConfig")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ActivosCajaEft FROM DashboardConfig")).toInt(), 0);
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(t->isVisible()
+            && QLatin1String(t->metaObject()->className())
+                   .startsWith(QLatin1String("TFrmDashboard")))
+            << t->metaObject()->className();
+    EXPECT_EQ(guion.sinGuion(), 0) << t(guion.textos().join(u'|'));
+}
+
+// Without the action F12 opens nothing and makes no settings row.
+TEST_F(FrmPrincipalTest, F12WithoutTheDashboardActionDoesNothing)
+{
+    const qint32 id = crearUsuario(QStringLiteral("ana"), QStringLiteral("a1"), 20);
+    exec(QStringLiteral("DELETE FROM UsuariosALists WHERE Id_Usuario = %1 AND ActionListName = "
+                        "'ActUsaDashboard'")
+             .arg(id));
+    exec(QStringLiteral("DELETE FROM UsuariosAListsEspeciales WHERE Id_Usuario = %1 AND "
+                        "ActionListEspName = 'ActUsaDashboard'")
+             .arg(id));
+    sesionDe(QStringLiteral("ana"));
+    supervisor(false);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(AccionHabilitada(w->Accion(QStringLiteral("ActUsaDashboard"))));
+
+    MsjGuion guion;
+    GuionTablero paginas;
+    paginas.cuandoSeMuestre("TFrmDashboardConfig", [](QWidget *f) { f->close(); });
+    paginas.cuandoSeMuestre("TFrmDashboardPpal", [](QWidget *p) { p->close(); });
+    paginas.correr([w] {
+        QTest::keyClick(w, Qt::Key_F12);
+        QTest::keyClick(w->cxBtnLogOut, Qt::Key_F12);
+    });
+    EXPECT_TRUE(paginas.vistas.isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DashboardConfig")).toInt(), 0);
+    EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
 }
 
 TEST_F(FrmPrincipalTest, EditedBranchSetsTheWindowUpAgainOnlyWhenAccepted)
