@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -158,10 +159,17 @@ void TFrmProduccionPpal::keyPressEvent(QKeyEvent *ev)
 
 int MostrarProducciones()
 {
-    auto *f = new TFrmProduccionPpal(PropietarioDialogo());
-    AplicarSkinEntidad(f);
+    // One list at a time: a second opening (the menu and the navigation panel both reach it)
+    // brings the open one forward instead of stacking another over it.
+    static QPointer<TFrmProduccionPpal> abierta;
+    if (abierta) {
+        abierta->raise();
+        abierta->activateWindow();
+        return QMessageBox::Cancel;
+    }
+    TDialogoTemporal<TFrmProduccionPpal> f(PropietarioDialogo());
+    abierta = f.get();
+    AplicarSkinEntidad(f.get());
     f->Abrir();
-    const int r = f->exec();
-    delete f;
-    return r == QDialog::Accepted ? QMessageBox::Ok : QMessageBox::Cancel;
+    return f.Ejecutar();
 }

@@ -690,53 +690,51 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
         id(q, "prod", idProduccion);
         id(q, "art", idArticulo);
     };
-    // The stored row decides: two workstations confirming one article wait here, and the second
-    // finds it produced.
+    // The stored rows decide: two workstations confirming one article (or finishing its order)
+    // wait here, and the second finds it produced. The voucher is read, not taken.
     platform::Query art(c);
-    art.setSql(
-        { QStringLiteral("SELECT Estado, Cantidad"), QStringLiteral("FROM ProduccionArticulos"),
-            QStringLiteral("WHERE (Id_Produccion = :prod)AND(Id_Articulo = :art)"),
-            QStringLiteral("AND NOT(Estado = 22)"), QStringLiteral("FOR UPDATE;") });
+    art.setSql({ QStringLiteral("SELECT A.Estado, A.Cantidad, P.Estado AS EstadoProduccion,"),
+        QStringLiteral("P.Id_DepositoStock, P.Id_Comprobante,"),
+        QStringLiteral("(SELECT F.Id_Entidad FROM Facturas AS F"),
+        QStringLiteral("WHERE (F.Id_Comprobante = P.Id_Comprobante))AS Id_EntidadComp"),
+        QStringLiteral("FROM ProduccionArticulos AS A"),
+        QStringLiteral("JOIN Produccion AS P ON (P.Id_Produccion = A.Id_Produccion)"),
+        QStringLiteral("WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)"),
+        QStringLiteral("AND NOT(A.Estado = 22)"), QStringLiteral("FOR UPDATE;") });
     ids(art);
     art.open();
-    platform::Query cab(c);
-    cab.setSql({ QStringLiteral("SELECT P.Estado, P.Id_DepositoStock, P.Id_Comprobante,"),
-        QStringLiteral("IFNULL(F.Id_Entidad, 0)AS Id_Entidad,"),
-        QStringLiteral("F.Id_Comprobante IS NOT NULL AS HayComprobante"),
-        QStringLiteral("FROM Produccion AS P"),
-        QStringLiteral("LEFT JOIN Facturas AS F ON (F.Id_Comprobante = P.Id_Comprobante)"),
-        QStringLiteral("WHERE (P.Id_Produccion = :prod);") });
-    id(cab, "prod", idProduccion);
-    cab.open();
-    if (art.isEmpty() || EnteroCampo(art, "Estado") != Estados::Pendiente || cab.isEmpty()
-        || EnteroCampo(cab, "Estado") != Estados::Pendiente)
+    if (art.isEmpty() || EnteroCampo(art, "Estado") != Estados::Pendiente
+        || EnteroCampo(art, "EstadoProduccion") != Estados::Pendiente)
         return TResultadoConfirmacion::NoPendiente;
-    if (EnteroCampo(cab, "HayComprobante") == 0)
+    if (art.fieldByName(QStringLiteral("Id_EntidadComp")).isNull())
         throw EKzError(QStringLiteral(
             "No se encuentra el comprobante de la producción: no se movió el Stock."));
-    const qint64 deposito = EnteroCampo(cab, "Id_DepositoStock");
-    const qint64 comprobante = EnteroCampo(cab, "Id_Comprobante");
+    const qint64 deposito = EnteroCampo(art, "Id_DepositoStock");
+    const qint64 comprobante = EnteroCampo(art, "Id_Comprobante");
     QList<TMovimientoStock> movimientos;
     for (const TInsumoDirecto &i : insumosDirectosEn(c, idProduccion, idArticulo))
         movimientos.append({ i.idInsumo, deposito, 0, 0, -i.cantidad });
     movimientos.append({ idArticulo, deposito, 0, 0, ImporteCampo(art, "Cantidad").Abs() });
+    // The article and its voucher line in one statement (an order without that line still
+    // marks the article).
+    EjecutarEnUnidad(c,
+        { QStringLiteral("UPDATE ProduccionArticulos AS A"),
+            QStringLiteral("LEFT JOIN Ventas AS V ON (V.Id_Comprobante = :comp)"),
+            QStringLiteral("AND (V.Id_Articulo = A.Id_Articulo)"),
+            QStringLiteral("SET A.Estado:= 11, V.Estado:= 11"),
+            QStringLiteral(
+                "WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)AND(A.Estado = 5);") },
+        [&](platform::Query &q) {
+            ids(q);
+            id(q, "comp", comprobante);
+        });
+    // The journal takes the articles' rows, which every confirmation consuming the same inputs
+    // waits for: taken last, they are held only for this call and the commit.
     EjecutarEnUnidad(c, { QStringLiteral("CALL InsertStockComprobante(:entidad, :comp, :movs);") },
         [&](platform::Query &q) {
-            id(q, "entidad", EnteroCampo(cab, "Id_Entidad"));
+            id(q, "entidad", EnteroCampo(art, "Id_EntidadComp"));
             id(q, "comp", comprobante);
             q.paramByName(QStringLiteral("movs")).setAsString(TextoMovimientosStock(movimientos));
-        });
-    EjecutarEnUnidad(c,
-        { QStringLiteral("UPDATE ProduccionArticulos SET Estado:= 11"),
-            QStringLiteral(
-                "WHERE (Id_Produccion = :prod)AND(Id_Articulo = :art)AND(Estado = 5);") },
-        ids);
-    EjecutarEnUnidad(c,
-        { QStringLiteral("UPDATE Ventas SET Estado:= 11"),
-            QStringLiteral("WHERE (Id_Comprobante = :comp)AND(Id_Articulo = :art);") },
-        [&](platform::Query &q) {
-            id(q, "comp", comprobante);
-            id(q, "art", idArticulo);
         });
     return TResultadoConfirmacion::Confirmado;
 }

@@ -97,31 +97,33 @@ void insertarLineas(platform::Connection *c, qint64 idReparto, bool conRemovidas
 }
 
 // The entity's next run number under its numerator row, taken last so that saves of one entity
-// wait for each other only here. The row is created (from the highest number stored) the first
-// time; ON DUPLICATE KEY takes the row exclusively at once, so two saves never both hold it shared.
+// wait for each other only here. One statement takes the row and the number (LAST_INSERT_ID(expr)
+// hands the number back with the reply): the row is held only for it, the run's own update and
+// the commit. The row is created (from the highest number stored) the first time; ON DUPLICATE
+// KEY takes it exclusively at once, so two saves never both hold it shared.
 qint64 tomarNroReparto(platform::Connection *c, qint64 idEntidad)
 {
-    EjecutarEnUnidad(c,
-        { QStringLiteral("INSERT INTO RepartosNumeradores (Id_Entidad, ProxNroReparto)"),
-            QStringLiteral("  SELECT :ent, IFNULL(MAX(R.NroReparto), 0) + 1 FROM Repartos AS R"),
-            QStringLiteral("  WHERE (R.Id_Entidad = :ent)"),
-            QStringLiteral("ON DUPLICATE KEY UPDATE ProxNroReparto = ProxNroReparto") },
-        [&](platform::Query &q) { param(q, "ent").setAsInteger(idEntidad); });
-    platform::Query q(c);
-    q.setSql({ QStringLiteral("SELECT ProxNroReparto FROM RepartosNumeradores"),
-        QStringLiteral("WHERE (Id_Entidad = :ent) FOR UPDATE") });
-    param(q, "ent").setAsInteger(idEntidad);
-    q.open();
-    const qint64 nro = q.isEmpty() ? 0 : q.field(0).asInteger();
+    const auto tomar = [&] {
+        platform::Query u(c);
+        u.setSql({ QStringLiteral("UPDATE RepartosNumeradores"),
+            QStringLiteral("SET ProxNroReparto = LAST_INSERT_ID(ProxNroReparto) + 1"),
+            QStringLiteral("WHERE (Id_Entidad = :ent)") });
+        param(u, "ent").setAsInteger(idEntidad);
+        return u.execSql() > 0 ? u.lastInsertId() : qint64(0);
+    };
+    qint64 nro = tomar();
+    if (nro <= 0) {
+        EjecutarEnUnidad(c,
+            { QStringLiteral("INSERT INTO RepartosNumeradores (Id_Entidad, ProxNroReparto)"),
+                QStringLiteral(
+                    "  SELECT :ent, IFNULL(MAX(R.NroReparto), 0) + 1 FROM Repartos AS R"),
+                QStringLiteral("  WHERE (R.Id_Entidad = :ent)"),
+                QStringLiteral("ON DUPLICATE KEY UPDATE ProxNroReparto = ProxNroReparto") },
+            [&](platform::Query &q) { param(q, "ent").setAsInteger(idEntidad); });
+        nro = tomar();
+    }
     if (nro <= 0)
         throw platform::DatabaseError(QStringLiteral("No se pudo numerar el Reparto."));
-    EjecutarEnUnidad(c,
-        { QStringLiteral("UPDATE RepartosNumeradores SET ProxNroReparto = :prox"),
-            QStringLiteral("WHERE (Id_Entidad = :ent)") },
-        [&](platform::Query &u) {
-            param(u, "prox").setAsInteger(nro + 1);
-            param(u, "ent").setAsInteger(idEntidad);
-        });
     return nro;
 }
 

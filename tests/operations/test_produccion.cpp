@@ -1,22 +1,31 @@
-// Production orders: the list from the menu (states, deletion), the editor's new orders for stock
-// and for a customer order with their checks, the places of the articles, the save as one unit
-// (a refused save leaves nothing and no number used), the confirmation of articles with its stock
-// movements and the finishing of an order.
+// Production orders: the list from the menu (states, deletion, one list at a time), the editor's
+// new orders for stock and for a customer order with their checks, the places of the articles,
+// the save as one unit (a refused save leaves nothing and no number used), the confirmation of
+// articles with its stock movements, the finishing of an order and its print.
 
 #include "articles/busquedasarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "operations/produccion/frmproduccionppal.h"
+#include "printing/impresioncomprobante.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/operations/produccion_prueba.h"
+#include "tests/printing/puesto_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/sesionprueba.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include "platform/datagrid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 
 namespace pruebas {
 namespace {
@@ -432,6 +441,97 @@ TEST_F(ProduccionTest, AnotherWorkstationsConfirmationIsNotRepeated)
     EXPECT_EQ(guion.textos().size(), 2);
     EXPECT_EQ(movimientos(kMesa), 1);
     EXPECT_EQ(f->MyQProArts->fieldByName(QStringLiteral("Estado")).asInteger(), Estados::Producido);
+}
+
+TEST_F(ProduccionTest, ASecondOpeningBringsTheOpenListForward)
+{
+    SesionPrueba sesion(true);
+    const auto listas = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += qobject_cast<TFrmProduccionPpal *>(w) && w->isVisible();
+        return n;
+    };
+    int vistas = 0;
+    AlMostrarse<TFrmProduccionPpal>([&](TFrmProduccionPpal *f) {
+        ++vistas;
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QTest::qWait(50);
+        ASSERT_EQ(QApplication::activeWindow(), &otra);
+        // A list stacked by mistake is closed so that the test ends.
+        QTimer::singleShot(2000, [f] {
+            auto *segunda = qobject_cast<TFrmProduccionPpal *>(QApplication::activeModalWidget());
+            if (segunda && segunda != f)
+                segunda->reject();
+        });
+        EXPECT_EQ(MostrarProducciones(), QMessageBox::Cancel);
+        EXPECT_EQ(listas(), 1);
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activeWindow(), f);
+        f->BtnSalir->click();
+    });
+    ComandoMenu(QStringLiteral("ActUsaProduccion"))();
+    EXPECT_EQ(vistas, 1);
+    // Once closed, it opens again.
+    AlMostrarse<TFrmProduccionPpal>([&](TFrmProduccionPpal *f) {
+        ++vistas;
+        f->BtnSalir->click();
+    });
+    ComandoMenu(QStringLiteral("ActUsaProduccion"))();
+    EXPECT_EQ(vistas, 2);
+    EXPECT_EQ(listas(), 0);
+}
+
+TEST_F(ProduccionTest, TheEditorPrintsTheOrderThroughTheShippedLayout)
+{
+    SesionPrueba sesion(true);
+    const qint64 id = ordenParaStock({ { kMesa, "2" }, { kSilla, "1" } });
+    // The workstation's layout folder holds what the program ships.
+    PuestoFormularios puesto;
+    QDir().mkpath(puesto.carpeta());
+    QDirIterator shipped(QStringLiteral(CORVANTA_FORMULARIOS_DIR "/defecto"), QDir::Files);
+    while (shipped.hasNext()) {
+        const QString archivo = shipped.next();
+        ASSERT_TRUE(QFile::copy(archivo, puesto.archivo(QFileInfo(archivo).fileName())));
+    }
+    // As the log-in leaves them: the voucher types the entity prints.
+    InicializarTiposComprobantes(2, false, true);
+    const auto tipos = qScopeGuard([] { LimpiarTiposComprobantes(); });
+    const qint64 ptoVta = entero("SELECT Id_PtoVta FROM Facturas WHERE TipoComprobante = 43");
+    InicializarRegSucursal(1, 5);
+    InicializarRegPtoVta(ptoVta, 5);
+    SetFormsPath(ptoVta, puesto.carpeta());
+    // The fixture records prints without rendering them: here the real renderer previews, into
+    // a PDF.
+    platform::ScopedHook<bool(
+        const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)>
+        renderizador(ServiciosImpresionComprobante().ImprimirFormulario, {});
+    impresion::VistaAPdf vista(puesto.dir.filePath(QStringLiteral("vista")));
+    Respuestas r;
+    Dialogos d(r);
+    MsjGuion guion;
+    auto f = editor(id);
+    ASSERT_TRUE(f->BtnImprimir->isEnabled());
+    f->BtnImprimir->click();
+    QTest::keyClick(f.get(), Qt::Key_F7);
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+    ASSERT_EQ(vista.archivos.size(), 2);
+    EXPECT_EQ(vista.copias, QList<int>({ 1, 1 }));
+    const QString texto = impresion::TextoPdf(vista.archivos.front());
+    ASSERT_FALSE(texto.isEmpty());
+    // The articles in their order, each followed by its inputs, one hyphen per level.
+    qsizetype desde = 0;
+    for (const char *fila :
+        { "ORDEN DE PRODUCCIÓN", "0003-00000001", "para Stock", "* MESA - Mesa de roble",
+            "- TAPA - Tapa de roble", "-- TABLA - Tabla de roble", "- PATA - Pata torneada",
+            "* SILLA - Silla de roble", "- PATA - Pata torneada", "- BARNIZ - Barniz marino" }) {
+        const qsizetype en = texto.indexOf(QString::fromUtf8(fila), desde);
+        EXPECT_GE(en, 0) << fila << "\n" << texto.toStdString();
+        desde = en < 0 ? desde : en + 1;
+    }
+    EXPECT_EQ(impresion::TextoPdf(vista.archivos.back()), texto);
 }
 
 } // namespace
