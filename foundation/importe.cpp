@@ -82,20 +82,29 @@ std::optional<TSinSigno> MultiplicarDividir(
     acumular(1, TSinSigno(a1) * b0);
     acumular(2, TSinSigno(a1) * b1);
 
-    // Shift-and-subtract division; the remainder stays below d, so one carry bit is enough.
-    std::array<quint64, 4> q {};
+    TSinSigno cociente = 0;
     TSinSigno r = 0;
-    for (int bit = 255; bit >= 0; --bit) {
-        const bool acarreo = (r >> 127) != 0;
-        r = (r << 1) | ((p[bit / 64] >> (bit % 64)) & 1);
-        if (acarreo || r >= d) {
-            r -= d;
-            q[bit / 64] |= quint64(1) << (bit % 64);
+    if (p[2] == 0 && p[3] == 0) {
+        // The usual case (amounts times quantities or rates): the product fits in 128 bits and
+        // the native division gives the same quotient and remainder, many times faster.
+        const TSinSigno producto = (TSinSigno(p[1]) << 64) | p[0];
+        cociente = producto / d;
+        r = producto % d;
+    } else {
+        // Shift-and-subtract division; the remainder stays below d, so one carry bit is enough.
+        std::array<quint64, 4> q {};
+        for (int bit = 255; bit >= 0; --bit) {
+            const bool acarreo = (r >> 127) != 0;
+            r = (r << 1) | ((p[bit / 64] >> (bit % 64)) & 1);
+            if (acarreo || r >= d) {
+                r -= d;
+                q[bit / 64] |= quint64(1) << (bit % 64);
+            }
         }
+        if (q[2] != 0 || q[3] != 0)
+            return std::nullopt;
+        cociente = (TSinSigno(q[1]) << 64) | q[0];
     }
-    if (q[2] != 0 || q[3] != 0)
-        return std::nullopt;
-    TSinSigno cociente = (TSinSigno(q[1]) << 64) | q[0];
     if (Sube(r, d, modo)) {
         if (cociente == ~TSinSigno(0))
             return std::nullopt;

@@ -13,6 +13,8 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,7 +29,8 @@ std::unique_ptr<platform::Query> leer(const QStringList &sql)
     return q;
 }
 
-// Columns by name over the rows of a query, without moving its cursor.
+// Columns by name over the rows of a query, without moving its cursor. Each name is looked up
+// once: the callers name columns with literals, so the literal's address is the key.
 class TFilas
 {
 public:
@@ -47,10 +50,16 @@ public:
 private:
     QVariant valor(const char *columna) const
     {
-        return m_ds.valueAt(m_fila, m_ds.fieldByName(QLatin1String(columna)).index());
+        for (const auto &[nombre, indice] : m_indices)
+            if (nombre == columna)
+                return m_ds.valueAt(m_fila, indice);
+        const int indice = m_ds.fieldByName(QLatin1String(columna)).index();
+        m_indices.emplace_back(columna, indice);
+        return m_ds.valueAt(m_fila, indice);
     }
     const platform::Dataset &m_ds;
     int m_fila = 0;
+    mutable std::vector<std::pair<const char *, int>> m_indices;
 };
 
 QString soloDigitos(const QString &texto)
@@ -193,11 +202,22 @@ const QStringList ArchivosZelkor { QStringLiteral("Clientes.csv"),
 
 QString LineaCsvZelkor(const QStringList &campos)
 {
-    QStringList entre;
-    entre.reserve(campos.size());
+    qsizetype largo = 0;
     for (const QString &c : campos)
-        entre << u'"' + QString(c).replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return entre.join(u',');
+        largo += c.size() + 3;
+    QString linea;
+    linea.reserve(largo);
+    for (const QString &c : campos) {
+        if (!linea.isEmpty())
+            linea += u',';
+        linea += u'"';
+        if (c.contains(u'"'))
+            linea += QString(c).replace(u'"', QStringLiteral("\"\""));
+        else
+            linea += c;
+        linea += u'"';
+    }
+    return linea;
 }
 
 std::pair<QString, QString> ZonaVendedorZelkor(const QString &codigoVendedor)
