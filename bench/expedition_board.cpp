@@ -44,13 +44,16 @@ int main(int argc, char **argv)
                        "VALUES (1, %1, 'Central', 20)")
             .arg(kEntidad));
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
-    const QString serie = QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
-                                         "FROM s WHERE n < %1) ")
-                              .arg(rows);
+    const auto serieDe = [](int n) {
+        return QStringLiteral(
+            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) ")
+            .arg(n);
+    };
+    const QString serie = serieDe(rows);
     bench::run(db,
         QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, "
                        "Nombre, Clase, Estado) ")
-            + serie.arg(500)
+            + serieDe(500)
             + QStringLiteral("SELECT n, %1, 1, CONCAT('C', n), CONCAT('Cliente ', n), 'C', 20 "
                              "FROM s")
                   .arg(kEntidad));

@@ -87,6 +87,7 @@ public:
             }
             AgregarColumnas(origen, destino, t);
             AgregarClavesUnicas(origen, destino, t);
+            AgregarIndices(origen, destino, t);
             if (todasLasFilas || filas.contains(t))
                 AgregarFilas(origen, destino, t);
         }
@@ -182,13 +183,19 @@ private:
     // Unique keys by name: their columns in order.
     QHash<QString, QString> ClavesUnicas(const QString &esquema, const QString &tabla)
     {
+        return Claves(esquema, tabla, true);
+    }
+
+    // Unique keys or plain indexes by name: their columns in order.
+    QHash<QString, QString> Claves(const QString &esquema, const QString &tabla, bool unicas)
+    {
         QSqlQuery q = Consulta(
             QStringLiteral("SELECT INDEX_NAME, GROUP_CONCAT(CONCAT('`', REPLACE(COLUMN_NAME, '`', "
                            "'``'), '`') ORDER BY SEQ_IN_INDEX SEPARATOR ', ') FROM "
                            "information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND "
-                           "TABLE_NAME = ? AND NON_UNIQUE = 0 AND INDEX_NAME <> 'PRIMARY' "
+                           "TABLE_NAME = ? AND NON_UNIQUE = ? AND INDEX_NAME <> 'PRIMARY' "
                            "GROUP BY INDEX_NAME"),
-            { esquema, tabla });
+            { esquema, tabla, unicas ? 0 : 1 });
         QHash<QString, QString> out;
         while (q.next())
             out.insert(q.value(0).toString(), q.value(1).toString());
@@ -211,6 +218,25 @@ private:
             Ejecutar(
                 QStringLiteral("ALTER TABLE %1 DROP INDEX IF EXISTS %2, ADD UNIQUE KEY %2 (%3)")
                     .arg(Q(destino, tabla), basesytablas::Ident(it.key()), it.value()));
+            ++m_r.Claves;
+        }
+    }
+
+    // A plain index of the current scripts that the table lacks by name is added, so an
+    // installation that exists reads as fast as a new one. An index of that name with other
+    // columns is the installation's own and stays.
+    void AgregarIndices(const QString &origen, const QString &destino, const QString &tabla)
+    {
+        const QHash<QString, QString> enOrigen = Claves(origen, tabla, false);
+        if (enOrigen.isEmpty())
+            return;
+        const QHash<QString, QString> enDestino = Claves(destino, tabla, false);
+        const QHash<QString, QString> unicasDestino = Claves(destino, tabla, true);
+        for (auto it = enOrigen.cbegin(); it != enOrigen.cend(); ++it) {
+            if (enDestino.contains(it.key()) || unicasDestino.contains(it.key()))
+                continue;
+            Ejecutar(QStringLiteral("ALTER TABLE %1 ADD KEY %2 (%3)")
+                         .arg(Q(destino, tabla), basesytablas::Ident(it.key()), it.value()));
             ++m_r.Claves;
         }
     }

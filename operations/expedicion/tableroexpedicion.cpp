@@ -119,9 +119,10 @@ void PrepararTableroExpedicion(
 {
     const bool porExpreso = !expreso.isEmpty() && expreso != todos();
     // The voucher's name and the customer's code by join: one indexed read per listed row, no
-    // stored function per row.
-    QStringList sql { QStringLiteral("SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, "
-                                     "E.FechaHoraAlta, E.Expreso,"),
+    // stored function per row. The state's history rows lead: left to itself the server walks
+    // every expedition row of the entity in board order and looks each one's state up.
+    QStringList sql { QStringLiteral("SELECT STRAIGHT_JOIN E.Id_ExpComp, E.Id_Comprobante, "
+                                     "E.Id_Empresa, E.FechaHoraAlta, E.Expreso,"),
         QStringLiteral("       CONCAT(IFNULL(T.NombreAbreviado, ''), ' ',"),
         QStringLiteral("              IF(F.NroPtoVta IS NULL OR F.NroPtoVta = '', "
                        "IFNULL(F.NroComprobante, ''),"),

@@ -5,6 +5,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -105,6 +106,28 @@ QString ClasesSql(const QString &clasesIN)
     return clasesIN == kTodasLasClases ? QString() : clasesIN;
 }
 
+namespace {
+
+// A page's work table kept in memory, where it is written and summed several times faster; one
+// too large for the session's memory limit is made again with the server's own engine.
+void crearTemporal(
+    const QString &nombre, const QString &columnas, const QString &select, const Parametros &param)
+{
+    const QString crear = QStringLiteral("CREATE TEMPORARY TABLE ") + nombre
+        + QStringLiteral(" (") + columnas + QStringLiteral(")");
+    try {
+        ejecutar(crear + QStringLiteral(" ENGINE=MEMORY ") + select, param);
+    } catch (const platform::DatabaseError &e) {
+        constexpr int kTablaLlena = 1114;
+        if (e.nativeCode() != kTablaLlena)
+            throw;
+        ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + nombre);
+        ejecutar(crear + QLatin1Char(' ') + select, param);
+    }
+}
+
+} // namespace
+
 void ArmarTablasPosicion(qint64 idEntidad, QChar divisa)
 {
     const Parametros param = [idEntidad, divisa](platform::Query &q) {
@@ -113,16 +136,16 @@ void ArmarTablasPosicion(qint64 idEntidad, QChar divisa)
     };
     for (const char *t : { "SaldosTMP", "CajaEftTMP", "StockValTMP" })
         ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + QLatin1String(t));
-    ejecutar(QStringLiteral("CREATE TEMPORARY TABLE SaldosTMP (Saldo DECIMAL(20,9)) "
-                            "SELECT S.Id_Emp, S.Divisa, S.Clase, ")
+    crearTemporal(QStringLiteral("SaldosTMP"), QStringLiteral("Saldo DECIMAL(20,9)"),
+        QStringLiteral("SELECT S.Id_Emp, S.Divisa, S.Clase, ")
             + convertido(QStringLiteral("S.Saldo"), QStringLiteral("S.Divisa"))
             + QStringLiteral(" AS Saldo FROM CCEmpreInxSaldos AS S "
                              "WHERE NOT(S.Estado IN (3,22)) AND (S.Id_Entidad = :entidad)"),
         param);
     // Cash paid in cash that belongs to no closing, dated up to today: only its total is read,
     // so the table keeps one row per currency (converted once) instead of one per movement.
-    ejecutar(QStringLiteral("CREATE TEMPORARY TABLE CajaEftTMP (ImporteEft DECIMAL(20,9)) "
-                            "SELECT C.Divisa AS CodDivisa, ")
+    crearTemporal(QStringLiteral("CajaEftTMP"), QStringLiteral("ImporteEft DECIMAL(20,9)"),
+        QStringLiteral("SELECT C.Divisa AS CodDivisa, ")
             + convertido(QStringLiteral("SUM(C.Importe)"), QStringLiteral("C.Divisa"))
             + QStringLiteral(" AS ImporteEft FROM Caja AS C "
                              "WHERE (C.Id_Cierre IS NULL) AND NOT(C.Estado IN (3,22)) "
@@ -132,8 +155,8 @@ void ArmarTablasPosicion(qint64 idEntidad, QChar divisa)
     // Stock at the article's last cost, one row per article (its deposits summed first); the
     // category travels with the row so that the page's category condition reads no function per
     // row.
-    ejecutar(QStringLiteral("CREATE TEMPORARY TABLE StockValTMP (ValorStock DECIMAL(20,9)) "
-                            "SELECT A.Id_Articulo, A.Divisa AS CodDivisa, A.Rubro, ")
+    crearTemporal(QStringLiteral("StockValTMP"), QStringLiteral("ValorStock DECIMAL(20,9)"),
+        QStringLiteral("SELECT A.Id_Articulo, A.Divisa AS CodDivisa, A.Rubro, ")
             + convertido(
                 QStringLiteral("I.Stock * A.CostoUltimaCompra"), QStringLiteral("A.Divisa"))
             + QStringLiteral(" AS ValorStock FROM (SELECT Id_Articulo, SUM(Stock) AS Stock "

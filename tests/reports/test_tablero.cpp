@@ -226,6 +226,28 @@ TEST_F(TableroTest, PositionFiguresByClassCurrencyCategoryAndExclusions)
     EXPECT_EQ(dinero(figuras(c).VTActFSaldosAlDebe), QStringLiteral("552.00"));
 }
 
+TEST_F(TableroTest, WorkTablesTooLargeForMemoryGiveTheSameFigures)
+{
+    // 3,000 more customers owing 1 each: far over the smallest memory limit the server allows,
+    // so the work tables are made again on disk and every figure still counts every row.
+    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) "
+         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 60) "
+         "SELECT 1000 + (a.n - 1) * 50 + b.n, 5, 'C', 'P', 1, 20 FROM s AS a JOIN s AS b "
+         "WHERE b.n <= 50");
+    auto limite = ConsultaDtMod({ QStringLiteral("SET SESSION max_heap_table_size = 16384") });
+    limite->execSql();
+    const TFigurasPosicion f = figuras(config());
+    ConsultaDtMod({ QStringLiteral("SET SESSION max_heap_table_size = DEFAULT") })->execSql();
+    EXPECT_EQ(dinero(f.VTActFSaldosAlDebe), QStringLiteral("5550.00"));
+    EXPECT_EQ(dinero(f.VTPasFSaldosAlHaber), QStringLiteral("800.00"));
+    EXPECT_EQ(dinero(f.VTActFStockAlCosto), QStringLiteral("70.00"));
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT (SELECT COUNT(*) FROM SaldosTMP) - (SELECT "
+                                            "COUNT(*) FROM CCEmpreInxSaldos WHERE Id_Entidad = 5 "
+                                            "AND NOT(Estado IN (3,22))) AS N") });
+    q->open();
+    EXPECT_EQ(EnteroCampo(*q, "N"), 0);
+}
+
 TEST_F(TableroTest, HiddenFiguresCountZeroAndTheResultTitle)
 {
     TRDashboardConfig c = config();

@@ -97,6 +97,9 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     exec("ALTER TABLE LibroIvaFormatos DROP INDEX Inx2, ADD KEY Inx2 (NombreFormato)");
     exec("INSERT INTO LibroIvaFormatos (Id_LibroIVAFormato, NombreFormato) VALUES "
          "(4, 'Ventas'), (9, 'VENTAS'), (12, 'Compras')");
+    // A reading index added since; one of the installation's own stays as it is.
+    exec("ALTER TABLE ComprobantesINX DROP INDEX Inx5");
+    exec("ALTER TABLE ComprobantesINX ADD KEY Propio (Fecha)");
     exec("DROP TABLE VehiculosComprobantes");
     exec("DROP TABLE EsquemaVersion");
     EXPECT_FALSE(EsquemaAlDia(db(), base, m_kz));
@@ -105,8 +108,9 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Tablas, 1);
     EXPECT_EQ(r.Columnas, 2);
-    // The balance rows' key, the format names' and ActionsLists' key on the column put back.
-    EXPECT_EQ(r.Claves, 3);
+    // The balance rows' key, the format names' and ActionsLists' key on the column put back,
+    // and the vouchers' reading index.
+    EXPECT_EQ(r.Claves, 4);
     EXPECT_EQ(r.Rutinas, 4);
     EXPECT_EQ(r.Filas, 4);
 
@@ -141,6 +145,12 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     EXPECT_EQ(text("SELECT GROUP_CONCAT(NombreFormato ORDER BY Id_LibroIVAFormato) FROM "
                    "LibroIvaFormatos"),
         "Ventas,VENTAS 9,Compras");
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT INDEX_NAME ORDER BY INDEX_NAME) "
+                                  "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '%1' "
+                                  "AND TABLE_NAME = 'ComprobantesINX' AND INDEX_NAME IN "
+                                  "('Inx5', 'Propio')")
+                       .arg(base)),
+        "Inx5,Propio");
     EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
     EXPECT_EQ(text("SELECT DATABASE()"), base);
 

@@ -111,5 +111,6 @@ CREATE TABLE `ComprobantesINX` (
   PRIMARY KEY (`Id_CompInx`),
   KEY `Inx2` (`Id_Comp`),
   KEY `Inx3` (`Id_Entidad`, `TipoComp`, `Fecha`, `Estado`),
-  KEY `Inx4` (`Id_Empresa`, `Estado`)
+  KEY `Inx4` (`Id_Empresa`, `Estado`),
+  KEY `Inx5` (`Id_Entidad`, `TipoComp`, `FechaLIVA`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
