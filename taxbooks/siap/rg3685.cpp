@@ -361,67 +361,31 @@ QDate MesPropuestoRG3685(const QDate &hoy)
 
 namespace {
 
-// The VAT-rate columns of CompsTMP: base and VAT of the rate ids, first live row of each by key.
-struct TTasaCompsTMP
-{
-    int Id;
-    const char *Sufijo;
-};
-constexpr TTasaCompsTMP kTasasCompsTMP[]
-    = { { 3, "0" }, { 7, "025" }, { 4, "105" }, { 5, "21" }, { 6, "27" } };
-
-// The rate and province columns, empty until CompletarCompsTMP fills them.
+// The province perception columns, empty until CompletarCompsTMP fills them.
 QString columnasVacias()
 {
     QStringList c;
-    for (const char *prefijo : { "GrabadoIVA", "IVA" })
-        for (const TTasaCompsTMP &t : kTasasCompsTMP)
-            c << QStringLiteral("CAST(NULL AS DECIMAL(20,2)) AS %1%2")
-                     .arg(QLatin1String(prefijo), QLatin1String(t.Sufijo));
     for (const QString &p : ColumnasPercepcionProvincias())
         c << QStringLiteral("CAST(NULL AS DECIMAL(20,2)) AS ") + p;
     return c.join(QStringLiteral(", "));
 }
 
-// The rate and province columns of the vouchers, each pivoted once for the whole month.
+// The gross-income perception of each province, pivoted once for the whole month; only the
+// vouchers that have other-tax rows are touched.
 void CompletarCompsTMP()
 {
-    QStringList tasas, asignarTasas;
-    for (const TTasaCompsTMP &t : kTasasCompsTMP) {
-        tasas << QStringLiteral("MAX(IF(X.Id_TasaIVA = %1, X.BaseImp, NULL)) AS B%1, "
-                                "MAX(IF(X.Id_TasaIVA = %1, X.ImporteIVA, NULL)) AS I%1")
-                     .arg(t.Id);
-        asignarTasas << QStringLiteral("C.GrabadoIVA%1 = TRUNCATE(X.B%2, 2), "
-                                       "C.IVA%1 = TRUNCATE(X.I%2, 2)")
-                            .arg(QLatin1String(t.Sufijo))
-                            .arg(t.Id);
-    }
-    QStringList asignarPerc;
+    QStringList asignar;
     const QStringList provincias = ColumnasPercepcionProvincias();
     for (int n = 0; n < provincias.size(); ++n)
-        asignarPerc << QStringLiteral("C.%1 = TRUNCATE(X.P%2, 2)").arg(provincias[n]).arg(n + 1);
+        asignar << QStringLiteral("C.%1 = TRUNCATE(X.P%2, 2)").arg(provincias[n]).arg(n + 1);
     const QStringList script {
-        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGTasas, TmpRGPerc"),
-        QStringLiteral(
-            "CREATE TEMPORARY TABLE TmpRGTasas (PRIMARY KEY (Id_Comprobante))\n"
-            "SELECT X.Id_Comprobante,\n  %1\n"
-            "FROM (SELECT I.Id_Comprobante, I.Id_TasaIVA, I.BaseImp, I.ImporteIVA,\n"
-            "        ROW_NUMBER() OVER (PARTITION BY I.Id_Comprobante, I.Id_TasaIVA "
-            "ORDER BY I.Id_CompTasasIVA) AS N\n"
-            "      FROM CompsTMP AS C\n"
-            "      JOIN ComprobantesTasasIva AS I ON I.Id_Comprobante = C.Id_Comprobante\n"
-            "      WHERE I.Estado <> 22) AS X\n"
-            "WHERE X.N = 1\nGROUP BY X.Id_Comprobante")
-            .arg(tasas.join(QStringLiteral(",\n  "))),
-        QStringLiteral("UPDATE CompsTMP AS C JOIN TmpRGTasas AS X ON X.Id_Comprobante = "
-                       "C.Id_Comprobante\nSET ")
-            + asignarTasas.join(QStringLiteral(",\n    ")),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGPerc"),
         QStringLiteral("CREATE TEMPORARY TABLE TmpRGPerc (PRIMARY KEY (Id_Comprobante))\n")
             + SelectPercepcionesProvincias(QStringLiteral("CompsTMP")),
         QStringLiteral("UPDATE CompsTMP AS C JOIN TmpRGPerc AS X ON X.Id_Comprobante = "
                        "C.Id_Comprobante\nSET ")
-            + asignarPerc.join(QStringLiteral(",\n    ")),
-        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGTasas, TmpRGPerc"),
+            + asignar.join(QStringLiteral(",\n    ")),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGPerc"),
     };
     for (const QString &sentencia : script) {
         auto q = ConsultaDtMod({ sentencia });

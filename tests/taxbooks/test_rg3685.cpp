@@ -469,9 +469,9 @@ TEST_F(RG3685Test, VentasDelMesConSusArchivosYElInformeEnPdf)
     EXPECT_EQ(vista.archivos.size(), 2);
 }
 
-// The month's selection holds, besides what the records read, each voucher's rate columns and its
-// gross-income perception of each province (the first live one by key, cut to 2 decimals).
-TEST_F(RG3685Test, LaSeleccionLlevaTasasYPercepcionesPorProvincia)
+// The month's selection holds, besides what the records read, each voucher's gross-income
+// perception of each province (the first live one by key, cut to 2 decimals).
+TEST_F(RG3685Test, LaSeleccionLlevaLasPercepcionesPorProvincia)
 {
     exec("INSERT INTO ComprobantesFacturasOtrosTributos (Id_OtroTributo, Id_Comprobante, "
          "Id_TipoAnticipoTributo, Id_Tributo, Id_Provincia, EsCptoNoGravado, Concepto, Porc, "
@@ -487,16 +487,14 @@ TEST_F(RG3685Test, LaSeleccionLlevaTasasYPercepcionesPorProvincia)
         auto q = ConsultaDtMod(
             { QStringLiteral(
                   "SELECT CONCAT_WS('|', IFNULL(PercIBBBsAs, '-'), IFNULL(PercIBBCordoba, '-'), "
-                  "IFNULL(PercIBBCaba, '-'), IFNULL(PercIBBTucuman, '-'), IFNULL(GrabadoIVA21, "
-                  "'-'), "
-                  "IFNULL(IVA21, '-'), IFNULL(GrabadoIVA105, '-')) FROM CompsTMP WHERE "
+                  "IFNULL(PercIBBCaba, '-'), IFNULL(PercIBBTucuman, '-')) FROM CompsTMP WHERE "
                   "Id_Comprobante = ")
                 + QLatin1String(id) });
         q->open();
         return q->field(0).asString();
     };
-    EXPECT_EQ(leer("301"), QStringLiteral("3.00|1.50|-|-|1000.00|210.00|-"));
-    EXPECT_EQ(leer("302"), QStringLiteral("-|-|-|2.00|100.00|21.00|-"));
+    EXPECT_EQ(leer("301"), QStringLiteral("3.00|1.50|-|-"));
+    EXPECT_EQ(leer("302"), QStringLiteral("-|-|-|2.00"));
     BorrarCompsTMP();
 }
 
