@@ -549,8 +549,8 @@ TEST_F(CuponesTest, UnPdfPorCuotaConSusBarras)
         for (const QString &t : { c.CodigoEmpresa.right(5).rightJustified(7, u'0')
                      + QStringLiteral(" - ") + c.NombreEmpresa,
                  QStringLiteral("1er. vto. del (01/03/25 al 10/03/25)"),
-                 QStringLiteral("2do. vto. del (10/03/25 al 20/03/25)"),
-                 QStringLiteral("1.000,00"), QStringLiteral("1.010,00"), digitos })
+                 QStringLiteral("2do. vto. del (10/03/25 al 20/03/25)"), QStringLiteral("1.000,00"),
+                 QStringLiteral("1.010,00"), digitos })
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
 
         // The bars, rendered fine enough for the narrowest to show, read across their rows.
@@ -562,6 +562,9 @@ TEST_F(CuponesTest, UnPdfPorCuotaConSusBarras)
         ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
         const QImage pagina(base + QStringLiteral(".png"));
         ASSERT_FALSE(pagina.isNull());
+        // Kept to be looked at when CORVANTA_PDF_DESTINO names a folder.
+        if (const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO"); !destino.isEmpty())
+            pagina.save(QString::fromLocal8Bit(destino) + QStringLiteral("/cupon%1.png").arg(i));
         int filas = 0;
         for (int y = 0; y < pagina.height(); ++y)
             filas += LeerBarrasI2de5(pagina, y) == digitos ? 1 : 0;
