@@ -239,6 +239,35 @@ QString ScriptCorreccionesTmpCompLIVA(TClaseLIva clase)
     return s.join(u'\n');
 }
 
+QStringList ColumnasPercepcionProvincias()
+{
+    return ColumnasPercepcion();
+}
+
+QString SelectPercepcionesProvincias(const QString &tablaIds)
+{
+    // Other taxes: the first live gross-income perception of each province, by key, and the
+    // sum of the concepts not taxed.
+    QStringList perc;
+    for (int n = 1; n <= kProvincias; ++n)
+        perc << QStringLiteral("MAX(IF(X.N = 1 AND X.Prov = %1, X.Importe, NULL)) AS P%1").arg(n);
+    const QString prov = QStringLiteral(
+        "IF(O.Id_TipoAnticipoTributo = %1 AND O.Id_Tributo = %2, O.Id_Provincia, -1)")
+                             .arg(kAnticipoPercepcion)
+                             .arg(kTributoIngBrutos);
+    return QStringLiteral(
+        "SELECT X.Id_Comprobante,\n  %1,\n"
+        "  SUM(IF(X.EsCptoNoGravado, X.Importe, NULL)) AS NoGravados\n"
+        "FROM (SELECT O.Id_Comprobante, O.Importe, O.EsCptoNoGravado, %2 AS Prov,\n"
+        "        ROW_NUMBER() OVER (PARTITION BY O.Id_Comprobante, %2 "
+        "ORDER BY O.Id_OtroTributo) AS N\n"
+        "      FROM %3 AS C\n"
+        "      JOIN ComprobantesFacturasOtrosTributos AS O ON O.Id_Comprobante = C.Id_Comprobante\n"
+        "      WHERE O.Estado <> 22) AS X\n"
+        "GROUP BY X.Id_Comprobante")
+        .arg(perc.join(QStringLiteral(",\n  ")), prov, tablaIds);
+}
+
 QString ScriptTmpCompLIVA(const TParametrosLibroIVA &p)
 {
     const QString donde = CondicionesVouchers(p);
@@ -270,27 +299,8 @@ QString ScriptTmpCompLIVA(const TParametrosLibroIVA &p)
         "WHERE X.N = 1\nGROUP BY X.Id_Comprobante;")
              .arg(tasas.join(QStringLiteral(",\n  ")), ids.join(u','));
 
-    // Other taxes: the first live gross-income perception of each province, by key, and the
-    // sum of the concepts not taxed.
-    QStringList perc;
-    for (int n = 1; n <= kProvincias; ++n)
-        perc << QStringLiteral("MAX(IF(X.N = 1 AND X.Prov = %1, X.Importe, NULL)) AS P%1").arg(n);
-    const QString prov = QStringLiteral(
-        "IF(O.Id_TipoAnticipoTributo = %1 AND O.Id_Tributo = %2, O.Id_Provincia, -1)")
-                             .arg(kAnticipoPercepcion)
-                             .arg(kTributoIngBrutos);
-    s << QStringLiteral(
-        "CREATE TEMPORARY TABLE TmpLIVAPerc (PRIMARY KEY (Id_Comprobante))\n"
-        "SELECT X.Id_Comprobante,\n  %1,\n"
-        "  SUM(IF(X.EsCptoNoGravado, X.Importe, NULL)) AS NoGravados\n"
-        "FROM (SELECT O.Id_Comprobante, O.Importe, O.EsCptoNoGravado, %2 AS Prov,\n"
-        "        ROW_NUMBER() OVER (PARTITION BY O.Id_Comprobante, %2 "
-        "ORDER BY O.Id_OtroTributo) AS N\n"
-        "      FROM TmpLIVAIds AS C\n"
-        "      JOIN ComprobantesFacturasOtrosTributos AS O ON O.Id_Comprobante = C.Id_Comprobante\n"
-        "      WHERE O.Estado <> 22) AS X\n"
-        "GROUP BY X.Id_Comprobante;")
-             .arg(perc.join(QStringLiteral(",\n  ")), prov);
+    s << QStringLiteral("CREATE TEMPORARY TABLE TmpLIVAPerc (PRIMARY KEY (Id_Comprobante))\n")
+            + SelectPercepcionesProvincias(QStringLiteral("TmpLIVAIds")) + u';';
 
     s << QStringLiteral(
         "CREATE TEMPORARY TABLE TmpCompLIVA(%1\nFROM FACTURAS AS F\n"

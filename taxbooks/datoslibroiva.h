@@ -50,6 +50,14 @@ QString OrdenTmpCompLIVA(bool ordenPorTipo, const QString &alias = {});
 // The amount columns of TmpCompLIVA (all but CotizacionDivisa), in table order.
 const QStringList &ColumnasImporteTmpCompLIVA();
 
+// The province columns of gross-income perceptions, "PercIBBCaba" ... "PercIBBTucuman":
+// province n is the n-th.
+QStringList ColumnasPercepcionProvincias();
+// A SELECT of one row per voucher of the table `tablaIds` (its column Id_Comprobante) that has
+// other-tax rows: P1 ... P24, the first live gross-income perception of each province by key, and
+// NoGravados, the sum of its concepts not taxed.
+QString SelectPercepcionesProvincias(const QString &tablaIds);
+
 // Builds TmpCompLIVA on the main connection (and OTTmp when conOTTmp), running the statements
 // one by one; `seguir` is asked before each statement and false stops the build, dropping both
 // tables. QUERYDEBUG writes the script to the debug dump. Server errors are thrown

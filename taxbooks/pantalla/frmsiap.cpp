@@ -233,12 +233,17 @@ TFrmSiapRegimenSufrido::TFrmSiapRegimenSufrido(
             { QStringLiteral("Porc"), QStringLiteral("Porc") },
             { QStringLiteral("Importe"), QStringLiteral("Importe") } };
     else
+        // The file's line of each row and its length, as the file will hold them.
         columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
             { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
             { QStringLiteral("CodigoEmpresa"), QStringLiteral("Codigo") },
             { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
             { QStringLiteral("NroCuit"), QStringLiteral("Cuit") },
-            { QStringLiteral("Total"), QStringLiteral("Total") } };
+            { QStringLiteral("Total"), QStringLiteral("Total") },
+            { QStringLiteral("LineaAExportar"), QStringLiteral("LineaAExportar") },
+            { QStringLiteral("CrtExp"), QStringLiteral("CrtExp") } };
+    MostrarLineasEnGrilla(DBGrid, *MyQRegimen,
+        [regimen](const TFilaDatos &f) { return LineaRegimenSufrido(regimen, f); });
     MostrarColumnas(DBGrid, MyQRegimen, columnas, QStringLiteral("NombreEmpresa"));
     TotComprobantes = SumarColumna(*MyQRegimen, InfoRegimenSufrido(regimen).ColumnaImporte);
     LblTotComprobantes->setText(QStringLiteral("Total : ") + importe(TotComprobantes));
@@ -374,6 +379,8 @@ TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
     resize(1000, 560);
 
     AbrirCiti(*MyQCiti, citi, desde, hasta);
+    MostrarLineasEnGrilla(
+        DBGrid, *MyQCiti, [citi](const TFilaDatos &f) { return LineaCiti(citi, f); });
     MostrarColumnas(DBGrid, MyQCiti,
         { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
             { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
@@ -381,7 +388,8 @@ TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
             { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
             { QStringLiteral("NroCuit"), QStringLiteral("CUIT") },
             { QStringLiteral("IVA"), QStringLiteral("IVA") },
-            { QStringLiteral("Total"), QStringLiteral("Total") } },
+            { QStringLiteral("Total"), QStringLiteral("Total") },
+            { QStringLiteral("CrtExp"), QStringLiteral("Largo Total") } },
         QStringLiteral("NombreEmpresa"));
     LblTotalIVA->setText(QStringLiteral("Total IVA Comprobantes : ")
         + importe(SumarColumna(*MyQCiti, QStringLiteral("IVA"))));

@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "taxbooks/archivofiscal.h"
+#include "taxbooks/ingresosbrutos/pantalla/selectorptosvta.h"
 #include "taxbooks/siap/regimenessiap.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -121,31 +121,8 @@ TFrmSiapRegInfoComprasVentas::TFrmSiapRegInfoComprasVentas(QWidget *owner)
     CmbxSecuencia->addItem(QStringLiteral("Original"));
     for (int i = 1; i <= 9; ++i)
         CmbxSecuencia->addItem(QStringLiteral("Rectificativa%1").arg(i));
-    ChkTodosPtosVta = new QCheckBox(QStringLiteral("Todos los Puntos de Ventas"), this);
-    ChkTodosPtosVta->setObjectName(QStringLiteral("ChkTodosPtosVta"));
-    ChkTodosPtosVta->setChecked(true);
-    LstPtosVta = new QListWidget(this);
-    LstPtosVta->setObjectName(QStringLiteral("LstPtosVta"));
-    LstPtosVta->setEnabled(false);
-    LstPtosVta->setMaximumHeight(90);
-    {
-        // The points of sale the user may see (flags 41: entity, not deleted).
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta, NroPtoVta, Descripcion FROM "
-                                                "PuntosDeVentas AS P"),
-            QStringLiteral("WHERE ") + ArmaFiltroSistema(41, QStringLiteral("P")),
-            QStringLiteral("ORDER BY NroPtoVta") });
-        q->open();
-        for (q->first(); !q->eof(); q->next()) {
-            auto *it = new QListWidgetItem(
-                TextoCampo(*q, "NroPtoVta") + QStringLiteral(" - ") + TextoCampo(*q, "Descripcion"),
-                LstPtosVta);
-            it->setData(Qt::UserRole, EnteroCampo(*q, "Id_PtoVta"));
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Unchecked);
-        }
-    }
-    connect(ChkTodosPtosVta, &QCheckBox::toggled, LstPtosVta,
-        [this](bool todos) { LstPtosVta->setEnabled(!todos); });
+    // "Todos los Puntos de Ventas" and, unchecked, every point of sale the user may see.
+    PtosVta = new TSelectorPtosVta(this);
     ChkTomarCuitMaestro
         = new QCheckBox(QStringLiteral("Tomar CUIT / DNI desde el Maestro de Empresas"), this);
     ChkTomarCuitMaestro->setObjectName(QStringLiteral("ChkTomarCuitMaestro"));
@@ -183,8 +160,7 @@ TFrmSiapRegInfoComprasVentas::TFrmSiapRegInfoComprasVentas(QWidget *owner)
     f->addRow(QStringLiteral("Periodo de la Presentación :"), periodo);
     f->addRow(QStringLiteral("Registros :"), CmbxRegistros);
     f->addRow(QStringLiteral("Secuencia :"), CmbxSecuencia);
-    f->addRow(ChkTodosPtosVta);
-    f->addRow(LstPtosVta);
+    f->addRow(QStringLiteral("Puntos de Ventas :"), PtosVta);
     f->addRow(ChkTomarCuitMaestro);
     f->addRow(ChkDebug);
     FilaBotones()->insertWidget(0, BtnExportar);
@@ -231,10 +207,8 @@ bool TFrmSiapRegInfoComprasVentas::Exportar()
         = CmbxRegistros->currentIndex() == 0 ? TRegistroRG3685::Compras : TRegistroRG3685::Ventas;
     const bool compras = registro == TRegistroRG3685::Compras;
     QList<int> ptos;
-    if (!ChkTodosPtosVta->isChecked())
-        for (int i = 0; i < LstPtosVta->count(); ++i)
-            if (LstPtosVta->item(i)->checkState() == Qt::Checked)
-                ptos << LstPtosVta->item(i)->data(Qt::UserRole).toInt();
+    for (qint64 id : PtosVta->Elegidos())
+        ptos << int(id);
     const bool debug = ChkDebug->isVisible() && ChkDebug->isChecked();
     TSalidaRG3685 salida;
     int seleccionados = 0;
@@ -257,6 +231,11 @@ bool TFrmSiapRegInfoComprasVentas::Exportar()
         }
     } catch (const platform::DatabaseError &e) {
         MsjError(QString::fromUtf8(e.what()));
+        return false;
+    } catch (const EDesbordeRG3685 &e) {
+        MsjError(QStringLiteral("El comprobante %1 tiene un valor que no cabe en el archivo "
+                                "(%2). No se generó el archivo.")
+                     .arg(e.Comprobante, e.Detalle));
         return false;
     } catch (const archivofiscal::EDesbordeCampo &e) {
         MsjError(QStringLiteral("Un importe no cabe en el archivo (%1). No se generó el archivo.")

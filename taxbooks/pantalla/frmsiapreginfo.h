@@ -11,9 +11,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QListWidget;
 class QTableView;
 class QWidget;
+class TSelectorPtosVta;
 
 // The result rows behind the screen's grid.
 class TModeloResultadoRG3685 : public QAbstractTableModel
@@ -44,8 +44,7 @@ public:
     QComboBox *CmbxAno;
     QComboBox *CmbxRegistros; // "Compras" / "Ventas"
     QComboBox *CmbxSecuencia;
-    QCheckBox *ChkTodosPtosVta;
-    QListWidget *LstPtosVta;
+    TSelectorPtosVta *PtosVta;
     QCheckBox *ChkTomarCuitMaestro;
     QCheckBox *ChkDebug;
     QWidget *PnlOculto;

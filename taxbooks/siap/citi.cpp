@@ -88,7 +88,9 @@ void AbrirCiti(platform::Query &q, TCiti citi, QDate desde, QDate hasta)
         QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("T"))
             + QStringLiteral(" AS Comprobante,"),
         QStringLiteral("  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT AS NroCuit, F.IVA, F.Total,"),
-        QStringLiteral("  F.NetoGravado, F.NetoNoGravado"), QStringLiteral("FROM Facturas AS F"),
+        QStringLiteral("  F.NetoGravado, F.NetoNoGravado,"),
+        QStringLiteral("  CAST('' AS CHAR(1)) AS LineaAExportar, 0 AS CrtExp"),
+        QStringLiteral("FROM Facturas AS F"),
         QStringLiteral("LEFT JOIN TiposComprobantes AS T ON T.Tipo = F.TipoComprobante"),
         QStringLiteral("WHERE (F.Fecha BETWEEN :desde AND :hasta)"),
         QStringLiteral("  AND ") + ArmaFiltroSistema(97, QStringLiteral("F")),

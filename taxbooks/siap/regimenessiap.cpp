@@ -6,6 +6,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
+#include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "reports/marcoreporte.h"
@@ -284,7 +285,8 @@ void AbrirRegimenSufrido(platform::Query &q, TRegimenSufrido regimen, QDate desd
                 "  GetNombreAbrevYNroLegalComprobante(COT.Id_Comprobante) AS Comprobante,"),
             QStringLiteral(
                 "  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT AS NroCuit, F.NroComprobante,"),
-            QStringLiteral("  COT.CodigoRegimen, COT.Porc, COT.Importe"),
+            QStringLiteral("  COT.CodigoRegimen, COT.Porc, COT.Importe,"),
+            QStringLiteral("  CAST('' AS CHAR(1)) AS LineaAExportar, 0 AS CrtExp"),
             QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS COT"),
             QStringLiteral("JOIN Facturas AS F ON F.Id_Comprobante = COT.Id_Comprobante"),
             QStringLiteral("WHERE EsComprobanteDeCompra(F.TipoComprobante)"),
@@ -313,7 +315,8 @@ void AbrirRegimenSufrido(platform::Query &q, TRegimenSufrido regimen, QDate desd
             QStringLiteral(
                 "  GetNombreAbrevYNroLegalComprobante(F.Id_Comprobante) AS Comprobante,"),
             QStringLiteral("  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT AS NroCuit, "
-                           "F.NroComprobante, F.Total"),
+                           "F.NroComprobante, F.Total,"),
+            QStringLiteral("  CAST('' AS CHAR(1)) AS LineaAExportar, 0 AS CrtExp"),
             QStringLiteral("FROM Facturas AS F"),
             QStringLiteral("WHERE (F.TipoComprobante = :tipo)"),
             QStringLiteral("  AND (F.Fecha BETWEEN :desde AND :hasta)"),
@@ -323,6 +326,25 @@ void AbrirRegimenSufrido(platform::Query &q, TRegimenSufrido regimen, QDate desd
     }
     fechas(q, desde, hasta);
     q.open();
+}
+
+void MostrarLineasEnGrilla(platform::DataGrid *grilla, const platform::Dataset &q,
+    const std::function<QString(const TFilaDatos &)> &linea)
+{
+    auto vista = [&q, linea](int fila, bool largo) {
+        TFilaDatos f(q);
+        f.Fila = fila;
+        try {
+            const QString l = linea(f);
+            return largo ? QString::number(l.size()) : l;
+        } catch (const std::exception &e) {
+            return largo ? QString() : QString::fromUtf8(e.what());
+        }
+    };
+    grilla->setComputedText(
+        QStringLiteral("LineaAExportar"), [vista](int fila) { return vista(fila, false); });
+    grilla->setComputedText(
+        QStringLiteral("CrtExp"), [vista](int fila) { return vista(fila, true); });
 }
 
 QString RegimenPercepcionIva(const QString &codigo)

@@ -105,6 +105,14 @@ private:
 // The file line of a row; throws archivofiscal::EDesbordeCampo for an amount beyond the field's
 // capacity.
 QString LineaRegimenSufrido(TRegimenSufrido regimen, const TFilaDatos &f);
+
+namespace platform {
+class DataGrid;
+}
+// The grid previews the file: its column LineaAExportar shows each row's line (or why the row has
+// none) and CrtExp the line's length. Both columns must be in the query (empty placeholders).
+void MostrarLineasEnGrilla(platform::DataGrid *grilla, const platform::Dataset &q,
+    const std::function<QString(const TFilaDatos &)> &linea);
 // The regime of a VAT perception as written: "241" when none is stored or its number is 0.
 QString RegimenPercepcionIva(const QString &codigo);
 

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "taxbooks/archivofiscal.h"
+#include "taxbooks/datoslibroiva.h"
 #include "taxbooks/siap/regimenessiap.h"
 #include "treasury/divisas.h"
 #include "vouchers/listadocolumnas.h"
@@ -139,59 +140,66 @@ bool ArmarRegistrosVentasRG3685(
         if (!avanzar(seguir, i))
             return false;
         const TComprobanteRG3685 &c = e.Comprobantes[i];
-        const TIdentidadRG3685 id = identidad(e, c);
-        TResultadoRG3685 r = resultado(c, TRegistroRG3685::Ventas);
-        const QString documento = SoloDigitos(id.Cuit);
-        const std::vector<TTasaRG3685> &tasas = tasasDe(e, c.Id);
-        if (id.CodCondIva == kConsumidorFinal && c.Total >= TImporte(1000) && documento.isEmpty()) {
-            rechazar(s, r, "ERROR : debe especificar nro. DNI para esta operación");
-            continue;
+        try {
+            const TIdentidadRG3685 id = identidad(e, c);
+            TResultadoRG3685 r = resultado(c, TRegistroRG3685::Ventas);
+            const QString documento = SoloDigitos(id.Cuit);
+            const std::vector<TTasaRG3685> &tasas = tasasDe(e, c.Id);
+            if (id.CodCondIva == kConsumidorFinal && c.Total >= TImporte(1000)
+                && documento.isEmpty()) {
+                rechazar(s, r, "ERROR : debe especificar nro. DNI para esta operación");
+                continue;
+            }
+            if (id.CodCondIva != kConsumidorFinal && !ValidarCUIT(id.Cuit, false)) {
+                rechazar(s, r, "ERROR : Nro. CUIT Invalido");
+                continue;
+            }
+            if (tasas.empty() && !TiposLetraC.contiene(c.Tipo)) {
+                rechazar(s, r, "ERROR : El Comprobante no posee Alicuotas de IVA");
+                continue;
+            }
+            if (!tieneDigitoSignificativo(c.NroComprobante)) {
+                rechazar(s, r, "ERROR : El Comprobante no posee nro. o Sin Autorizar");
+                continue;
+            }
+            const bool credito = TiposNotasCredito.contiene(c.Tipo);
+            auto abs = [credito](const TImporte &x) { return credito ? x.Abs() : x; };
+            const QString pto = numero(c.NroPtoVta, 5);
+            const QString nro = numero(c.NroComprobante, 20);
+            const QString fecha = Fecha(c.Fecha, QStringLiteral("yyyyMMdd"));
+            QString l;
+            l += fecha;
+            l += Ceros(QString::number(c.TipoAFIP), 3);
+            l += pto + nro + nro;
+            l += tieneDigitoSignificativo(documento) ? Ceros(QString::number(id.TipoDoc), 2)
+                                                     : QStringLiteral("99");
+            l += Ceros(documento, 20);
+            l += Nombre(c.NombreEmpresa, 30, true);
+            l += importe(abs(c.Total), "Total");
+            l += importe(c.NetoNoGravado.Abs(), "NetoNoGravado");
+            l += cero15() + cero15() + cero15();
+            l += importe(abs(c.ImpRetPercIngBrutos), "ImpRetPercIngBrutos");
+            l += cero15();
+            l += importe(abs(c.ImpRetPercImpInternos), "ImpRetPercImpInternos");
+            l += moneda(c.Divisa);
+            l += cotizacion(c.CotizacionDivisa);
+            l += QString::number(qMin<size_t>(tasas.size(), 9));
+            l += c.IVA.EsCero() && TiposNotasDebito.contiene(c.Tipo) ? QStringLiteral("E")
+                                                                     : QStringLiteral("C");
+            l += cero15();
+            l += fecha;
+            s.Comprobantes << l;
+            const QString tipoBase = Ceros(QString::number(c.TipoAFIPBase), 3);
+            for (const TTasaRG3685 &t : tasas)
+                s.Alicuotas << tipoBase + pto + nro + importe(abs(t.NetoGravado), "NetoGravado")
+                        + Ceros(QString::number(t.IdTasaIVA), 4)
+                        + importe(abs(t.ImporteIVA), "IVA");
+            s.IdsOK << c.Id;
+            s.Resultados.push_back(std::move(r));
+        } catch (const EDesbordeCampo &x) {
+            throw EDesbordeRG3685(
+                c.ComprobanteCompleto + QStringLiteral(" de ") + c.NombreEmpresa, x.Detalle);
         }
-        if (id.CodCondIva != kConsumidorFinal && !ValidarCUIT(id.Cuit, false)) {
-            rechazar(s, r, "ERROR : Nro. CUIT Invalido");
-            continue;
-        }
-        if (tasas.empty() && !TiposLetraC.contiene(c.Tipo)) {
-            rechazar(s, r, "ERROR : El Comprobante no posee Alicuotas de IVA");
-            continue;
-        }
-        if (!tieneDigitoSignificativo(c.NroComprobante)) {
-            rechazar(s, r, "ERROR : El Comprobante no posee nro. o Sin Autorizar");
-            continue;
-        }
-        const bool credito = TiposNotasCredito.contiene(c.Tipo);
-        auto abs = [credito](const TImporte &x) { return credito ? x.Abs() : x; };
-        const QString pto = numero(c.NroPtoVta, 5);
-        const QString nro = numero(c.NroComprobante, 20);
-        const QString fecha = Fecha(c.Fecha, QStringLiteral("yyyyMMdd"));
-        QString l;
-        l += fecha;
-        l += Ceros(QString::number(c.TipoAFIP), 3);
-        l += pto + nro + nro;
-        l += tieneDigitoSignificativo(documento) ? Ceros(QString::number(id.TipoDoc), 2)
-                                                 : QStringLiteral("99");
-        l += Ceros(documento, 20);
-        l += Nombre(c.NombreEmpresa, 30, true);
-        l += importe(abs(c.Total), "Total");
-        l += importe(c.NetoNoGravado.Abs(), "NetoNoGravado");
-        l += cero15() + cero15() + cero15();
-        l += importe(abs(c.ImpRetPercIngBrutos), "ImpRetPercIngBrutos");
-        l += cero15();
-        l += importe(abs(c.ImpRetPercImpInternos), "ImpRetPercImpInternos");
-        l += moneda(c.Divisa);
-        l += cotizacion(c.CotizacionDivisa);
-        l += QString::number(qMin<size_t>(tasas.size(), 9));
-        l += c.IVA.EsCero() && TiposNotasDebito.contiene(c.Tipo) ? QStringLiteral("E")
-                                                                 : QStringLiteral("C");
-        l += cero15();
-        l += fecha;
-        s.Comprobantes << l;
-        const QString tipoBase = Ceros(QString::number(c.TipoAFIPBase), 3);
-        for (const TTasaRG3685 &t : tasas)
-            s.Alicuotas << tipoBase + pto + nro + importe(abs(t.NetoGravado), "NetoGravado")
-                    + Ceros(QString::number(t.IdTasaIVA), 4) + importe(abs(t.ImporteIVA), "IVA");
-        s.IdsOK << c.Id;
-        s.Resultados.push_back(std::move(r));
     }
     return true;
 }
@@ -204,109 +212,117 @@ bool ArmarRegistrosComprasRG3685(
         if (!avanzar(seguir, i))
             return false;
         const TComprobanteRG3685 &c = e.Comprobantes[i];
-        const TIdentidadRG3685 id = identidad(e, c);
-        TResultadoRG3685 r = resultado(c, TRegistroRG3685::Compras);
-        const QString cuit = SoloDigitos(id.Cuit);
-        const QChar primero = cuit.isEmpty() ? QChar() : cuit.at(0);
-        if (!ValidarCUIT(id.Cuit, false) || primero == QLatin1Char('1')
-            || (primero >= QLatin1Char('4') && primero <= QLatin1Char('9'))) {
-            rechazar(s, r, "ERROR : Nro. CUIT Invalido");
-            continue;
-        }
-        const bool letraA = TiposLetraA.contiene(c.Tipo);
-        const bool letraB = TiposLetraB.contiene(c.Tipo);
-        const bool letraC = TiposLetraC.contiene(c.Tipo);
-        TImporte noGravado = c.NetoNoGravado;
-        if (letraA) {
-            noGravado = c.NetoNoGravado.Abs();
-            if (noGravado.EsCero())
-                noGravado = c.ConceptosNoGravados;
-        }
-        if (letraB || letraC)
-            noGravado = TImporte();
-        const TImporte calculado = trunc2(noGravado.Abs() + c.NetoGravado.Abs() + c.IVA.Abs()
-            + (c.ImpRetPercGanancias + c.ImpRetPercIVA).Abs() + c.ImpRetPercIngBrutos.Abs())
-                                       .Abs();
-        TImporte total = trunc2(c.Total.Abs());
-        int tipoDoc = id.TipoDoc;
-        if (letraA) {
-            if ((calculado - total).Abs() > TImporte(1)) {
-                rechazar(s, r,
-                    "ERROR : La suma de Importes del Comprobante no coincide con el total de la "
-                    "Operación");
+        try {
+            const TIdentidadRG3685 id = identidad(e, c);
+            TResultadoRG3685 r = resultado(c, TRegistroRG3685::Compras);
+            const QString cuit = SoloDigitos(id.Cuit);
+            const QChar primero = cuit.isEmpty() ? QChar() : cuit.at(0);
+            if (!ValidarCUIT(id.Cuit, false) || primero == QLatin1Char('1')
+                || (primero >= QLatin1Char('4') && primero <= QLatin1Char('9'))) {
+                rechazar(s, r, "ERROR : Nro. CUIT Invalido");
                 continue;
             }
-            total = calculado;
-            tipoDoc = 80;
-        }
-        const std::vector<TTasaRG3685> &tasas = tasasDe(e, c.Id);
-        TImporte sumaBase, sumaIva, creditoIva;
-        bool exenta = false;
-        for (const TTasaRG3685 &t : tasas) {
-            creditoIva += t.ImporteIVA;
-            if (t.IdTasaIVA >= 1 && t.IdTasaIVA <= 3)
-                exenta = true;
-            if (!t.Anulada) {
-                sumaBase += t.NetoGravado;
-                sumaIva += t.ImporteIVA;
+            const bool letraA = TiposLetraA.contiene(c.Tipo);
+            const bool letraB = TiposLetraB.contiene(c.Tipo);
+            const bool letraC = TiposLetraC.contiene(c.Tipo);
+            TImporte noGravado = c.NetoNoGravado;
+            if (letraA) {
+                noGravado = c.NetoNoGravado.Abs();
+                if (noGravado.EsCero())
+                    noGravado = c.ConceptosNoGravados;
             }
-        }
-        if (trunc2(c.IVA).Abs() != trunc2(sumaIva).Abs()
-            || trunc2(c.NetoGravado).Abs() != trunc2(sumaBase).Abs()) {
-            rechazar(s, r,
-                "ERROR : La suma de Importes de IVA del Comprobante no coincide con sus Tasas");
-            continue;
-        }
-        const bool despacho = c.Tipo == TipoCmp::DespachoAPlaza;
-        const QString tipo = Ceros(QString::number(c.TipoAFIPBase), 3);
-        const QString pto = despacho ? QString(5, QLatin1Char('0')) : numero(c.NroPtoVta, 5);
-        const QString nro = despacho ? QString(20, QLatin1Char('0')) : numero(c.NroComprobante, 20);
-        const QString nroDespacho = numero(c.NroComprobante, 16);
-        int cantidad = 0;
-        if (!letraB && id.CodCondIva != kExento)
-            cantidad = tasas.empty() ? (letraC ? 0 : 1) : int(qMin<size_t>(tasas.size(), 9));
-        QString l;
-        l += Fecha(c.FechaLibroIVA, QStringLiteral("yyyyMMdd"));
-        l += tipo + pto + nro;
-        l += despacho ? nroDespacho : QString(16, QLatin1Char(' '));
-        l += Ceros(QString::number(tipoDoc), 2);
-        l += Ceros(cuit, 20);
-        l += Nombre(c.NombreEmpresa, 30, true);
-        l += importe(total, "Total");
-        l += importe(noGravado, "NetoNoGravado");
-        l += cero15();
-        l += importe(c.ImpRetPercIVA.Abs(), "ImpRetPercIVA");
-        l += importe(c.ImpRetPercGanancias.Abs(), "ImpRetPercGanancias");
-        l += importe(c.ImpRetPercIngBrutos.Abs(), "ImpRetPercIngBrutos");
-        l += cero15() + cero15();
-        l += moneda(c.Divisa);
-        l += cotizacion(c.CotizacionDivisa);
-        l += QString::number(cantidad);
-        l += creditoIva.EsCero() || exenta ? QStringLiteral("E")
-            : despacho                     ? QStringLiteral("X")
-                                           : QStringLiteral("0");
-        l += importe(creditoIva, "Crédito fiscal");
-        l += importe(c.TotalOtrosTributos, "TotalOtrosTributos");
-        l += QString(11, QLatin1Char('0')) + QString(30, QLatin1Char(' ')) + cero15();
-        s.Comprobantes << l;
-        if (id.CodCondIva != kExento && id.CodCondIva != CondIVAMonotributo && !letraB) {
-            const QString cabecera = tipo + pto + nro + Ceros(QString::number(c.TipoDocEmpresa), 2)
-                + Ceros(SoloDigitos(c.NroCUIT), 20);
-            if (tasas.empty())
-                s.Alicuotas << cabecera + importe(total, "Total") + QStringLiteral("0003")
-                        + importe(TImporte(), "IVA");
+            if (letraB || letraC)
+                noGravado = TImporte();
+            const TImporte calculado = trunc2(noGravado.Abs() + c.NetoGravado.Abs() + c.IVA.Abs()
+                + (c.ImpRetPercGanancias + c.ImpRetPercIVA).Abs() + c.ImpRetPercIngBrutos.Abs())
+                                           .Abs();
+            TImporte total = trunc2(c.Total.Abs());
+            int tipoDoc = id.TipoDoc;
+            if (letraA) {
+                if ((calculado - total).Abs() > TImporte(1)) {
+                    rechazar(s, r,
+                        "ERROR : La suma de Importes del Comprobante no coincide con el total de "
+                        "la "
+                        "Operación");
+                    continue;
+                }
+                total = calculado;
+                tipoDoc = 80;
+            }
+            const std::vector<TTasaRG3685> &tasas = tasasDe(e, c.Id);
+            TImporte sumaBase, sumaIva, creditoIva;
+            bool exenta = false;
             for (const TTasaRG3685 &t : tasas) {
-                const QString valores = importe(t.NetoGravado.Abs(), "NetoGravado")
-                    + Ceros(QString::number(CodigoAlicuotaRG3685(t.IdTasaIVA)), 4)
-                    + importe(t.ImporteIVA.Abs(), "IVA");
-                if (despacho)
-                    s.Importacion << nroDespacho + valores;
-                else
-                    s.Alicuotas << cabecera + valores;
+                creditoIva += t.ImporteIVA;
+                if (t.IdTasaIVA >= 1 && t.IdTasaIVA <= 3)
+                    exenta = true;
+                if (!t.Anulada) {
+                    sumaBase += t.NetoGravado;
+                    sumaIva += t.ImporteIVA;
+                }
             }
+            if (trunc2(c.IVA).Abs() != trunc2(sumaIva).Abs()
+                || trunc2(c.NetoGravado).Abs() != trunc2(sumaBase).Abs()) {
+                rechazar(s, r,
+                    "ERROR : La suma de Importes de IVA del Comprobante no coincide con sus Tasas");
+                continue;
+            }
+            const bool despacho = c.Tipo == TipoCmp::DespachoAPlaza;
+            const QString tipo = Ceros(QString::number(c.TipoAFIPBase), 3);
+            const QString pto = despacho ? QString(5, QLatin1Char('0')) : numero(c.NroPtoVta, 5);
+            const QString nro
+                = despacho ? QString(20, QLatin1Char('0')) : numero(c.NroComprobante, 20);
+            const QString nroDespacho = numero(c.NroComprobante, 16);
+            int cantidad = 0;
+            if (!letraB && id.CodCondIva != kExento)
+                cantidad = tasas.empty() ? (letraC ? 0 : 1) : int(qMin<size_t>(tasas.size(), 9));
+            QString l;
+            l += Fecha(c.FechaLibroIVA, QStringLiteral("yyyyMMdd"));
+            l += tipo + pto + nro;
+            l += despacho ? nroDespacho : QString(16, QLatin1Char(' '));
+            l += Ceros(QString::number(tipoDoc), 2);
+            l += Ceros(cuit, 20);
+            l += Nombre(c.NombreEmpresa, 30, true);
+            l += importe(total, "Total");
+            l += importe(noGravado, "NetoNoGravado");
+            l += cero15();
+            l += importe(c.ImpRetPercIVA.Abs(), "ImpRetPercIVA");
+            l += importe(c.ImpRetPercGanancias.Abs(), "ImpRetPercGanancias");
+            l += importe(c.ImpRetPercIngBrutos.Abs(), "ImpRetPercIngBrutos");
+            l += cero15() + cero15();
+            l += moneda(c.Divisa);
+            l += cotizacion(c.CotizacionDivisa);
+            l += QString::number(cantidad);
+            l += creditoIva.EsCero() || exenta ? QStringLiteral("E")
+                : despacho                     ? QStringLiteral("X")
+                                               : QStringLiteral("0");
+            l += importe(creditoIva, "Crédito fiscal");
+            l += importe(c.TotalOtrosTributos, "TotalOtrosTributos");
+            l += QString(11, QLatin1Char('0')) + QString(30, QLatin1Char(' ')) + cero15();
+            s.Comprobantes << l;
+            if (id.CodCondIva != kExento && id.CodCondIva != CondIVAMonotributo && !letraB) {
+                const QString cabecera = tipo + pto + nro
+                    + Ceros(QString::number(c.TipoDocEmpresa), 2)
+                    + Ceros(SoloDigitos(c.NroCUIT), 20);
+                if (tasas.empty())
+                    s.Alicuotas << cabecera + importe(total, "Total") + QStringLiteral("0003")
+                            + importe(TImporte(), "IVA");
+                for (const TTasaRG3685 &t : tasas) {
+                    const QString valores = importe(t.NetoGravado.Abs(), "NetoGravado")
+                        + Ceros(QString::number(CodigoAlicuotaRG3685(t.IdTasaIVA)), 4)
+                        + importe(t.ImporteIVA.Abs(), "IVA");
+                    if (despacho)
+                        s.Importacion << nroDespacho + valores;
+                    else
+                        s.Alicuotas << cabecera + valores;
+                }
+            }
+            s.IdsOK << c.Id;
+            s.Resultados.push_back(std::move(r));
+        } catch (const EDesbordeCampo &x) {
+            throw EDesbordeRG3685(
+                c.ComprobanteCompleto + QStringLiteral(" de ") + c.NombreEmpresa, x.Detalle);
         }
-        s.IdsOK << c.Id;
-        s.Resultados.push_back(std::move(r));
     }
     return true;
 }
@@ -343,6 +359,42 @@ QDate MesPropuestoRG3685(const QDate &hoy)
     return QDate(hoy.year(), hoy.month(), 1).addMonths(-1);
 }
 
+namespace {
+
+// The province perception columns, empty until CompletarCompsTMP fills them.
+QString columnasVacias()
+{
+    QStringList c;
+    for (const QString &p : ColumnasPercepcionProvincias())
+        c << QStringLiteral("CAST(NULL AS DECIMAL(20,2)) AS ") + p;
+    return c.join(QStringLiteral(", "));
+}
+
+// The gross-income perception of each province, pivoted once for the whole month; only the
+// vouchers that have other-tax rows are touched.
+void CompletarCompsTMP()
+{
+    QStringList asignar;
+    const QStringList provincias = ColumnasPercepcionProvincias();
+    for (int n = 0; n < provincias.size(); ++n)
+        asignar << QStringLiteral("C.%1 = TRUNCATE(X.P%2, 2)").arg(provincias[n]).arg(n + 1);
+    const QStringList script {
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGPerc"),
+        QStringLiteral("CREATE TEMPORARY TABLE TmpRGPerc (PRIMARY KEY (Id_Comprobante))\n")
+            + SelectPercepcionesProvincias(QStringLiteral("CompsTMP")),
+        QStringLiteral("UPDATE CompsTMP AS C JOIN TmpRGPerc AS X ON X.Id_Comprobante = "
+                       "C.Id_Comprobante\nSET ")
+            + asignar.join(QStringLiteral(",\n    ")),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGPerc"),
+    };
+    for (const QString &sentencia : script) {
+        auto q = ConsultaDtMod({ sentencia });
+        q->execSql();
+    }
+}
+
+} // namespace
+
 int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
     const QList<int> &ptosVta, const std::function<void(const QString &)> &sqlDebug)
 {
@@ -361,10 +413,16 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
         QStringLiteral("CREATE TEMPORARY TABLE CompsTMP (Orden INT NOT NULL AUTO_INCREMENT PRIMARY KEY, KEY (Id_Comprobante))"),
         QStringLiteral("SELECT F.Id_Comprobante, F.Fecha, F.TipoComprobante, F.NroPtoVta, F.NroComprobante,"),
         QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("T")) + QStringLiteral(" AS ComprobanteCompleto,"),
-        QStringLiteral("  F.Estado, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa,"),
-        QStringLiteral("  F.TipoDocumento AS TipoDocEmpresa, F.NroCUIT, F.CodCondIva, F.FechaLibroIVA, T.TipoAFIP,"),
-        QStringLiteral("  F.Divisa, F.CotizacionDivisa, TRUNCATE(F.SubTotal, 2) AS SubTotal, TRUNCATE(F.IVA, 2) AS IVA,"),
-        QStringLiteral("  TRUNCATE(F.Total, 2) AS Total, CAST(0 AS DECIMAL(20,9)) AS Monotributo,"),
+        QStringLiteral("  F.CodigoVendedor, F.Estado, ES.Nombre AS EstadoNombre, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa,"),
+        QStringLiteral("  F.TipoDocumento AS TipoDocEmpresa, F.NroCUIT, F.CodCondIva, CV.NOMBREABREVIADO AS CondIVA,"),
+        QStringLiteral("  F.FechaPago, F.FechaLibroIVA, F.Usuario, F.Vence, F.PorNroComprobante, F.CodigoProvincia,"),
+        QStringLiteral("  F.CodigoEmisor, T.TipoAFIP, F.Divisa, F.CotizacionDivisa, F.CodigoGarante, F.DireccionEmpresa,"),
+        QStringLiteral("  F.LocalidadEmpresa, F.ProvinciaEmpresa, F.NroCompHasta, F.Hora,"),
+        QStringLiteral("  TRUNCATE(F.SubTotal, 2) AS SubTotal, TRUNCATE(F.IVA, 2) AS IVA,"),
+        QStringLiteral("  ") + columnasVacias() + u',',
+        QStringLiteral("  TRUNCATE(F.Total, 2) AS Total, TRUNCATE(F.Saldo, 2) AS Saldo,"),
+        QStringLiteral("  TRUNCATE(F.ImporteComisionVendedor, 2) AS ImporteComisionVendedor,"),
+        QStringLiteral("  CAST(0 AS DECIMAL(20,9)) AS Monotributo,"),
         QStringLiteral("  TRUNCATE(F.NetoGravado, 2) AS NetoGravado, F.NetoNoGravado,"),
         QStringLiteral("  TRUNCATE(F.ImpRetPercImpInternos, 2) AS ImpRetPercImpInternos,"),
         QStringLiteral("  TRUNCATE(F.ImpRetPercIngBrutos, 2) AS ImpRetPercIngBrutos,"),
@@ -375,6 +433,8 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
                 : QStringLiteral("  CAST(0 AS DECIMAL(20,9)) AS ConceptosNoGravados"),
         QStringLiteral("FROM Facturas AS F"),
         QStringLiteral("LEFT JOIN TiposComprobantes AS T ON T.Tipo = F.TipoComprobante"),
+        QStringLiteral("LEFT JOIN Estados AS ES ON ES.Id_Estado = F.Estado"),
+        QStringLiteral("LEFT JOIN kztables.CondicionesIVAVur AS CV ON CV.Tipo = F.CodCondIva"),
         QStringLiteral("WHERE (F.FechaLibroIva >= :desde)AND(F.FechaLibroIva <= :hasta)"),
     };
     // clang-format on
@@ -393,7 +453,9 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
     FechaParam(q->paramByName(QStringLiteral("hasta")), periodo.Hasta);
     if (sqlDebug)
         sqlDebug(q->expandedSql());
-    return q->execSql();
+    const int filas = q->execSql();
+    CompletarCompsTMP();
+    return filas;
 }
 
 namespace {

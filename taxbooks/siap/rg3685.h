@@ -8,6 +8,7 @@
 // result rows and never stops the next one.
 
 #include "foundation/importe.h"
+#include "taxbooks/archivofiscal.h"
 
 #include <QDate>
 #include <QHash>
@@ -18,6 +19,17 @@
 #include <vector>
 
 enum class TRegistroRG3685 : quint8 { Compras, Ventas };
+
+// An amount of a voucher beyond its field: `Comprobante` names the voucher and its company.
+class EDesbordeRG3685 : public archivofiscal::EDesbordeCampo
+{
+public:
+    EDesbordeRG3685(const QString &comprobante, const QString &detalle)
+        : EDesbordeCampo(detalle)
+        , Comprobante(comprobante)
+    { }
+    QString Comprobante;
+};
 
 // One row of CompsTMP.
 struct TComprobanteRG3685
@@ -84,7 +96,7 @@ struct TSalidaRG3685
 };
 
 // The records of every voucher in order; `seguir`, asked now and then, stops the run (false).
-// Throws archivofiscal::EDesbordeCampo for an amount beyond its field.
+// Throws EDesbordeRG3685 for an amount beyond its field.
 bool ArmarRegistrosVentasRG3685(
     const TEntradaRG3685 &e, TSalidaRG3685 &s, const std::function<bool(int hechos)> &seguir = {});
 bool ArmarRegistrosComprasRG3685(

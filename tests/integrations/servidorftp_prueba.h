@@ -23,7 +23,7 @@ namespace pruebas {
 inline const char kServidorFTP[] = R"PY(
 import sys, os, json, threading
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, TLS_DTPHandler
 from pyftpdlib.servers import FTPServer
 home, registro, port, cert, key, opciones = sys.argv[1:7]
 op = json.loads(opciones)
@@ -36,6 +36,14 @@ if op.get('tls'):
     base.keyfile = key
     base.tls_control_required = True
     base.tls_data_required = True
+    # A client may start TLS on the data connection as soon as it is open, before the transfer
+    # command (libcurl does); pyftpdlib's data channel would drop such a connection as idle.
+    class DatosTls(TLS_DTPHandler):
+        def readable(self):
+            if self._ssl_requested and not self.receive and not self._initialized:
+                return self._ssl_accepting or self._ssl_want_read
+            return super().readable()
+    base.dtp_handler = DatosTls
 def anotar(c):
     with open(registro, 'a') as f:
         f.write(c + '\n')

@@ -5,18 +5,36 @@
 // plainly and over FTPS, a re-send replacing them, and the failures shown with the files kept.
 
 #include "foundation/kzini.h"
+#include "foundation/kzwinregentidad.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
 #include "printing/codigobarras.h"
+#include "printing/descripcionformulario.h"
+#include "printing/formulariofrm.h"
+#include "session/comandosmenu.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/archivos_prueba.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/integrations/servidorftp_prueba.h"
+#include "tests/printing/puesto_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/procesohijo.h"
 #include "treasury/cobroelectronico/enviolote.h"
 #include "treasury/cobroelectronico/lotescobro.h"
 #include "treasury/cobroelectronico/serviciosftpcobro.h"
+#include "treasury/pantalla/frmmedioscobroselectronicos.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -295,6 +313,265 @@ TEST_F(CobroElectronicoTest, DosPuestosArmanLotesALaVez)
         1);
 }
 
+// ---- The forms, from the menu -----------------------------------------------------------------
+
+void clic(QPushButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// "Medios de Cobros Electrónicos" as a user works it: the means edited from its button (paths
+// kept as typed, the FTP account through its dialog with the password masked and stored
+// encrypted), a batch of March built from the candidates picked in the voucher list, its files
+// written and kept when the upload is declined, and the batch annulled.
+TEST_F(CobroElectronicoTest, FormulariosDeMediosYLotesDesdeElMenu)
+{
+    exec("UPDATE Empresas_Categorias SET Estado = 20");
+    QTemporaryDir dir;
+    const QString salida = dir.filePath(QStringLiteral("Salida Mixta/Lotes"));
+    MsjGuion guion;
+    guion.responderSi().responderNo().responderSi();
+    bool visto = false;
+    dialogos::AlMostrarse<TfrmMediosCobrosElectronicos>([&](TfrmMediosCobrosElectronicos *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Medios de Cobro Electrónicos"));
+        EXPECT_FALSE(f->BtnEnviar->isEnabled());
+        EXPECT_FALSE(f->PnlNuevo->isVisible());
+
+        // The means, from its button.
+        dialogos::AlMostrarse<TFrmMediosCobrosElectronicosABM>(
+            [&](TFrmMediosCobrosElectronicosABM *m) {
+                EXPECT_EQ(m->EdtDescripcion->text(), QStringLiteral("Credicoop"));
+                clic(m->BtnEdita);
+                dialogos::Reemplazar(m->EdtPath, salida);
+                dialogos::AlMostrarse<TFrmDatosFtp>([](TFrmDatosFtp *d) {
+                    EXPECT_EQ(d->EdtClave->echoMode(), QLineEdit::Password);
+                    dialogos::Reemplazar(d->EdtServidor, QStringLiteral("ftp.banco.com.ar"));
+                    d->SpnPuerto->setValue(2121);
+                    dialogos::Reemplazar(d->EdtUsuario, QStringLiteral("socios"));
+                    dialogos::Reemplazar(d->EdtClave, QStringLiteral("s3creta"));
+                    clic(d->BtnAceptar);
+                });
+                clic(m->BtnConfigurarFtp);
+                clic(m->BtnGrabar);
+                EXPECT_FALSE(m->Editando());
+                m->reject();
+            });
+        clic(f->BtnABM);
+
+        // A batch of March 2025 for the "Socios" category.
+        clic(f->BtnNuevoLote);
+        EXPECT_TRUE(f->PnlNuevo->isVisible());
+        f->CmbMes->setCurrentIndex(2);
+        f->CmbAnio->setCurrentIndex(f->CmbAnio->findText(QStringLiteral("2025")));
+        f->CmbCategoria->setCurrentIndex(f->CmbCategoria->findText(QStringLiteral("Socios")));
+        f->CmbMedio->setCurrentIndex(f->CmbMedio->findText(QStringLiteral("Credicoop")));
+        dialogos::AlMostrarse<TFrmComprobantesMuestra>([](TFrmComprobantesMuestra *l) {
+            EXPECT_TRUE(l->windowTitle().contains(QStringLiteral("MARZO 2025")))
+                << l->windowTitle().toStdString();
+            EXPECT_EQ(l->FilasMostradas(), 6);
+            l->ChkSelTodos->click();
+            clic(l->BtnAceptar);
+        });
+        clic(f->BtnGenerar);
+        EXPECT_FALSE(f->PnlNuevo->isVisible());
+        ASSERT_EQ(f->MyQLotes->recordCount(), 1);
+        EXPECT_EQ(EnteroCampo(*f->MyQLotes, "NroLote"), 7);
+        EXPECT_EQ(EnteroCampo(*f->MyQLotes, "CantComp"), 6);
+        EXPECT_TRUE(f->BtnEnviar->isEnabled());
+
+        // Sent: its files written where the means says; the upload declined keeps them.
+        clic(f->BtnEnviar);
+        EXPECT_TRUE(QFile::exists(salida + QStringLiteral("/MAIN123.txt")));
+        EXPECT_TRUE(QFile::exists(salida + QStringLiteral("/Remito.txt")));
+
+        // Annulled, it leaves the list.
+        clic(f->BtnEliminaLote);
+        EXPECT_EQ(f->MyQLotes->recordCount(), 0);
+        EXPECT_FALSE(f->BtnEnviar->isEnabled());
+        f->reject();
+    });
+    ComandoMenu(QStringLiteral("ActTAdminMediosDeCobrosElectronicos"))();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(guion.textos(),
+        QStringList({ "Generar el lote para Credicoop Nro.7", "Concetar a FTP : ftp.banco.com.ar ?",
+            "Seguro de eliminar el Lote 7 - Credicoop MARZO 2025 ?" }));
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', PathPdfsOUT, FTPServer, FTPPort, "
+                                     "FTPUser) FROM MediosCobrosElectronicos")),
+        QStringList { salida + QStringLiteral("|ftp.banco.com.ar|2121|socios") });
+    const QString clave
+        = valor(QStringLiteral("SELECT FTPPsw FROM MediosCobrosElectronicos")).toString();
+    EXPECT_NE(clave, QStringLiteral("s3creta"));
+    EXPECT_EQ(PasswordFtpGuardada(clave), QStringLiteral("s3creta"));
+    // The annulled batch's vouchers can be batched again.
+    EXPECT_EQ(entero("SELECT Estado FROM MediosCobrosElectronicosLotes"), 3);
+    EXPECT_EQ(marzo().size(), 6);
+}
+
+// ---- Coupons -----------------------------------------------------------------------------------
+
+const char *const kLayoutCupon = R"(
+pagina papel=9 ancho=794 alto=560 orientacion=vertical renglones=10 descripcion=60 sinlimite=0
+fuente nombre="Arial" tam=10 color=000000
+texto top=20 left=20 alto=16 ancho=500 "NombreEmisor"
+texto top=60 left=20 alto=16 ancho=500 "CodYNomCliente"
+texto top=80 left=20 alto=16 ancho=360 "NotaComprobante1"
+texto top=80 left=400 alto=16 ancho=200 "TotalComprobante"
+texto top=100 left=20 alto=16 ancho=360 "NotaComprobante2"
+texto top=100 left=400 alto=16 ancho=200 "TotalComprobanteVto1"
+texto top=130 left=20 alto=16 ancho=600 "ValorGen1"
+codbarras top=160 left=40 alto=80 ancho=700 "CodBarrasAFIP"
+)";
+
+// The Interleaved 2 of 5 digits read back from the bars of one pixel row: runs of dark and light
+// pixels, each narrow or wide, the start (four narrow) and stop (wide, narrow, narrow) around
+// pairs of digits whose bars carry the first and whose spaces the second. Empty when the row is
+// not such a code.
+QString LeerBarrasI2de5(const QImage &pagina, int y)
+{
+    QList<int> anchos;
+    bool oscuro = false;
+    int desde = -1;
+    for (int x = 0; x < pagina.width(); ++x) {
+        const bool o = qGray(pagina.pixel(x, y)) < 128;
+        if (desde < 0) {
+            if (!o)
+                continue;
+            desde = x;
+            oscuro = true;
+        } else if (o != oscuro) {
+            anchos << x - desde;
+            desde = x;
+            oscuro = o;
+        }
+    }
+    if (oscuro && desde >= 0)
+        anchos << pagina.width() - desde;
+    if (anchos.size() < 7 || (anchos.size() - 7) % 10 != 0)
+        return {};
+    const auto [menor, mayor] = std::minmax_element(anchos.begin(), anchos.end());
+    const double corte = (*menor + *mayor) / 2.0;
+    QString patron;
+    for (int a : anchos)
+        patron += a > corte ? u'W' : u'N';
+    if (!patron.startsWith(QLatin1String("NNNN")) || !patron.endsWith(QLatin1String("WNN")))
+        return {};
+    static const char *const kDigitos[] = { "NNWWN", "WNNNW", "NWNNW", "WWNNN", "NNWNW", "WNWNN",
+        "NWWNN", "NNNWW", "WNNWN", "NWNWN" };
+    auto digito = [](const QString &p) {
+        for (int d = 0; d < 10; ++d)
+            if (p == QLatin1String(kDigitos[d]))
+                return QChar(u'0' + d);
+        return QChar(u'?');
+    };
+    QString digitos;
+    for (int i = 4; i + 10 <= patron.size() - 3; i += 10) {
+        QString barras, espacios;
+        for (int k = 0; k < 5; ++k) {
+            barras += patron[i + 2 * k];
+            espacios += patron[i + 2 * k + 1];
+        }
+        digitos += digito(barras);
+        digitos += digito(espacios);
+    }
+    return digitos;
+}
+
+class CuponesTest : public CobroElectronicoTest
+{
+protected:
+    void SetUp() override
+    {
+        CobroElectronicoTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InicializarRegSucursal(1, kEntidad);
+        SetDefaultFormsPath(m_puesto.carpeta());
+        QDir().mkpath(m_puesto.carpeta());
+        TRFormularioFrm f;
+        QString error;
+        ASSERT_TRUE(LeerDescripcionFormulario(QString::fromLatin1(kLayoutCupon), {}, f, &error))
+            << error.toStdString();
+        archivos::escribir(m_puesto.archivo(QStringLiteral("cupon.frm")),
+            EscribirRegistroFrm(f, TVersionFrm::V21));
+        exec(QStringLiteral(
+            "INSERT INTO MediosCobrosElectronicos (Id_McElectronico, Id_Entidad, "
+            "Id_McElectEntidad, Descripcion, IdAsignado, Metodo, ProxNroLote, Estado, FrmCupon, "
+            "PathPdfsOUT) VALUES (2, 5, 4, 'Rapipago', '123', 2, 1, 20, 'cupon.frm', '%1')")
+                 .arg(carpetaCupones()));
+    }
+    // A folder that does not exist yet, in lower case: it is created and kept as written.
+    QString carpetaCupones() const { return m_dir.filePath(QStringLiteral("cupones/nuevos")); }
+
+    PuestoFormularios m_puesto;
+    QTemporaryDir m_dir;
+};
+
+// One PDF per instalment in the means' folder, named after the company and the batch's month in
+// upper case: its texts as the layout places them and its bars reading back the coupon's digits.
+// A coupon that cannot be built stops the run after those already rendered; nothing is printed.
+TEST_F(CuponesTest, UnPdfPorCuotaConSusBarras)
+{
+    // The coupon's customer field holds digits only.
+    exec("UPDATE Facturas SET CodigoEmpresa = IF(Id_Empresa = 40, '12345', '678')");
+    exec("UPDATE Facturas SET TotalVto = 1000000 WHERE Id_Comprobante = 506");
+    qint64 lote = 0;
+    qint32 nro = 0;
+    ASSERT_TRUE(GenerarLote(2, { 501, 505, 506 }, 2025, 3, lote, nro));
+    TRLoteCobro l;
+    TRMedioCobroElect m;
+    ASSERT_TRUE(CargarLoteCobro(lote, l));
+    ASSERT_TRUE(CargarMedioCobroElect(2, m));
+    const QList<TComprobanteLote> comps = ComprobantesDeLote(lote);
+    ASSERT_EQ(comps.size(), 3);
+
+    MsjGuion guion;
+    EXPECT_EQ(ImprimirCupones(l, m, comps), 2);
+    ASSERT_EQ(guion.textos().size(), 1) << guion.textos().join(u'|').toStdString();
+    EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("Los importes o vencimientos")))
+        << guion.ultimo().texto.toStdString();
+    EXPECT_EQ(QDir(carpetaCupones()).entryList(QDir::Files).size(), 2);
+
+    for (int i = 0; i < 2; ++i) {
+        const TComprobanteLote &c = comps[i];
+        SCOPED_TRACE(c.NombreEmpresa.toStdString());
+        const QString pdf = ArchivoCupon(m, c, l.FechaHoraAlta);
+        EXPECT_TRUE(pdf.startsWith(carpetaCupones() + u'/'));
+        EXPECT_EQ(QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName().toUpper());
+        EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(c.NombreEmpresa.toUpper() + u'_'));
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        QString error;
+        const QString digitos = DigitosCupon(m, c, &error);
+        ASSERT_EQ(digitos.size(), 42) << error.toStdString();
+
+        const QString texto = impresion::TextoPdf(pdf);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+        for (const QString &t : { c.CodigoEmpresa.right(5).rightJustified(7, u'0')
+                     + QStringLiteral(" - ") + c.NombreEmpresa,
+                 QStringLiteral("1er. vto. del (01/03/25 al 10/03/25)"),
+                 QStringLiteral("2do. vto. del (10/03/25 al 20/03/25)"), QStringLiteral("1.000,00"),
+                 QStringLiteral("1.010,00"), digitos })
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+
+        // The bars, rendered fine enough for the narrowest to show, read across their rows.
+        const QString base = m_dir.filePath(QStringLiteral("pagina%1").arg(i));
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"),
+                QStringLiteral("-singlefile"), pdf, base });
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+        const QImage pagina(base + QStringLiteral(".png"));
+        ASSERT_FALSE(pagina.isNull());
+        // Kept to be looked at when CORVANTA_PDF_DESTINO names a folder.
+        if (const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO"); !destino.isEmpty())
+            pagina.save(QString::fromLocal8Bit(destino) + QStringLiteral("/cupon%1.png").arg(i));
+        int filas = 0;
+        for (int y = 0; y < pagina.height(); ++y)
+            filas += LeerBarrasI2de5(pagina, y) == digitos ? 1 : 0;
+        EXPECT_GT(filas, 20);
+    }
+}
+
 class EnvioFtpTest : public CobroElectronicoTest
 {
 protected:
@@ -374,18 +651,47 @@ TEST_F(EnvioFtpTest, SubeLosArchivosYUnReenvioLosReemplaza)
     m_ftp.detener();
 }
 
-TEST_F(EnvioFtpTest, FtpsVerificaElCertificadoDelServidor)
+TEST_F(EnvioFtpTest, FtpsVerificaElCertificadoYSubeCifrado)
 {
+    qint64 lote = 0;
+    qint32 nro = 0;
+    ASSERT_TRUE(GenerarLote(1, marzo(), 2025, 3, lote, nro));
     ASSERT_TRUE(m_ftp.iniciar({ { "tls", true } }));
     const TRMedioCobroElect m = medioFtp(true);
     QString error;
-    // Without the test's authority the server's certificate is refused.
+    // Without the test's authority the server's certificate is refused, and nothing goes up.
     EXPECT_FALSE(ServiciosFtpCobro().ConectarFtp(m.Ftp, error));
+    {
+        MsjGuion guion;
+        guion.responderSi();
+        EXPECT_FALSE(enviar(lote));
+        EXPECT_TRUE(guion.textos().last().startsWith(
+            QStringLiteral("No se pudo conectar al servidor Ftp")));
+        EXPECT_TRUE(localesQuedan());
+        EXPECT_TRUE(m_ftp.comandos().isEmpty());
+    }
     ini("[CobroElectronico]\r\nCertificadosCA=" + m_ftp.archivoCA().toLocal8Bit() + "\r\n");
     EXPECT_TRUE(ServiciosFtpCobro().ConectarFtp(m.Ftp, error)) << error.toStdString();
     TRFtp otra = m.Ftp;
     otra.Psw = QStringLiteral("otra");
     EXPECT_FALSE(ServiciosFtpCobro().ConectarFtp(otra, error));
+
+    // Both files go up over the encrypted data connection, and a re-send replaces them.
+    for (int vez = 0; vez < 2; ++vez) {
+        MsjGuion guion;
+        guion.responderSi();
+        ASSERT_TRUE(enviar(lote)) << guion.textos().join(u'|').toStdString();
+        EXPECT_TRUE(guion.textos().last().contains(QStringLiteral("subido con exito")));
+        EXPECT_FALSE(localesQuedan());
+        const QByteArray d = m_ftp.recibido(QStringLiteral("MAIN123.txt"));
+        EXPECT_EQ(d.count('\r'), 6);
+        EXPECT_TRUE(d.endsWith("\r\n"));
+        EXPECT_TRUE(m_ftp.recibido(QStringLiteral("Remito.txt")).startsWith("Nro. Empresa: 123"));
+    }
+    EXPECT_EQ(m_ftp.comandos(),
+        QStringList(
+            { "STOR MAIN123.txt", "STOR Remito.txt", "STOR MAIN123.txt", "STOR Remito.txt" }));
+    m_ftp.detener();
 }
 
 TEST_F(EnvioFtpTest, LasFallasSeMuestranYLosArchivosQuedan)

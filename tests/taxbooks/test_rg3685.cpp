@@ -3,10 +3,12 @@
 // export of a seeded month (files replaced whole, the result report saved as PDF beside them).
 
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "taxbooks/archivofiscal.h"
+#include "taxbooks/ingresosbrutos/pantalla/selectorptosvta.h"
 #include "taxbooks/pantalla/frmsiapreginfo.h"
 #include "taxbooks/siap/rg3685.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -193,6 +196,37 @@ TEST_F(RG3685Registros, VentasRechazadasConSuMensajeSinDetenerLasSiguientes)
     EXPECT_EQ(s.IdsOK, (QList<qint64> { 1, 3, 6 }));
     EXPECT_EQ(s.IdsError, (QList<qint64> { 2, 4, 5, 7 }));
     EXPECT_EQ(s.Alicuotas.size(), 2);
+}
+
+// An amount wider than its field stops the records naming the voucher and its company, in the
+// sales and in the purchases.
+// A value wider than its field (an exchange rate of five whole digits) stops the records naming
+// the voucher and its company, in the sales and in the purchases.
+TEST_F(RG3685Registros, ValorQueNoCabeNombraElComprobante)
+{
+    for (const bool compras : { false, true }) {
+        SCOPED_TRACE(compras ? "compras" : "ventas");
+        TEntradaRG3685 e;
+        TComprobanteRG3685 c = compras ? comp(1, TipoCmp::CompraA, 1, "121", "30-50000000-3")
+                                       : comp(1, TipoCmp::FacturaA, 1, "121");
+        con21(e, c, "100", "21");
+        c.Divisa = QStringLiteral("D");
+        c.CotizacionDivisa = imp("10000");
+        e.Comprobantes.push_back(c);
+        TSalidaRG3685 s;
+        try {
+            compras ? ArmarRegistrosComprasRG3685(e, s) : ArmarRegistrosVentasRG3685(e, s);
+            ADD_FAILURE() << "sin desborde";
+        } catch (const EDesbordeRG3685 &x) {
+            EXPECT_EQ(x.Comprobante, QStringLiteral("FA-A 0003-00001234 de Muñoz y Cía"));
+            EXPECT_FALSE(x.Detalle.isEmpty());
+        }
+        // One whole digit less fits.
+        e.Comprobantes[0].CotizacionDivisa = imp("9999.999999");
+        EXPECT_NO_THROW(
+            compras ? ArmarRegistrosComprasRG3685(e, s) : ArmarRegistrosVentasRG3685(e, s));
+        EXPECT_EQ(s.IdsOK.size(), 1);
+    }
 }
 
 TEST_F(RG3685Registros, LaIdentidadPuedeSalirDelMaestro)
@@ -397,6 +431,21 @@ TEST_F(RG3685Test, VentasDelMesConSusArchivosYElInformeEnPdf)
         EXPECT_EQ(f->FDesde, QDate(2026, 3, 1));
         EXPECT_EQ(f->FHasta, QDate(2026, 3, 31));
         f->CmbxRegistros->setCurrentText(QStringLiteral("Ventas"));
+        // "Todos los Puntos de Ventas" checked: the chooser empty and disabled. Unchecked: every
+        // point of sale, all checked; only the web one (no sales) leaves nothing to export.
+        EXPECT_TRUE(f->PtosVta->ChkBxAllPtsVts->isChecked());
+        EXPECT_FALSE(f->PtosVta->cxChkCboBxPtoVta->isEnabled());
+        EXPECT_EQ(f->PtosVta->cxChkCboBxPtoVta->count(), 0);
+        f->PtosVta->ChkBxAllPtsVts->click();
+        ASSERT_EQ(f->PtosVta->cxChkCboBxPtoVta->count(), 2);
+        EXPECT_TRUE(f->PtosVta->cxChkCboBxPtoVta->isEnabled());
+        EXPECT_EQ(f->PtosVta->cxChkCboBxPtoVta->item(0)->checkState(), Qt::Checked);
+        f->PtosVta->cxChkCboBxPtoVta->item(0)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(f->Exportar());
+        EXPECT_EQ(guion.ultimo().texto,
+            QStringLiteral("No se registran comprobantes de Ventas en el período"));
+        f->PtosVta->ChkBxAllPtsVts->click();
+        EXPECT_EQ(f->PtosVta->cxChkCboBxPtoVta->count(), 0);
         ASSERT_TRUE(f->Exportar());
         EXPECT_EQ(guion.ultimo().tipo, MsjTipo::GuardarArchivo);
         EXPECT_TRUE(guion.ultimo().confirmarReemplazo);
@@ -418,6 +467,53 @@ TEST_F(RG3685Test, VentasDelMesConSusArchivosYElInformeEnPdf)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_FALSE(impresion::RenderizarPagina(pdf, QStringLiteral("rg3685_ventas")).isNull());
     EXPECT_EQ(vista.archivos.size(), 2);
+}
+
+// The month's selection holds, besides what the records read, each voucher's gross-income
+// perception of each province (the first live one by key, cut to 2 decimals).
+TEST_F(RG3685Test, LaSeleccionLlevaLasPercepcionesPorProvincia)
+{
+    exec("INSERT INTO ComprobantesFacturasOtrosTributos (Id_OtroTributo, Id_Comprobante, "
+         "Id_TipoAnticipoTributo, Id_Tributo, Id_Provincia, EsCptoNoGravado, Concepto, Porc, "
+         "BaseImp, Importe, Estado) VALUES "
+         "(1, 301, 1, 2, 2, FALSE, 'Perc. IIBB Bs.As.', 3, 100, 3.009, 20), "
+         "(2, 301, 1, 2, 4, FALSE, 'Perc. IIBB Córdoba', 1.5, 100, 1.5, 20), "
+         "(3, 301, 1, 2, 2, FALSE, 'Perc. IIBB Bs.As.', 3, 100, 7, 20), "
+         "(4, 301, 1, 2, 1, FALSE, 'Borrada', 3, 100, 9, 22), "
+         "(5, 302, 1, 2, 24, FALSE, 'Perc. IIBB Tucumán', 2, 100, 2, 20)");
+    ASSERT_EQ(ArmarCompsTMP(TRegistroRG3685::Ventas, PeriodoRG3685(2026, 3), {}), 3);
+    // The table is the connection's own: read through it.
+    auto leer = [](const char *id) {
+        auto q = ConsultaDtMod(
+            { QStringLiteral(
+                  "SELECT CONCAT_WS('|', IFNULL(PercIBBBsAs, '-'), IFNULL(PercIBBCordoba, '-'), "
+                  "IFNULL(PercIBBCaba, '-'), IFNULL(PercIBBTucuman, '-')) FROM CompsTMP WHERE "
+                  "Id_Comprobante = ")
+                + QLatin1String(id) });
+        q->open();
+        return q->field(0).asString();
+    };
+    EXPECT_EQ(leer("301"), QStringLiteral("3.00|1.50|-|-"));
+    EXPECT_EQ(leer("302"), QStringLiteral("-|-|-|2.00"));
+    BorrarCompsTMP();
+}
+
+// A voucher with a value wider than its field refuses the export naming it; no file, no report.
+TEST_F(RG3685Test, ValorQueNoCabeNoEscribeNada)
+{
+    exec("UPDATE Facturas SET Divisa = 'D', CotizacionDivisa = 12345 WHERE Id_Comprobante = 301");
+    MsjGuion guion;
+    guion.elegirArchivo(dir.filePath(QStringLiteral("REGINFO_CV_VENTAS_CBTE202603.TXT")));
+    pantalla([&](TFrmSiapRegInfoComprasVentas *f) {
+        f->CmbxRegistros->setCurrentText(QStringLiteral("Ventas"));
+        EXPECT_FALSE(f->Exportar());
+        EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("El comprobante ")))
+            << guion.ultimo().texto.toStdString();
+        EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("Empresa 301")))
+            << guion.ultimo().texto.toStdString();
+        EXPECT_TRUE(guion.ultimo().texto.endsWith(QStringLiteral("No se generó el archivo.")));
+    });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(RG3685Test, ComprasConDespachoYCancelacionSinArchivos)

@@ -33,6 +33,17 @@ using dialogos::AlMostrarse;
 
 using namespace archivos;
 
+// The grid's file preview of each row: "LineaAExportar|CrtExp".
+QStringList lineasGrilla(const platform::DataGrid *grilla, int filas)
+{
+    const int linea = grilla->datasetModel()->columnOf(QStringLiteral("LineaAExportar"));
+    const int largo = grilla->datasetModel()->columnOf(QStringLiteral("CrtExp"));
+    QStringList r;
+    for (int f = 0; f < filas; ++f)
+        r << grilla->cellText(f, linea) + u'|' + grilla->cellText(f, largo);
+    return r;
+}
+
 class SiapTest : public libroiva::LibroIVATest
 {
 protected:
@@ -247,8 +258,9 @@ TEST_F(SiapTest, IngresosBrutosRetencionesEnCobrosYLasOtrasPantallasDelMenu)
 class SiapSufridoTest : public SiapTest
 {
 protected:
+    // With `grilla`, the grid's LineaAExportar and CrtExp texts of every row ("line|length").
     QByteArray generar(const char *accion, TRegimenSufrido regimen, const QString &archivo,
-        QString *total = nullptr)
+        QString *total = nullptr, QStringList *grilla = nullptr)
     {
         MsjGuion guion;
         guion.elegirArchivo(archivo);
@@ -259,6 +271,8 @@ protected:
             EXPECT_EQ(f->Regimen, regimen);
             if (total)
                 *total = f->LblTotComprobantes->text();
+            if (grilla)
+                *grilla = lineasGrilla(f->DBGrid, f->MyQRegimen->recordCount());
             EXPECT_TRUE(f->GenerarArchivo());
             EXPECT_EQ(guion.ultimo().propuesto, InfoRegimenSufrido(regimen).Archivo);
             f->reject();
@@ -301,19 +315,23 @@ TEST_F(SiapSufridoTest, RetencionesDeIvaEnCobrosConSuTotalYSinOtrasEntidades)
 
 TEST_F(SiapSufridoTest, SussSinGuionesYGananciasConSuFecha)
 {
-    const QList<QByteArray> s = lineas(generar(
-        "ActSiapSussRetEnCobros", TRegimenSufrido::SussRetencionesCobros, ruta("suss.txt")));
+    QStringList grilla;
+    const QList<QByteArray> s = lineas(generar("ActSiapSussRetEnCobros",
+        TRegimenSufrido::SussRetencionesCobros, ruta("suss.txt"), nullptr, &grilla));
     // The annulled and the other entity's are out.
     ASSERT_EQ(s.size(), 1);
     verificarLinea(s[0],
         { { 11, b("20222222223") }, { 10, b("2026/03/08") }, { 10, b("0000000055") },
             { 15, b("000000000015.50") } });
-    const QList<QByteArray> g = lineas(generar(
-        "ActSiapGanRetEnCobros", TRegimenSufrido::GananciasRetencionesCobros, ruta("gan.txt")));
+    // The grid shows each row's line as written, and its length.
+    EXPECT_EQ(grilla, QStringList { QString::fromLatin1(s[0]) + QStringLiteral("|46") });
+    const QList<QByteArray> g = lineas(generar("ActSiapGanRetEnCobros",
+        TRegimenSufrido::GananciasRetencionesCobros, ruta("gan.txt"), nullptr, &grilla));
     ASSERT_EQ(g.size(), 1);
     verificarLinea(g[0],
         { { 13, b("20-22222222-3") }, { 10, b("0000000066") }, { 6, b("090326") },
             { 15, b("000000000-12.50") } });
+    EXPECT_EQ(grilla, QStringList { QString::fromLatin1(g[0]) + QStringLiteral("|44") });
 }
 
 TEST_F(SiapSufridoTest, ArchivoExistenteImporteQueNoCabeYCancelacionNoEscribenNada)
@@ -516,6 +534,7 @@ protected:
              "WHERE Id_Comprobante = 200");
         exec("UPDATE Facturas SET NetoGravado = -100, IVA = -21 WHERE Id_Comprobante = 201");
     }
+    QList<int> largos; // the grid's "Largo Total" of each row
     QByteArray generar(const char *accion, const QString &archivo, QStringList *ids = nullptr)
     {
         MsjGuion guion;
@@ -524,6 +543,12 @@ protected:
         AlMostrarse<TFrmSiapCiti>([&](TFrmSiapCiti *f) {
             if (ids)
                 *ids = columna(*f->MyQCiti, "Id_Comprobante");
+            // "Largo Total": the length of each row's line.
+            const int largo = f->DBGrid->datasetModel()->columnOf(QStringLiteral("CrtExp"));
+            EXPECT_EQ(f->DBGrid->columnTitle(largo), QStringLiteral("Largo Total"));
+            largos.clear();
+            for (int r = 0; r < f->MyQCiti->recordCount(); ++r)
+                largos << f->DBGrid->cellText(r, largo).toInt();
             f->GenerarArchivo();
             f->reject();
         });
@@ -565,6 +590,7 @@ TEST_F(CitiTest, VentasSinSignoYSoloLasDeLaEntidad)
             { 15, b("000000000121000") }, { 15, rep('0', 15) }, { 15, b("000000000100000") },
             { 4, b("2100") }, { 15, b("000000000021000") }, { int(cola.size()), cola } });
     EXPECT_EQ(l[0].size(), 398);
+    EXPECT_EQ(largos, (QList<int> { 398, 398 }));
     // The credit note's amounts without their sign.
     verificarLinea(l[1],
         { { 1, b("1") }, { 8, b("20260303") }, { 2, b("08") }, { 1, b("1") }, { 4, b("0002") },

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <map>
 
@@ -51,6 +52,16 @@ QString fecha(const char *formato, TDateTime f)
     return FechaAQDate(f).toString(QLatin1String(formato));
 }
 
+// "yyMMdd" without the locale-aware formatter: it runs once per record.
+QString fechaAAMMDD(TDateTime f)
+{
+    const QDate d = FechaAQDate(f);
+    if (!d.isValid())
+        return {};
+    const int n = (d.year() % 100) * 10000 + d.month() * 100 + d.day();
+    return QString::number(n).rightJustified(6, u'0');
+}
+
 } // namespace
 
 TDatosFirma DatosFirmaActual()
@@ -81,7 +92,7 @@ QString RegistroDebitoDirecto(const TRMedioCobroElect &m, const TComprobanteLote
                          .arg(c.NroComprobante, c.NombreEmpresa);
         return {};
     }
-    return c.Cbu.left(3) + QStringLiteral("51") + fecha("yyMMdd", c.Vence) + m.IdAsignado.trimmed()
+    return c.Cbu.left(3) + QStringLiteral("51") + fechaAAMMDD(c.Vence) + m.IdAsignado.trimmed()
         + campo(codigoCliente(c.CodigoEmpresa), 22) + u'P' + campo(c.Cbu, 22) + importe
         + campo(soloDigitos(cuitFirma), 11) + campo(QStringLiteral("CUOTAS"), 10)
         + (ultimo ? campo(periodo, 15) + QString(40, u' ') : periodo);
@@ -108,9 +119,14 @@ bool ArmarDebitoDirecto(const TRMedioCobroElect &m, const QList<TComprobanteLote
         TImporte total;
     };
     std::map<int, TVencimiento> porVencimiento;
+    // A batch repeats few accounts: each is checked once.
+    QHash<QString, bool> cbuValido;
     for (int i = 0; i < comps.size(); ++i) {
         const TComprobanteLote &c = comps[i];
-        if (!ValidarCBU(c.Cbu)) {
+        auto valido = cbuValido.constFind(c.Cbu);
+        if (valido == cbuValido.constEnd())
+            valido = cbuValido.insert(c.Cbu, ValidarCBU(c.Cbu));
+        if (!*valido) {
             error = QStringLiteral("La empresa \"%1 - %2\", posee un CBU inválido.")
                         .arg(c.CodigoEmpresa, c.NombreEmpresa);
             return false;

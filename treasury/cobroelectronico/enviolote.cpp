@@ -122,19 +122,20 @@ int ImprimirCupones(
         SetVariableFormulario(QStringLiteral("NotaComprobante1"), 1,
             QStringLiteral("1er. vto. del (") + dma(PrimerDiaDelMes(c.Fecha))
                 + QStringLiteral(" al ") + dma(c.Vence) + u')');
-        SetVariableFormulario(QStringLiteral("TotalComprobante"), 1,
-            QStringLiteral("$ ") + FormatearNumero(QStringLiteral("0.00"), c.Total));
+        // Amount fields: the layout formats the number itself (a "$ " before it would read as
+        // no number at all and print 0,00).
+        SetVariableFormulario(QStringLiteral("TotalComprobante"), 1, c.Total.toString());
         SetVariableFormulario(QStringLiteral("NotaComprobante2"), 1,
             QStringLiteral("2do. vto. del (") + dma(c.Vence) + QStringLiteral(" al ")
                 + dma(c.Vence2) + u')');
-        SetVariableFormulario(QStringLiteral("TotalComprobanteVto1"), 1,
-            QStringLiteral("$ ") + FormatearNumero(QStringLiteral("0.00"), c.TotalVto));
+        SetVariableFormulario(QStringLiteral("TotalComprobanteVto1"), 1, c.TotalVto.toString());
         const QString barras = TextoBarrasCupon(digitos);
         SetVariableFormulario(QStringLiteral("CodBarrasAFIP"), 1, barras);
         SetVariableFormulario(QStringLiteral("CodBarrasAFIPwFont"), 1, barras);
         SetVariableFormulario(QStringLiteral("ValorGen1"), 1, digitos);
+        // To its PDF only: no copy goes to the printer.
         if (!ImprimirFormulario(lote.Descripcion, frm, ArchivoCupon(m, c, lote.FechaHoraAlta),
-                false, false, true, 1, 1))
+                false, false, true, 0, 1))
             break;
         ++hechos;
     }

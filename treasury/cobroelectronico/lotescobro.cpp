@@ -1,6 +1,7 @@
 #include "treasury/cobroelectronico/lotescobro.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -176,21 +177,43 @@ QList<TComprobanteLote> ComprobantesDeLote(qint64 idLote)
             QStringLiteral("ORDER BY F.Id_Comprobante") });
     q->paramByName(QStringLiteral("lote")).setAsInteger(idLote);
     q->open();
-    for (q->first(); !q->eof(); q->next()) {
+    // A batch holds up to hundreds of thousands of rows: each column is looked up once and the
+    // rows read in place.
+    auto col = [&q](const char *n) { return q->fieldByName(QLatin1String(n)).index(); };
+    const int cId = col("Id_Comprobante"), cEmp = col("Id_Empresa"), cFecha = col("Fecha"),
+              cVence = col("Vence"), cVence2 = col("Vence2"), cCodigo = col("CodigoEmpresa"),
+              cNombre = col("NombreEmpresa"), cDoc = col("NroDoc"), cNro = col("NroComprobante"),
+              cConcepto = col("Concepto"), cCbu = col("CBU"), cTotal = col("Total"),
+              cTotalVto = col("TotalVto");
+    const int filas = q->recordCount();
+    auto texto = [&q](int fila, int c) { return q->valueAt(fila, c).toString().trimmed(); };
+    auto fecha = [&q](int fila, int c) {
+        const QVariant v = q->valueAt(fila, c);
+        if (v.isNull())
+            return TDateTime(0);
+        return v.typeId() == QMetaType::QDateTime ? QDateTimeAFecha(v.toDateTime())
+                                                  : QDateAFecha(v.toDate());
+    };
+    auto importe = [&q](int fila, int c) {
+        const QVariant v = q->valueAt(fila, c);
+        return v.isNull() ? TImporte() : TImporte::DesdeTexto(v.toString());
+    };
+    r.reserve(filas);
+    for (int i = 0; i < filas; ++i) {
         TComprobanteLote c;
-        c.IdComprobante = EnteroCampo(*q, "Id_Comprobante");
-        c.IdEmpresa = EnteroCampo(*q, "Id_Empresa");
-        c.Fecha = FechaCampo(*q, "Fecha");
-        c.Vence = FechaCampo(*q, "Vence");
-        c.Vence2 = FechaCampo(*q, "Vence2");
-        c.CodigoEmpresa = TextoCampo(*q, "CodigoEmpresa").trimmed();
-        c.NombreEmpresa = TextoCampo(*q, "NombreEmpresa").trimmed();
-        c.NroDoc = TextoCampo(*q, "NroDoc").trimmed();
-        c.NroComprobante = TextoCampo(*q, "NroComprobante").trimmed();
-        c.Concepto = TextoCampo(*q, "Concepto").trimmed();
-        c.Cbu = TextoCampo(*q, "CBU").trimmed();
-        c.Total = ImporteCampo(*q, "Total");
-        c.TotalVto = ImporteCampo(*q, "TotalVto");
+        c.IdComprobante = q->valueAt(i, cId).toLongLong();
+        c.IdEmpresa = q->valueAt(i, cEmp).toLongLong();
+        c.Fecha = fecha(i, cFecha);
+        c.Vence = fecha(i, cVence);
+        c.Vence2 = fecha(i, cVence2);
+        c.CodigoEmpresa = texto(i, cCodigo);
+        c.NombreEmpresa = texto(i, cNombre);
+        c.NroDoc = texto(i, cDoc);
+        c.NroComprobante = texto(i, cNro);
+        c.Concepto = texto(i, cConcepto);
+        c.Cbu = texto(i, cCbu);
+        c.Total = importe(i, cTotal);
+        c.TotalVto = importe(i, cTotalVto);
         r << c;
     }
     if (r.isEmpty())

@@ -131,20 +131,7 @@ bool TFrmArbaIBB::Consultar()
     }
     m_consultado = p;
     // The preview shows the file's own line; a row that gives none shows why.
-    auto vista = [this](int fila, bool largo) {
-        TFilaDatos f(*MyQArba);
-        f.Fila = fila;
-        try {
-            const QString l = linea(f);
-            return largo ? QString::number(l.size()) : l;
-        } catch (const std::exception &e) {
-            return largo ? QString() : QString::fromUtf8(e.what());
-        }
-    };
-    DBGrid->setComputedText(
-        QStringLiteral("LineaAExportar"), [vista](int fila) { return vista(fila, false); });
-    DBGrid->setComputedText(
-        QStringLiteral("CrtExp"), [vista](int fila) { return vista(fila, true); });
+    MostrarLineasEnGrilla(DBGrid, *MyQArba, [this](const TFilaDatos &f) { return linea(f); });
     QList<QPair<QString, QString>> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
         { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
         { QStringLiteral("CodigoEmpresa"), QStringLiteral("Código") },
