@@ -254,10 +254,9 @@ TEST_F(CierreZExternoTest, OchoPuestosConElMismoNumeroLoGuardaUnoSolo)
     }
     EXPECT_EQ(guardados, 1);
     EXPECT_EQ(repetidos, kPuestos - 1);
-    EXPECT_EQ(cierres(),
-        QStringList { QStringLiteral("0001|200|2026-12-15|2026-12-15|100.000000000|100.000000000|"
-                                     "21.000000000|121.000000000") });
-    EXPECT_EQ(filasIVA(), QStringList { QStringLiteral("200|5|21.00|100.000000000|21.000000000") });
+    EXPECT_EQ(cierres().join(u'\n').toStdString(),
+        "0001|200|2026-12-15|2026-12-15|100.000000000|100.000000000|21.000000000|121.000000000");
+    EXPECT_EQ(filasIVA().join(u'\n').toStdString(), "200|5|21.00|100.000000000|21.000000000");
     // Nothing half-written: no other header, index copy or VAT row, the numerator untouched.
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesINX"), 1);
