@@ -207,6 +207,49 @@ QString mensajeAsentado(const EComprobanteAsentado &e)
         + QStringLiteral(", ya se encuentra asentado.");
 }
 
+// Runs a store of an entry. In a unit of its own a refusal becomes the result's message; inside
+// the caller's unit it reaches the caller, whose whole unit then rolls back.
+template <typename F>
+TResultadoAsiento grabarAsiento(platform::Connection *c, bool propia, F grabar)
+{
+    TResultadoAsiento r;
+    try {
+        grabar(r);
+    } catch (const EComprobanteAsentado &e) {
+        if (!propia)
+            throw;
+        r.Mensaje = c == DtMod->MyConnection ? mensajeAsentado(e)
+                                             : QStringLiteral("El comprobante %1, ya se "
+                                                              "encuentra asentado.")
+                                                   .arg(e.IdComprobante);
+    } catch (const EKzError &e) {
+        if (!propia)
+            throw;
+        r.Mensaje = e.mensaje();
+    } catch (const platform::DatabaseError &e) {
+        if (!propia)
+            throw;
+        r.Mensaje = QStringLiteral("No se pudo grabar el Asiento: ") + e.message();
+    }
+    return r;
+}
+
+TResultadoAsiento rechazado(const QString &mensaje)
+{
+    TResultadoAsiento r;
+    r.Mensaje = mensaje;
+    return r;
+}
+
+// Ends the store's part of the unit; false with the server's reason in the result.
+bool confirmar(platform::UnitOfWork &unidad, TResultadoAsiento &r)
+{
+    if (unidad.commit())
+        return true;
+    r.Mensaje = QStringLiteral("No se pudo grabar el Asiento: ") + unidad.errorText();
+    return false;
+}
+
 } // namespace
 
 void RelacionarAsientoComprobantes(qint64 idAsiento, const QString &idsComp)
@@ -223,21 +266,16 @@ namespace detail {
 TResultadoAsiento GrabarAsientoNuevo(platform::Connection *c, const TContextoAsiento &ctx,
     const TAsientoConDetalle &original, const QString &idsComp)
 {
-    TResultadoAsiento r;
-    if (original.Renglones() == 0) {
-        r.Mensaje = QStringLiteral("El Asiento no tiene renglones.");
-        return r;
-    }
-    if (!idsComp.isEmpty() && !EsListaIdsValida(idsComp)) {
-        r.Mensaje = QStringLiteral("La lista de comprobantes del Asiento no es válida.");
-        return r;
-    }
+    if (original.Renglones() == 0)
+        return rechazado(QStringLiteral("El Asiento no tiene renglones."));
+    if (!idsComp.isEmpty() && !EsListaIdsValida(idsComp))
+        return rechazado(QStringLiteral("La lista de comprobantes del Asiento no es válida."));
     TAsientoConDetalle asiento = original;
     asiento.A.IdEntidad = ctx.IdEntidad;
     if (asiento.A.IdEjercicio == 0)
         asiento.A.IdEjercicio = ctx.IdEjercicio;
     const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
-    try {
+    return grabarAsiento(c, propia, [&](TResultadoAsiento &r) {
         platform::UnitOfWork unidad(
             c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
         if (!unidad.isActive())
@@ -276,30 +314,12 @@ TResultadoAsiento GrabarAsientoNuevo(platform::Connection *c, const TContextoAsi
                 q.paramByName(QStringLiteral("prox")).setAsInteger(nro + 1);
                 q.paramByName(QStringLiteral("id")).setAsInteger(ctx.IdContabDato);
             });
-        if (!unidad.commit()) {
-            r.Mensaje = QStringLiteral("No se pudo grabar el Asiento: ") + unidad.errorText();
-            return r;
-        }
+        if (!confirmar(unidad, r))
+            return;
         r.Ok = true;
         r.IdAsiento = id;
         r.NroAsiento = nro;
-    } catch (const EComprobanteAsentado &e) {
-        if (!propia)
-            throw;
-        r.Mensaje = c == DtMod->MyConnection ? mensajeAsentado(e)
-                                             : QStringLiteral("El comprobante %1, ya se "
-                                                              "encuentra asentado.")
-                                                   .arg(e.IdComprobante);
-    } catch (const EKzError &e) {
-        if (!propia)
-            throw;
-        r.Mensaje = e.mensaje();
-    } catch (const platform::DatabaseError &e) {
-        if (!propia)
-            throw;
-        r.Mensaje = QStringLiteral("No se pudo grabar el Asiento: ") + e.message();
-    }
-    return r;
+    });
 }
 
 bool ContextoAsientoDelPuesto(TContextoAsiento &ctx, TResultadoAsiento &r)
@@ -334,16 +354,12 @@ TResultadoAsiento GrabarAsientoNuevo(const TAsientoConDetalle &asiento, const QS
 
 TResultadoAsiento GrabarCambiosAsiento(const TAsientoConDetalle &asiento)
 {
-    TResultadoAsiento r;
     if (!DtModConectado() || asiento.A.IdAsiento == 0)
-        return r;
-    if (asiento.Renglones() == 0) {
-        r.Mensaje = QStringLiteral("El Asiento no tiene renglones.");
-        return r;
-    }
+        return {};
+    if (asiento.Renglones() == 0)
+        return rechazado(QStringLiteral("El Asiento no tiene renglones."));
     platform::Connection *c = DtMod->MyConnection;
-    const bool propia = !EnUnidadDeTrabajoContab();
-    try {
+    return grabarAsiento(c, !EnUnidadDeTrabajoContab(), [&](TResultadoAsiento &r) {
         TUnidadContab unidad;
         if (!unidad.isActive())
             throw EKzError(unidad.errorText());
@@ -378,21 +394,10 @@ TResultadoAsiento GrabarCambiosAsiento(const TAsientoConDetalle &asiento)
                 QStringLiteral("WHERE (Id_Asiento = :id)") },
             [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
         insertarRenglones(c, nuevo, id);
-        if (!unidad.commit()) {
-            r.Mensaje = QStringLiteral("No se pudo grabar el Asiento: ") + unidad.errorText();
-            return r;
-        }
+        if (!confirmar(unidad, r))
+            return;
         r.Ok = true;
         r.IdAsiento = id;
         r.NroAsiento = EnteroCampo(*cab, "NroAsiento");
-    } catch (const EKzError &e) {
-        if (!propia)
-            throw;
-        r.Mensaje = e.mensaje();
-    } catch (const platform::DatabaseError &e) {
-        if (!propia)
-            throw;
-        r.Mensaje = QStringLiteral("No se pudo grabar el Asiento: ") + e.message();
-    }
-    return r;
+    });
 }

@@ -2,13 +2,17 @@
 // a mailing may pick, the voucher settings row a first visit creates, points of sale attached
 // once, one default account, the type's texts, and the password never stored or shown in clear.
 
+#include "foundation/dtmod.h"
 #include "foundation/frmmemodlg.h"
+#include "foundation/kzini.h"
+#include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "integrations/correo/cuentascorreo.h"
 #include "integrations/correo/frmmailcuentasabm.h"
 #include "platform/datagrid.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/integrations/servidorsmtp_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
 
 #include <QButtonGroup>
@@ -19,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace pruebas {
 namespace {
@@ -278,6 +283,149 @@ TEST_F(CuentasMailTest, TheMenuOpensTheFormAndTheViewerListsEveryVariable)
     EXPECT_TRUE(lineas.contains(QStringLiteral("@CONDICIONDEPAGO")));
     EXPECT_TRUE(lineas.contains(QStringLiteral("@FECHAVTOCOMPROBANTE")));
     EXPECT_EQ(lineas.first(), QStringLiteral("@FECHAACTUAL"));
+}
+
+// "&Test" and "Sms Mail" of the form opened from the menu, against a real SMTP server the test
+// starts; account 3 points to it.
+class CuentasMailServidorTest : public CuentasMailTest
+{
+protected:
+    void SetUp() override
+    {
+        CuentasMailTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid());
+        m_ruta = FijarRutaPrograma(m_dir.filePath(QStringLiteral("Corvanta")));
+        InicializarIni();
+        ASSERT_TRUE(m_smtp.iniciar());
+        ASSERT_TRUE(EscribirIniString(
+            QStringLiteral("Correo"), QStringLiteral("CertificadosCA"), m_smtp.archivoCA()));
+        exec(QStringLiteral("UPDATE CuentasMail SET SMTP = '127.0.0.1', SMTPPort = %1, "
+                            "ConAutenticacion = TRUE, Usr = 'usuario', PassW = '%2', "
+                            "Organizacion = 'Cinco SA', AsuntoDef = 'Aviso', UrlLogo = "
+                            "'logo.cinco.com.ar/logo.png' WHERE Id_CuentaMail = 3")
+                 .arg(m_smtp.puerto())
+                 .arg(EncriptarTexto(QStringLiteral("clave-secreta"))));
+    }
+    void TearDown() override
+    {
+        m_smtp.detener();
+        FinalizarIni();
+        FijarRutaPrograma(m_ruta);
+        CuentasMailTest::TearDown();
+    }
+    // Opens the form from the menu, stands on account 3 and runs `accion` on it.
+    static void enLaCuenta(const std::function<void(TFrmMailCuentasABM &)> &accion)
+    {
+        bool visto = false;
+        AlMostrarse<TFrmMailCuentasABM>([&](TFrmMailCuentasABM *f) {
+            visto = ir(*f, 3);
+            if (visto)
+                accion(*f);
+            f->reject();
+        });
+        ComandoMenu(QStringLiteral("ActMailABM"))();
+        EXPECT_TRUE(visto);
+    }
+    static void clic(QPushButton *b)
+    {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void pasarela(const char *direccion)
+    {
+        ASSERT_TRUE(EscribirIniString(QStringLiteral("Correo"), QStringLiteral("PasarelaSMS"),
+            QString::fromLatin1(direccion)));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_ruta;
+    TServidorSMTPPrueba m_smtp;
+};
+
+TEST_F(CuentasMailServidorTest, TestLogsInWithTheStoredAccountAndTellsAFailure)
+{
+    const QString fallo
+        = QStringLiteral("Imposible conectar al servidor SMTP : 127.0.0.1:%1").arg(m_smtp.puerto());
+    MsjGuion guion;
+    enLaCuenta([&](TFrmMailCuentasABM &f) {
+        clic(f.BtnTest);
+        EXPECT_EQ(Avisos(guion), QStringList { QStringLiteral("Conexión exitosa.") });
+        EXPECT_TRUE(m_smtp.comandos().contains(QStringLiteral("AUTH")));
+        // Each press reads the account again: a password changed meanwhile is refused.
+        exec(QStringLiteral("UPDATE CuentasMail SET PassW = '%1' WHERE Id_CuentaMail = 3")
+                 .arg(EncriptarTexto(QStringLiteral("otra-clave"))));
+        guion.limpiar();
+        clic(f.BtnTest);
+        EXPECT_EQ(Avisos(guion), QStringList { fallo });
+        // Nor does a server that is gone pass.
+        exec(QStringLiteral("UPDATE CuentasMail SET PassW = '%1' WHERE Id_CuentaMail = 3")
+                 .arg(EncriptarTexto(QStringLiteral("clave-secreta"))));
+        m_smtp.detener();
+        guion.limpiar();
+        clic(f.BtnTest);
+        EXPECT_EQ(Avisos(guion), QStringList { fallo });
+    });
+    EXPECT_EQ(m_smtp.recibidos(), 0);
+    for (const QString &t : guion.textos())
+        EXPECT_FALSE(t.contains(QStringLiteral("clave"))) << t.toStdString();
+}
+
+TEST_F(CuentasMailServidorTest, SmsMailIsTheSupervisorsAndNeedsTheGateway)
+{
+    // (supervisor, gateway set): the button shows only with both.
+    const std::pair<bool, const char *> casos[] = { { false, "1155550000@sms.example.com" },
+        { true, "" }, { true, "1155550000@sms.example.com" } };
+    for (const auto &[supervisor, direccion] : casos) {
+        SCOPED_TRACE(direccion);
+        FijarEsSupervisor([s = supervisor] { return s; });
+        pasarela(direccion);
+        bool visible = true;
+        enLaCuenta([&](TFrmMailCuentasABM &f) { visible = f.BtnSmsMail->isVisible(); });
+        EXPECT_EQ(visible, supervisor && *direccion);
+    }
+}
+
+TEST_F(CuentasMailServidorTest, SmsMailSendsTheTypedTextToTheGateway)
+{
+    FijarEsSupervisor([] { return true; });
+    pasarela("1155550000@sms.example.com");
+    MsjGuion guion;
+    enLaCuenta([&](TFrmMailCuentasABM &f) {
+        // Cancelling the text sends nothing and says nothing.
+        AlMostrarse<TFrmMemoDlg>([](TFrmMemoDlg *d) { d->reject(); });
+        clic(f.BtnSmsMail);
+        EXPECT_TRUE(Avisos(guion).isEmpty());
+        EXPECT_EQ(m_smtp.recibidos(), 0);
+
+        AlMostrarse<TFrmMemoDlg>([](TFrmMemoDlg *d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Mensaje"));
+            EXPECT_EQ(d->MNota->toPlainText(), QStringLiteral("Prueba sms"));
+            d->MNota->setPlainText(QStringLiteral("Corte programado <mañana>"));
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        clic(f.BtnSmsMail);
+        EXPECT_EQ(Avisos(guion), QStringList { QStringLiteral("Se ha enviado el smsMail") });
+
+        // A server that is gone: the error, nothing more.
+        m_smtp.detener();
+        guion.limpiar();
+        AlMostrarse<TFrmMemoDlg>([](TFrmMemoDlg *d) { QTest::keyClick(d, Qt::Key_F2); });
+        clic(f.BtnSmsMail);
+        EXPECT_EQ(Avisos(guion), QStringList { QStringLiteral("Imposible enviar smsMail") });
+    });
+    ASSERT_EQ(m_smtp.recibidos(), 1);
+    const QJsonObject m = m_smtp.recibido(1);
+    EXPECT_EQ(m.value("rcpt").toArray(), QJsonArray({ "1155550000@sms.example.com" }));
+    EXPECT_EQ(m.value("encabezados").toObject().value("To").toString(),
+        QStringLiteral("1155550000@sms.example.com"));
+    const QString html = m.value("html").toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Corte programado &lt;mañana&gt;<br>")))
+        << html.toStdString();
+    // The whole body is the text: no logo, no default body.
+    EXPECT_FALSE(html.contains(QStringLiteral("logo.cinco.com.ar"))) << html.toStdString();
+    EXPECT_TRUE(m.value("adjuntos").toArray().isEmpty());
 }
 
 } // namespace

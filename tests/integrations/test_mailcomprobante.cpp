@@ -13,12 +13,14 @@
 #include "tests/invoicing/grabacion_prueba.h"
 #include "tests/support/variableentorno.h"
 #include "vouchers/navegadorcomprobantes.h"
+#include "vouchers/pantalla/frmcomprobantesabm.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 
 namespace pruebas {
 namespace {
@@ -157,6 +159,20 @@ TEST_F(MailComprobanteTest, AnAutomaticInvoiceArrivesAfterTheSaveWithoutAQuestio
 TEST_F(MailComprobanteTest, TheBrowserAsksAndSendsTheEditedText)
 {
     const TRComprobante c = facturaGuardada();
+    FrmFacturador->close();
+    // The voucher opened in the browser and its "&Enviar por EMail" pressed, as a user does.
+    const auto pulsarEnviar = [&] {
+        bool pulsado = false;
+        AlMostrarse<TFrmComprobantesABM>([&](TFrmComprobantesABM *f) {
+            pulsado = f->BtnEnviarMail->isVisible();
+            if (pulsado)
+                QTest::mouseClick(f->BtnEnviarMail, Qt::LeftButton);
+            f->close();
+        });
+        testsupport::VariableEntorno tmp("TMPDIR", carpeta("tmp").toLocal8Bit());
+        AbrirComprobante(c.IdComprobante);
+        EXPECT_TRUE(pulsado);
+    };
     {
         MsjGuion guion;
         guion.responderSi();
@@ -167,8 +183,7 @@ TEST_F(MailComprobanteTest, TheBrowserAsksAndSendsTheEditedText)
             d->MNota->setPlainText(QStringLiteral("Texto editado <b>\nSegunda línea"));
             QTest::keyClick(d, Qt::Key_F2);
         });
-        testsupport::VariableEntorno tmp("TMPDIR", carpeta("tmp").toLocal8Bit());
-        ServiciosNavegadorComprobantes().EnviarComprobantePorMail(c);
+        pulsarEnviar();
         EXPECT_EQ(Avisos(guion),
             QStringList({ QStringLiteral("Desea enviar %1 a cuarenta@example.com?")
                               .arg(GetNombreComprobante(c.TipoComprobante) + u' '
@@ -182,6 +197,9 @@ TEST_F(MailComprobanteTest, TheBrowserAsksAndSendsTheEditedText)
     // Answering No sends nothing.
     MsjGuion guion;
     guion.responderNo();
+    pulsarEnviar();
+    EXPECT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(QDir(carpeta("tmp")).isEmpty());
     EXPECT_FALSE(enviar(false, c));
     EXPECT_EQ(m_smtp.recibidos(), 1);
 }

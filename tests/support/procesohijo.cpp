@@ -52,7 +52,7 @@ void ProcesoHijo::matar()
     m_proceso.waitForFinished();
 }
 
-void PuestosALaVez(const QString &filtroGtest, const char *varLargada,
+QList<QByteArray> PuestosALaVez(const QString &filtroGtest, const char *varLargada,
     const QList<QMap<QString, QString>> &entornos)
 {
     QTemporaryDir dir;
@@ -65,19 +65,22 @@ void PuestosALaVez(const QString &filtroGtest, const char *varLargada,
     for (auto &p : puestos)
         if (!p->esperarMarca("LISTO", 120000)) {
             ADD_FAILURE() << "Un puesto no quedó listo: " << p->salida().toStdString();
-            return;
+            return {};
         }
     {
         QFile f(largada);
         if (!f.open(QIODevice::WriteOnly)) {
             ADD_FAILURE() << "No se pudo crear " << largada.toStdString();
-            return;
+            return {};
         }
     }
+    QList<QByteArray> salidas;
     for (auto &p : puestos) {
         EXPECT_TRUE(p->esperarMarca("FIN", 240000)) << p->salida().toStdString();
         EXPECT_TRUE(p->salida().contains("FIN 0")) << p->salida().toStdString();
+        salidas << p->salida();
     }
+    return salidas;
 }
 
 void EsperarLargada(const char *varLargada)

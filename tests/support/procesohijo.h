@@ -39,8 +39,9 @@ private:
 // Workstations started together, one child per environment, each running the tests the filter
 // names. A child prints "LISTO" once set up and waits for the start file (EsperarLargada), whose
 // path goes to it in the variable varLargada; the file appears once every child is ready, and
-// each child must then end printing "FIN 0". Failures are reported to the running test.
-void PuestosALaVez(const QString &filtroGtest, const char *varLargada,
+// each child must then end printing "FIN 0". Failures are reported to the running test. Gives
+// what each child wrote, in the order of the environments (nothing when not all got ready).
+QList<QByteArray> PuestosALaVez(const QString &filtroGtest, const char *varLargada,
     const QList<QMap<QString, QString>> &entornos);
 // In the child: prints "LISTO" and waits for the start file named by the variable.
 void EsperarLargada(const char *varLargada);

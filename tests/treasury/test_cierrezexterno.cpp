@@ -1,6 +1,7 @@
 // "Cierre Z Externo" from the main menu: the dialogs driven as a user does, the voucher of type 80
 // with its VAT row, a number already stored (also by another workstation while the dialogs were
-// open) and every way of leaving without storing.
+// open, and by eight workstations at once, each in its own process) and every way of leaving
+// without storing.
 
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmfloatdlg.h"
@@ -8,6 +9,8 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/dtmodconnection.h"
+#include "tests/support/procesohijo.h"
 #include "treasury/cierrezexterno.h"
 #include "vouchers/pantalla/frmdlgnrocomplegalptsvtas.h"
 #include "vouchers/pantalla/frmdlgtasaiva.h"
@@ -16,12 +19,58 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace pruebas {
 namespace {
 
 using dialogos::AlMostrarse;
+
+// The steps a user takes: each dialog answered in turn up to `ultimo`, the last one to show,
+// which is cancelled when asked; the total typed as given. conElTotal runs while the total
+// is being asked.
+enum class Paso { Fecha, Numero, Total, Tasa };
+void responder(const QString &nro, const QString &total, Paso ultimo = Paso::Tasa,
+    bool cancelar = false, const std::function<void()> &conElTotal = {})
+{
+    const auto tecla
+        = [=](Paso p) { return p == ultimo && cancelar ? Qt::Key_Escape : Qt::Key_F2; };
+    AlMostrarse<TFrmDlgFecha>([=](TFrmDlgFecha *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Fecha del Cierre Z"));
+        d->DtTmPckFecha->setDate(QDate(2026, 12, 15));
+        if (ultimo != Paso::Fecha)
+            AlMostrarse<TFrmDlgNroCompLegalPtsVtas>([=](TFrmDlgNroCompLegalPtsVtas *n) {
+                EXPECT_EQ(n->windowTitle(), GetNombreComprobante(TipoCmp::CierreZ));
+                n->CmbPtoVta->setCurrentIndex(n->CmbPtoVta->findText(QStringLiteral("0001")));
+                n->EdtNro->setText(nro);
+                if (ultimo != Paso::Numero)
+                    AlMostrarse<TFrmFloatDlg>([=](TFrmFloatDlg *t) {
+                        EXPECT_EQ(t->windowTitle(),
+                            QStringLiteral("Indique el Monto Total del Cierre Z"));
+                        if (conElTotal)
+                            conElTotal();
+                        dialogos::Completar(t->JvCalcEdit, total);
+                        if (ultimo != Paso::Total)
+                            AlMostrarse<TFrmDlgTasaIVA>([=](TFrmDlgTasaIVA *i) {
+                                EXPECT_EQ(i->windowTitle(), QStringLiteral("Alicuota de IVA"));
+                                // Starts on the rate of id 5, 21 %.
+                                EXPECT_EQ(i->IdActual(), 5);
+                                QTest::keyClick(i, tecla(Paso::Tasa));
+                            });
+                        QTest::keyClick(t, tecla(Paso::Total));
+                    });
+                QTest::keyClick(n, tecla(Paso::Numero));
+            });
+        QTest::keyClick(d, tecla(Paso::Fecha));
+    });
+}
+
+void cierreZ()
+{
+    ComandoMenu(QStringLiteral("ActCajaCierreExterno"))();
+}
 
 class CierreZExternoTest : public FacturacionTest
 {
@@ -33,46 +82,6 @@ protected:
              "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1)");
         exec("CALL InicNumeradoresComprobantes(1)");
     }
-
-    // The steps a user takes: each dialog answered in turn up to `ultimo`, the last one to show,
-    // which is cancelled when asked; the total typed as given. conElTotal runs while the total
-    // is being asked.
-    enum class Paso { Fecha, Numero, Total, Tasa };
-    static void responder(const QString &nro, const QString &total, Paso ultimo = Paso::Tasa,
-        bool cancelar = false, const std::function<void()> &conElTotal = {})
-    {
-        const auto tecla
-            = [=](Paso p) { return p == ultimo && cancelar ? Qt::Key_Escape : Qt::Key_F2; };
-        AlMostrarse<TFrmDlgFecha>([=](TFrmDlgFecha *d) {
-            EXPECT_EQ(d->windowTitle(), QStringLiteral("Fecha del Cierre Z"));
-            d->DtTmPckFecha->setDate(QDate(2026, 12, 15));
-            if (ultimo != Paso::Fecha)
-                AlMostrarse<TFrmDlgNroCompLegalPtsVtas>([=](TFrmDlgNroCompLegalPtsVtas *n) {
-                    EXPECT_EQ(n->windowTitle(), GetNombreComprobante(TipoCmp::CierreZ));
-                    n->CmbPtoVta->setCurrentIndex(n->CmbPtoVta->findText(QStringLiteral("0001")));
-                    n->EdtNro->setText(nro);
-                    if (ultimo != Paso::Numero)
-                        AlMostrarse<TFrmFloatDlg>([=](TFrmFloatDlg *t) {
-                            EXPECT_EQ(t->windowTitle(),
-                                QStringLiteral("Indique el Monto Total del Cierre Z"));
-                            if (conElTotal)
-                                conElTotal();
-                            dialogos::Completar(t->JvCalcEdit, total);
-                            if (ultimo != Paso::Total)
-                                AlMostrarse<TFrmDlgTasaIVA>([=](TFrmDlgTasaIVA *i) {
-                                    EXPECT_EQ(i->windowTitle(), QStringLiteral("Alicuota de IVA"));
-                                    // Starts on the rate of id 5, 21 %.
-                                    EXPECT_EQ(i->IdActual(), 5);
-                                    QTest::keyClick(i, tecla(Paso::Tasa));
-                                });
-                            QTest::keyClick(t, tecla(Paso::Total));
-                        });
-                    QTest::keyClick(n, tecla(Paso::Numero));
-                });
-            QTest::keyClick(d, tecla(Paso::Fecha));
-        });
-    }
-    static void cierreZ() { ComandoMenu(QStringLiteral("ActCajaCierreExterno"))(); }
 
     QStringList cierres()
     {
@@ -183,6 +192,79 @@ TEST_F(CierreZExternoTest, ElNetoSaleDelTotalConElIVAIncluido)
         SCOPED_TRACE(total);
         EXPECT_EQ(NetoCierreZ(imp(total), imp(porc)), imp(neto));
     }
+}
+
+constexpr char kVarBase[] = "CORVANTA_CIERREZ_BASE";
+constexpr char kVarLargada[] = "CORVANTA_CIERREZ_LARGADA";
+
+// Run only as a child of the test below: a workstation recording the Z closing 0001-200 from the
+// menu. Every workstation holds at the total, once the number was found free, and all go on at
+// once. Prints "GUARDADO" or "REPETIDO" (told so, nothing else), then "FIN 0"; anything else is
+// printed and ends in "FIN 1".
+TEST(CierreZExternoPuesto, RegistraElMismoNumero)
+{
+    const QString base = qEnvironmentVariable(kVarBase);
+    if (base.isEmpty())
+        return;
+    testsupport::connectDtMod(base);
+    PosicionarEntidad(kEntidad);
+    PosicionarSucursal(1);
+    InicializarTiposComprobantes(2, false, true);
+    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
+    FijarAplicarPermisos({});
+    MsjGuion guion;
+    responder(QStringLiteral("200"), QStringLiteral("121"), Paso::Tasa, false,
+        [] { testsupport::EsperarLargada(kVarLargada); });
+    cierreZ();
+    const QStringList textos = guion.textos();
+    const QStringList repetido = { QStringLiteral("Ya exite el comprobante Cierre-Z : "
+                                                  "0001-00000200"),
+        QStringLiteral("El CierreZ 200, ya Existe") };
+    const char *r = "OTRO";
+    if (textos == QStringList { QStringLiteral("Se generado el Cierre Z 0001-200") })
+        r = "GUARDADO";
+    else if (textos.contains(repetido.last())
+        && std::all_of(
+            textos.begin(), textos.end(), [&](const QString &t) { return repetido.contains(t); }))
+        r = "REPETIDO";
+    std::printf("%s %s\nFIN %d\n", r, qPrintable(textos.join(QStringLiteral(" | "))),
+        qstrcmp(r, "OTRO") == 0 ? 1 : 0);
+    std::fflush(stdout);
+}
+
+// Eight workstations store the same Z number at once, each from its own process: exactly one
+// stores it with its VAT row, the others are told it exists and leave nothing behind.
+TEST_F(CierreZExternoTest, OchoPuestosConElMismoNumeroLoGuardaUnoSolo)
+{
+    constexpr int kPuestos = 8;
+    const QString proximoAntes = valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE "
+                                       "Id_PtoVta = 1 AND Tipo = 80")
+                                     .toString();
+    QList<QMap<QString, QString>> entornos;
+    for (int p = 0; p < kPuestos; ++p)
+        entornos << QMap<QString, QString> { { QString::fromLatin1(kVarBase), databaseName() } };
+    const QList<QByteArray> salidas = testsupport::PuestosALaVez(
+        QStringLiteral("CierreZExternoPuesto.RegistraElMismoNumero"), kVarLargada, entornos);
+    ASSERT_EQ(salidas.size(), kPuestos);
+    int guardados = 0;
+    int repetidos = 0;
+    for (const QByteArray &s : salidas) {
+        guardados += s.count("GUARDADO");
+        repetidos += s.count("REPETIDO");
+    }
+    EXPECT_EQ(guardados, 1);
+    EXPECT_EQ(repetidos, kPuestos - 1);
+    EXPECT_EQ(cierres().join(u'\n').toStdString(),
+        "0001|200|2026-12-15|2026-12-15|100.000000000|100.000000000|21.000000000|121.000000000");
+    EXPECT_EQ(filasIVA().join(u'\n').toStdString(), "200|5|21.00|100.000000000|21.000000000");
+    // Nothing half-written: no other header, index copy or VAT row, the numerator untouched.
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 1);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesINX"), 1);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesTasasIva"), 1);
+    EXPECT_EQ(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND "
+                    "Tipo = 80")
+                  .toString(),
+        proximoAntes);
 }
 
 } // namespace
