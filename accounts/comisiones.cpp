@@ -18,10 +18,12 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -291,6 +293,86 @@ bool PagarComisionesVendedorDescuento(const TRComprobante &nc)
         comisionPorCuentaYOrden(
             vendedor, nc, c, nc.IdComprobante, nc.Fecha, recalculada, recalculada);
     });
+}
+
+namespace {
+
+std::vector<qint32> ids(const QStringList &sql, qint32 id)
+{
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->open();
+    std::vector<qint32> r;
+    for (; !q->eof(); q->next())
+        r.push_back(qint32(q->field(0).asInteger()));
+    return r;
+}
+
+void estadoDe(const char *tabla, const char *columna, qint32 id, quint8 estado)
+{
+    EjecutarEnUnidad({ QStringLiteral("UPDATE %1 SET Estado = :e WHERE (%2 = :id) AND NOT "
+                                      "(IFNULL(Estado, 0) IN (3, 22))")
+                             .arg(QLatin1String(tabla), QLatin1String(columna)) },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("e")).setAsInteger(estado);
+            q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        });
+}
+
+void anularVoucher(qint32 id, quint8 estado)
+{
+    estadoDe("ComprobantesINX", "Id_Comp", id, estado);
+    if (!BorrarComprobante(id, false, false, estado))
+        throw EKzError(QStringLiteral("No se pudo anular el comprobante %1.").arg(id));
+}
+
+} // namespace
+
+void AnularComisionesOperacion(qint32 idOperacion, quint8 estado)
+{
+    if (idOperacion <= 0)
+        return;
+    // Commissions posted with the operation as voucher (also the salesman's row the scheme
+    // replaced, and the scheme's own company) or recorded as sub-vouchers of its relations.
+    const std::vector<qint32> comisiones = ids(
+        { QStringLiteral("SELECT F.Id_Comprobante FROM Facturas F WHERE (F.TipoComprobante = "
+                         "%1) AND NOT (IFNULL(F.Estado, 0) IN (3, 22)) AND F.Id_Comprobante IN "
+                         "(SELECT C.Id_SubComprobante FROM CCEmpre C WHERE C.Id_Comprobante = "
+                         ":id UNION SELECT R.Id_SubComprobante FROM ComprobantesAfectadosSaldos R "
+                         "WHERE (R.Id_Comprobante = :id) AND (R.TipoSub = %1) AND NOT "
+                         "(IFNULL(R.Estado, 0) IN (3, 22)))")
+                .arg(TipoCmp::Comision) },
+        idOperacion);
+    for (qint32 c : comisiones) {
+        // The scheme's credit (or a credit note's debit) given for the commission's voucher.
+        const std::vector<qint32> ajustes = ids(
+            { QStringLiteral(
+                  "SELECT DISTINCT A.Id_Comprobante FROM ComprobantesAfectadosSaldos R JOIN "
+                  "ComprobantesAfectadosSaldos A ON (A.Id_ComprobanteAfectado = "
+                  "R.Id_ComprobanteAfectado) AND (A.Id_SubComprobante IS NULL) JOIN Facturas F "
+                  "ON F.Id_Comprobante = A.Id_Comprobante WHERE ((R.Id_SubComprobante = :id) OR "
+                  "((R.Id_Comprobante = :id) AND (R.Id_SubComprobante IS NULL))) AND NOT "
+                  "(IFNULL(R.Estado, 0) IN (3, 22)) AND NOT (IFNULL(A.Estado, 0) IN (3, 22)) AND "
+                  "NOT (IFNULL(F.Estado, 0) IN (3, 22)) AND ((F.TipoComprobante = %1 AND "
+                  "F.Concepto LIKE 'Devoluci_n Comp.%') OR (F.TipoComprobante = %2 AND "
+                  "F.Concepto LIKE 'Descuento Comp.%'))")
+                    .arg(TipoCmp::CreditoCtaCte)
+                    .arg(TipoCmp::DebitoCtaCte) },
+            c);
+        for (qint32 a : ajustes) {
+            // Only the credit took its amount off the voucher; the debit moved no balance.
+            if (GetTipoComprobante(a) == TipoCmp::CreditoCtaCte && !RevertirSaldosAfectados(a))
+                throw EKzError(QStringLiteral("No se pudo devolver el saldo del crédito."));
+            if (!AnularAfectacionesComprobante(a, false, estado)
+                || !AnularCtaCteXComprobante(a, false, estado))
+                throw EKzError(QStringLiteral("No se pudo anular el crédito de la comisión."));
+            anularVoucher(a, estado);
+        }
+        if (!AnularAfectacionesComprobante(c, false, estado))
+            throw EKzError(QStringLiteral("No se pudo anular la comisión."));
+        estadoDe("CCEmpre", "Id_SubComprobante", c, estado);
+        anularVoucher(c, estado);
+    }
 }
 
 bool PagarComisionCobrador(TRComprobante &cobro, qint32 idCobrador, bool desdeFacturador)

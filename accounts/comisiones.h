@@ -36,3 +36,9 @@ bool PagarComisionesVendedorDescuento(const TRComprobante &notaCredito);
 // collection made from the invoicing screen (desdeFacturador). False without a message on a
 // failure outside a unit.
 bool PagarComisionCobrador(TRComprobante &cobro, qint32 idCobrador, bool desdeFacturador);
+// Undoes, inside the caller's unit, the commissions an operation (a collection, or the sale or
+// credit note they were paid from) made: every live commission voucher that is a sub-voucher of
+// the operation's ledger rows or relations, with its relations and ledger rows, and the
+// per-account-and-order credit or debit given to the customer for them, with the balance the
+// credit took off the settled voucher. A failure throws, so the caller's unit rolls back.
+void AnularComisionesOperacion(qint32 idOperacion, quint8 estado);

@@ -12,9 +12,11 @@
 #include "accounts/pantalla/frmmovimientosmanuales.h"
 #include "accounts/pantalla/registroinformesctacte.h"
 #include "accounts/saldosempresas.h"
+#include "foundation/kzstring.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
 #include "session/comandosmenu.h"
+#include "vouchers/anulacion.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosCuentas()
@@ -44,6 +46,15 @@ void RegistrarServiciosCuentas()
     });
     c.PagarComisionesVendedorDescuento.provide(
         [](const TRComprobante &comp) { PagarComisionesVendedorDescuento(comp); });
+    // Annulling such a sale or note undoes what those commissions made.
+    ServiciosAnulacion().AnularComisionesOperacion.provide([](qint32 id, quint8 estado) {
+        try {
+            AnularComisionesOperacion(id, estado);
+            return true;
+        } catch (const EKzError &) {
+            return false;
+        }
+    });
     ServiciosNavegadorComprobantes().PagarComisionesVendedor.provide(
         [](const TRComprobante &comp, TAComprobantesImpagos &l) {
             PagarComisionesVendedor(comp, l);

@@ -1,5 +1,6 @@
 #include "treasury/anulacioncobro.h"
 
+#include "accounts/comisiones.h"
 #include "accounts/ctacte.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
@@ -99,35 +100,13 @@ void deshacerDetalle(qint32 id, quint8 tipo, quint8 estado)
     }
 }
 
-// The commission vouchers paid on the operation (its relations' sub-vouchers), with their index
-// copies; their ledger rows carry the operation as voucher and follow with it.
-void anularComisiones(qint32 id, quint8 estado)
-{
-    const QString comisiones = QStringLiteral(
-        "SELECT R.Id_SubComprobante FROM ComprobantesAfectadosSaldos R WHERE (R.Id_Comprobante "
-        "= :id) AND (R.TipoSub = %1) AND NOT (IFNULL(R.Estado, 0) IN (3, 22))")
-                                   .arg(TipoCmp::Comision);
-    const auto p = [&](platform::Query &q) {
-        EnteroParam(q.paramByName(QStringLiteral("id")), id);
-        EnteroParam(q.paramByName(QStringLiteral("e")), estado);
-    };
-    EjecutarEnUnidad({ QStringLiteral("UPDATE ComprobantesINX SET Estado = :e WHERE Id_Comp IN "
-                                      "(%1)")
-                             .arg(comisiones) },
-        p);
-    EjecutarEnUnidad({ QStringLiteral("UPDATE Facturas SET Estado = :e WHERE Id_Comprobante IN "
-                                      "(%1)")
-                             .arg(comisiones) },
-        p);
-}
-
 void anular(qint32 id, quint8 estado)
 {
     const quint8 tipo = quint8(GetTipoComprobante(id));
     paso(AnularOtrosTributosComprobante(id, false, estado), "las retenciones");
     deshacerDetalle(id, tipo, estado);
     paso(AnularFormaPagoDetalle(id, false, estado), "el detalle de pago");
-    anularComisiones(id, estado);
+    AnularComisionesOperacion(id, estado);
     paso(RevertirSaldosAfectados(id), "los saldos de los comprobantes cancelados");
     paso(AnularAfectacionesComprobante(id, false, estado), "las relaciones");
     paso(AnularCtaCteXComprobante(id, false, estado), "la cuenta corriente");

@@ -15,7 +15,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
-#include "platform/picture.h"
 #include "session/usuarios.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/registroscomprobantes.h"
@@ -168,13 +167,6 @@ QString NombreFirmanteChequePropio()
     param(*q, "ent").setAsInteger(GetIdEntidad());
     q->open();
     return q->isEmpty() ? QString() : TextoCampo(*q, "Nombre");
-}
-
-bool EsImagenJpegOPng(const QByteArray &bytes)
-{
-    static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    const bool jpeg = bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
-    return (jpeg || bytes.startsWith(png)) && !platform::decodePicture(bytes).isNull();
 }
 
 std::span<const TColumnaRegistro<TRCheque>> ColumnasCheque()

@@ -65,6 +65,14 @@ void datos(TRCheque &ch, const TChequeConformacion &f)
     ch.FirmanteNombre1 = f.FirmanteNombre.left(40);
 }
 
+// The pictures taken on the composition's row, added to the cheque's own.
+void imagenes(qint64 idCheque, const TChequeConformacion &f)
+{
+    exigir(GrabarImagenCheque(idCheque, true, f.ImagenFrente)
+            && GrabarImagenCheque(idCheque, false, f.ImagenDorso),
+        QStringLiteral("No se pudieron grabar las imágenes de ") + nombre(f) + QLatin1Char('.'));
+}
+
 qint64 deCartera(const TRComprobante &o, const TREmpresa &e, const TChequeConformacion &f)
 {
     TRCheque ch;
@@ -79,6 +87,7 @@ qint64 deCartera(const TRComprobante &o, const TREmpresa &e, const TChequeConfor
     ch.EsPropio = false;
     exigir(ActualizarCheque(ch),
         QStringLiteral("No se pudo entregar ") + nombre(f) + QLatin1Char('.'));
+    imagenes(ch.IdCheque, f);
     exigir(GrabarCajaCheque(o, ch), QStringLiteral("No se pudo grabar la caja de ") + nombre(f));
     return ch.IdCheque;
 }
@@ -94,9 +103,7 @@ qint64 recibido(const TRComprobante &o, const TREmpresa &e, const TChequeConform
     ch.EsPropio = f.EsPropio;
     ch.EnCartera = true;
     exigir(InsertarCheque(ch), QStringLiteral("No se pudo grabar ") + nombre(f) + QLatin1Char('.'));
-    exigir(GrabarImagenCheque(ch.IdCheque, true, f.ImagenFrente)
-            && GrabarImagenCheque(ch.IdCheque, false, f.ImagenDorso),
-        QStringLiteral("No se pudieron grabar las imágenes de ") + nombre(f) + QLatin1Char('.'));
+    imagenes(ch.IdCheque, f);
     exigir(GrabarCajaCheque(o, ch), QStringLiteral("No se pudo grabar la caja de ") + nombre(f));
     return ch.IdCheque;
 }
@@ -127,6 +134,7 @@ qint64 propio(const TRComprobante &o, const TREmpresa &e, const TChequeConformac
     ch.Banco = banco.Nombre.left(40);
     ch.EsPropio = true;
     exigir(InsertarCheque(ch), QStringLiteral("No se pudo grabar ") + nombre(f) + QLatin1Char('.'));
+    imagenes(ch.IdCheque, f);
     // The bank's ledger row: the operation as voucher, the cheque as sub-voucher.
     TRComprobante cc = o;
     cc.IdSubComprobante = qint32(ch.IdCheque);

@@ -152,6 +152,8 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
     // The voucher's own payment detail (a cash sale's "Efectivo"); rows of other vouchers that
     // name it as their means stay theirs.
     paso(AnularFormaPagoDetalle(id, false, estado), "detalle de pago");
+    // Before the rows that lead to them change state.
+    paso(s.AnularComisionesOperacion(id, estado), "comisiones");
     // Current account: a commission settles as the sub-voucher of the rows.
     paso(detail::AnularFilas(QStringLiteral("CCEmpre"),
              tipo == TipoCmp::Comision ? QStringLiteral("Id_SubComprobante")

@@ -147,6 +147,8 @@ public:
     // Cheques given.
     QPushButton *BtnChequePropio;
     QPushButton *BtnChequeTerceros;
+    QPushButton *BtnScanearEntregado; // both take the picture from a file
+    QPushButton *BtnImagenEntregado;
     QLineEdit *EdtNroInterno;
     // Transfers and cards.
     QComboBox *CmbBancoTrf;
@@ -214,7 +216,8 @@ private:
     void AgregarChequeXNroInterno();
     void ChequeAgregado(const TChequeConformacion &ch);
     enum class TOrigenImagen { Archivo, Escaner, Camara };
-    void ImagenCheque(TOrigenImagen origen);
+    void ImagenCheque(TPaginaMedio *p, TOrigenImagen origen);
+    void VerImagenesCheque();
     TConformacionCobro &m;
 };
 

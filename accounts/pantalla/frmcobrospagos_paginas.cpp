@@ -15,6 +15,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
+#include "foundation/imagenjpegpng.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzgraphics.h"
 #include "foundation/kzstring.h"
@@ -22,6 +23,7 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "printing/encabezadolistado.h"
 #include "vouchers/pantalla/editimporte.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -211,6 +213,11 @@ void TFrmCobrosPagosConformacion::ActualizarBotonesDetalle()
         BtnVerImagenes->setEnabled(cheques);
         BtnFoto->setEnabled(cheques);
     }
+    if (BtnScanearEntregado) {
+        const bool cheques = PagChequesPago && PagChequesPago->Filas() > 0;
+        BtnScanearEntregado->setEnabled(cheques);
+        BtnImagenEntregado->setEnabled(cheques);
+    }
 }
 
 // ---- Cheques received ---------------------------------------------------------------------
@@ -244,8 +251,6 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     BtnFoto->setVisible(HayCamaraInstalada());
     BtnInfoBCRA = boton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
     BtnInfoBCRA->setToolTip(QStringLiteral("Obtenga Información de salud crediticia de titular"));
-    // Printing the pictures comes with the cheque screens.
-    BtnVerImagenes->setVisible(false);
     auto *titular = new QGroupBox(QStringLiteral("Datos Titular de la Cuenta"), c);
     DisponerFilas(
         titular, { { "C.U.I.T. :", EdtFirmanteCuit }, { "Razón Social:", EdtFirmanteNombre } });
@@ -309,11 +314,13 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
         DTPckFechaDeposito->setDate(FechaAQDate(m.Fecha));
         DTPckFechaDeposito->setFocus();
     });
-    connect(
-        BtnScanear, &QPushButton::clicked, this, [this] { ImagenCheque(TOrigenImagen::Escaner); });
-    connect(
-        BtnImagen, &QPushButton::clicked, this, [this] { ImagenCheque(TOrigenImagen::Archivo); });
-    connect(BtnFoto, &QPushButton::clicked, this, [this] { ImagenCheque(TOrigenImagen::Camara); });
+    connect(BtnScanear, &QPushButton::clicked, this,
+        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Escaner); });
+    connect(BtnImagen, &QPushButton::clicked, this,
+        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Archivo); });
+    connect(BtnFoto, &QPushButton::clicked, this,
+        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Camara); });
+    connect(BtnVerImagenes, &QPushButton::clicked, this, [this] { VerImagenesCheque(); });
     connect(BtnInfoBCRA, &QPushButton::clicked, this, [this] {
         // The payer's own cheque is checked by the company's CUIT, another by its signer's.
         const QString cuit
@@ -324,9 +331,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));
 }
 
-void TFrmCobrosPagosConformacion::ImagenCheque(TOrigenImagen origen)
+void TFrmCobrosPagosConformacion::ImagenCheque(TPaginaMedio *p, TOrigenImagen origen)
 {
-    TPaginaMedio *p = PagChequesCobro;
     if (!p || !p->Grabar() || p->IdActual() == 0)
         return;
     // The webcam's picture comes first, then which side of the cheque it shows.
@@ -352,8 +358,7 @@ void TFrmCobrosPagosConformacion::ImagenCheque(TOrigenImagen origen)
             return;
         QFile f(ruta);
         // Only pictures are stored: a file that is not one is refused before anything changes.
-        QImage imagen;
-        if (!f.open(QIODevice::ReadOnly) || !imagen.loadFromData(bytes = f.readAll())) {
+        if (!f.open(QIODevice::ReadOnly) || !EsImagenJpegOPng(bytes = f.readAll())) {
             MsjError(QStringLiteral("El archivo no es una imagen JPEG o PNG."));
             return;
         }
@@ -368,12 +373,30 @@ void TFrmCobrosPagosConformacion::ImagenCheque(TOrigenImagen origen)
         });
 }
 
+// Each picture the current cheque has, printed on the workstation's first printer.
+void TFrmCobrosPagosConformacion::VerImagenesCheque()
+{
+    TPaginaMedio *p = PagChequesCobro;
+    if (!p || p->IdActual() == 0)
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral(
+        "SELECT ImagenFrente, ImagenDorso FROM CobroConfCheques WHERE Id_Fila = :f") });
+    q->paramByName(QStringLiteral("f")).setAsInteger(p->IdActual());
+    q->open();
+    if (q->isEmpty())
+        return;
+    ImprimirImagen(QStringLiteral("Frente del cheque"),
+        QImage::fromData(Campo(*q, "ImagenFrente").asBytes()), 1);
+    ImprimirImagen(QStringLiteral("Dorso del cheque"),
+        QImage::fromData(Campo(*q, "ImagenDorso").asBytes()), 1);
+}
+
 // ---- Cheques given ------------------------------------------------------------------------
 
 void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
 {
     PagChequesPago = nullptr;
-    BtnChequePropio = BtnChequeTerceros = nullptr;
+    BtnChequePropio = BtnChequeTerceros = BtnScanearEntregado = BtnImagenEntregado = nullptr;
     EdtNroInterno = nullptr;
     if (m.TOper == TOCCobro)
         return;
@@ -383,6 +406,8 @@ void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
             { "Número", "NroCheque" }, { "Cod.Banco", "CodigoBanco" }, { "Clase", "ClaseNombre" },
             { "Importe", "Importe", TTipo::Importe } });
     PagChequesPago = p;
+    p->SiempreHabilitada = true;
+    p->HabilitarEdicion(true);
     p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar el Cheque?");
     p->TrasCambio = [this] { Recalcular(); };
     QWidget *c = p->Controles;
@@ -395,8 +420,15 @@ void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
     BtnChequePropio = boton(c, "BtnChequePropio", QStringLiteral("Agregar Cheque &Propio [Ins]"));
     BtnChequeTerceros
         = boton(c, "BtnChequeTerceros", QStringLiteral("Agregar Cheque de &Terceros [F11]"));
-    DisponerFilas(
-        c, { { "Nro.Interno :", EdtNroInterno }, { "", { BtnChequePropio, BtnChequeTerceros } } });
+    BtnScanearEntregado = boton(c, "BtnScanearEntregado", QStringLiteral("&Scanear"));
+    BtnImagenEntregado = boton(c, "BtnImagenEntregado", QStringLiteral("&Imagen"));
+    DisponerFilas(c,
+        { { "Nro.Interno :", EdtNroInterno }, { "", { BtnChequePropio, BtnChequeTerceros } },
+            { "", { BtnScanearEntregado, BtnImagenEntregado } } });
+    connect(BtnScanearEntregado, &QPushButton::clicked, this,
+        [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); });
+    connect(BtnImagenEntregado, &QPushButton::clicked, this,
+        [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); });
     connect(BtnChequePropio, &QPushButton::clicked, this, [this] { AgregarChequePropio(); });
     connect(BtnChequeTerceros, &QPushButton::clicked, this, [this] { AgregarChequeTerceros(); });
     cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));

@@ -223,7 +223,7 @@ qint64 TPaginaMedio::IdActual() const
 
 void TPaginaMedio::HabilitarEdicion(bool habilitar)
 {
-    Controles->setEnabled(habilitar);
+    Controles->setEnabled(habilitar || SiempreHabilitada);
 }
 
 void TPaginaMedio::Refrescar(qint64 posicionar)

@@ -57,6 +57,8 @@ public:
     std::function<bool()> Validar;
     std::function<void()> TrasCambio;
     QString PreguntaEliminar;
+    // A page whose rows are added by its own buttons, never typed in: its controls stay enabled.
+    bool SiempreHabilitada = false;
 
     int Filas() const;
     qint64 IdActual() const; // 0 without rows

@@ -7,6 +7,7 @@
 #include "accounts/grabacioncobro.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/parametrossql.h"
 #include "session/usuarios.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/support/dtmodconnection.h"
@@ -38,7 +39,7 @@ void prepararPuesto(const QString &base)
     FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
 }
 
-// A collection of 100 in cash applied to invoice 100.
+// A collection of 100 applied to invoice 100: 40 in cash and a received cheque of 60.
 bool cobrarCien()
 {
     auto l = std::make_unique<TAComprobantesImpagos>();
@@ -53,7 +54,11 @@ bool cobrarCien()
     m.InicializarConformacion(CodificarFecha(2026, 12, 15));
     m.ArmarConceptoEIVA();
     TConformacionCobro::CrearTablasTrabajo();
-    m.EfectivoLocal = imp("100");
+    if (!EjecutarDtMod({ QStringLiteral("INSERT INTO CobroConfCheques (FechaDeposito, NroCheque, "
+                                        "Importe) VALUES ('2026-12-30', '77', 60)") },
+            [](platform::Query &) {}))
+        return false;
+    m.EfectivoLocal = imp("40");
     m.RecalcularTotales();
     return GrabarCobroPago(m);
 }
@@ -144,7 +149,14 @@ TEST_F(CobrosPuestosTest, OchoPuestosCobranUnaFacturaSinDejarlaNegativa)
         19)
         << "no number skipped";
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"), 20);
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM Caja"), 20);
+    EXPECT_EQ(entero("SELECT COUNT(DISTINCT Id_Comprobante) FROM Caja"), 20);
+    // Each stored collection drew one cheque number; the refused ones gave theirs back.
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Cheques"), 20);
+    EXPECT_EQ(entero("SELECT COUNT(DISTINCT NroInterno) FROM Cheques"), 20);
+    EXPECT_EQ(entero("SELECT MAX(CAST(NroInterno AS UNSIGNED)) - MIN(CAST(NroInterno AS "
+                     "UNSIGNED)) FROM Cheques"),
+        19)
+        << "no cheque number skipped";
     EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre"), 20);
     EXPECT_EQ(entero("SELECT MIN(CAST(SaldoPos AS SIGNED)) FROM ComprobantesAfectadosSaldos"), 0);
 }
@@ -154,12 +166,15 @@ TEST_F(CobrosPuestosTest, UnPuestoMuertoEnMedioNoDejaNada)
     factura(100, "300", "2026-12-01");
     const QString antes = huella();
     const qint64 nro = proximoNro(TipoCmp::Cobro);
+    const qint64 nroCheque = proximoNro(96);
     testsupport::ProcesoHijo puesto(QStringLiteral("CobroPuesto.MuereEnMedioDeLaGrabacion"),
         { { QString::fromLatin1(kVarMuere), databaseName() } });
     ASSERT_TRUE(puesto.esperarMarca("MITAD", 120000)) << puesto.salida().toStdString();
     puesto.matar();
     EXPECT_EQ(huella(), antes);
     EXPECT_EQ(proximoNro(TipoCmp::Cobro), nro);
+    EXPECT_EQ(proximoNro(96), nroCheque);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Cheques"), 0);
     // The invoice's row is free: a collection now settles it.
     MsjGuion guion;
     ASSERT_TRUE(cobrarCien()) << guion.textos().join(u'\n').toStdString();

@@ -9,6 +9,8 @@
 #include "foundation/tiposcomprobantenombres.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/archivos_prueba.h"
+#include "tests/support/msjguion.h"
+#include "tests/support/sesionprueba.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/dtmodcomprobantes.h"
 
@@ -270,6 +272,50 @@ TEST_F(ComisionesTest, PorCuentaYOrdenComisionaLaEmpresaConfiguradaYDevuelveAlCl
             .arg(credito)
             .arg(entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1")
                             .arg(credito))));
+}
+
+// Annulling the sale the scheme paid from undoes everything the scheme made: the salesman's
+// commission, the configured company's commission with its ledger row, and the customer's credit
+// with its ledger row and the balance it took off the invoice.
+TEST_F(ComisionesTest, AnularLaVentaDeshaceElCreditoPorCuentaYOrden)
+{
+    ini("EsZunekComisionaPorCuentaYOrden=SI\r\nEmpresaComisionPorCuentaYOrden=202\r\n");
+    const TRComprobante factura = guardado(100, TipoCmp::FacturaA, 50, "60", Estados::Pago);
+    // Another customer's credit of the same kind stays as it is.
+    const TRComprobante otra = guardado(101, TipoCmp::FacturaA, 50, "60", Estados::Pago);
+    ASSERT_TRUE(PagarComisionesVendedor(factura, *lista(factura, Estados::Pago)));
+    ASSERT_TRUE(PagarComisionesVendedor(otra, *lista(otra, Estados::Pago)));
+    const qint32 credito = qint32(entero("SELECT MIN(Id_Comprobante) FROM Facturas WHERE "
+                                         "TipoComprobante = 112"));
+    ASSERT_EQ(GetSaldoEmpresa(202), imp("-100"));
+    ASSERT_EQ(GetSaldoEmpresa(40), imp("-100"));
+
+    SesionPrueba sesion(true);
+    MsjGuion guion;
+    guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
+    ASSERT_TRUE(AnularEliminarComprobante(100, false, false, Estados::Anulado))
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', TipoComprobante, Id_Empresa, Estado) FROM Facturas "
+                      "WHERE TipoComprobante IN (112, 113) ORDER BY Id_Empresa, Id_Comprobante")
+                  .join(u';')
+                  .toStdString(),
+        "112|40|3;112|40|2;113|50|3;113|50|2;113|202|3;113|202|2");
+    EXPECT_EQ(ctaCte(40),
+        QStringLiteral("%1|-|112|-50|3;%2|-|112|-50|20")
+            .arg(credito)
+            .arg(entero("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 112")));
+    EXPECT_EQ(GetSaldoEmpresa(40), imp("-50"));
+    EXPECT_EQ(GetSaldoEmpresa(202), imp("-50"));
+    EXPECT_EQ(GetSaldoEmpresa(50), TImporte()) << "the replaced rows stay out of the balance";
+    // The invoice's relations are all undone and its balance given back before its own state.
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', GROUP_CONCAT(DISTINCT R.Estado), CAST(F.Saldo AS "
+                      "DOUBLE), F.Estado) FROM ComprobantesAfectadosSaldos R JOIN Facturas F ON "
+                      "F.Id_Comprobante = R.Id_ComprobanteAfectado WHERE F.Id_Comprobante = 100")
+                  .join(u';'),
+        QStringLiteral("3|1000|3"));
+    EXPECT_EQ(valor("SELECT CAST(Saldo AS DOUBLE) FROM Facturas WHERE Id_Comprobante = 101")
+                  .toString(),
+        QStringLiteral("950"));
 }
 
 TEST_F(ComisionesTest, UnaFallaEnMedioNoDejaNingunaComision)

@@ -20,9 +20,13 @@
 #include "tests/accounts/retenciones_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/formulariosptovta_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/escanerprueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sesionprueba.h"
+#include "treasury/chequeras.h"
+#include "treasury/pantalla/frmchequenuevo.h"
+#include "treasury/pantalla/frmchequesmuestra.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/editimporte.h"
 
@@ -202,6 +206,13 @@ TEST_F(PaginasCobroTest, UnCobroConChequeEscaneadoYCupon)
         guion.responderSi().responderNo();
         f.BtnScanear->click();
         f.BtnScanear->click();
+    }
+    // "Ver Imagenes" prints each side the row has, front first.
+    {
+        impresion::VistaAPdf vista(dir.filePath(QStringLiteral("vista")));
+        f.BtnVerImagenes->click();
+        EXPECT_EQ(vista.titulos,
+            (QStringList { QStringLiteral("Frente del cheque"), QStringLiteral("Dorso del cheque") }));
     }
     // A file that is not a picture is refused.
     const QString texto = dir.filePath(QStringLiteral("nota.jpg"));
@@ -431,6 +442,175 @@ TEST_F(PaginasCobroTest, UnPagoConChequesEntregados)
                   .join(u';'),
         QStringLiteral("501|50|20000|43"));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre WHERE Id_Empresa = 50 AND Importe = -20000"), 1);
+}
+
+// Every means of a payment typed on the pages at once: cash in both currencies, an own cheque
+// from the checkbook dialog with its picture from a file, portfolio cheques by internal number
+// and by the picker, a transfer, a card coupon, a credit note and the withholdings. A refusal at
+// the last step stores nothing of it, uses no number and keeps the composition; the next F9
+// stores every row.
+TEST_F(PaginasCobroTest, UnPagoConTodosLosMediosEsUnaSolaUnidad)
+{
+    agente(1, 2, 1, "Ret. IIBB de Capital Federal", false, "1.5", "0");
+    agente(2, 4, 0, "Ret. Ganancias");
+    pagoAnterior(200, 43, "2026-12-02", "50000", "0");
+    guardar(301, TipoCmp::NotaCreditoCompraA, 43, "-1210", "2026-12-04");
+    exec("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, "
+         "ImporteIVA, Estado) VALUES (301, 5, 21, -1000, -210, 20)");
+    exec("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
+         "NroCheque, CodigoBanco, Estado, EnCartera, FechaDeposito, FechaRecibido, Importe, "
+         "Divisa, Cotizacion, Id_RecibidoDe, EsPropio, Clase) VALUES (700, 5, 1, 1, '7', '1234', "
+         "'BNA', 20, 1, '2026-12-20', '2026-12-01', 30000, 'P', 1, 40, 0, 3), (701, 5, 1, 1, "
+         "'8', '5678', 'BNA', 20, 1, '2026-12-21', '2026-12-01', 10000, 'P', 1, 40, 0, 3)");
+    exec("INSERT INTO Chequeras (Id_Entidad, Id_Sucursal, NroChequera, Id_BancoPropio, "
+         "CodigoBanco, NroChqDesde, NroChqHasta, CantidadChq, Estado) VALUES "
+         "(5, 1, 1, 50, 'B50', 901, 905, 5, 33)");
+    const qint64 chequera = entero("SELECT MAX(Id_Chequera) FROM Chequeras");
+    // Rows, numbers, cheques and pictures: nothing of it may move on a refused save.
+    const auto todo = [this] {
+        return columna(
+            "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM Facturas), (SELECT COUNT(*) FROM "
+            "CCEmpre), (SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle), (SELECT COUNT(*) FROM "
+            "ComprobantesFacturasOtrosTributos), (SELECT COUNT(*) FROM "
+            "ComprobantesAfectadosSaldos), (SELECT COUNT(*) FROM Cheques), (SELECT COUNT(*) FROM "
+            "Cheques_Imagenes), (SELECT COUNT(*) FROM Caja), (SELECT GROUP_CONCAT(EnCartera "
+            "ORDER BY Id_Cheque) FROM Cheques), (SELECT SUM(ProximoNro) FROM "
+            "NumeradoresComprobantes))")
+            .join(u';');
+    };
+    const QString antes = todo();
+
+    auto m = pago();
+    MsjGuion guion;
+    ASSERT_TRUE(CalcularRetencionesAutomaticas(*m));
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    ASSERT_EQ(f.PaginaActual(), f.PagChequesPago);
+    EXPECT_FALSE(f.BtnImagenEntregado->isEnabled()) << "no cheque yet";
+
+    // The own cheque: the checkbook's first free number, then its front from a file; a file that
+    // is not a picture is refused first.
+    // The page's buttons take the mouse: its rows come from them, never typed in.
+    dialogos::AlMostrarse<TFrmChequeNuevo>([](TFrmChequeNuevo *d) {
+        d->CmbBanco->setCurrentIndex(d->CmbBanco->findText(QStringLiteral("B50 - Banco Uno")));
+        QTest::mouseClick(d->BtnConsultarNro, Qt::LeftButton);
+        dialogos::Reemplazar(d->EdImporte, QStringLiteral("20000"));
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    ASSERT_TRUE(f.BtnChequePropio->isEnabled() && f.EdtNroInterno->isEnabled());
+    QTest::mouseClick(f.BtnChequePropio, Qt::LeftButton);
+    ASSERT_EQ(f.PagChequesPago->Filas(), 1) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(filas("CobroConfCheques", "NroCheque, Id_Banco"), QStringLiteral("901|50"));
+    QTemporaryDir dir;
+    const QString noImagen = dir.filePath(QStringLiteral("cheque.jpg"));
+    {
+        QFile t(noImagen);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("GIF89a no es JPEG");
+    }
+    QImage frente(40, 20, QImage::Format_RGB32);
+    frente.fill(Qt::yellow);
+    const QString png = dir.filePath(QStringLiteral("frente.png"));
+    ASSERT_TRUE(frente.save(png));
+    ASSERT_TRUE(f.BtnImagenEntregado->isEnabled());
+    guion.responderSi().elegirArchivo(noImagen);
+    QTest::mouseClick(f.BtnImagenEntregado, Qt::LeftButton);
+    EXPECT_EQ(guion.textos().last(), QStringLiteral("El archivo no es una imagen JPEG o PNG."));
+    guion.limpiar();
+    guion.responderSi().elegirArchivo(png);
+    f.BtnScanearEntregado->click();
+    EXPECT_EQ(guion.textos().first(), QStringLiteral("La imagen es el frente del Cheque?"));
+    EXPECT_FALSE(guion.textos().join(u'|').contains(QStringLiteral("no es una imagen")));
+
+    // Portfolio cheques: 700 by its internal number, 701 from the picker.
+    f.EdtNroInterno->setText(QStringLiteral("7"));
+    QTest::keyClick(f.EdtNroInterno, Qt::Key_Return);
+    dialogos::AlMostrarse<TFrmChequesMuestra>([](TFrmChequesMuestra *d) {
+        EXPECT_EQ(d->MyQChequesMuestra->recordCount(), 1) << "the typed one left out";
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    QTest::mouseClick(f.BtnChequeTerceros, Qt::LeftButton);
+    ASSERT_EQ(f.PagChequesPago->Filas(), 3);
+    EXPECT_EQ(m->TotCheques, imp("60000"));
+
+    platform::ScopedHook<bool(const QString &, TRComprobante &)> nc(
+        DialogosCobros().SeleccionarNotaCredito,
+        [](const QString &, TRComprobante &c) { return CargarComprobante(301, c); });
+    pagina(f, f.PagNotasCredito);
+    f.BtnNuevo->click();
+    pagina(f, f.PagTransferencias);
+    f.BtnNuevo->click();
+    f.CmbBancoTrf->setCurrentIndex(f.CmbBancoTrf->findData(52));
+    emit f.CmbBancoTrf->activated(f.CmbBancoTrf->currentIndex());
+    f.EdtImporteTrf->FijarValor(imp("10000"));
+    f.BtnGrabar->click();
+    pagina(f, f.PagTarjetasPago);
+    f.BtnNuevo->click();
+    control<TEditImporte>(f.PagTarjetasPago, "EdtImporteTarjetaPago")->FijarValor(imp("5000"));
+    control<QLineEdit>(f.PagTarjetasPago, "EdtNroCuponPago")->setText(QStringLiteral("4455"));
+    f.BtnGrabar->click();
+    // 121000 less the note (1210), the withholdings (980 + 1485), the transfer, the coupon, the
+    // cheques and one dollar at 1000.
+    f.JvCalcEdtImporteDivisaExtranjeraCja->FijarValor(imp("1"));
+    f.JvCalcEdtImporteDivisaCja->FijarValor(imp("41325"));
+    ASSERT_TRUE(f.BtnTerminar->isEnabled()) << m->MensajeEstado.toStdString();
+
+    // The cash book's detail, written last, is refused by the server.
+    exec("CREATE TRIGGER RechazoPrueba BEFORE INSERT ON CajaDet FOR EACH ROW SIGNAL SQLSTATE "
+         "'45000' SET MESSAGE_TEXT = 'rechazo de prueba'");
+    guion.limpiar();
+    guion.responderSi();
+    f.BtnTerminar->click();
+    exec("DROP TRIGGER RechazoPrueba");
+    EXPECT_NE(f.Resultado, 1);
+    ASSERT_FALSE(guion.pedidos().empty());
+    EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("La operación no se guardó")))
+        << guion.ultimo().texto.toStdString();
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(f.PagChequesPago->Filas(), 3) << "the composition stays";
+    EXPECT_EQ(cuantas("CobroConfTrfBco") + cuantas("CobroConfTarjetas")
+            + cuantas("CobroConfNotasCredito"),
+        3);
+
+    guion.limpiar();
+    guion.responderSi();
+    f.BtnTerminar->click();
+    ASSERT_EQ(f.Resultado, 1) << guion.textos().join(u'\n').toStdString();
+    const qint64 id = entero("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 5");
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', ModoPago, CAST(Importe AS DOUBLE), "
+                                     "Divisa) FROM ComprobantesFormaPagoDetalle WHERE "
+                                     "Id_Comprobante = %1 ORDER BY ModoPago, Importe")
+                          .arg(id))
+                  .join(u';'),
+        QStringLiteral("1|1|D;1|41325|P;2|20000|P;3|10000|P;3|30000|P;4|5000|P;5|10000|P;6|1210|P;"
+                       "9|980|P;10|1485|P"));
+    // The own cheque with its bank row, its picture and its checkbook number used; the portfolio
+    // cheques with the supplier.
+    const qint64 propio = entero("SELECT Id_Cheque FROM Cheques WHERE NroCheque = '901'");
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Cheque = %1, EnCartera, "
+                                     "Id_EntregadoA, Id_Comprobante_Egreso = %2) FROM Cheques "
+                                     "ORDER BY Id_Cheque")
+                          .arg(propio)
+                          .arg(id))
+                  .join(u';'),
+        QStringLiteral("0|0|43|1;0|0|43|1;1|0|43|1"));
+    EXPECT_EQ(ctaCte(50), QStringLiteral("%1|%2|96|-20000|20").arg(id).arg(propio));
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Cheque, Frente) FROM "
+                                     "Cheques_Imagenes"))
+                  .join(u';'),
+        QStringLiteral("%1|1").arg(propio));
+    EXPECT_FALSE(NumerosLibresChequera(qint32(chequera)).contains(QStringLiteral("901")));
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Empresa, TipoComprobante, CAST(Importe AS DOUBLE)) "
+                      "FROM CCEmpre WHERE Id_Empresa IN (51, 52) ORDER BY Id_Empresa")
+                  .join(u';'),
+        QStringLiteral("51|99|-5000;52|107|-10000"));
+    // The certificates numbered at the save, one per family.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT Id_CompCertificado) FROM "
+                                    "ComprobantesFacturasOtrosTributos WHERE Id_Comprobante = %1 "
+                                    "AND Id_CompCertificado > 0")
+                         .arg(id)),
+        2);
+    EXPECT_EQ(IdsNotasCreditoDisponibles(43), QString());
 }
 
 TEST_F(PaginasCobroTest, ElPagoGuardadoImprimeCertificadoYOrdenYOfreceElMail)

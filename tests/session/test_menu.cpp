@@ -493,6 +493,7 @@ const TGancho kGanchos[] = {
     // vouchers/anulacion.h
     H(ServiciosAnulacion, ComprobanteAsentado),
     H(ServiciosAnulacion, AnularCobroPago),
+    H(ServiciosAnulacion, AnularComisionesOperacion),
     H(ServiciosAnulacion, EliminarDetallePago),
     H(ServiciosAnulacion, AnularInteresesComprobante),
     H(ServiciosAnulacion, AnularCuotaFinanciacion),

@@ -257,6 +257,39 @@ TEST_F(MediosCobroTest, LaAnulacionDeUnCobroDeshaceAmbasComisiones)
     EXPECT_EQ(saldos("100"), QStringLiteral("100|1000|2|2026-12-15"));
 }
 
+// A commission paid on an invoice collected only in part (the branch settles commissions on
+// unpaid vouchers) is tied to the collection by its ledger row alone: annulling the collection
+// annuls it too, so that the invoice earns its commission again on a later collection.
+TEST_F(MediosCobroTest, LaAnulacionDeUnCobroParcialDeshaceLaComisionLiquidada)
+{
+    opcion("LiquidarComisionesCompImpagos", true);
+    factura(100, "1000", "2026-12-01");
+    exec("UPDATE Facturas SET Id_Vendedor = 50, PorcComisionVendedor = 5, "
+         "ImporteComisionVendedor = 50 WHERE Id_Comprobante = 100");
+    const qint32 id = guardarOperacion(TOCCobro, 40, "400", "400", [] {});
+    ASSERT_NE(id, 0);
+    const qint64 comision
+        = entero("SELECT Id_Comprobante FROM Facturas WHERE TipoComprobante = 113");
+    ASSERT_EQ(ctaCte(50), QStringLiteral("%1|%2|113|-50|20").arg(id).arg(comision));
+    MsjGuion guion;
+    guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
+    ASSERT_TRUE(AnularEliminarComprobante(id, false, false, Estados::Anulado))
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(ctaCte(50), QStringLiteral("%1|%2|113|-50|3").arg(id).arg(comision));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', F.Estado, (SELECT "
+                                   "GROUP_CONCAT(DISTINCT R.Estado) FROM "
+                                   "ComprobantesAfectadosSaldos R WHERE R.Id_Comprobante = "
+                                   "F.Id_Comprobante)) FROM Facturas F WHERE Id_Comprobante = %1")
+                      .arg(comision)),
+        QStringLiteral("3|3"));
+    EXPECT_EQ(saldos("100"), QStringLiteral("100|1000|2|-"));
+
+    const qint32 otro = guardarOperacion(TOCCobro, 40, "1000", "1000", [] {});
+    ASSERT_NE(otro, 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 113 AND Estado = 2"),
+        1);
+}
+
 // A transfer without the firm's bank is refused at the save and leaves nothing.
 TEST_F(MediosCobroTest, UnaTransferenciaSinBancoNoSeGrabaYNadaQueda)
 {

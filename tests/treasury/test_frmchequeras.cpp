@@ -2,6 +2,8 @@
 // the menu, the company master and the voucher browser.
 
 #include "companies/frmempresasabm.h"
+#include "companies/frmempresascodigo.h"
+#include "foundation/frmintdlg.h"
 #include "companies/serviciosexternosempresas.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -19,6 +21,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -176,6 +179,91 @@ TEST_F(FrmChequerasTest, CalendarioDeChequesEmitidos)
 }
 
 // Every screen of the menu items, the company master's buttons and the voucher browser.
+// "&Nueva" and "&Editar" as a user answers them: the bank by its code, then the checkbook's
+// number and its first and last cheque (a negative answer cancels that prompt).
+class FrmChequerasAltaTest : public FrmChequerasTest
+{
+protected:
+    static void respuestas(const char *banco, QList<qint64> enteros)
+    {
+        AlMostrarse<TFrmEmpresasCodigo>([banco, enteros](TFrmEmpresasCodigo *f) {
+            if (banco) {
+                dialogos::Completar(f->JvEditCod, QLatin1String(banco));
+                QTest::keyClick(f->JvEditCod, Qt::Key_Return);
+            }
+            numeros(enteros);
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+    }
+    static void numeros(QList<qint64> valores)
+    {
+        if (valores.isEmpty())
+            return;
+        AlMostrarse<TFrmIntDlg>([valores](TFrmIntDlg *d) {
+            const qint64 v = valores.first();
+            if (v < 0) {
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+            numeros(valores.mid(1));
+            d->JvSpnEditCant->setValue(v);
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+    }
+    QString chequeras()
+    {
+        return columna("SELECT CONCAT_WS('|', NroChequera, CodigoBanco, NroChqDesde, NroChqHasta, "
+                       "CantidadChq) FROM Chequeras ORDER BY Id_Chequera")
+            .join(u';');
+    }
+};
+
+TEST_F(FrmChequerasAltaTest, NuevaYEditarDesdeLaPantalla)
+{
+    chequera(60, 1, 4);
+    TFrmChequeraABM f;
+    f.Abrir();
+    MsjGuion guion;
+    // A range over 1,000 cheques is refused and stores nothing; a cancelled prompt neither.
+    respuestas("BCO2", { 2, 100, 1200 });
+    f.BtnNueva->click();
+    EXPECT_EQ(guion.textos(), QStringList { "Una chequera no puede tener más de 1000 cheques." });
+    respuestas("BCO2", { 2, -1 });
+    f.BtnNueva->click();
+    EXPECT_EQ(chequeras(), QStringLiteral("1|BCO1|1|4|4"));
+
+    respuestas("BCO2", { 2, 100, 120 });
+    f.BtnNueva->click();
+    EXPECT_EQ(chequeras(), QStringLiteral("1|BCO1|1|4|4;2|BCO2|100|120|21"));
+    ASSERT_EQ(f.MyQChequeras->recordCount(), 2);
+    EXPECT_EQ(f.BtnConsultar->text(), QStringLiteral("Consultar cheques de BCO2 - 2"))
+        << "the new checkbook is the current one";
+
+    // The edit starts on the checkbook's own values and keeps its bank when accepted as shown.
+    QList<qint64> vistos;
+    AlMostrarse<TFrmEmpresasCodigo>([&vistos](TFrmEmpresasCodigo *e) {
+        EXPECT_EQ(e->JvEditCod->text().trimmed(), QStringLiteral("BCO2"));
+        AlMostrarse<TFrmIntDlg>([&vistos](TFrmIntDlg *d) {
+            vistos << d->JvSpnEditCant->value();
+            AlMostrarse<TFrmIntDlg>([&vistos](TFrmIntDlg *d2) {
+                vistos << d2->JvSpnEditCant->value();
+                AlMostrarse<TFrmIntDlg>([&vistos](TFrmIntDlg *d3) {
+                    vistos << d3->JvSpnEditCant->value();
+                    d3->JvSpnEditCant->setValue(130);
+                    QTest::keyClick(d3, Qt::Key_F2);
+                });
+                QTest::keyClick(d2, Qt::Key_F2);
+            });
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        QTest::keyClick(e, Qt::Key_F2);
+    });
+    f.BtnEditar->click();
+    EXPECT_EQ(vistos, (QList<qint64> { 2, 100, 120 }));
+    EXPECT_EQ(chequeras(), QStringLiteral("1|BCO1|1|4|4;2|BCO2|100|130|31"));
+    EXPECT_EQ(f.MyQChequeras->recordCount(), 2);
+}
+
 TEST_F(FrmChequerasTest, CadaEntradaAbreSuPantalla)
 {
     const qint64 id = cheque(Cheque().NroInterno("8").NroCheque("A").IdRecibidoDe(40));
