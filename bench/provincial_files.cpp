@@ -146,8 +146,9 @@ struct TArchivoMedido
 {
     const char *nombre;
     QString plano; // the same rows, read plainly
-    std::function<bool(const QString &ruta)> escribir;
-    std::vector<double> msPlano, msArchivo;
+    // Writes the file; `consulta` takes the milliseconds its query took to open.
+    std::function<bool(const QString &ruta, double &consulta)> escribir;
+    std::vector<double> msPlano, msArchivo, msConsulta;
     qint64 lineas = 0;
 };
 
@@ -202,9 +203,9 @@ int main(int argc, char **argv)
     const TEntidadIBB entidad = EntidadIBBActual();
     // Opens the rows of the kind and writes its file.
     const auto archivoIBB = [&](TArchivoIBB tipo) {
-        return [&, tipo](const QString &ruta) {
+        return [&, tipo](const QString &ruta, double &consulta) {
             platform::Query q(DtMod->MyConnection);
-            AbrirOperacionesIBB(q, tipo, mes, {});
+            consulta = bench::medir([&] { AbrirOperacionesIBB(q, tipo, mes, {}); });
             return EscribirArchivoIBB(
                 q, ruta, [&](const TFilaDatos &f) { return LineaIBB(tipo, entidad, f); });
         };
@@ -213,22 +214,22 @@ int main(int argc, char **argv)
     archivos.push_back({ "province's perceptions (monthly)",
         desde + QStringLiteral("OT.Id_Provincia = 2 AND OT.Id_Tributo = 2 AND ") + fechas
             + QStringLiteral(" AND OT.TipoCompCertificado IN (12, 13)") + orden,
-        [&](const QString &ruta) {
+        [&](const QString &ruta, double &consulta) {
             platform::Query q(DtMod->MyConnection);
-            AbrirPercepcionesArba(q, mensual.Fechas(), {});
+            consulta = bench::medir([&] { AbrirPercepcionesArba(q, mensual.Fechas(), {}); });
             return EscribirArchivoIBB(q, ruta, [](const TFilaDatos &f) {
                 return LineaPercepcionArba(f, TMetodoArba::Mensual);
             });
         },
-        {}, {} });
+        {}, {}, {} });
     archivos.push_back({ "City's perceptions made",
         desde + QStringLiteral("OT.Id_Provincia = 1 AND OT.Id_Tributo = 2 AND ") + fechas
             + QStringLiteral(" AND OT.TipoCompCertificado IN (12, 13)") + orden,
-        archivoIBB(TArchivoIBB::AgipPracticadas), {}, {} });
+        archivoIBB(TArchivoIBB::AgipPracticadas), {}, {}, {} });
     archivos.push_back({ "multilateral perceptions suffered",
         desde + QStringLiteral("OT.Id_Tributo = 2 AND ") + fechas
             + QStringLiteral(" AND OT.TipoCompCertificado IN (26, 27)") + orden,
-        archivoIBB(TArchivoIBB::SiferePercepciones), {}, {} });
+        archivoIBB(TArchivoIBB::SiferePercepciones), {}, {}, {} });
 
     std::vector<double> hash;
     long long checksum = 0;
@@ -239,9 +240,11 @@ int main(int argc, char **argv)
             const QString ruta = dir.filePath(QStringLiteral("archivo%1_%2.txt").arg(k).arg(ronda));
             QElapsedTimer t;
             t.start();
-            if (!a.escribir(ruta))
+            double consulta = 0;
+            if (!a.escribir(ruta, consulta))
                 std::fprintf(stderr, "%s: %s\n", a.nombre, qPrintable(guion.textos().join(u'\n')));
             a.msArchivo.push_back(ms(t));
+            a.msConsulta.push_back(consulta);
             QFile f(ruta);
             if (f.open(QIODevice::ReadOnly))
                 a.lineas = f.readAll().count('\n');
@@ -269,8 +272,9 @@ int main(int argc, char **argv)
     std::printf("Gross-income files over %d rows each (medians of 3):\n", rows);
     for (const TArchivoMedido &a : archivos) {
         const double p = bench::median(a.msPlano), f = bench::median(a.msArchivo);
-        std::printf("%s: plain read %.1f ms, file %.1f ms (%lld lines), ratio file/plain %.2f\n",
-            a.nombre, p, f, a.lineas, f / p);
+        std::printf("%s: plain read %.1f ms, file %.1f ms (%lld lines; its query opened in %.1f "
+                    "ms), ratio file/plain %.2f\n",
+            a.nombre, p, f, a.lineas, bench::median(a.msConsulta), f / p);
     }
     std::printf("province's hash step (zip, digest, rename): %.1f ms\n", bench::median(hash));
     const int total = bench::kPuestos * cada;
