@@ -138,6 +138,11 @@ inline QStringList InsercionesDelComprobante(QSqlDatabase db, const QString &bas
                 const QString &col = columnas.at(i);
                 if (col == clave)
                     v << kMarcaId;
+                else if (tabla.compare(QLatin1String("ComprobantesGrabaciones"),
+                             Qt::CaseInsensitive)
+                        == 0
+                    && col == QLatin1String("Marca")) // one mark per save
+                    v << QStringLiteral("UUID()");
                 else if (col == QLatin1String("NroComprobante")
                     || (tabla == QLatin1String("ComprobantesCalc")
                         && col == QLatin1String("Numero")))

@@ -12,6 +12,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/frmricheditdlg.h"
 #include "foundation/importesreglas.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/pantalla/frmmodopago.h"
 #include "operations/proyectos/frmproyeccionctacte.h"
 #include "operations/proyectos/frmproyectosabm.h"
@@ -55,6 +56,10 @@ TDialogosProyectos::TDialogosProyectos()
         return true;
     })
     , ModoPago([](const SetOfByte &modos) { return SeleccionarModoPago(modos); })
+    , CalcularVuelto(
+          [](const QString &divisa, bool debeCubrir, TImporte &aCobrar, TImporte &recibido) {
+              return ::CalcularVuelto(divisa, debeCubrir, aCobrar, recibido) == QMessageBox::Ok;
+          })
     , EditarRenglon([](const QString &titulo, quint8 tipoPrecio, TRCompDetalle &renglon) {
         return EditarRenglonComprobante(titulo, tipoPrecio, renglon);
     })

@@ -29,6 +29,11 @@ struct TDialogosProyectos
     platform::Hook<bool(const TREmpresa &titular, qint64 &idLugar)> ElegirLugarEntrega;
     // The payment mode among those offered; 0 when cancelled.
     platform::Hook<quint8(const SetOfByte &modos)> ModoPago;
+    // The change calculator of a cash payment: the amount to collect comes back cut (or as the
+    // cash received when it falls short); true when accepted.
+    platform::Hook<bool(const QString &divisa, bool debeCubrir, TImporte &aCobrar,
+        TImporte &recibido)>
+        CalcularVuelto;
     // The line dialog of the composition ("Seleccione un Ítem").
     platform::Hook<bool(const QString &titulo, quint8 tipoPrecio, TRCompDetalle &renglon)>
         EditarRenglon;

@@ -4,6 +4,7 @@
 #include "accounts/financiacion/financiacion.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
@@ -16,10 +17,12 @@
 #include "operations/proyectos/dialogosproyectos.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
+#include "treasury/divisas.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -232,10 +235,18 @@ void PagarAnticipoGasto(qint32 idComp)
             cobro.InsertarCajaDetComprobante(c, QStringLiteral("C"), concepto);
             return;
         }
+        TImporte importe = c.Saldo;
+        if (modo == 1 && OpcionSucursal("PreguntaVuelto")) {
+            // Cash that falls short is a part payment of what was handed over; without an
+            // account the holder must cover it all. A calculator closed unanswered asks again.
+            TImporte recibido;
+            if (!DialogosProyectos().CalcularVuelto(
+                    GetNombreAbrDivisa(GetMonedaSucursal()), !e.CuentaCC, importe, recibido))
+                continue;
+        }
         TAComprobantesImpagos lista {};
         lista[0].C = c;
-        lista[0].ImporteAImputar = c.Saldo;
-        TImporte importe = c.Saldo;
+        lista[0].ImporteAImputar = importe;
         cobro.MostrarImputarComprobantesImpagos(TOCCobro, true, lista, e, importe);
         if (modo == 1) {
             if (cobro.GrabarCobroPagoEnEfectivo(

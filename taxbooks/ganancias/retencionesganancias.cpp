@@ -86,7 +86,9 @@ bool GrabarRetencionGanancias(const TRetencionGanancias &r, TRComprobante &comp)
             r.Original.Total, r.Importe, r.Original.Saldo, 20);
     };
     try {
-        if (InsertarComprobanteNumerado(comp, hijos,
+        // Marked: after a lost connection the workstation finds out whether it was stored and
+        // says so, instead of telling a stored withholding as lost (and it being recorded twice).
+        if (InsertarComprobanteNumeradoMarcado(comp, QString(), hijos,
                 QStringLiteral("ComprobantesFacturasOtrosTributos WRITE, "
                                "ComprobantesAfectadosSaldos WRITE")))
             return true;

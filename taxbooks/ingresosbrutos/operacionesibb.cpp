@@ -187,7 +187,7 @@ TEntidadIBB EntidadIBBActual()
 }
 
 void AbrirOperacionesIBB(platform::Query &q, TArchivoIBB archivo, const TPeriodoIB &periodo,
-    const QList<qint64> &ptosVta)
+    const QList<qint64> &ptosVta, const std::function<void(const QString &)> &mostrarSql)
 {
     QString condicion;
     switch (archivo) {
@@ -272,6 +272,8 @@ void AbrirOperacionesIBB(platform::Query &q, TArchivoIBB archivo, const TPeriodo
     // clang-format on
     FechaParam(q.paramByName(QStringLiteral("desde")), periodo.Desde);
     FechaParam(q.paramByName(QStringLiteral("hasta")), periodo.Hasta);
+    if (mostrarSql)
+        mostrarSql(q.sqlText());
     q.open();
 }
 

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 class Query;
 }
@@ -43,9 +45,10 @@ struct TEntidadIBB
 TEntidadIBB EntidadIBBActual();
 
 // Opens the month's rows of that kind (current entity, annulled and deleted out; the chosen
-// points of sale only for the made ones), by date.
+// points of sale only for the made ones), by date. `mostrarSql`, when given, gets the query's
+// text just before it runs.
 void AbrirOperacionesIBB(platform::Query &q, TArchivoIBB archivo, const TPeriodoIB &periodo,
-    const QList<qint64> &ptosVta);
+    const QList<qint64> &ptosVta, const std::function<void(const QString &)> &mostrarSql = {});
 
 // The file line of a row; a null text for a row that gives no line. Throws ERenglonIBB and
 // archivofiscal::EDesbordeCampo as the file writer expects.

@@ -6,6 +6,7 @@
 
 #include "accounts/financiacion/financiacion.h"
 #include "foundation/kzwinregentidad.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/proyectos/busquedaproyectos.h"
 #include "operations/proyectos/dialogosproyectos.h"
@@ -22,6 +23,7 @@
 #include "tests/support/procesohijo.h"
 #include "tests/support/sesionprueba.h"
 #include "vouchers/afectaciones.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -35,6 +37,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 namespace pruebas {
@@ -582,6 +585,73 @@ TEST_F(FinanciacionProyectoTest, ACancelledCompositionWithdrawsTheLedgerRowAndAs
     EXPECT_EQ(preguntas, 2);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1 AND "
                                     "Estado <> 22")
+                         .arg(id)),
+        0);
+}
+
+TEST_F(FinanciacionProyectoTest, CashWithTheChangeAskedCollectsWhatWasHandedOver)
+{
+    SesionPrueba sesion(true);
+    opcion("PreguntaVuelto", true);
+    // In cents.
+    auto saldo = [this](qint32 id) {
+        return entero(
+            QStringLiteral("SELECT ROUND(Saldo * 100) FROM Facturas WHERE Id_Comprobante = %1")
+                .arg(id));
+    };
+    QList<quint8> modos;
+    int preguntas = 0;
+    platform::ScopedHook<quint8(const SetOfByte &)> modo(
+        DialogosProyectos().ModoPago, [&](const SetOfByte &) {
+            ++preguntas;
+            return modos.isEmpty() ? quint8(0) : modos.takeFirst();
+        });
+    struct Caso
+    {
+        bool cuenta;
+        const char *recibido, *vuelto;
+        qint64 saldo;
+    };
+    const Caso casos[] = {
+        // Without an account the cash must cover it all.
+        { false, "300", "50,00", 0 },
+        // With one, less cash is a part payment and the rest stays owed.
+        { true, "100", "-150,00", 15000 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.recibido);
+        exec(QStringLiteral("UPDATE Empresas SET CuentaCC = %1 WHERE Id_Empresa = 50")
+                 .arg(c.cuenta ? 1 : 0));
+        const qint32 id = anticipo("250");
+        ASSERT_NE(id, 0);
+        bool visto = false;
+        AlMostrarse<TFrmDlgVuelto>([&](TFrmDlgVuelto *v) {
+            visto = true;
+            EXPECT_EQ(v->cxCrEdtImpACobrar->text(), QStringLiteral("250,00"));
+            EXPECT_EQ(v->JvLblDivRecibido->text(), QStringLiteral("$"));
+            EXPECT_EQ(v->ImporteSuperior, !c.cuenta);
+            dialogos::Escribir(v->JvCalcEdtImporteRecibido, QLatin1String(c.recibido));
+            EXPECT_EQ(v->cxCrEdtImpVuelto->text(), QLatin1String(c.vuelto));
+            QTest::keyClick(v->JvCalcEdtImporteRecibido, Qt::Key_Return);
+        });
+        modos = { 1 };
+        PagarAnticipoGasto(id);
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(saldo(id), c.saldo);
+    }
+
+    // A calculator closed unanswered collects nothing and asks the mode again.
+    const qint32 id = anticipo("250");
+    platform::ScopedHook<bool(const QString &, bool, TImporte &, TImporte &)> sinRespuesta(
+        DialogosProyectos().CalcularVuelto,
+        [](const QString &, bool, TImporte &, TImporte &) { return false; });
+    modos = { 1, 0 };
+    preguntas = 0;
+    PagarAnticipoGasto(id);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(saldo(id), 25000);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
+                                    "Id_ComprobanteAfectado = %1")
                          .arg(id)),
         0);
 }

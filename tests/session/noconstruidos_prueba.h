@@ -55,6 +55,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosProyectos.ElegirPuntoDeVenta", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.ElegirLugarEntrega", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.ModoPago", 15, TMotivo::Respaldo },
+    { "TDialogosProyectos.CalcularVuelto", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.EditarRenglon", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.EditarComentario", 15, TMotivo::Respaldo },
     { "TDialogosProyectos.EditarProyecto", 15, TMotivo::Respaldo },

@@ -452,6 +452,7 @@ const TGancho kGanchos[] = {
     H(DialogosProyectos, ElegirPuntoDeVenta),
     H(DialogosProyectos, ElegirLugarEntrega),
     H(DialogosProyectos, ModoPago),
+    H(DialogosProyectos, CalcularVuelto),
     H(DialogosProyectos, EditarRenglon),
     H(DialogosProyectos, EditarComentario),
     H(DialogosProyectos, EditarProyecto),

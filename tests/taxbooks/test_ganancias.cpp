@@ -9,6 +9,7 @@
 #include "foundation/frmfloatdlg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
@@ -16,7 +17,13 @@
 #include "taxbooks/ganancias/formulariosganancias.h"
 #include "taxbooks/ganancias/pantalla/frmdlgrg830.h"
 #include "taxbooks/ganancias/retencionesganancias.h"
+#include "tests/foundation/archivos_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/printing/impresion_prueba.h"
+#include "tests/printing/layoutsafip_prueba.h"
+#include "tests/printing/puesto_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
+#include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/procesohijo.h"
@@ -388,6 +395,70 @@ TEST_F(GananciasTest, UnaFallaTrasLaFilaDelTributoNoDejaNadaNiConsumeNumero)
     EXPECT_EQ(comp.NroComprobante, QString::number(antes));
 }
 
+// The link to the server drops right after a statement of the unit that follows the voucher
+// (its tax row, or a refund's application after it): the server undoes the unit, the user is
+// told nothing was stored, and the next withholding takes the number that was not used. When
+// only the reply of the statement that commits is lost, the workstation finds the withholding
+// stored and says so with its number.
+TEST_F(GananciasTest, UnaConexionCaidaTrasLaFilaDelTributoNoDejaNadaNiConsumeNumero)
+{
+    TRetencionGanancias r;
+    r.Empresa = empresa(empleado);
+    r.Fecha = QDateAFecha(QDate(2026, 3, 2));
+    r.Numero = QStringLiteral("1");
+    r.Importe = imp("100");
+    TRComprobante original;
+    ASSERT_TRUE(GrabarRetencionGanancias(r, original));
+    struct Caso
+    {
+        const char *sentencia, *despuesDe;
+        bool devolucion, guardado;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "INSERT INTO ComprobantesFacturasOtrosTributos", "", false, false, "no se guardó nada" },
+        { "INSERT INTO ComprobantesAfectadosSaldos", "INSERT INTO ComprobantesFacturasOtrosTributos",
+            true, false, "no se guardó nada" },
+        { "CALL NumerarComprobanteAlFinal", "", false, true, "pero quedó guardado como" },
+    };
+    testsupport::ConexionPorRelevo conexion;
+    ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        const qint64 antes = proximo();
+        const int comprobantes = cantidad("SELECT COUNT(*) FROM Facturas");
+        const int tributos = cantidad("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos");
+        TRetencionGanancias d = r;
+        d.Devolucion = c.devolucion;
+        d.Original = original;
+        conexion.relevo.perderRespuesta(c.sentencia, c.despuesDe);
+        TRComprobante comp;
+        {
+            MsjGuion guion;
+            EXPECT_EQ(GrabarRetencionGanancias(d, comp), c.guardado);
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida())
+                << conexion.relevo.vistas().toStdString();
+            EXPECT_EQ(comp.IdComprobante != 0, c.guardado);
+            ASSERT_EQ(guion.textos().size(), 1) << guion.textos().join(u'|').toStdString();
+            EXPECT_EQ(guion.ultimo().tipo, c.guardado ? MsjTipo::Informacion : MsjTipo::Error);
+            EXPECT_TRUE(guion.textos().front().contains(QString::fromUtf8(c.aviso)))
+                << guion.textos().front().toStdString();
+        }
+        const int uno = c.guardado ? 1 : 0;
+        EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Facturas"), comprobantes + uno);
+        EXPECT_EQ(
+            cantidad("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos"), tributos + uno);
+        EXPECT_EQ(proximo(), antes + uno);
+        if (c.guardado) {
+            EXPECT_EQ(comp.NroComprobante, QString::number(antes));
+            continue;
+        }
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarRetencionGanancias(d, comp)) << guion.textos().join(u'|').toStdString();
+        EXPECT_EQ(comp.NroComprobante, QString::number(antes));
+    }
+}
+
 const char *const kVarBasePuesto = "CORVANTA_GANANCIAS_BASE";
 const char *const kVarEmpresaPuesto = "CORVANTA_GANANCIAS_EMPRESA";
 const char *const kVarLargadaPuesto = "CORVANTA_GANANCIAS_LARGADA";
@@ -526,6 +597,131 @@ TEST_F(GananciasTest, Formulario799DeUnaQuincena)
     EXPECT_EQ(guion.ultimo().texto,
         QStringLiteral("No se registran Retenciones de ganancias del período 04/2026 "
                        "2da.Quincena."));
+}
+
+// A workstation of the test's own whose layouts print the withholding certificate (type 100 at
+// point of sale 3) and form 799, previewed into PDFs that are read with pdftotext and rendered
+// with pdftoppm (kept under CORVANTA_PDF_DESTINO when set, to be looked at).
+class GananciasImpresionTest : public GananciasTest
+{
+protected:
+    void SetUp() override
+    {
+        GananciasTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec("UPDATE Sucursales SET PreguntaCantidadCopias = 0 WHERE Id_Sucursal = 1");
+        DtMod->MyTSucursales->refresh();
+        ASSERT_TRUE(PosicionarSucursal(1));
+        InicializarRegSucursal(1, libroiva::kEntidad);
+        SetRegDefaultIdPtoVta(1, 3, libroiva::kEntidad);
+        SetDefaultFormsPath(puesto.carpeta());
+        InicializarRegPtoVta(3, libroiva::kEntidad);
+        SetFormsPath(3, puesto.carpeta());
+        SetPDFPath(3, puesto.dir.filePath(QStringLiteral("pdf")));
+        SetPrnTipoCmpPrev(3, TipoCmp::RetencionGananciaPagos, true);
+        KZWinReg->WRegSetPrinterIndex(1, 2);
+        impresion::GuardarLayoutDescrito(puesto.archivo(QStringLiteral("retgan.frm")), kRetencion);
+        impresion::GuardarLayoutDescrito(puesto.archivo(QStringLiteral("f799.frm")),
+            QString::fromLatin1(impresion::kCabeceraAFIP) + QString::fromUtf8(kForm799));
+        archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")),
+            (QStringLiteral("[Frm7]\r\n") + GetNombreComprobante(TipoCmp::RetencionGananciaPagos)
+                + QStringLiteral("=retgan\r\n[AFIPForms]\r\nAFIPForm799s=F799\r\n"))
+                .toLatin1());
+    }
+    void TearDown() override
+    {
+        LiberarDtModComprobantesImpGral();
+        FormularioCargado = false;
+        ArchivoFormulario.clear();
+        GananciasTest::TearDown();
+    }
+    // The one preview: its text, after its page was rendered and found inked.
+    QString paginaUnica(const impresion::VistaAPdf &vista, const char *nombre)
+    {
+        EXPECT_EQ(vista.archivos.size(), 1);
+        if (vista.archivos.size() != 1)
+            return {};
+        impresion::GuardarCopiaPdf(vista.archivos.first(), QString::fromLatin1(nombre));
+        const QImage pagina
+            = impresion::RenderizarPagina(vista.archivos.first(), QString::fromLatin1(nombre));
+        EXPECT_FALSE(pagina.isNull());
+        EXPECT_GT(impresion::PixelesOscuros(pagina), 500);
+        return impresion::TextoPdf(vista.archivos.first());
+    }
+
+    static constexpr const char *kRetencion = R"(
+pagina papel=9 ancho=794 alto=560 orientacion=vertical renglones=1 descripcion=60 sinlimite=0
+fuente nombre="Arial" tam=9 color=000000
+figura top=10 left=10 alto=540 ancho=774 pluma=1 "Marco"
+texto top=20 left=20 alto=20 tam=13 negrita "CERTIFICADO DE RETENCION"
+texto top=20 left=440 alto=18 tam=11 negrita "NroCompYNroPtoVta"
+texto top=140 left=20 alto=16 "Sujeto retenido:"
+texto top=140 left=140 alto=16 negrita "NombreCliente"
+texto top=230 left=140 alto=16 "ValorGen1"
+texto top=250 left=140 alto=16 "ValorGen2"
+texto top=300 left=140 alto=16 "ValorGen3"
+texto top=340 left=140 alto=16 negrita "ValorGen5"
+)";
+    static constexpr const char *kForm799 = R"(
+texto top=20 left=440 alto=20 tam=13 negrita "F. 799 - Retenciones"
+texto top=44 left=440 alto=16 "Periodo"
+texto top=62 left=440 alto=16 "FechaComprobante"
+texto top=120 left=20 alto=18 "RValorGenA1"
+texto top=120 left=80 alto=18 "RValorGenA4"
+texto top=120 left=520 alto=18 "RValorGenA5"
+)";
+    PuestoFormularios puesto;
+};
+
+TEST_F(GananciasImpresionTest, LaRetencionPorSueldoSeImprimeTrasGrabarse)
+{
+    impresion::VistaAPdf vista(puesto.dir.filePath(QStringLiteral("vista")));
+    MsjGuion guion;
+    dialogosSueldo();
+    ComandoMenu(QStringLiteral("ActSiapGanImpRetGanSueldo"))();
+    ASSERT_EQ(cantidad("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 100"), 1)
+        << guion.textos().join(u'|').toStdString();
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+    const QString texto = paginaUnica(vista, "retencion_sueldo");
+    for (const char *esperado : { "CERTIFICADO DE RETENCION", "Juan Empleado",
+             "Impuesto a las Ganancias", "Rentas del Trabajo Personal",
+             "Recibo de Sueldo Nro. 000000000123", "$ 1.500,00", "2015-00000001" })
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado)))
+            << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(GananciasImpresionTest, ElFormulario799DeUnaQuincenaSeImprimeConAmbosCodigos)
+{
+    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+         "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Total, Estado) VALUES "
+         "(1, 5, 1, 3, 100, '2026', '1', '2026-03-02', 100.5, 20), "
+         "(2, 5, 1, 3, 100, '2026', '2', '2026-03-15', 200, 20), "
+         "(3, 5, 1, 3, 116, '0001', '3', '2026-03-10', 1234.5, 20), "
+         "(4, 5, 1, 3, 100, '2026', '4', '2026-03-10', 999, 3)");
+    impresion::VistaAPdf vista(puesto.dir.filePath(QStringLiteral("vista")));
+    MsjGuion guion;
+    AlMostrarse<TFrmDlgFecha>([](TFrmDlgFecha *d) {
+        d->DtTmPckFecha->setDate(QDate(2026, 3, 20));
+        AlMostrarse<TFrmDlgPeriodo>([](TFrmDlgPeriodo *p) {
+            p->CmbxMes->setCurrentIndex(2);
+            p->CmbxAno->setCurrentText(QStringLiteral("2026"));
+            p->cxChkBx1erQ->setChecked(true);
+            p->cxChkBx2daQ->setChecked(false);
+            QTest::keyClick(p, Qt::Key_F2);
+        });
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    ComandoMenu(QStringLiteral("ActSiapGanImpForm799sPagoACuenta"))();
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+    const QString texto = paginaUnica(vista, "formulario799");
+    for (const char *esperado : { "F. 799 - Retenciones", "Cinco SA", "1er.Quincena",
+             "20/03/2026", "217", "Impuesto a las Ganancias", "300,50", "767",
+             "Impuesto al Valor Agregado", "1.234,50" })
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado)))
+            << esperado << "\n" << texto.toStdString();
+    // The annulled withholding stays out of the total.
+    EXPECT_FALSE(texto.contains(QStringLiteral("1.299,50"))) << texto.toStdString();
 }
 
 class RG830Test : public GananciasTest

@@ -2,6 +2,7 @@
 // month opened from the menu with every dialog answered and each file read back byte by byte
 // against the format's field table.
 
+#include "foundation/dtmod.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -237,6 +238,42 @@ TEST_F(OperacionesIBBTest, PracticadasPorPuntoDeVentaConReporteYPlanilla)
     ASSERT_TRUE(excel);
     EXPECT_EQ(excel->propuesto, QStringLiteral("ARCIBA Retenciones - Marzo2026.xls"));
     EXPECT_TRUE(QFile::exists(ruta("planilla.xlsx")));
+}
+
+TEST_F(OperacionesIBBTest, ElDebugSoloDelSupervisorMuestraLaConsultaDeLaCiudad)
+{
+    struct Caso
+    {
+        const char *accion;
+        bool supervisor, marcado, muestra;
+    };
+    const Caso casos[] = {
+        { "ActIBBAGIPPercRet_Practicadas", true, true, true },
+        { "ActIBBAGIPPercRet_Sufridas", true, true, true },
+        { "ActIBBAGIPPercRet_Practicadas", true, false, false },
+        // Hidden from another user, a box left checked counts for nothing.
+        { "ActIBBAGIPPercRet_Sufridas", false, true, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.accion) + (c.supervisor ? " supervisor" : " usuario"));
+        const auto anterior = FijarEsSupervisor([&] { return c.supervisor; });
+        MsjGuion guion;
+        pantalla(c.accion, [&](TFrmOperacionesIBB *f) {
+            ASSERT_TRUE(f->ChkDebug);
+            EXPECT_EQ(f->ChkDebug->isVisible(), c.supervisor);
+            EXPECT_EQ(f->ChkDebug->text(), QStringLiteral("Debug"));
+            f->ChkDebug->setChecked(c.marcado);
+            EXPECT_TRUE(f->Consultar());
+        });
+        FijarEsSupervisor(anterior);
+        const bool mostrada = !guion.pedidos().empty()
+            && guion.pedidos().front().texto.startsWith(QStringLiteral("SELECT OT.Id_OtroTributo"));
+        EXPECT_EQ(mostrada, c.muestra) << guion.textos().join(u'|').toStdString();
+        EXPECT_EQ(guion.pedidos().size(), c.muestra ? 1u : 0u);
+    }
+    // The multilateral screen has no such box.
+    pantalla("ActIBBSifereWebRetPercSufridas",
+        [](TFrmOperacionesIBB *f) { EXPECT_EQ(f->ChkDebug, nullptr); });
 }
 
 TEST_F(OperacionesIBBTest, SufridasEnLaCiudad)

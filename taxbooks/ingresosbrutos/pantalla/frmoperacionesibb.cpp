@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgperiodo.h"
 #include "foundation/kzdbgrids.h"
@@ -16,6 +17,7 @@
 #include "taxbooks/ingresosbrutos/pantalla/pantallaibb.h"
 #include "taxbooks/ingresosbrutos/pantalla/selectorptosvta.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +40,11 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     CboBxTOper->setObjectName(QStringLiteral("CboBxTOper"));
     CboBxTOper->addItems(leyendas);
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
+    if (!esSifere()) {
+        ChkDebug = new QCheckBox(QStringLiteral("Debug"), this);
+        ChkDebug->setObjectName(QStringLiteral("ChkDebug"));
+        ChkDebug->setVisible(EsSupervisor());
+    }
     LblEstado = new QLabel(this);
     LblEstado->setObjectName(QStringLiteral("LblEstado"));
     BtGeneraTxt = CrearBoton(this, "BtGeneraTxt",
@@ -55,6 +62,8 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     filtros->addWidget(new QLabel(QStringLiteral("Tipo de Operación :"), this));
     filtros->addWidget(CboBxTOper);
     filtros->addWidget(BtnConsultar);
+    if (ChkDebug)
+        filtros->addWidget(ChkDebug);
     filtros->addStretch(1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
@@ -103,8 +112,12 @@ bool TFrmOperacionesIBB::Consultar()
     habilitar(false);
     const TArchivoIBB tipo = Tipos[size_t(qBound(0, CboBxTOper->currentIndex(), 1))];
     try {
+        // The box counts only for whom it is shown.
+        std::function<void(const QString &)> mostrarSql;
+        if (ChkDebug && EsSupervisor() && ChkDebug->isChecked())
+            mostrarSql = [](const QString &sql) { MsjMostrar(sql); };
         AbrirOperacionesIBB(*MyQOperaciones, tipo, MesCompleto(anio, mes),
-            PtosVta ? PtosVta->Elegidos() : QList<qint64>());
+            PtosVta ? PtosVta->Elegidos() : QList<qint64>(), mostrarSql);
     } catch (const platform::DatabaseError &e) {
         MsjError(QString::fromUtf8(e.what()));
         return false;

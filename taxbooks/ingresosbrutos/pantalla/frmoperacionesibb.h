@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class TSelectorPtosVta;
@@ -33,6 +34,8 @@ public:
     QComboBox *CboBxTOper;
     TSelectorPtosVta *PtosVta = nullptr; // the made ones only
     QPushButton *BtnConsultar;
+    // The City's screens: shown to the supervisor only, it shows the query's SQL before it runs.
+    QCheckBox *ChkDebug = nullptr;
     QLabel *LblEstado; // the status bar, or the total
     QPushButton *BtGeneraTxt;
     QPushButton *BtnReporte;
