@@ -200,27 +200,33 @@ TTablaGrilla leerTabla(const QString &sql, QProgressDialog *progreso)
     if (total > 0)
         t.Filas.reserve(size_t(total));
     while (q.next()) {
-        std::vector<TValorGrilla> fila(static_cast<size_t>(n));
+        // Each cell built in its place once (no empty cell assigned over): a listing reads
+        // hundreds of thousands of them.
+        std::vector<TValorGrilla> fila;
+        fila.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if (v.isNull())
+            if (v.isNull()) {
+                fila.emplace_back();
                 continue;
+            }
             switch (tipos[size_t(i)]) {
             case TTipo::Entero:
-                fila[size_t(i)] = v.toLongLong();
+                fila.emplace_back(std::in_place_type<qint64>, v.toLongLong());
                 break;
             case TTipo::Importe:
-                fila[size_t(i)] = importeDe(v);
+                fila.emplace_back(std::in_place_type<TImporte>, importeDe(v));
                 break;
             case TTipo::Fecha:
-                fila[size_t(i)]
-                    = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+                fila.emplace_back(std::in_place_type<QDate>,
+                    v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate());
                 break;
             case TTipo::Texto:
                 if (v.typeId() == QMetaType::QString)
-                    fila[size_t(i)] = std::move(*static_cast<QString *>(v.data()));
+                    fila.emplace_back(
+                        std::in_place_type<QString>, std::move(*static_cast<QString *>(v.data())));
                 else
-                    fila[size_t(i)] = v.toString();
+                    fila.emplace_back(std::in_place_type<QString>, v.toString());
                 break;
             }
         }
