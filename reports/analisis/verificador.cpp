@@ -159,8 +159,10 @@ QHash<int, QSet<qint64>> TVerificacion::existentes(
             lista << QString::number(t);
     TSqlGrilla s;
     // clang-format off
+    // The index that holds the number: the gaps' ranges are then checked on its entries and only
+    // the numbers inside them read their rows (the point of sale's own index reads every row).
     s.Linea(QStringLiteral("SELECT F.TipoComprobante, CAST(F.NroComprobante AS UNSIGNED) AS Nro"))
-        .Linea(QStringLiteral("FROM Facturas AS F"))
+        .Linea(QStringLiteral("FROM Facturas AS F FORCE INDEX (Inx3)"))
         .Linea(QStringLiteral("WHERE (F.Id_Entidad = :entidad) AND (F.Id_Sucursal = :sucursal)"))
         .Linea(QStringLiteral("AND (F.Id_PtoVta = :ptovta) AND (F.Estado <> 22)"))
         .Linea(QStringLiteral("AND (F.TipoComprobante IN (") + lista.join(u',') + QStringLiteral("))"));
