@@ -1,8 +1,9 @@
 // Article movement reports over a year of `rows` voucher lines. In the same run: the per-article
 // totals and the monthly totals (read and laid out) against the plain aggregate of the same rows
 // (the same groups and sums, no stored function), and the detailed listing with its VAT matrix
-// over `rows / 3` lines against a plain SELECT of the same rows. Prints the three ratios; needs
-// the private server's CORVANTA_DB_*.
+// over `rows / 3` lines against a plain SELECT of the same rows and of every column the listing
+// reads (its rate and discounts too). Prints the three ratios; needs the private server's
+// CORVANTA_DB_*.
 //
 //     bash scripts/bench.sh article_reports [rows]
 
@@ -134,7 +135,8 @@ int main(int argc, char **argv)
             QStringLiteral("SELECT V.Fecha, V.CodigoArticulo, V.DescripcionArticulo, V.Cantidad, "
                            "V.CodigoEmpresa, V.NombreEmpresa, V.NetoGravado, V.Precio, V.PorcIVA, "
                            "V.ImporteIVA, V.CondicionIVA, V.TipoComprobante, V.NroPtoVta, "
-                           "V.NroComprobante, V.Rubro FROM Ventas AS V WHERE V.Fecha >= "
+                           "V.NroComprobante, V.Rubro, V.CotizacionDivisa, V.Descuento, "
+                           "V.DescuentoTotal, V.CodigoVendedor FROM Ventas AS V WHERE V.Fecha >= "
                            "'2025-01-01' AND V.Fecha <= '2025-04-30' AND V.Id_Entidad = 5 AND NOT "
                            "V.Estado IN (3, 22) ORDER BY V.Fecha, V.TipoComprobante, V.NroPtoVta, "
                            "V.NroComprobante, V.NroDeRenglon"),

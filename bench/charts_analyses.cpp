@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -78,7 +79,10 @@ int main(int argc, char **argv)
         QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
                        "Descripcion, Id_PtoVtaClase) VALUES (1, 5, '0001', 'Fiscal', 2), "
                        "(2, 5, '0002', 'Otros', 1)"));
-    bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
+    // Enough for the lines and for the vouchers alike: below it the server stops the seeding.
+    bench::run(db,
+        QStringLiteral("SET SESSION max_recursive_iterations = %1")
+            .arg(std::max(rows, kComprobantes) + 10));
     bench::run(db,
         QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase) WITH "
                        "RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 510) "

@@ -41,7 +41,8 @@ TTablaGrilla LeerFilas(const TSqlGrilla &sql)
     d.Niveles = { n };
     TReporteGrilla r(std::move(d));
     r.Leer();
-    return r.Tabla(0);
+    // The rows move out of the report, which ends here (a copy would cost as much as the read).
+    return std::move(const_cast<TTablaGrilla &>(r.Tabla(0)));
 }
 
 void EjecutarSqlGrilla(const TSqlGrilla &sql)

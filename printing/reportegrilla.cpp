@@ -13,6 +13,7 @@
 #include "platform/report/fonts.h"
 #include "platform/xlsxexport.h"
 #include "printing/encabezadolistado.h"
+#include "printing/valorgrilla.h"
 #include "session/permisos.h"
 
 #include <QDateTime>
@@ -22,7 +23,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace platform::report;
@@ -94,8 +97,54 @@ void LigarSqlGrilla(platform::Query &q, const TSqlGrilla &s)
 
 namespace {
 
+// Plain decimal text as the server sends it ("-123.450000000"), read without building the
+// parts as strings; a half in the tenth decimal goes away from zero, as ParseRedondeando does.
+// Empty for anything else (blanks, an exponent, more digits than it reads exactly).
+std::optional<TImporte> importeSimple(const QString &texto)
+{
+    // Plain pointers: this runs for every amount cell of a listing.
+    const char16_t *t = reinterpret_cast<const char16_t *>(texto.constData());
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    const bool negativo = n > 0 && t[0] == u'-';
+    if (negativo)
+        ++i;
+    TImporte::TCrudo entero = 0, fraccion = 0;
+    int enteros = 0, decimales = 0;
+    bool subir = false;
+    for (; i < n && t[i] != u'.'; ++i) {
+        const char16_t c = t[i];
+        if (c < u'0' || c > u'9' || ++enteros > 18)
+            return std::nullopt;
+        entero = entero * 10 + (c - u'0');
+    }
+    if (enteros == 0)
+        return std::nullopt;
+    if (i < n) {
+        if (++i == n)
+            return std::nullopt; // "12." has no digits after the point
+        for (; i < n; ++i) {
+            const char16_t c = t[i];
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            if (decimales < TImporte::Escala)
+                fraccion = fraccion * 10 + (c - u'0');
+            else if (decimales == TImporte::Escala)
+                subir = c >= u'5';
+            ++decimales;
+        }
+    }
+    for (int d = std::min(decimales, TImporte::Escala); d < TImporte::Escala; ++d)
+        fraccion *= 10;
+    TImporte::TCrudo m = entero * TImporte::Unidad + fraccion + (subir ? 1 : 0);
+    return TImporte::DesdeCrudo(negativo ? -m : m);
+}
+
 TImporte importeDe(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::QString)
+        if (auto i = importeSimple(*static_cast<const QString *>(v.constData())))
+            return *i;
     const QString t = v.toString().trimmed();
     if (auto i
         = TImporte::ParseRedondeando(t, TImporte::Escala, TModoRedondeo::MitadAlejandoseDeCero))
@@ -148,25 +197,36 @@ TTablaGrilla leerTabla(const QString &sql, QProgressDialog *progreso)
     const int total = q.size();
     if (progreso && total > 0)
         progreso->setMaximum(total);
+    if (total > 0)
+        t.Filas.reserve(size_t(total));
     while (q.next()) {
-        std::vector<TValorGrilla> fila(static_cast<size_t>(n));
+        // Each cell built in its place once (no empty cell assigned over): a listing reads
+        // hundreds of thousands of them.
+        std::vector<TValorGrilla> fila;
+        fila.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
-            if (v.isNull())
+            QVariant v = q.value(i);
+            if (v.isNull()) {
+                fila.emplace_back();
                 continue;
+            }
             switch (tipos[size_t(i)]) {
             case TTipo::Entero:
-                fila[size_t(i)] = v.toLongLong();
+                fila.emplace_back(std::in_place_type<qint64>, v.toLongLong());
                 break;
             case TTipo::Importe:
-                fila[size_t(i)] = importeDe(v);
+                fila.emplace_back(std::in_place_type<TImporte>, importeDe(v));
                 break;
             case TTipo::Fecha:
-                fila[size_t(i)]
-                    = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+                fila.emplace_back(std::in_place_type<QDate>,
+                    v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate());
                 break;
             case TTipo::Texto:
-                fila[size_t(i)] = v.toString();
+                if (v.typeId() == QMetaType::QString)
+                    fila.emplace_back(
+                        std::in_place_type<QString>, std::move(*static_cast<QString *>(v.data())));
+                else
+                    fila.emplace_back(std::in_place_type<QString>, v.toString());
                 break;
             }
         }
@@ -193,6 +253,14 @@ QString TSqlGrilla::Expandido() const
 
 int TTablaGrilla::Columna(const QString &campo) const
 {
+    // Callers mostly spell the name as the query does: found without a lower-case copy, which
+    // would otherwise be made for every cell read. Names repeated in another case keep the
+    // index's answer (the last of them).
+    if (Indice.size() == Campos.size()) {
+        const qsizetype exacto = Campos.indexOf(campo);
+        if (exacto >= 0)
+            return int(exacto);
+    }
     return Indice.value(campo.toLower(), -1);
 }
 
@@ -214,7 +282,11 @@ QString TTablaGrilla::Texto(int fila, const QString &campo) const
 
 qint64 TTablaGrilla::Entero(int fila, const QString &campo) const
 {
-    const TValorGrilla &v = Valor(fila, campo);
+    return EnteroValorGrilla(Valor(fila, campo));
+}
+
+qint64 EnteroValorGrilla(const TValorGrilla &v)
+{
     if (const auto *n = std::get_if<qint64>(&v))
         return *n;
     if (const auto *s = std::get_if<QString>(&v))
@@ -224,9 +296,8 @@ qint64 TTablaGrilla::Entero(int fila, const QString &campo) const
     return 0;
 }
 
-TImporte TTablaGrilla::Importe(int fila, const QString &campo) const
+TImporte ImporteValorGrilla(const TValorGrilla &v)
 {
-    const TValorGrilla &v = Valor(fila, campo);
     if (const auto *i = std::get_if<TImporte>(&v))
         return *i;
     if (const auto *n = std::get_if<qint64>(&v))
@@ -234,6 +305,39 @@ TImporte TTablaGrilla::Importe(int fila, const QString &campo) const
     if (const auto *s = std::get_if<QString>(&v))
         return TImporte::Parse(s->trimmed()).value_or(TImporte());
     return {};
+}
+
+namespace {
+
+// The amounts of a column of a table's rows, the column found once.
+class TLectorImporte
+{
+public:
+    TLectorImporte(const TTablaGrilla &t, const TColumnaGrilla &c)
+        : m_t(t)
+        , m_c(c)
+        , m_indice(c.Calculo ? -1 : t.Columna(c.Campo))
+    { }
+    TImporte operator()(int fila) const
+    {
+        if (m_c.Calculo)
+            return m_c.Calculo(m_t, fila);
+        if (m_indice < 0 || fila < 0 || size_t(fila) >= m_t.Filas.size())
+            return {};
+        return ImporteValorGrilla(m_t.Filas[size_t(fila)][size_t(m_indice)]);
+    }
+
+private:
+    const TTablaGrilla &m_t;
+    const TColumnaGrilla &m_c;
+    int m_indice;
+};
+
+} // namespace
+
+TImporte TTablaGrilla::Importe(int fila, const QString &campo) const
+{
+    return ImporteValorGrilla(Valor(fila, campo));
 }
 
 QDate TTablaGrilla::Fecha(int fila, const QString &campo) const
@@ -662,6 +766,9 @@ void TReporteGrilla::Armar()
             return;
         const TTablaGrilla &t = m_tablas[size_t(nivel)];
         const auto &cols = e->Columnas[size_t(nivel)];
+        std::vector<TLectorImporte> lectores;
+        for (size_t i = 0; i < n; ++i)
+            lectores.emplace_back(t, cols[size_t(e->IndicesTotales[i])]);
         std::vector<int> impresas;
         for (size_t p = 0; p < pages.size(); ++p)
             for (const Placement &pl : pages[p]) {
@@ -673,9 +780,7 @@ void TReporteGrilla::Armar()
                 if (m_d.SumaFila && !m_d.SumaFila(t, pl.iteration))
                     continue;
                 for (size_t i = 0; i < n; ++i) {
-                    const TColumnaGrilla &c = cols[size_t(e->IndicesTotales[i])];
-                    const TImporte v
-                        = c.Calculo ? c.Calculo(t, pl.iteration) : t.Importe(pl.iteration, c.Campo);
+                    const TImporte v = lectores[i](pl.iteration);
                     TotalesPagina[p][i] += v;
                     TotalesFinales[i] += v;
                 }

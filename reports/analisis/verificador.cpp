@@ -1,10 +1,14 @@
 #include "reports/analisis/verificador.h"
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "printing/reportegrilla.h"
 #include "reports/analisis/comunanalisis.h"
 #include "reports/analisis/dialogosanalisis.h"
@@ -14,6 +18,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 
 using namespace platform::report;
@@ -86,9 +92,12 @@ private:
 
 std::vector<TComp> TVerificacion::leer(int tipo) const
 {
+    // The totals are read only when an amount is checked.
+    const bool conTotales = !m_p.Minimo.EsCero() || !m_p.Maximo.EsCero();
     TSqlGrilla s;
     // clang-format off
-    s.Linea(QStringLiteral("SELECT F.NroPtoVta, F.NroComprobante, F.Fecha, F.Total"))
+    s.Linea(QStringLiteral("SELECT F.NroPtoVta, F.NroComprobante, F.Fecha")
+            + (conTotales ? QStringLiteral(", F.Total") : QString()))
         .Linea(QStringLiteral("FROM Facturas AS F"))
         .Linea(QStringLiteral("WHERE (F.Fecha >= :desde) AND (F.Fecha <= :hasta)"))
         .Linea(QStringLiteral("AND (F.TipoComprobante = :tipo)"))
@@ -101,23 +110,41 @@ std::vector<TComp> TVerificacion::leer(int tipo) const
     AgregarFiltroUsuario(s, kEntidadNoBorrados, QStringLiteral("F"));
     s.Linea(QStringLiteral(
         "ORDER BY F.NroPtoVta, F.FECHA, F.TipoComprobante, LPAD(F.NROCOMPROBANTE,8,'0')"));
-    const TTablaGrilla t = LeerFilas(s);
+    // Read straight into the vouchers: a type may hold a hundred thousand of them.
+    if (!DtModConectado())
+        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
+    const QString sql = s.Expandido();
+    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        throw platform::DatabaseError(
+            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
     std::vector<TComp> v;
-    v.reserve(t.Filas.size());
-    const int nro = t.Columna(QStringLiteral("NroComprobante"));
-    for (int i = 0; i < int(t.Filas.size()); ++i) {
+    if (q.size() > 0)
+        v.reserve(size_t(q.size()));
+    QString ptoVta, numero; // of the last one read
+    while (q.next()) {
         TComp c;
-        const TValorGrilla &n = t.Filas[size_t(i)][size_t(nro)];
-        if (const auto *s = std::get_if<QString>(&n))
-            c.Nro = s->trimmed().toLongLong();
-        else if (const auto *e = std::get_if<qint64>(&n))
-            c.Nro = *e;
-        c.Fecha = t.Fecha(i, QStringLiteral("Fecha"));
-        c.Legal = t.Texto(i, QStringLiteral("NroPtoVta")).trimmed() + u'-'
-            + RellenarIzquierda(t.Texto(i, QStringLiteral("NroComprobante")).trimmed(), 8, u'0');
-        c.Total = t.Importe(i, QStringLiteral("Total"));
+        ptoVta = q.value(0).toString();
+        numero = q.value(1).toString();
+        c.Nro = QStringView(numero).trimmed().toLongLong();
+        c.Fecha = q.value(2).toDate();
+        if (conTotales)
+            c.Total = TImporte::ParseRedondeando(q.value(3).toString().trimmed(), TImporte::Escala,
+                TModoRedondeo::MitadAlejandoseDeCero)
+                          .value_or(TImporte());
         v.push_back(std::move(c));
+        if (v.size() == 1)
+            v.front().Legal
+                = ptoVta.trimmed() + u'-' + RellenarIzquierda(numero.trimmed(), 8, u'0');
     }
+    if (q.lastError().type() != QSqlError::NoError)
+        throw platform::DatabaseError(
+            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    // Only the first and the last are named (in the type's heading).
+    if (!v.empty())
+        v.back().Legal = ptoVta.trimmed() + u'-' + RellenarIzquierda(numero.trimmed(), 8, u'0');
     return v;
 }
 
@@ -132,8 +159,10 @@ QHash<int, QSet<qint64>> TVerificacion::existentes(
             lista << QString::number(t);
     TSqlGrilla s;
     // clang-format off
+    // The index that holds the number: the gaps' ranges are then checked on its entries and only
+    // the numbers inside them read their rows (the point of sale's own index reads every row).
     s.Linea(QStringLiteral("SELECT F.TipoComprobante, CAST(F.NroComprobante AS UNSIGNED) AS Nro"))
-        .Linea(QStringLiteral("FROM Facturas AS F"))
+        .Linea(QStringLiteral("FROM Facturas AS F FORCE INDEX (Inx3)"))
         .Linea(QStringLiteral("WHERE (F.Id_Entidad = :entidad) AND (F.Id_Sucursal = :sucursal)"))
         .Linea(QStringLiteral("AND (F.Id_PtoVta = :ptovta) AND (F.Estado <> 22)"))
         .Linea(QStringLiteral("AND (F.TipoComprobante IN (") + lista.join(u',') + QStringLiteral("))"));
@@ -206,6 +235,8 @@ void TVerificacion::Tipo(int tipo)
 
     for (size_t i = 0; i + 1 < v.size(); ++i) {
         const TComp &a = v[i], &b = v[i + 1];
+        if (a.Nro + 1 == b.Nro)
+            continue; // the usual case: nothing to say
         const QString n = QString::number(a.Nro), m = QString::number(b.Nro);
         if (b.Nro < a.Nro) {
             linea(QStringLiteral("al Comprobante Nº: ") + n + QStringLiteral(" le sigue el Nº: ")
@@ -254,8 +285,9 @@ void TVerificacion::Tipo(int tipo)
     porNumero.reserve(v.size());
     for (const TComp &c : v)
         porNumero.push_back(&c);
-    std::stable_sort(porNumero.begin(), porNumero.end(),
-        [](const TComp *x, const TComp *y) { return x->Nro < y->Nro; });
+    const auto menorNro = [](const TComp *x, const TComp *y) { return x->Nro < y->Nro; };
+    if (!std::is_sorted(porNumero.cbegin(), porNumero.cend(), menorNro))
+        std::stable_sort(porNumero.begin(), porNumero.end(), menorNro);
     for (size_t i = 0; i + 1 < porNumero.size(); ++i)
         if (porNumero[i + 1]->Fecha < porNumero[i]->Fecha) {
             linea(QStringLiteral("El Comprobante Nº: ") + QString::number(porNumero[i + 1]->Nro)

@@ -8,6 +8,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
+#include "printing/valorgrilla.h"
 #include "reports/dialogosreportes.h"
 #include "reports/marcoreporte.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -136,16 +137,27 @@ std::vector<QStringList> matrizIva(const TTablaGrilla &t, const std::vector<int>
     const TImporte t105 = TImporte::DesdeTexto(QStringLiteral("10.5"));
     std::array<TCeldasIva, std::size(kFilasIva)> m {};
     TCeldasIva tot {};
+    // The columns found once: the listing may hold a hundred thousand lines.
+    const auto celda = [&t](const char *campo) {
+        const int c = t.Columna(QLatin1String(campo));
+        return [&t, c](int f) -> const TValorGrilla & {
+            static const TValorGrilla nulo;
+            return c < 0 ? nulo : t.Filas[size_t(f)][size_t(c)];
+        };
+    };
+    const auto condicion = celda("CondicionIVA"), netoGravado = celda("NetoGravado"),
+               importeIva = celda("ImporteIva"), tasaIva = celda("TasaIva"),
+               precioTotal = celda("PrecioTotal");
     for (int f : filas) {
-        const qint64 cond = t.Entero(f, QStringLiteral("CondicionIVA"));
+        const qint64 cond = EnteroValorGrilla(condicion(f));
         size_t r = 0;
         while (r < std::size(kFilasIva) && kFilasIva[r].Condicion != cond)
             ++r;
         if (r == std::size(kFilasIva))
             continue; // other conditions count in the top totals only
-        const TImporte neto = t.Importe(f, QStringLiteral("NetoGravado"));
-        const TImporte iva = t.Importe(f, QStringLiteral("ImporteIva"));
-        const TImporte tasa = t.Importe(f, QStringLiteral("TasaIva"));
+        const TImporte neto = ImporteValorGrilla(netoGravado(f));
+        const TImporte iva = ImporteValorGrilla(importeIva(f));
+        const TImporte tasa = ImporteValorGrilla(tasaIva(f));
         TCeldasIva &c = m[r];
         c[0] += neto;
         c[1] += iva;
@@ -159,7 +171,7 @@ std::vector<QStringList> matrizIva(const TTablaGrilla &t, const std::vector<int>
             tot[k + 1] += iva;
         }
         c[6] += neto + iva;
-        tot[6] += t.Importe(f, QStringLiteral("PrecioTotal"));
+        tot[6] += ImporteValorGrilla(precioTotal(f));
     }
     const QString mascara = GetMascaraPrecio();
     auto fila = [&](const QString &titulo, const TCeldasIva &c) {

@@ -213,7 +213,9 @@ TDescripcionGrilla DescripcionMovimientosTodos(
     TDescripcionGrilla d;
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmRptArticulosMovimientosTodos2"));
     // Each line's amount is summed once, in the grouped rows; the averages and differences, the
-    // description and the stock are worked out per article over them.
+    // description and the stock are worked out per article over them. The description, the
+    // currency's symbol, the stock and the sort key are the schema functions' own lookups written
+    // inline: a stored function call per article costs more than the aggregate itself.
     const QString cantidad = porPaquete
         ? QStringLiteral("T.Cantidad * IFNULL(NULLIF((SELECT A.CantidadXPaquete FROM "
                          "Articulos AS A WHERE A.Id_Articulo = T.Id_Articulo), 0), 1)")
@@ -222,15 +224,17 @@ TDescripcionGrilla DescripcionMovimientosTodos(
     // clang-format off
     n.Sql.Lineas = {
         QStringLiteral("SELECT T.Id_Articulo, T.Codigo,"),
-        QStringLiteral("IF(IFNULL(T.Id_Articulo, 0) = 0, 'Operaciones sin Código', GetDescripcionArticulo(T.Id_Articulo)) AS Descripcion,"),
+        QStringLiteral("IF(IFNULL(T.Id_Articulo, 0) = 0, 'Operaciones sin Código',"),
+        QStringLiteral("(SELECT A.Descripcion FROM Articulos AS A WHERE A.Id_Articulo = T.Id_Articulo)) AS Descripcion,"),
         QStringLiteral("T.Rubro,"),
         cantidad + QStringLiteral(" AS TotalCantidad,"),
         QStringLiteral("T.TotalCosto, T.TotalCosto / T.Cantidad AS CostoPromedio,"),
         QStringLiteral("T.TotalImporte, T.TotalImporte / T.Cantidad AS VentaPromedio,"),
         QStringLiteral("T.TotalImporte - T.TotalCosto AS TotalDiferencia,"),
         QStringLiteral("(T.TotalImporte - T.TotalCosto) / T.TotalImporte * 100 AS DiferenciaPorc,"),
-        QStringLiteral("GetNombreAbrDivisa(T.Divisa) AS DivisaSimbolo,"),
-        QStringLiteral("GetStockGral(:ident, T.Id_Articulo)AS Stock"),
+        QStringLiteral("(SELECT D.Abreviacion FROM Divisas AS D WHERE D.Codigo = T.Divisa LIMIT 1) AS DivisaSimbolo,"),
+        QStringLiteral("(SELECT IFNULL(SUM(S.Stock), 0) FROM StockInx AS S WHERE S.Id_Entidad = :ident"),
+        QStringLiteral("AND S.Id_Articulo = T.Id_Articulo AND S.Estado = 20 GROUP BY S.Id_Articulo) AS Stock"),
         QStringLiteral("FROM (SELECT V.Id_Articulo, V.CodigoArticulo AS Codigo, V.Rubro, V.Divisa,"),
         QStringLiteral("SUM(V.Cantidad) AS Cantidad, SUM(V.PrecioCosto * V.Cantidad) AS TotalCosto,"),
         QStringLiteral("SUM(") + SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral("*V.Cantidad) AS TotalImporte"),
@@ -243,7 +247,7 @@ TDescripcionGrilla DescripcionMovimientosTodos(
     n.Sql.Valor(QStringLiteral("divisa"), divisa);
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("GROUP BY V.Id_Articulo) AS T"));
-    n.Sql.Linea(QStringLiteral("ORDER BY CompletarCodigo(T.Codigo)"));
+    n.Sql.Linea(QStringLiteral("ORDER BY LPAD(T.Codigo, 20, ' ')")); // short numeric codes first
     TColumnaGrilla cant
         = ColumnaPrecio(QStringLiteral("TotalCantidad"), QStringLiteral("Cant Total"), 18, true);
     n.Columnas = {

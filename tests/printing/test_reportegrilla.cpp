@@ -225,6 +225,48 @@ TEST_F(ReporteGrillaTest, ValuesAreBoundNotPastedIntoTheStatement)
     }
 }
 
+TEST_F(ReporteGrillaTest, AmountsReadExactlyAndRoundPastTheNinthDecimalOnce)
+{
+    // What the server sends for DECIMAL columns and products of them, read as exact amounts; a
+    // tenth decimal of 5 or more rounds away from zero, as the amount parser does.
+    struct TCaso
+    {
+        const char *Expresion;
+        const char *Esperado;
+    };
+    const TCaso casos[] = {
+        { "CAST(0 AS DECIMAL(20,9))", "0" },
+        { "CAST(-1234.5 AS DECIMAL(20,9))", "-1234.5" },
+        { "CAST(0.000000001 AS DECIMAL(20,9))", "0.000000001" },
+        { "CAST(-0.000000001 AS DECIMAL(20,9))", "-0.000000001" },
+        { "CAST(12.3456789995 AS DECIMAL(30,10))", "12.345679" },
+        { "CAST(-12.3456789994 AS DECIMAL(30,10))", "-12.345678999" },
+        { "CAST(-2.0000000005 AS DECIMAL(30,10))", "-2.000000001" },
+        { "CAST(999999999.9999999995 AS DECIMAL(30,10))", "1000000000" },
+        { "CAST(3 AS DECIMAL(20,0))", "3" },
+        { "CAST(123456789012345678901.5 AS DECIMAL(30,1))", "123456789012345678901.5" },
+        { "CAST(1.25 AS DECIMAL(20,9)) * CAST(3.333333333 AS DECIMAL(20,9))", "4.166666666" },
+        { "1.5E0", "1.5" },
+    };
+    QStringList columnas;
+    for (size_t i = 0; i < std::size(casos); ++i)
+        columnas << QStringLiteral("%1 AS Valor%2").arg(QLatin1String(casos[i].Expresion)).arg(i);
+    TDescripcionGrilla d;
+    TNivelGrilla n;
+    n.Sql.Linea(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")));
+    d.Niveles = { n };
+    TReporteGrilla r(std::move(d));
+    ASSERT_TRUE(r.Leer());
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].Expresion);
+        // Names are found in any case.
+        EXPECT_EQ(r.Tabla(0).Importe(0, QStringLiteral("VALOR%1").arg(i)).toString(),
+            QLatin1String(casos[i].Esperado));
+        EXPECT_EQ(r.Tabla(0).Importe(0, QStringLiteral("Valor%1").arg(i)).toString(),
+            QLatin1String(casos[i].Esperado));
+    }
+}
+
 TEST_F(ReporteGrillaTest, CostColumnsAreAbsentWithoutPermission17FromEveryOutput)
 {
     for (const bool conPermiso : { false, true }) {
