@@ -347,15 +347,15 @@ void AnularComisionesOperacion(qint32 idOperacion, quint8 estado)
         // The scheme's credit (or a credit note's debit) given for the commission's voucher.
         const std::vector<qint32> ajustes = ids(
             { QStringLiteral(
-                  "SELECT DISTINCT A.Id_Comprobante FROM ComprobantesAfectadosSaldos R JOIN "
-                  "ComprobantesAfectadosSaldos A ON (A.Id_ComprobanteAfectado = "
-                  "R.Id_ComprobanteAfectado) AND (A.Id_SubComprobante IS NULL) JOIN Facturas F "
-                  "ON F.Id_Comprobante = A.Id_Comprobante WHERE ((R.Id_SubComprobante = :id) OR "
-                  "((R.Id_Comprobante = :id) AND (R.Id_SubComprobante IS NULL))) AND NOT "
-                  "(IFNULL(R.Estado, 0) IN (3, 22)) AND NOT (IFNULL(A.Estado, 0) IN (3, 22)) AND "
-                  "NOT (IFNULL(F.Estado, 0) IN (3, 22)) AND ((F.TipoComprobante = %1 AND "
-                  "F.Concepto LIKE 'Devoluci_n Comp.%') OR (F.TipoComprobante = %2 AND "
-                  "F.Concepto LIKE 'Descuento Comp.%'))")
+                "SELECT DISTINCT A.Id_Comprobante FROM ComprobantesAfectadosSaldos R JOIN "
+                "ComprobantesAfectadosSaldos A ON (A.Id_ComprobanteAfectado = "
+                "R.Id_ComprobanteAfectado) AND (A.Id_SubComprobante IS NULL) JOIN Facturas F "
+                "ON F.Id_Comprobante = A.Id_Comprobante WHERE ((R.Id_SubComprobante = :id) OR "
+                "((R.Id_Comprobante = :id) AND (R.Id_SubComprobante IS NULL))) AND NOT "
+                "(IFNULL(R.Estado, 0) IN (3, 22)) AND NOT (IFNULL(A.Estado, 0) IN (3, 22)) AND "
+                "NOT (IFNULL(F.Estado, 0) IN (3, 22)) AND ((F.TipoComprobante = %1 AND "
+                "F.Concepto LIKE 'Devoluci_n Comp.%') OR (F.TipoComprobante = %2 AND "
+                "F.Concepto LIKE 'Descuento Comp.%'))")
                     .arg(TipoCmp::CreditoCtaCte)
                     .arg(TipoCmp::DebitoCtaCte) },
             c);

@@ -36,13 +36,17 @@
 
 namespace {
 
-using bench::run;
 using bench::kPuestos;
+using bench::run;
 
 constexpr int kPtoVta = 1;
 constexpr int kTipoCheque = 96;
-const QString kMarcaNroCheque = QStringLiteral("\x01" "CHQ" "\x01");
-const QString kMarcaFactura = QStringLiteral("\x01" "FAC" "\x01");
+const QString kMarcaNroCheque = QStringLiteral("\x01"
+                                               "CHQ"
+                                               "\x01");
+const QString kMarcaFactura = QStringLiteral("\x01"
+                                             "FAC"
+                                             "\x01");
 
 // Invoice i of workstation p: its id (also its number).
 qint64 idFactura(int p, int i, int cada)
@@ -233,8 +237,10 @@ QString desvios(QSqlDatabase db, int total, int facturas)
     const qint64 saldos = contar(db,
         QStringLiteral("SELECT COUNT(*) FROM CCEmpreInxSaldos AS S WHERE IFNULL(S.Saldo, 0) <> "
                        "SumaSaldoTotalCCEmpre(S.Id_Entidad, S.Id_Emp)"));
-    return QStringLiteral("receipts %1, cheques %2, balances off %3").arg(recibos).arg(cheques).arg(
-        saldos);
+    return QStringLiteral("receipts %1, cheques %2, balances off %3")
+        .arg(recibos)
+        .arg(cheques)
+        .arg(saldos);
 }
 
 } // namespace
@@ -259,8 +265,8 @@ int main(int argc, char **argv)
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     QStringList empresas;
     for (int p = 0; p < kPuestos; ++p)
-        empresas << QStringLiteral("(%1, 5, 1, 'C%1', 'Cliente %1', 'C', 2, 'P', 1, 20)")
-                        .arg(40 + p);
+        empresas
+            << QStringLiteral("(%1, 5, 1, 'C%1', 'Cliente %1', 'C', 2, 'P', 1, 20)").arg(40 + p);
     if (!run(db, QStringLiteral("DELETE FROM Divisas WHERE Codigo = 'P'"))
         || !run(db,
             QStringLiteral("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES "
@@ -322,7 +328,8 @@ int main(int argc, char **argv)
     for (int p = 0; p < kPuestos; ++p)
         planos.push_back({ QStringLiteral("--plano"), base, archivo, QString::number(p),
             QString::number(cada), dir.filePath(QStringLiteral("largadap")) });
-    const double msPlano = bench::CorrerProcesos(planos, dir.filePath(QStringLiteral("largadap"))).ms;
+    const double msPlano
+        = bench::CorrerProcesos(planos, dir.filePath(QStringLiteral("largadap"))).ms;
     const QString desviosPlano = desvios(db, total, total);
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));

@@ -115,7 +115,8 @@ int plano(const QStringList &a)
         }
         ids << id;
     }
-    bien = bien && ejecutar(q, QString(proyecto).replace(bench::reproduccion::kMarcaId, ids.join(u',')))
+    bien = bien
+        && ejecutar(q, QString(proyecto).replace(bench::reproduccion::kMarcaId, ids.join(u',')))
         && ejecutar(q, QStringLiteral("COMMIT"));
     if (!bien)
         q.exec(QStringLiteral("ROLLBACK"));

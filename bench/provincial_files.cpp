@@ -5,7 +5,8 @@
 // once, each a process of its own (GrabarRetencionGanancias: voucher, tax row and numerator in
 // one unit), against the rows those saves stored replayed by 8 other processes with plain client
 // statements under the numerator row's lock; numbers skipped or repeated are counted on both
-// sides (the save's mark row is replayed with a mark of its own). Prints the ratios; needs the private server's CORVANTA_DB_*.
+// sides (the save's mark row is replayed with a mark of its own). Prints the ratios; needs the
+// private server's CORVANTA_DB_*.
 //
 //     bash scripts/bench.sh provincial_files [rows] [withholdings per workstation]
 
@@ -138,8 +139,9 @@ void sembrar(QSqlDatabase db, int rows)
             "2 * %1, 1, 2 + MOD(Id_Comprobante, 5))), 3, SubTotal, TotalOtrosTributos, 20 "
             "FROM Facturas")
             .arg(rows));
-    bench::run(db, QStringLiteral("ANALYZE TABLE Empresas, Facturas, "
-                                  "ComprobantesFacturasOtrosTributos"));
+    bench::run(db,
+        QStringLiteral("ANALYZE TABLE Empresas, Facturas, "
+                       "ComprobantesFacturasOtrosTributos"));
 }
 
 struct TArchivoMedido
@@ -217,9 +219,8 @@ int main(int argc, char **argv)
         [&](const QString &ruta, double &consulta) {
             platform::Query q(DtMod->MyConnection);
             consulta = bench::medir([&] { AbrirPercepcionesArba(q, mensual.Fechas(), {}); });
-            return EscribirArchivoIBB(q, ruta, [](const TFilaDatos &f) {
-                return LineaPercepcionArba(f, TMetodoArba::Mensual);
-            });
+            return EscribirArchivoIBB(q, ruta,
+                [](const TFilaDatos &f) { return LineaPercepcionArba(f, TMetodoArba::Mensual); });
         },
         {}, {}, {} });
     archivos.push_back({ "City's perceptions made",

@@ -23,9 +23,9 @@ struct TServiciosAnulacion
     } };
     // The commissions the voucher paid as the operation of a sale or credit note (posted with it
     // as voucher) and the customer's credit or debit of the per-account-and-order scheme.
-    platform::Hook<bool(qint32 id, quint8 estado)> AnularComisionesOperacion {
-        [](qint32, quint8) { return true; }
-    };
+    platform::Hook<bool(qint32 id, quint8 estado)> AnularComisionesOperacion { [](qint32, quint8) {
+        return true;
+    } };
     // Undoes the payment detail of a debit note (what it references goes back to 20).
     platform::Hook<bool(qint32 id)> EliminarDetallePago { [](qint32) { return true; } };
     // The interest rows of an interest voucher (57), the instalment of a financing voucher (39,

@@ -31,8 +31,8 @@ struct TDialogosProyectos
     platform::Hook<quint8(const SetOfByte &modos)> ModoPago;
     // The change calculator of a cash payment: the amount to collect comes back cut (or as the
     // cash received when it falls short); true when accepted.
-    platform::Hook<bool(const QString &divisa, bool debeCubrir, TImporte &aCobrar,
-        TImporte &recibido)>
+    platform::Hook<bool(
+        const QString &divisa, bool debeCubrir, TImporte &aCobrar, TImporte &recibido)>
         CalcularVuelto;
     // The line dialog of the composition ("Seleccione un Ítem").
     platform::Hook<bool(const QString &titulo, quint8 tipoPrecio, TRCompDetalle &renglon)>

@@ -113,8 +113,8 @@ namespace {
 void crearTemporal(
     const QString &nombre, const QString &columnas, const QString &select, const Parametros &param)
 {
-    const QString crear = QStringLiteral("CREATE TEMPORARY TABLE ") + nombre
-        + QStringLiteral(" (") + columnas + QStringLiteral(")");
+    const QString crear = QStringLiteral("CREATE TEMPORARY TABLE ") + nombre + QStringLiteral(" (")
+        + columnas + QStringLiteral(")");
     try {
         ejecutar(crear + QStringLiteral(" ENGINE=MEMORY ") + select, param);
     } catch (const platform::DatabaseError &e) {

@@ -313,8 +313,8 @@ TEST_F(ComisionesTest, AnularLaVentaDeshaceElCreditoPorCuentaYOrden)
                       "F.Id_Comprobante = R.Id_ComprobanteAfectado WHERE F.Id_Comprobante = 100")
                   .join(u';'),
         QStringLiteral("3|1000|3"));
-    EXPECT_EQ(valor("SELECT CAST(Saldo AS DOUBLE) FROM Facturas WHERE Id_Comprobante = 101")
-                  .toString(),
+    EXPECT_EQ(
+        valor("SELECT CAST(Saldo AS DOUBLE) FROM Facturas WHERE Id_Comprobante = 101").toString(),
         QStringLiteral("950"));
 }
 

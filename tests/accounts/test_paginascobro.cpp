@@ -212,7 +212,8 @@ TEST_F(PaginasCobroTest, UnCobroConChequeEscaneadoYCupon)
         impresion::VistaAPdf vista(dir.filePath(QStringLiteral("vista")));
         f.BtnVerImagenes->click();
         EXPECT_EQ(vista.titulos,
-            (QStringList { QStringLiteral("Frente del cheque"), QStringLiteral("Dorso del cheque") }));
+            (QStringList {
+                QStringLiteral("Frente del cheque"), QStringLiteral("Dorso del cheque") }));
     }
     // A file that is not a picture is refused.
     const QString texto = dir.filePath(QStringLiteral("nota.jpg"));

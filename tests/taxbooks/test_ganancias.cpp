@@ -417,8 +417,8 @@ TEST_F(GananciasTest, UnaConexionCaidaTrasLaFilaDelTributoNoDejaNadaNiConsumeNum
     };
     const Caso casos[] = {
         { "INSERT INTO ComprobantesFacturasOtrosTributos", "", false, false, "no se guardó nada" },
-        { "INSERT INTO ComprobantesAfectadosSaldos", "INSERT INTO ComprobantesFacturasOtrosTributos",
-            true, false, "no se guardó nada" },
+        { "INSERT INTO ComprobantesAfectadosSaldos",
+            "INSERT INTO ComprobantesFacturasOtrosTributos", true, false, "no se guardó nada" },
         { "CALL NumerarComprobanteAlFinal", "", false, true, "pero quedó guardado como" },
     };
     testsupport::ConexionPorRelevo conexion;
@@ -687,8 +687,8 @@ TEST_F(GananciasImpresionTest, LaRetencionPorSueldoSeImprimeTrasGrabarse)
     for (const char *esperado : { "CERTIFICADO DE RETENCION", "Juan Empleado",
              "Impuesto a las Ganancias", "Rentas del Trabajo Personal",
              "Recibo de Sueldo Nro. 000000000123", "$ 1.500,00", "2015-00000001" })
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado)))
-            << esperado << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                 << texto.toStdString();
 }
 
 TEST_F(GananciasImpresionTest, ElFormulario799DeUnaQuincenaSeImprimeConAmbosCodigos)
@@ -715,11 +715,11 @@ TEST_F(GananciasImpresionTest, ElFormulario799DeUnaQuincenaSeImprimeConAmbosCodi
     ComandoMenu(QStringLiteral("ActSiapGanImpForm799sPagoACuenta"))();
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
     const QString texto = paginaUnica(vista, "formulario799");
-    for (const char *esperado : { "F. 799 - Retenciones", "Cinco SA", "1er.Quincena",
-             "20/03/2026", "217", "Impuesto a las Ganancias", "300,50", "767",
-             "Impuesto al Valor Agregado", "1.234,50" })
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado)))
-            << esperado << "\n" << texto.toStdString();
+    for (const char *esperado :
+        { "F. 799 - Retenciones", "Cinco SA", "1er.Quincena", "20/03/2026", "217",
+            "Impuesto a las Ganancias", "300,50", "767", "Impuesto al Valor Agregado", "1.234,50" })
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                 << texto.toStdString();
     // The annulled withholding stays out of the total.
     EXPECT_FALSE(texto.contains(QStringLiteral("1.299,50"))) << texto.toStdString();
 }

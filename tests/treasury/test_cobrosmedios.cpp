@@ -280,14 +280,14 @@ TEST_F(MediosCobroTest, LaAnulacionDeUnCobroParcialDeshaceLaComisionLiquidada)
                                    "GROUP_CONCAT(DISTINCT R.Estado) FROM "
                                    "ComprobantesAfectadosSaldos R WHERE R.Id_Comprobante = "
                                    "F.Id_Comprobante)) FROM Facturas F WHERE Id_Comprobante = %1")
-                      .arg(comision)),
+                        .arg(comision)),
         QStringLiteral("3|3"));
     EXPECT_EQ(saldos("100"), QStringLiteral("100|1000|2|-"));
 
     const qint32 otro = guardarOperacion(TOCCobro, 40, "1000", "1000", [] {});
     ASSERT_NE(otro, 0);
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 113 AND Estado = 2"),
-        1);
+    EXPECT_EQ(
+        entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 113 AND Estado = 2"), 1);
 }
 
 // A transfer without the firm's bank is refused at the save and leaves nothing.

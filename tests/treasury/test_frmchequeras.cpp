@@ -3,8 +3,8 @@
 
 #include "companies/frmempresasabm.h"
 #include "companies/frmempresascodigo.h"
-#include "foundation/frmintdlg.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/frmintdlg.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
