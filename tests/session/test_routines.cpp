@@ -66,7 +66,8 @@ const char *const kFacturas
 const char *const kVentas
     = "CREATE TABLE Ventas (Id_Venta BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
       "Id_Comprobante BIGINT, TipoComprobante TINYINT UNSIGNED, Fecha DATE, "
-      "CodigoArticulo VARCHAR(20), Precio DECIMAL(20,9), Estado TINYINT UNSIGNED DEFAULT 20) "
+      "CodigoArticulo VARCHAR(20), Precio DECIMAL(20,9), Peso DECIMAL(20,9), "
+      "Estado TINYINT UNSIGNED DEFAULT 20) "
       "ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci";
 
 const char *const kEmpresasYCuentas[] = {
@@ -349,6 +350,8 @@ TEST_F(RutinasTest, VoucherNumbersAndLegalNumbers)
          "(1, 1, 2, 14, '0001', '3-4', NULL, 'C2', 0, 20),"
          "(1, 1, 2, 13, '0001', '500', NULL, 'C1', 0, 20),"
          "(1, 1, 3, 12, '0002', '777', NULL, 'C1', 0, 20)");
+    exec(kVentas);
+    exec("INSERT INTO Ventas (Id_Comprobante, Peso) VALUES (1, 1.5), (1, 2.25), (1, NULL)");
     exec("INSERT INTO LibroIvaFormatos (NombreFormato, AnteponerLetraCompANro) "
          "VALUES ('Con letra', TRUE), ('Sin letra', FALSE)");
 
@@ -380,6 +383,9 @@ TEST_F(RutinasTest, VoucherNumbersAndLegalNumbers)
         { "SELECT GetTipoComprobante(6)", "13" },
         { "SELECT GetNroPtoVta(300)", "0007" },
         { "SELECT GetCodActividadFromPtosVts(300)", "620100" },
+        // the weight of a voucher's lines, read in the company's own database
+        { "SELECT GetPesoComprobante(1)", "3.750000000" },
+        { "SELECT GetPesoComprobante(2)", "NULL" },
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(text(c.sql), QString::fromUtf8(c.esperado)) << c.sql;

@@ -341,6 +341,15 @@ BEGIN
   RETURN (SELECT C.Id_Transporte FROM ComprobantesCalc AS C WHERE C.Id_Comp = IdComp);
 END$$
 
+-- The company's own: the shared schema's function of this name resolves Ventas in kztables.
+DROP FUNCTION IF EXISTS GetPesoComprobante$$
+CREATE FUNCTION GetPesoComprobante(IdComp BIGINT)
+  RETURNS DECIMAL(20,9)
+  READS SQL DATA
+BEGIN
+  RETURN (SELECT SUM(V.Peso) FROM Ventas AS V WHERE V.Id_Comprobante = IdComp);
+END$$
+
 DROP FUNCTION IF EXISTS ExisteComprobanteXId$$
 CREATE FUNCTION ExisteComprobanteXId(IdComp BIGINT)
   RETURNS TINYINT(1)
