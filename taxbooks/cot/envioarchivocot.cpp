@@ -233,6 +233,11 @@ private:
 
 QString CarpetaArchivosCOT()
 {
+    // Every request of a day carries the same file name, so workstations sharing the program's
+    // folder can keep theirs apart with this setting.
+    const QString propia = LeerIniTexto(kSeccion, QStringLiteral("Carpeta"));
+    if (!propia.isEmpty())
+        return propia;
     return QFileInfo(ArchivoLog()).absoluteDir().filePath(QStringLiteral("COT"));
 }
 

@@ -21,7 +21,7 @@ public:
     QString Mensaje;
 };
 
-// Where the request files are kept: "COT" beside the log.
+// Where the request files are kept: [COT] Carpeta, or "COT" beside the log.
 QString CarpetaArchivosCOT();
 // The agency's answer: success with its code, or the refusal's texts. False when it is neither.
 bool LeerRespuestaCOT(const QByteArray &cuerpo, bool &exito, qint64 &codigo, QStringList &errores);

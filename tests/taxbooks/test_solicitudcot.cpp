@@ -132,6 +132,9 @@ protected:
         EscribirIniString(
             seccion, QStringLiteral("URLPrueba"), m_servidor->url(QStringLiteral("/prueba")));
         EscribirIniString(seccion, QStringLiteral("CertificadosCA"), m_pki->caFile());
+        // Tests of this file run side by side and send files of the same name.
+        EscribirIniString(
+            seccion, QStringLiteral("Carpeta"), m_puesto->dir.filePath(QStringLiteral("COT")));
         EscribirIniString(IniSeccion, QStringLiteral("ARBACOTEsModoTest"), QStringLiteral("SI"));
         ASSERT_TRUE(GuardarClaveARBACOT(QStringLiteral("clave|secreta")));
         GuardarLayoutDescritoCOT();
