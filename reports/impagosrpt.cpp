@@ -158,15 +158,26 @@ TDescripcionGrilla DescripcionImpagos(const TParametrosImpagos &p)
                 + t.Texto(f, QStringLiteral("CodVendedor")).trimmed() + QStringLiteral("  ")
                 + t.Texto(f, QStringLiteral("NombreVendedor")).trimmed();
         };
-    else
-        m.Encabezado = [](const TTablaGrilla &t, int f) {
+    else {
+        // By seller category: the seller's code under the company, whose address gives way.
+        const bool categoriaVendedor = p.IdCatVen != 0 && !p.ConDetalle;
+        m.Encabezado = [categoriaVendedor](const TTablaGrilla &t, int f) {
             QStringList partes;
             for (const char *c :
-                { "CodigoEmpresa", "NombreEmpresa", "Direccion", "Localidad", "Telefono" })
+                { "CodigoEmpresa", "NombreEmpresa", "Direccion", "Localidad", "Telefono" }) {
+                if (categoriaVendedor && qstrcmp(c, "Direccion") == 0)
+                    continue;
                 if (const QString v = t.Texto(f, QLatin1String(c)).trimmed(); !v.isEmpty())
                     partes << v;
+            }
             return QStringLiteral("Empresa : ") + partes.join(QStringLiteral("  "));
         };
+        if (categoriaVendedor)
+            m.TrasFila = [vendedor](const TTablaGrilla &t, int f) {
+                return vendedor + QStringLiteral(" : ")
+                    + t.Texto(f, QStringLiteral("CodVendedor")).trimmed();
+            };
+    }
     m.TitulosHijo = true;
     m.TotalGrupo
         = TTotalGrupo { p.ConDetalle ? QStringLiteral("Total Empresa:") : QStringLiteral("Total :"),

@@ -4,6 +4,8 @@
 // their first dialog cancelled.
 
 #include "companies/dtmodempresas.h"
+#include "foundation/kzini.h"
+#include "foundation/kzlog.h"
 #include "reports/impagosrpt.h"
 #include "reports/marcoreporte.h"
 #include "session/comandosmenu.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QProgressDialog>
 #include <QRegularExpression>
 
@@ -132,6 +135,71 @@ TEST_F(ImpagosRptTest, CompanyAndCategoryPartsDisplaceTheSellerFromTheTitlesNotF
     d = DescripcionImpagos(uno);
     EXPECT_EQ(d.Titulo, QStringLiteral("Reporte Comprobantes Impagos de 102  Bazar Sur"));
     EXPECT_EQ(d.TituloEtiqueta, QStringLiteral("Reporte Comprobantes Impagos de 102 - Bazar Sur"));
+}
+
+TEST_F(ImpagosRptTest, BySellerCategoryEachCompanyShowsTheSellerCodeInPlaceOfItsAddress)
+{
+    // Seller 201 belongs to category 3; the installation asks for sellers by category.
+    exec("INSERT INTO Empresas_Categorias (Id_Categoria, Id_Entidad, Categoria) VALUES "
+         "(3, 5, 'Senior')");
+    exec("UPDATE Empresas SET Id_Categoria = 3 WHERE Id_Empresa = 201");
+    QTemporaryDir programa;
+    struct TIniPropio
+    {
+        QString rutaAnterior = RutaPrograma();
+        explicit TIniPropio(const QString &carpeta)
+        {
+            FijarRutaPrograma(QDir(carpeta).filePath(QStringLiteral("Corvanta")));
+            InicializarIni();
+        }
+        ~TIniPropio()
+        {
+            FinalizarIni();
+            FijarRutaPrograma(rutaAnterior);
+        }
+    } ini(programa.path());
+    ASSERT_TRUE(EscribirIniString(
+        IniSeccion, QStringLiteral("UsaVendedoresPorCategoria"), QStringLiteral("SI")));
+    ScopedHook<bool(const QString &, TDateTime &, TDateTime &)> fechas(
+        DialogosReportes().RangoFechas, [](const QString &, TDateTime &desde, TDateTime &hasta) {
+            desde = QDateAFecha(QDate(2026, 3, 1));
+            hasta = QDateAFecha(QDate(2026, 3, 31));
+            return true;
+        });
+    QStringList categorias;
+    ScopedHook<bool(const QString &, quint16 &)> categoria(
+        DialogosReportes().CategoriaEmpresa, [&](const QString &titulo, quint16 &id) {
+            categorias << titulo;
+            if (categorias.size() > 1)
+                return false; // no company category
+            id = 3;
+            return true;
+        });
+    ScopedHook<bool(qint32 &)> zona(DialogosReportes().Zona, [](qint32 &) { return false; });
+    MsjGuion guion;
+    guion.responderSi().responderNo(); // by category; ordered by code
+    ComandoMenu(QStringLiteral("ActCompImPagosXVendedor"))();
+    EXPECT_EQ(categorias,
+        (QStringList { QStringLiteral("Seleccione una Categoria de Vendedor"),
+            QStringLiteral("Seleccione una Categoria de Empresa") }));
+    ASSERT_EQ(vista->archivos.size(), 1);
+    EXPECT_EQ(vista->titulos.value(0),
+        QStringLiteral("Reporte Comprobantes Impagos  Categoria de Vendedores ( Senior )  desde "
+                       "01/03/2026 al 31/03/2026"));
+    const QString vend = GetNombreClaseEmpresa(ClasesEmpresa(QStringLiteral("V"))).trimmed();
+    const QString pdf = impresion::TextoPdf(vista->archivos[0]);
+    // Companies 101 and 102 have vouchers of seller 201; 103 only of seller 202.
+    const auto re = [](const QString &patron) { return QRegularExpression(patron); };
+    EXPECT_TRUE(
+        pdf.contains(re(QStringLiteral("Empresa : 101\\s+Almacén Norte\\s+Rosario\\s+4400001"))))
+        << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(re(QStringLiteral("Empresa : 102\\s+Bazar Sur\\s+Funes\\s+4400002"))));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Corralón Oeste")));
+    EXPECT_EQ(pdf.count(re(vend + QStringLiteral("\\s*:\\s*V1\\b"))), 2);
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Mitre 10"))) << "no address";
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Vendedor Uno"))) << "no seller name";
+    EXPECT_TRUE(pdf.contains(QStringLiteral("125,25")));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("50,00"))) << "another seller's voucher";
 }
 
 TEST_F(ImpagosRptTest, TheAutomaticRunGivesOneReportPerZoneAndSellerWithVouchersInOrder)
