@@ -2,6 +2,7 @@
 // reached from the main menu.
 
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -9,6 +10,7 @@
 #include "taxbooks/formatoslibroiva.h"
 #include "taxbooks/pantalla/frmlibroivaabm.h"
 #include "taxbooks/pantalla/frmlibroivaeditarformato.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sesiondtmod.h"
 
@@ -21,7 +23,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <latch>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -185,6 +191,59 @@ TEST_F(FormatosLibroIVATest, NombreVacioORepetidoEnOtraLetraSeRechaza)
     QSqlQuery q(db());
     EXPECT_FALSE(q.exec("INSERT INTO LibroIvaFormatos (NombreFormato) VALUES ('VeNtAs')"));
     EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("1062"));
+}
+
+TEST_F(FormatosLibroIVATest, DosPuestosQueGrabanElMismoNombreNuevoALaVezGuardanUno)
+{
+    // This workstation's editor holds a new format named "compras".
+    TFrmLibroIVAEditarFormato f;
+    ASSERT_TRUE(f.Abrir(1, 0));
+    f.EditNombre->setText(QStringLiteral("compras"));
+    elegir(f, 1, QStringLiteral("Total"));
+    // Another workstation stores "COMPRAS" in a unit it has not committed yet: this editor's
+    // check does not see it, its insert waits on the name's key until the other commits.
+    std::latch insertado(1);
+    std::string error;
+    std::thread otro([&] {
+        platform::Connection c(nullptr, QStringLiteral("formatos_otro_puesto"));
+        if (!testsupport::openOnTestServer(&c, databaseName())) {
+            error = "sin conexión";
+            insertado.count_down();
+            return;
+        }
+        {
+            QSqlDatabase d = c.sqlDatabase();
+            QSqlQuery q(d);
+            if (!d.transaction()
+                || !q.exec(QStringLiteral("INSERT INTO LibroIvaFormatos (NombreFormato, Titulo) "
+                                          "VALUES ('COMPRAS', 'del otro puesto')")))
+                error = q.lastError().text().toStdString();
+            insertado.count_down();
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            if (!d.commit())
+                error = d.lastError().text().toStdString();
+        }
+    });
+    insertado.wait();
+    MsjGuion guion;
+    f.Guardar();
+    otro.join();
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Ya Existe un Formato con ese Nombre.") });
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(columna("SELECT CONCAT(NombreFormato, '|', Titulo, '|', COALESCE(Col1_Campo, '')) "
+                      "FROM LibroIvaFormatos WHERE UPPER(NombreFormato) = 'COMPRAS'"),
+        QStringList { QStringLiteral("COMPRAS|del otro puesto|") })
+        << "the other workstation's row, nothing of this one";
+    // The editor keeps what was typed and stores it under another name: no lock is left.
+    f.EditNombre->setText(QStringLiteral("Compras propias"));
+    f.Guardar();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(valor("SELECT Col1_Campo FROM LibroIvaFormatos WHERE NombreFormato = 'Compras "
+                    "propias'")
+                  .toString(),
+        QStringLiteral("Total"));
 }
 
 TEST_F(FormatosLibroIVATest, EditarConservaElNombreYLosCamposSinColumna)
