@@ -7,6 +7,8 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/volcadosql.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/interruptible.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
 #include "taxbooks/formatoslibroiva.h"
@@ -373,8 +375,8 @@ QString ScriptOTTmp(const TImporte &valor)
 
 } // namespace
 
-bool ArmarTmpCompLIVA(
-    const TParametrosLibroIVA &p, bool conOTTmp, int &filas, const std::function<bool()> &seguir)
+bool ArmarTmpCompLIVA(const TParametrosLibroIVA &p, bool conOTTmp, int &filas,
+    const std::function<bool()> &seguir, platform::InterruptibleRunner *ejecutor)
 {
     filas = 0;
     const QChar moneda = GetMonedaSucursal();
@@ -389,12 +391,27 @@ bool ArmarTmpCompLIVA(
             BorrarTmpCompLIVA();
             return false;
         }
-        EjecutarEnUnidad({ sentencia }, [&](platform::Query &q) {
+        const auto ligar = [&](platform::Query &q) {
             if (sentencia.contains(QLatin1String(":IdFormatoLIVA")))
                 q.paramByName(QStringLiteral("IdFormatoLIVA")).setAsInteger(p.IdFormato);
             if (sentencia.contains(QLatin1String(":MonedaLIVA")))
                 q.paramByName(QStringLiteral("MonedaLIVA")).setAsString(QString(moneda));
-        });
+        };
+        if (!ejecutor) {
+            EjecutarEnUnidad({ sentencia }, ligar);
+            continue;
+        }
+        platform::Query q(DtMod->MyConnection);
+        q.setSql({ sentencia });
+        ligar(q);
+        if (!ejecutor->run(q.expandedSql())) {
+            try {
+                BorrarTmpCompLIVA();
+            } catch (const platform::DatabaseError &) {
+                BorrarTmpCompLIVA(); // the interruption may have reached the next statement
+            }
+            return false;
+        }
     }
     auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA") });
     q->open();

@@ -58,12 +58,18 @@ QStringList ColumnasPercepcionProvincias();
 // NoGravados, the sum of its concepts not taxed.
 QString SelectPercepcionesProvincias(const QString &tablaIds);
 
+namespace platform {
+class InterruptibleRunner;
+}
+
 // Builds TmpCompLIVA on the main connection (and OTTmp when conOTTmp), running the statements
 // one by one; `seguir` is asked before each statement and false stops the build, dropping both
-// tables. QUERYDEBUG writes the script to the debug dump. Server errors are thrown
+// tables. With `ejecutor` (over the main connection) each statement runs through it, so that the
+// user can stop the one the server is running; a stopped statement ends the build the same way.
+// QUERYDEBUG writes the script to the debug dump. Server errors are thrown
 // (platform::DatabaseError). True when built; the rows built in `filas`.
 bool ArmarTmpCompLIVA(const TParametrosLibroIVA &p, bool conOTTmp, int &filas,
-    const std::function<bool()> &seguir = {});
+    const std::function<bool()> &seguir = {}, platform::InterruptibleRunner *ejecutor = nullptr);
 // Drops TmpCompLIVA and OTTmp.
 void BorrarTmpCompLIVA();
 

@@ -9,6 +9,7 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/field.h"
+#include "platform/db/interruptible.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/report/fonts.h"
@@ -248,12 +249,21 @@ bool ArmarDatosLibroIVA(const TParametrosLibroIVA &p, bool conOTTmp)
     QProgressDialog progreso(QStringLiteral("Armando el Libro de IVA..."),
         QStringLiteral("Cancelar"), 0, 0, QApplication::activeWindow());
     progreso.setMinimumDuration(800);
-    progreso.setWindowModality(Qt::WindowModal);
+    // Each statement runs while this window takes the user's input, and only this one: its
+    // "Cancelar" stops the statement the server is running.
+    progreso.setWindowModality(Qt::ApplicationModal);
+    platform::InterruptibleRunner ejecutor(*DtMod->MyConnection);
+    ejecutor.setProgressWindow(&progreso);
+    QObject::connect(
+        &progreso, &QProgressDialog::canceled, &progreso, [&ejecutor] { ejecutor.interrupt(); });
     int filas = 0;
-    if (!ArmarTmpCompLIVA(p, conOTTmp, filas, [&progreso] {
-            QApplication::processEvents();
-            return !progreso.wasCanceled();
-        }))
+    if (!ArmarTmpCompLIVA(
+            p, conOTTmp, filas,
+            [&progreso] {
+                QApplication::processEvents();
+                return !progreso.wasCanceled();
+            },
+            &ejecutor))
         return false;
     progreso.reset();
     if (filas == 0) {

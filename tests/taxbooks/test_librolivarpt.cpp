@@ -1,17 +1,33 @@
 // The printed VAT book: the layout of its columns, the title, the folded runs of small vouchers,
-// the annulled lines, and the page totals, transport and final totals taken from the layout.
+// the annulled lines, the page totals, transport and final totals taken from the layout, its
+// "Cancelar" stopping a statement the server is running, and an own code set on its screen
+// reaching the book's column.
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/report/report.h"
+#include "session/comandosmenu.h"
 #include "taxbooks/librolivarpt.h"
+#include "taxbooks/pantalla/frmlibroivacampospersonalizados.h"
+#include "taxbooks/pantalla/frmlibroivaeditarformato.h"
+#include "taxbooks/pantalla/frmlibroivaseteo.h"
 #include "tests/printing/vistapdf_prueba.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 #include "tests/taxbooks/libroiva_prueba.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,6 +313,56 @@ TEST_F(PaginasTest, TransporteTotalesDePaginaYFinalesDesdeLaDisposicion)
     EXPECT_EQ(ttl.last().value(0), QStringLiteral("3.812,50"));
 }
 
+TEST_F(PaginasTest, CancelarDetieneLaSentenciaQueElServidorEstaEjecutando)
+{
+    // The book's connection would wait for a lock far longer than this test takes.
+    EjecutarEnUnidad({ QStringLiteral("SET SESSION lock_wait_timeout = 120") });
+    // Another workstation holds Facturas: the build's read of it waits on the server.
+    platform::Connection otro(nullptr, QStringLiteral("libroiva_otro_puesto"));
+    ASSERT_TRUE(testsupport::openOnTestServer(&otro, databaseName()));
+    {
+        QSqlQuery q(otro.sqlDatabase());
+        ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLES Facturas WRITE")));
+    }
+    // "Cancelar" of the progress window, once it is up and the statement has waited a while.
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 cancelado = -1;
+    QTimer vigia;
+    vigia.setInterval(50);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (cancelado >= 0 || reloj.elapsed() < 1500)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->isVisible())
+                if (auto *b = p->findChild<QPushButton *>()) {
+                    cancelado = reloj.elapsed();
+                    b->click();
+                }
+    });
+    vigia.start();
+    MsjGuion guion;
+    EXPECT_FALSE(ArmarDatosLibroIVA(opciones(), true));
+    const qint64 fin = reloj.elapsed();
+    vigia.stop();
+    {
+        QSqlQuery q(otro.sqlDatabase());
+        EXPECT_TRUE(q.exec(QStringLiteral("UNLOCK TABLES")));
+    }
+    ASSERT_GE(cancelado, 0) << "the progress window shows while the statement waits";
+    EXPECT_LT(fin - cancelado, 5000) << "stopped at once, not when the lock came free";
+    EXPECT_TRUE(guion.textos().isEmpty());
+    for (const char *t : { "TmpLIVAIds", "TmpCompLIVA", "OTTmp" })
+        EXPECT_THROW(
+            EjecutarEnUnidad({ QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(QLatin1String(t)) }),
+            platform::DatabaseError)
+            << t;
+    // The connection goes on as before: the whole book builds.
+    TLibroIVARpt r;
+    ASSERT_TRUE(r.Armar(opciones()));
+    EXPECT_EQ(r.Lineas.size(), 250u);
+}
+
 TEST_F(PaginasTest, PrimeraPaginaDeLaSucursalConNumeracionConsecutiva)
 {
     MsjGuion guion;
@@ -326,6 +392,86 @@ TEST_F(PaginasTest, VistaPreviaAPdfConLosResumenesEnPaginasPropias)
     // The temporary tables are gone.
     EXPECT_THROW(
         EjecutarEnUnidad({ QStringLiteral("SELECT 1 FROM TmpCompLIVA") }), platform::DatabaseError);
+}
+
+class CodigoPropioTest : public LibroIVATest
+{
+protected:
+    void sembrarLibro() override
+    {
+        exec("INSERT INTO LibroIvaFormatos (Id_LibroIVAFormato, NombreFormato, Titulo, "
+             "Col1_Titulo, Col1_Campo, Col1_Ancho, Col2_Titulo, Col2_Campo, Col2_Ancho, "
+             "Col3_Titulo, Col3_Campo, Col3_Ancho, Col3_EsImporte, Col3_Totaliza) VALUES (3, "
+             "'Propios', 'Libro propio', 'Cod.Propio', 'TipoCustom', 10, 'Nro', "
+             "'NroComprobante', 13, 'Total', 'Total', 10, TRUE, TRUE)");
+        factura({ 1, 12, "707", "121.00" });
+        factura({ 2, 13, "708", "60.50" });
+    }
+};
+
+TEST_F(CodigoPropioTest, UnCodigoPropioCambiadoEnSuPantallaLlegaALaColumnaDelLibro)
+{
+    // "Campos Personalizados" from the format editor, its voucher-type screen: invoice A's own
+    // code becomes "FAC-A" and leaving it answers Yes.
+    TFrmLibroIVAEditarFormato editor;
+    ASSERT_TRUE(editor.Abrir(0, 3));
+    MsjGuion guion;
+    guion.responderSi();
+    bool editado = false;
+    QTimer::singleShot(0, [&] {
+        auto *ppal
+            = qobject_cast<TFrmLibroIVACustomFieldsPpal *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(ppal);
+        QTimer::singleShot(0, [&] {
+            auto *pantalla
+                = qobject_cast<TFrmLibroIVACodigosCustom *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(pantalla);
+            ASSERT_TRUE(pantalla->MyQTmp->locate(QStringLiteral("TipoSistema"), 12));
+            pantalla->MyQTmp->edit();
+            pantalla->MyQTmp->fieldByName(QStringLiteral("CodCustom"))
+                .setAsString(QStringLiteral("FAC-A"));
+            pantalla->BtnSalir->click();
+            editado = true;
+        });
+        ppal->BtnTipoComp->click();
+        ppal->BtnSalir->click();
+    });
+    editor.BtnCamposPersonalizados->click();
+    ASSERT_TRUE(editado);
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Desea guardar los cambios realizados?") });
+
+    // The sales book of March from the menu, format "Propios", previewed to a PDF.
+    QTemporaryDir dir;
+    impresion::VistaAPdf vista(dir.path());
+    bool impreso = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFrmLibroIVASeteo *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->ElegirAnio(QStringLiteral("2026"));
+        d->CmbMes->setCurrentIndex(2);
+        d->ElegirMes(2);
+        d->CmbFormato->setCurrentIndex(d->CmbFormato->findText(QStringLiteral("Propios")));
+        d->ChkResumen->setChecked(false);
+        d->BtnImprimir->click();
+        impreso = true;
+        d->BtnCancelar->click();
+    });
+    ComandoMenu(QStringLiteral("ActCompLIVAVentas"))();
+    ASSERT_TRUE(impreso);
+    ASSERT_EQ(vista.archivos.size(), 1);
+    const QStringList lineas = impresion::TextoPdf(vista.archivos[0]).split(u'\n');
+    const auto linea = [&](const QString &nro) {
+        for (const QString &l : lineas)
+            if (l.contains(nro))
+                return l.simplified();
+        return QString();
+    };
+    // The own code in its column beside each voucher; the invoice B keeps the default code.
+    EXPECT_TRUE(linea(QStringLiteral("00000707")).startsWith(QStringLiteral("FAC-A ")))
+        << lineas.join(u'\n').toStdString();
+    EXPECT_FALSE(linea(QStringLiteral("00000708")).contains(QStringLiteral("FAC-A")));
+    EXPECT_FALSE(linea(QStringLiteral("00000708")).isEmpty());
 }
 
 TEST_F(LibroIVARptTest, SinComprobantesOFormatoAvisaYNoMuestraNada)
