@@ -197,7 +197,6 @@ void TFrmExpedicionPpal::ConsultarExpedicion(quint8 estado)
     Grilla->horizontalHeader()->setStretchLastSection(true);
     BtnConsultar->setEnabled(false);
     BtnAunar->setVisible(!MyQExpedicion->isEmpty() && estado == kEstadoAunable);
-    MostrarDetalle();
 }
 
 void TFrmExpedicionPpal::EstadoElegidoCambiado()
@@ -210,10 +209,14 @@ void TFrmExpedicionPpal::MostrarDetalle()
 {
     EdtEmpresa->clear();
     EdtTiempoEnEstado->clear();
+    m_desdeEstado = QDateTime();
     if (IdComprobanteActual() == 0)
         return;
-    EdtEmpresa->setText(TextoCampo(*MyQExpedicion, "CodEmpresa") + QStringLiteral(" - ")
-        + TextoCampo(*MyQExpedicion, "NombreEmpresa"));
+    // The customer and the state's start of this row alone: the list carries neither.
+    const TDetalleTableroExpedicion d
+        = DetalleTableroExpedicion(IdExpCompActual(), EnteroCampo(*MyQExpedicion, "Id_Empresa"));
+    EdtEmpresa->setText(d.Empresa);
+    m_desdeEstado = d.DesdeEstado;
     MostrarTiempo();
 }
 
@@ -221,8 +224,8 @@ void TFrmExpedicionPpal::MostrarTiempo()
 {
     if (IdComprobanteActual() == 0)
         return;
-    const QDateTime desde = FechaAQDateTime(FechaCampo(*MyQExpedicion, "FechaHoraEstado"));
-    EdtTiempoEnEstado->setText(desde.isValid() ? duracion(desde.secsTo(DTServer)) : QString());
+    EdtTiempoEnEstado->setText(
+        m_desdeEstado.isValid() ? duracion(m_desdeEstado.secsTo(DTServer)) : QString());
 }
 
 void TFrmExpedicionPpal::ElegirEmpresa()

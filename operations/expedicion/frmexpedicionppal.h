@@ -63,6 +63,7 @@ private:
     void MostrarTiempo();
     void EstadoElegidoCambiado();
     quint8 m_estadoListado = 0;
+    QDateTime m_desdeEstado; // when the current row's state began
 };
 
 // Opens the board on the first state.

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzfechas.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -118,9 +119,10 @@ void PrepararTableroExpedicion(
     platform::Query &q, quint8 estado, const QString &expreso, qint64 idEmpresa)
 {
     const bool porExpreso = !expreso.isEmpty() && expreso != todos();
-    // The voucher's name and the customer's code by join: one indexed read per listed row, no
-    // stored function per row. The state's history rows lead: left to itself the server walks
-    // every expedition row of the entity in board order and looks each one's state up.
+    // The state's history rows lead: left to itself the server walks every expedition row of the
+    // entity in board order and looks each one's state up. A later pending row of the same
+    // voucher is ruled out by an outer join (one index probe, no subquery run per row). The
+    // customer's code is a subquery the server caches per customer, so each code is read once.
     QStringList sql { QStringLiteral("SELECT STRAIGHT_JOIN E.Id_ExpComp, E.Id_Comprobante, "
                                      "E.Id_Empresa, E.FechaHoraAlta, E.Expreso,"),
         QStringLiteral("       CONCAT(IFNULL(T.NombreAbreviado, ''), ' ',"),
@@ -128,17 +130,17 @@ void PrepararTableroExpedicion(
                        "IFNULL(F.NroComprobante, ''),"),
         QStringLiteral("                 CONCAT(LPAD(F.NroPtoVta, 4, '0'), '-', "
                        "LPAD(IFNULL(F.NroComprobante, ''), 8, '0')))) AS CompStr,"),
-        QStringLiteral("       EM.Codigo AS CodEmpresa, EM.Nombre AS NombreEmpresa,"),
-        QStringLiteral("       H.FechaHoraAlta AS FechaHoraEstado"),
+        QStringLiteral("       (SELECT EM.Codigo FROM Empresas AS EM WHERE EM.Id_Empresa = "
+                       "E.Id_Empresa) AS CodEmpresa"),
         QStringLiteral("FROM ExpedicionComprobantesEstadosExp AS H"),
+        QStringLiteral("LEFT JOIN ExpedicionComprobantesEstadosExp AS P ON (P.Id_ExpComp = "
+                       "H.Id_ExpComp) AND (P.Estado = 5)"),
+        QStringLiteral("                 AND (P.Id_ExpCompEstados > H.Id_ExpCompEstados)"),
         QStringLiteral("JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp = H.Id_ExpComp)"),
         QStringLiteral("LEFT JOIN Facturas AS F ON (F.Id_Comprobante = E.Id_Comprobante)"),
         QStringLiteral("LEFT JOIN TiposComprobantes AS T ON (T.Tipo = F.TipoComprobante)"),
-        QStringLiteral("LEFT JOIN Empresas AS EM ON (EM.Id_Empresa = E.Id_Empresa)"),
         QStringLiteral("WHERE (H.Id_EstadoExp = :estado) AND (H.Estado = 5)"),
-        QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM ExpedicionComprobantesEstadosExp AS P"),
-        QStringLiteral("                  WHERE (P.Id_ExpComp = H.Id_ExpComp) AND (P.Estado = 5)"),
-        QStringLiteral("                    AND (P.Id_ExpCompEstados > H.Id_ExpCompEstados))") };
+        QStringLiteral("  AND (P.Id_ExpCompEstados IS NULL)") };
     if (porExpreso)
         sql << QStringLiteral("  AND (E.Expreso = :expreso)");
     if (idEmpresa != 0)
@@ -146,14 +148,35 @@ void PrepararTableroExpedicion(
     const QString filtro = FiltroPtosVtaDenegados(kFiltroFilas, QStringLiteral("E"));
     if (!filtro.isEmpty())
         sql << QStringLiteral("  AND ") + filtro;
-    sql << QStringLiteral("ORDER BY E.FechaHoraAlta, E.Id_ExpComp");
     q.close();
     q.setSql(sql);
+    // Board order, sorted here: sorting on the server would hold every joined row in a work
+    // table before the first one is sent.
+    q.setIndexFieldNames(QStringLiteral("FechaHoraAlta;Id_ExpComp"));
     q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
     if (porExpreso)
         q.paramByName(QStringLiteral("expreso")).setAsString(expreso);
     if (idEmpresa != 0)
         q.paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+}
+
+TDetalleTableroExpedicion DetalleTableroExpedicion(qint64 idExpComp, qint64 idEmpresa)
+{
+    // clang-format off
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT (SELECT CONCAT(IFNULL(EM.Codigo, ''), ' - ', IFNULL(EM.Nombre, ''))"),
+        QStringLiteral("        FROM Empresas AS EM WHERE EM.Id_Empresa = :empresa) AS Empresa,"),
+        QStringLiteral("       (SELECT H.FechaHoraAlta FROM ExpedicionComprobantesEstadosExp AS H"),
+        QStringLiteral("        WHERE (H.Id_ExpComp = :exp) AND (H.Estado = 5)"),
+        QStringLiteral("        ORDER BY H.Id_ExpCompEstados DESC LIMIT 1) AS Desde") });
+    // clang-format on
+    q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+    q->paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
+    q->open();
+    TDetalleTableroExpedicion d;
+    d.Empresa = q->fieldByName(QStringLiteral("Empresa")).isNull() ? QStringLiteral(" - ")
+                                                                   : TextoCampo(*q, "Empresa");
+    d.DesdeEstado = FechaAQDateTime(FechaCampo(*q, "Desde"));
+    return d;
 }
 
 QStringList ExpresosExpedicion()

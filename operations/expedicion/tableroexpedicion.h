@@ -2,6 +2,7 @@
 // What the expedition board reads and writes: the vouchers standing in one state, the carriers to
 // filter by, a voucher's history, and the join of several invoices into one delivery note.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,10 +15,17 @@ class Query;
 // the current state is the voucher's latest pending history row, read through the history's
 // index; the carrier ("Todos" or empty: any) and the customer (0: any) filter it. Rows of the
 // current entity and branch, annulled and deleted ones left out. Columns: Id_ExpComp,
-// Id_Comprobante, Id_Empresa, FechaHoraAlta, Expreso, CompStr, CodEmpresa, NombreEmpresa and
-// FechaHoraEstado (when the current state began).
+// Id_Comprobante, Id_Empresa, FechaHoraAlta, Expreso, CompStr and CodEmpresa.
 void PrepararTableroExpedicion(
     platform::Query &q, quint8 estado, const QString &expreso, qint64 idEmpresa);
+// What the board shows of its current row: the customer's code and name ("code - name") and when
+// the row's current state began (invalid when it has none).
+struct TDetalleTableroExpedicion
+{
+    QString Empresa;
+    QDateTime DesdeEstado;
+};
+TDetalleTableroExpedicion DetalleTableroExpedicion(qint64 idExpComp, qint64 idEmpresa);
 // "Todos" and the distinct carriers of the entity's live expedition rows.
 QStringList ExpresosExpedicion();
 // The live expedition row of the voucher; 0 when it was never registered, or was annulled,

@@ -172,9 +172,11 @@ TSqlGrilla ArmarGraficoMensual(const QString &tabla, bool conCantidad,
     const TSqlGrilla &condiciones, const QString &fechaLinea, TDateTime desde, TDateTime hasta,
     const QString &etiqueta)
 {
-    BorrarTablaGrafico(tabla);
+    // Replaced in one statement, and held in memory: it has one row per month of the range.
     TSqlGrilla crear;
-    crear.Linea(QStringLiteral("CREATE TEMPORARY TABLE ") + tabla + QStringLiteral(" AS"))
+    crear
+        .Linea(QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE ") + tabla
+            + QStringLiteral(" ENGINE=MEMORY AS"))
         .Linea(QStringLiteral("SELECT YEAR(%1) AS Ano, MONTH(%1) AS Mes, ").arg(fechaLinea)
             + medidas(conCantidad))
         .Linea(QStringLiteral("FROM Ventas AS V"));

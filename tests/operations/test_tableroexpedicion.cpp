@@ -249,6 +249,58 @@ TEST_F(TableroExpedicionTest, TheBoardFiltersByCarrierAndCustomerWithBoundValues
     MostrarExpedicion();
 }
 
+TEST_F(TableroExpedicionTest, TheListFollowsTheRegistrationTimeAndEachRowShowsItsOwnDetail)
+{
+    const qint32 a = facturaRegistrada();
+    const qint32 b = facturaRegistrada();
+    const qint32 c = facturaRegistrada();
+    const qint32 d = facturaRegistrada();
+    // Registered out of id order, two at the same second; b belongs to the other customer.
+    const struct
+    {
+        qint32 comp;
+        const char *alta;
+    } altas[] = { { a, "2026-03-02 10:00:00" }, { b, "2026-03-01 09:00:00" },
+        { c, "2026-03-02 10:00:00" }, { d, "2026-03-01 08:00:00" } };
+    for (const auto &x : altas)
+        exec(QStringLiteral("UPDATE ExpedicionComprobantes SET FechaHoraAlta = '%1' WHERE "
+                            "Id_Comprobante = %2")
+                 .arg(QLatin1String(x.alta))
+                 .arg(x.comp));
+    exec(QStringLiteral("UPDATE ExpedicionComprobantes SET Id_Empresa = 41 WHERE Id_Comprobante "
+                        "= %1")
+             .arg(b));
+    // d's state began an hour ago; c holds a second pending row of the same state, opened three
+    // hours ago, from which its time is counted: it stays one row.
+    exec(QStringLiteral("UPDATE ExpedicionComprobantesEstadosExp SET FechaHoraAlta = NOW() - "
+                        "INTERVAL 1 HOUR WHERE Id_ExpComp = %1")
+             .arg(expedicion(d)));
+    exec(QStringLiteral("INSERT INTO ExpedicionComprobantesEstadosExp (Id_ExpComp, Id_EstadoExp, "
+                        "FechaHoraAlta, Estado) VALUES (%1, 10, NOW() - INTERVAL 3 HOUR, 5)")
+             .arg(expedicion(c)));
+    TRelojPrueba reloj;
+    MsjGuion guion;
+    AlMostrarse<TFrmExpedicionPpal>([&](TFrmExpedicionPpal *f) {
+        QList<qint32> orden;
+        for (f->MyQExpedicion->first(); !f->MyQExpedicion->eof(); f->MyQExpedicion->next())
+            orden << f->IdComprobanteActual();
+        EXPECT_EQ(orden, (QList<qint32> { d, b, a, c }));
+        f->MyQExpedicion->first();
+        EXPECT_EQ(f->EdtEmpresa->text(), QStringLiteral("C40 - Cuarenta SA"));
+        EXPECT_TRUE(f->EdtTiempoEnEstado->text().startsWith(QStringLiteral("01:00:")))
+            << f->EdtTiempoEnEstado->text().toStdString();
+        f->MyQExpedicion->next();
+        EXPECT_EQ(TextoCampo(*f->MyQExpedicion, "CodEmpresa"), QStringLiteral("C41"));
+        EXPECT_EQ(f->EdtEmpresa->text(), QStringLiteral("C41 - Otro Cliente"));
+        f->MyQExpedicion->last();
+        EXPECT_TRUE(f->EdtTiempoEnEstado->text().startsWith(QStringLiteral("03:00:")))
+            << f->EdtTiempoEnEstado->text().toStdString();
+        clic(f->BtnCancelar);
+    });
+    MostrarExpedicion();
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+}
+
 TEST_F(TableroExpedicionTest, TasksAreRecordedAndACollectionTakesACarrierButNotAnotherCustomer)
 {
     const qint32 id = facturaRegistrada();
