@@ -2,9 +2,12 @@
 // and new balance of its key, the previous row deactivated, the balance table kept by the
 // journal's trigger) against plain INSERTs of the same journal rows, on the same server in the
 // same run, into two copies of the journal: a bare one, and one whose copy of the trigger keeps
-// its own balance table. With 1 and with 8 connections; prints rates and ratios (the routine
-// should reach at least half the plain rate), and at 1 connection the routine inside a unit of
-// the client's (what the routine's own commit saves); needs the private server's CORVANTA_DB_*.
+// its own balance table. The routine is measured as the program calls it: a voucher's save moves
+// its lines in one call (InsertStockComprobante, four lines a voucher here, inside the unit the
+// call opens), and a lone movement (the article's initial stock) is one CALL InsertStock. With 1
+// and with 8 connections; prints rates and ratios per movement (the routine should reach at least
+// half the plain rate), and at 1 connection the lone movement inside a unit of the client's (what
+// the routine's own commit saves); needs the private server's CORVANTA_DB_*.
 //
 //     build/bench/bench_stock_movements [movements]
 
@@ -41,6 +44,8 @@ namespace {
 constexpr qint64 kEntidad = 20111111112001;
 constexpr int kArticulos = 100;
 constexpr int kDepositos = 4;
+// Lines of each voucher the voucher-save side moves in one call.
+constexpr int kLineas = 4;
 
 using bench::run;
 
@@ -70,7 +75,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::ArrancarProcesoPrueba();
-    const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
+    // Whole vouchers in every round.
+    constexpr int kRondas = 10;
+    const int total = (std::max(400, argc > 1 ? atoi(argv[1]) : 100000) / (kRondas * kLineas))
+        * kRondas * kLineas;
     const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bstk"));
     if (base.isEmpty())
         return 2;
@@ -153,6 +161,16 @@ int main(int argc, char **argv)
         return InsertarStockEn(
             &c, m.deposito, i, m.articulo, kEntidad, 0, 0, cantidad(m.milesimas));
     };
+    // Voucher v moves lines kLineas * v onwards, all in one call and one unit.
+    auto comprobante = [](platform::Connection &c, int v) {
+        QList<TMovimientoStock> movs;
+        for (int i = v * kLineas; i < (v + 1) * kLineas; ++i) {
+            const Movimiento m = movimiento(i);
+            movs.append(
+                { m.articulo, m.deposito, 0, 0, TImporte::DesdeTexto(cantidad(m.milesimas)) });
+        }
+        return InsertarStockComprobanteEn(&c, v, kEntidad, movs);
+    };
     auto limpiar = [&] {
         run(db, QStringLiteral("TRUNCATE TABLE Stock"));
         run(db, QStringLiteral("TRUNCATE TABLE StockInx"));
@@ -174,10 +192,10 @@ int main(int argc, char **argv)
 
     // The routine and the plain inserts alternate in rounds over the same movements, so that a
     // change of load on the machine weighs on both alike.
-    constexpr int kRondas = 10;
     struct Medida
     {
         double rutina = 0, plano = 0, disparado = 0;
+        double comprobantes = 0; // the same movements through the voucher's call
         double enUnidad = 0; // one connection only: the routine inside a unit of the client's
         bool fallo = false;
     };
@@ -187,6 +205,7 @@ int main(int argc, char **argv)
             const int desde = int(qint64(total) * r / kRondas);
             const int hasta = int(qint64(total) * (r + 1) / kRondas);
             double ms;
+            double msComp = 0;
             if (n == 1) {
                 // One connection: the program's own routine on the main data module's connection.
                 QElapsedTimer t;
@@ -211,13 +230,20 @@ int main(int argc, char **argv)
                         m.fallo = true;
                 }
                 m.enUnidad += t.nsecsElapsed() / 1e6;
+                t.restart();
+                for (int v = desde / kLineas; v < hasta / kLineas; ++v)
+                    if (!comprobante(*DtMod->MyConnection, v))
+                        m.fallo = true;
+                msComp = t.nsecsElapsed() / 1e6;
             } else {
                 ms = bench::EnParalelo(base, n, desde, hasta, rutina);
+                msComp = bench::EnParalelo(base, n, desde / kLineas, hasta / kLineas, comprobante);
             }
             const double plano = bench::EnParalelo(base, n, desde, hasta, insertPlano);
             const double disparado = bench::EnParalelo(base, n, desde, hasta, insertDisparado);
-            m.fallo = m.fallo || ms < 0 || plano < 0 || disparado < 0;
+            m.fallo = m.fallo || ms < 0 || msComp < 0 || plano < 0 || disparado < 0;
             m.rutina += ms;
+            m.comprobantes += msComp;
             m.plano += plano;
             m.disparado += disparado;
         }
@@ -239,11 +265,16 @@ int main(int argc, char **argv)
     auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
     std::printf("movements: %d over %d articles x %d deposits\n", total, kArticulos, kDepositos);
     auto linea = [&](const char *titulo, const Medida &m, qint64 descuadres) {
-        std::printf("%s: routine %.0f/s; plain insert %.0f/s, ratio %.2f; plain insert with the "
-                    "balance trigger %.0f/s, ratio %.2f (unbalanced keys %lld)%s\n",
-            titulo, tasa(m.rutina), tasa(m.plano), tasa(m.rutina) / tasa(m.plano),
-            tasa(m.disparado), tasa(m.rutina) / tasa(m.disparado), descuadres,
-            m.fallo ? " FAILURES" : "");
+        std::printf("%s: routine in vouchers of %d lines %.0f/s; plain insert %.0f/s, ratio %.2f; "
+                    "plain insert with the balance trigger %.0f/s, ratio %.2f (unbalanced keys "
+                    "%lld)%s\n",
+            titulo, kLineas, tasa(m.comprobantes), tasa(m.plano),
+            tasa(m.comprobantes) / tasa(m.plano), tasa(m.disparado),
+            tasa(m.comprobantes) / tasa(m.disparado), descuadres, m.fallo ? " FAILURES" : "");
+        std::printf("%s: lone movements %.0f/s, ratio %.2f to plain insert, %.2f to plain insert "
+                    "with the balance trigger\n",
+            titulo, tasa(m.rutina), tasa(m.rutina) / tasa(m.plano),
+            tasa(m.rutina) / tasa(m.disparado));
     };
     linea("1 connection ", una, descuadres);
     linea("8 connections", ocho, descuadres8);

@@ -1,29 +1,34 @@
 #include "operations/turnos/agendaturnos.h"
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "operations/turnos/dtmodmed.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
-#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
 
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
 
 // The names come by joins rather than per-row functions: a day is read every time the user moves.
+// The columns are named in the order leerFilas takes them.
 QStringList sqlTurnos()
 {
-    return { QStringLiteral("SELECT T.*,"), QStringLiteral("       P.Nombre AS Paciente,"),
-        QStringLiteral("       P.Telefono AS TelefonoPaciente,"),
-        QStringLiteral("       R.Nombre AS Profesional,"),
-        QStringLiteral("       O.Nombre AS ObraSocial,"),
+    return { QStringLiteral("SELECT T.Id_Turno, T.Id_Entidad, T.Id_Sucursal, T.FechaHora,"),
+        QStringLiteral("       T.Id_Paciente, T.Id_Profesional, T.Id_ObraSocial, T.Observacion,"),
+        QStringLiteral("       T.Id_Usuario, T.LastUpdate, T.Estado,"),
+        QStringLiteral("       P.Nombre AS Paciente, P.Telefono AS TelefonoPaciente,"),
+        QStringLiteral("       R.Nombre AS Profesional, O.Nombre AS ObraSocial,"),
         QStringLiteral("       S.Nombre AS EstadoStr"), QStringLiteral("FROM MedTurnos AS T"),
         QStringLiteral("  LEFT JOIN Empresas AS P ON (P.Id_Empresa = T.Id_Paciente)"),
         QStringLiteral("  LEFT JOIN Empresas AS R ON (R.Id_Empresa = T.Id_Profesional)"),
@@ -31,44 +36,58 @@ QStringList sqlTurnos()
         QStringLiteral("  LEFT JOIN Estados AS S ON (S.Id_Estado = T.Estado)") };
 }
 
-// The columns found by name once per reading, not once per row: a day is read on every move.
-class TColumnasTurno
+// The rows of a statement built on sqlTurnos, read forward-only straight into the records: a day
+// is read on every move, and a copy of each row held by a query costs as much as the reading.
+std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
 {
-public:
-    explicit TColumnasTurno(const platform::Query &q)
-        : m_c { &Campo(q, "Id_Turno"), &Campo(q, "Id_Entidad"), &Campo(q, "Id_Sucursal"),
-            &Campo(q, "FechaHora"), &Campo(q, "Id_Paciente"), &Campo(q, "Id_Profesional"),
-            &Campo(q, "Id_ObraSocial"), &Campo(q, "Observacion"), &Campo(q, "Id_Usuario"),
-            &Campo(q, "LastUpdate"), &Campo(q, "Estado"), &Campo(q, "Paciente"),
-            &Campo(q, "TelefonoPaciente"), &Campo(q, "Profesional"), &Campo(q, "ObraSocial"),
-            &Campo(q, "EstadoStr") }
-    { }
-    // The current row.
-    TRFilaAgenda fila() const
-    {
-        TRFilaAgenda f;
-        f.IdTurno = m_c[0]->asInteger();
-        f.IdEntidad = m_c[1]->asInteger();
-        f.IdSucursal = int(m_c[2]->asInteger());
-        f.FechaHora = m_c[3]->asDateTime();
-        f.IdPaciente = m_c[4]->asInteger();
-        f.IdProfesional = m_c[5]->asInteger();
-        f.IdObraSocial = m_c[6]->asInteger();
-        f.Observacion = m_c[7]->asString();
-        f.IdUsuario = int(m_c[8]->asInteger());
-        f.LastUpdate = m_c[9]->asDateTime();
-        f.Estado = quint8(m_c[10]->asInteger());
-        f.Paciente = m_c[11]->asString();
-        f.TelefonoPaciente = m_c[12]->asString();
-        f.Profesional = m_c[13]->asString();
-        f.ObraSocial = m_c[14]->asString();
-        f.EstadoStr = m_c[15]->asString();
-        return f;
+    if (!DtModConectado())
+        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
+    const QString sql = consulta.expandedSql();
+    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw platform::DatabaseError(
+            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    std::vector<TRFilaAgenda> filas;
+    if (q.size() > 0)
+        filas.reserve(size_t(q.size()));
+    // A name is turned into text once per reading: a day repeats its professionals, insurers
+    // and states on many rows (the copies share the text).
+    QHash<qint64, QString> profesionales, obras, estados;
+    QHash<qint64, std::pair<QString, QString>> pacientes;
+    const auto nombre = [&q](QHash<qint64, QString> &vistos, qint64 id, int columna) {
+        auto it = vistos.constFind(id);
+        if (it == vistos.cend())
+            it = vistos.insert(id, q.value(columna).toString());
+        return *it;
+    };
+    while (q.next()) {
+        TRFilaAgenda &f = filas.emplace_back();
+        f.IdTurno = q.value(0).toLongLong();
+        f.IdEntidad = q.value(1).toLongLong();
+        f.IdSucursal = q.value(2).toInt();
+        f.FechaHora = q.value(3).toDateTime();
+        f.IdPaciente = q.value(4).toLongLong();
+        f.IdProfesional = q.value(5).toLongLong();
+        f.IdObraSocial = q.value(6).toLongLong();
+        f.Observacion = q.value(7).toString();
+        f.IdUsuario = q.value(8).toInt();
+        f.LastUpdate = q.value(9).toDateTime();
+        f.Estado = quint8(q.value(10).toUInt());
+        auto p = pacientes.constFind(f.IdPaciente);
+        if (p == pacientes.cend())
+            p = pacientes.insert(f.IdPaciente, { q.value(11).toString(), q.value(12).toString() });
+        f.Paciente = p->first;
+        f.TelefonoPaciente = p->second;
+        f.Profesional = nombre(profesionales, f.IdProfesional, 13);
+        f.ObraSocial = nombre(obras, f.IdObraSocial, 14);
+        f.EstadoStr = nombre(estados, f.Estado, 15);
     }
-
-private:
-    std::array<const platform::Field *, 16> m_c;
-};
+    if (q.lastError().type() != QSqlError::NoError)
+        throw platform::DatabaseError(
+            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    return filas;
+}
 
 // The wall-clock time as a number, without a time-zone conversion for every comparison.
 qint64 claveHora(const QDateTime &t)
@@ -110,12 +129,7 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
         q->paramByName(QStringLiteral("profesional")).setAsInteger(filtros.IdProfesional);
     if (filtros.IdObraSocial != 0)
         q->paramByName(QStringLiteral("obra")).setAsInteger(filtros.IdObraSocial);
-    q->open();
-    std::vector<TRFilaAgenda> filas;
-    filas.reserve(size_t(q->recordCount()));
-    const TColumnasTurno columnas(*q);
-    for (q->first(); !q->eof(); q->next())
-        filas.push_back(columnas.fila());
+    std::vector<TRFilaAgenda> filas = leerFilas(*q);
     // Appointments of one time (next to each other) in the order they were booked.
     for (auto i = filas.begin(); i != filas.end();) {
         auto j = std::next(i);
@@ -135,10 +149,10 @@ bool LeerTurno(qint64 idTurno, TRFilaAgenda &fila)
     sql << QStringLiteral("WHERE (T.Id_Turno = :id)");
     auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("id")).setAsInteger(idTurno);
-    q->open();
-    if (q->isEmpty())
+    std::vector<TRFilaAgenda> filas = leerFilas(*q);
+    if (filas.empty())
         return false;
-    fila = TColumnasTurno(*q).fila();
+    fila = std::move(filas.front());
     return true;
 }
 

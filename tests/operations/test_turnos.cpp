@@ -361,6 +361,10 @@ TEST_F(TurnosTest, TheAgendaOpensFromTheMenuOnceAndShowsTheDay)
         EXPECT_EQ(f->DBGrid->item(nueve, 2)->text(), QStringLiteral("4444-5555"));
         EXPECT_EQ(f->DBGrid->item(nueve, 5)->text(), QStringLiteral("Reservado"));
         EXPECT_EQ(f->Filas()[size_t(nueve) + 1].IdTurno, luis);
+        // Each row its own patient and state, though the day's names are read once.
+        EXPECT_EQ(f->DBGrid->item(nueve + 1, 1)->text(), QStringLiteral("Gómez Luis"));
+        EXPECT_EQ(f->DBGrid->item(nueve + 1, 5)->text(), QStringLiteral("Reservado"));
+        EXPECT_EQ(f->DBGrid->item(filaDe(f, "11:00"), 1)->text(), QStringLiteral("Gómez Luis"));
         EXPECT_EQ(f->DBGrid->item(filaDe(f, "10:00"), 5)->text(), QStringLiteral("Disponible"));
         EXPECT_EQ(f->DBGrid->item(filaDe(f, "11:00"), 5)->text(), QStringLiteral("Facturado"));
         // Buttons follow the row: a free slot, a booked and an invoiced appointment.
