@@ -114,6 +114,9 @@ bool abrirComprobanteDeFila(platform::Query *q, qint64 &id)
         ServiciosNavegadorComprobantes().MostrarCheque(EnteroCampo(*q, "Id_SubComprobante"));
         return false;
     }
+    // A row that is not stored (a projection's) has no voucher behind it.
+    if (id == 0)
+        return false;
     ServiciosExternosEmpresas().AbrirComprobante(qint32(id));
     return true;
 }
