@@ -15,6 +15,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QStringList>
+#include <iterator>
 
 namespace {
 
@@ -117,14 +118,6 @@ const char *const kTablasRetencion[]
 
 const char *const kTodasRetenciones[] = { TablasConformacion::RetIva, TablasConformacion::RetIB,
     TablasConformacion::RetGan, TablasConformacion::RetSUSS, TablasConformacion::RetOtraRet };
-
-// One value of a query over the work tables; 0 without rows.
-TImporte sumaImporte(const QString &sql)
-{
-    auto q = ConsultaDtMod({ sql });
-    q->open();
-    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Ttl");
-}
 
 // The sum of a table's amounts, each converted from its row's currency into the operation's.
 TImporte sumaConvertida(const char *tabla, QChar divisa)
@@ -267,15 +260,18 @@ void TConformacionCobro::ArmarConceptoEIVA()
 
 void TConformacionCobro::CrearTablasTrabajo()
 {
+    // One statement drops them all.
+    QStringList tablas;
     for (const char *t : { TablasConformacion::Transferencias, TablasConformacion::Cheques,
              TablasConformacion::Tarjetas, TablasConformacion::RetIva, TablasConformacion::RetGan,
              TablasConformacion::RetSUSS, TablasConformacion::RetIB, TablasConformacion::RetOtraRet,
              TablasConformacion::NotasCredito })
-        if (!EjecutarDtMod(
-                { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(QLatin1String(t)) },
-                sinParametros))
-            throw platform::DatabaseError(
-                QStringLiteral("No se pudieron preparar las tablas de la operación."));
+        tablas << QLatin1String(t);
+    if (!EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ")
+                           + tablas.join(QStringLiteral(", ")) },
+            sinParametros))
+        throw platform::DatabaseError(
+            QStringLiteral("No se pudieron preparar las tablas de la operación."));
     // Every work table has a row key, so that the pages edit and delete one row of it.
     auto crear = [](QString sql) {
         sql.insert(sql.indexOf(QLatin1Char('(')) + 1,
@@ -299,13 +295,20 @@ void TConformacionCobro::RecalcularTotales()
     depurarCheques();
     TotCheques = sumaConvertida(TablasConformacion::Cheques, DivisaOperacion);
     TotTrfBco = sumaConvertida(TablasConformacion::Transferencias, DivisaOperacion);
-    TotTarjetas
-        = sumaImporte(QStringLiteral("SELECT SUM(ImporteTotal) AS Ttl FROM CobroConfTarjetas"));
+    // The plain sums in one read.
+    QStringList sumas { QStringLiteral("(SELECT SUM(ImporteTotal) FROM CobroConfTarjetas) AS Tarj"),
+        QStringLiteral("(SELECT SUM(Importe) FROM CobroConfNotasCredito) AS NC") };
+    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
+        sumas << QStringLiteral("(SELECT SUM(Importe) FROM %1) AS Ret%2")
+                     .arg(QLatin1String(kTodasRetenciones[i]))
+                     .arg(i);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) });
+    q->open();
+    TotTarjetas = ImporteCampo(*q, "Tarj");
+    TotNCs = ImporteCampo(*q, "NC");
     TotRet = TImporte();
-    for (const char *t : kTodasRetenciones)
-        TotRet += sumaImporte(
-            QStringLiteral("SELECT SUM(Importe) AS Ttl FROM %1").arg(QLatin1String(t)));
-    TotNCs = sumaImporte(QStringLiteral("SELECT SUM(Importe) AS Ttl FROM CobroConfNotasCredito"));
+    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
+        TotRet += ImporteCampo(*q, QStringLiteral("Ret%1").arg(i));
     const TImporte extranjero
         = convertir(DivisaExtranjeraEfectivoCaja, DivisaOperacion, EfectivoExtranjero);
     TotalPantalla = EfectivoLocal + extranjero + TotSaldoCtaCte + TotCheques + TotTrfBco

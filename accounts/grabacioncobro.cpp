@@ -24,12 +24,14 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/divisasfijas.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -177,12 +179,25 @@ void relacionarYSaldar(const TRComprobante &comp, TAComprobantesImpagos &lista)
             relacionar(comp, e, saldar(e, comp.Fecha));
 }
 
-void notasCredito(const TRComprobante &comp)
+// The composition's work tables, read before the unit opens: they belong to this connection and
+// do not change during the save, and reading them there keeps the numerator rows taken shorter.
+struct TConformacionLeida
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT IdCompNC, Importe FROM CobroConfNotasCredito "
-                                            "WHERE Importe > 0") });
+    std::unique_ptr<platform::Query> notas, cheques, transferencias, tarjetas;
+    std::vector<TFilaRetencion> retenciones[5];
+    TImporte totalNotas;
+};
+
+std::unique_ptr<platform::Query> leerTabla(const QString &sql)
+{
+    auto q = ConsultaDtMod({ sql });
     q->open();
-    for (; !q->eof(); q->next()) {
+    return q;
+}
+
+void notasCredito(const TRComprobante &comp, platform::Query *q)
+{
+    for (q->first(); !q->eof(); q->next()) {
         TRComprobante nc;
         if (!CargarComprobante(qint32(EnteroCampo(*q, "IdCompNC")), nc))
             throw EKzError(QStringLiteral("No se encontró una nota de crédito de la operación."));
@@ -196,11 +211,9 @@ void notasCredito(const TRComprobante &comp)
 }
 
 // Every cheque row of the composition, and its detail row carried by the cheque.
-void cheques(const TConformacionCobro &m, const TRComprobante &comp)
+void cheques(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0") });
-    q->open();
-    for (; !q->eof(); q->next()) {
+    for (q->first(); !q->eof(); q->next()) {
         TChequeConformacion f;
         f.IdCheque = EnteroCampo(*q, "Id_Cheque");
         f.FechaDeposito = FechaCampo(*q, "FechaDeposito");
@@ -280,18 +293,15 @@ TREmpresa empresaDe(qint64 id, const QString &falta)
 
 // Every transfer: a transfer voucher (the bank's number when typed, else the next one) with the
 // bank's ledger row, the bank's last operation date, the relation, the detail and the cash row.
-void transferencias(const TConformacionCobro &m, const TRComprobante &comp)
+void transferencias(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila") });
-    q->open();
     if (q->isEmpty())
         return;
     if (m.TOper == TOCVtaChq)
         throw EKzError(QStringLiteral("Una venta de cheques no admite transferencias."));
     const quint8 tipo
         = m.TOper == TOCCobro ? TipoCmp::TransferenciaBanco : TipoCmp::TransferenciaBancoPagos;
-    for (; !q->eof(); q->next()) {
+    for (q->first(); !q->eof(); q->next()) {
         const TREmpresa banco = empresaDe(EnteroCampo(*q, "Id_Banco"),
             QStringLiteral("Debe especificar un Banco para la transferencia."));
         const TImporte importe = ImporteCampo(*q, "Importe");
@@ -342,12 +352,9 @@ void transferencias(const TConformacionCobro &m, const TRComprobante &comp)
 
 // Every card coupon: its detail row; in a payment first a card voucher for the supplier with
 // the issuer's ledger row, which then carries the detail.
-void tarjetas(const TConformacionCobro &m, const TRComprobante &comp)
+void tarjetas(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
-    auto q = ConsultaDtMod({ QStringLiteral(
-        "SELECT * FROM CobroConfTarjetas WHERE ImporteTotal > 0 ORDER BY Id_Fila") });
-    q->open();
-    for (; !q->eof(); q->next()) {
+    for (q->first(); !q->eof(); q->next()) {
         const TImporte importe = ImporteCampo(*q, "ImporteTotal");
         TRComprobante carga = medio(importe, m.DivisaOperacion);
         if (m.TOper == TOCPago) {
@@ -434,11 +441,12 @@ void otroTributo(const TConformacionCobro &m, const TRComprobante &comp, const T
 // type's numerator (the numbers on the pages were proposals), in a collection with the number
 // the customer gave; each with its other-tax row, relation, detail and cash row.
 void retenciones(const TConformacionCobro &m, const TRComprobante &comp,
-    std::vector<TCertificadoEmitido> &emitidos)
+    const TConformacionLeida &leida, std::vector<TCertificadoEmitido> &emitidos)
 {
     const bool pago = m.TOper == TOCPago;
-    for (const TFamiliaRetencion &fam : kRetenciones) {
-        for (const TFilaRetencion &f : FilasRetencion(fam.tabla)) {
+    for (size_t i = 0; i < std::size(kRetenciones); ++i) {
+        const TFamiliaRetencion &fam = kRetenciones[i];
+        for (const TFilaRetencion &f : leida.retenciones[i]) {
             if (f.Importe <= TImporte()) {
                 // A payment below the income-tax minimum still counts in the month's base.
                 if (pago && fam.tributo == 4 && EsAgentePercRet(false, 4, 0))
@@ -483,12 +491,22 @@ void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
         throw EKzError(QStringLiteral("No se pudo grabar la caja de la operación."));
 }
 
-TImporte totalNotasCredito()
+TConformacionLeida leerConformacion()
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT SUM(ABS(Importe)) AS T FROM CobroConfNotasCredito") });
-    q->open();
-    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "T");
+    TConformacionLeida l;
+    l.notas = leerTabla(
+        QStringLiteral("SELECT IdCompNC, Importe FROM CobroConfNotasCredito WHERE Importe > 0"));
+    l.cheques = leerTabla(QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0"));
+    l.transferencias = leerTabla(
+        QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila"));
+    l.tarjetas = leerTabla(
+        QStringLiteral("SELECT * FROM CobroConfTarjetas WHERE ImporteTotal > 0 ORDER BY Id_Fila"));
+    for (size_t i = 0; i < std::size(kRetenciones); ++i)
+        l.retenciones[i] = FilasRetencion(kRetenciones[i].tabla);
+    const auto total
+        = leerTabla(QStringLiteral("SELECT SUM(ABS(Importe)) AS T FROM CobroConfNotasCredito"));
+    l.totalNotas = total->isEmpty() ? TImporte() : ImporteCampo(*total, "T");
+    return l;
 }
 
 // What the unit leaves for after the commit; whether to book is asked before it opens.
@@ -501,7 +519,7 @@ struct TSalidaGrabacion
 
 // Everything the operation writes, inside the unit.
 void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRComprobante &comp,
-    TAComprobantesImpagos &lista, TSalidaGrabacion &salida)
+    TAComprobantesImpagos &lista, const TConformacionLeida &leida, TSalidaGrabacion &salida)
 {
     const bool menu = m.OrigenImputacion == TOIMenu;
     LimpiarComprobante(comp);
@@ -520,7 +538,7 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     comp.NetoGravado = m.VTTOT.NetoGrabado;
     comp.IVA = m.VTTOT.ImporteIVA;
     comp.TotalOtrosTributos = m.VTTOT.ImporteOT;
-    comp.Total = m.TotalTotal - totalNotasCredito();
+    comp.Total = m.TotalTotal - leida.totalNotas;
     comp.IdVendedor = 0;
     comp.CodigoVendedor.clear();
     comp.PorcComisionVendedor = TImporte();
@@ -545,13 +563,13 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
 
     if (m.TotSaldoCtaCte > TImporte())
         detalle(comp, medio(m.TotSaldoCtaCte, m.E.Divisa), ModosPago::SaldoCtaCte);
-    notasCredito(comp);
+    notasCredito(comp, leida.notas.get());
     efectivo(comp, m.DivisaOperacion, m.EfectivoLocal);
     efectivo(comp, m.DivisaExtranjeraEfectivoCaja, m.EfectivoExtranjero);
-    cheques(m, comp);
-    transferencias(m, comp);
-    tarjetas(m, comp);
-    retenciones(m, comp, salida.certificados);
+    cheques(m, comp, leida.cheques.get());
+    transferencias(m, comp, leida.transferencias.get());
+    tarjetas(m, comp, leida.tarjetas.get());
+    retenciones(m, comp, leida, salida.certificados);
 
     if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(comp, letraCaja(m.TOper)))
         throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));
@@ -654,6 +672,24 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     TRComprobante comp;
     TSalidaGrabacion salida;
     salida.asientos = ServiciosAsientosComprobante().GeneraAsientosAuto();
+    // What the unit would otherwise read while it holds the numerator rows: the composition and
+    // the values of the currencies it converts.
+    TConformacionLeida leida;
+    TDivisasFijas divisas;
+    const bool leido = EjecutarEnUnidadLeida(
+        [&] {
+            leida = leerConformacion();
+            for (QChar d :
+                { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
+                GetValorDivisa(d);
+            for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() })
+                for (q->first(); !q->eof(); q->next())
+                    if (const platform::Field *d = q->findField(QStringLiteral("Divisa")))
+                        GetValorDivisa(d->asString().isEmpty() ? QChar(u'P') : d->asString().at(0));
+        },
+        textoFalla());
+    if (!leido)
+        return false;
     // Run again after a lost deadlock: the list is the model's until the unit commits.
     auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
     const bool ok = EjecutarEnUnidadLeida(
@@ -661,7 +697,7 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
             *lista = *m.CImpagos;
             salida.certificados.clear();
             salida.trasAsiento = nullptr;
-            escribir(m, tipo, numero, comp, *lista, salida);
+            escribir(m, tipo, numero, comp, *lista, leida, salida);
         },
         textoFalla());
     if (!ok)

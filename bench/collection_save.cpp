@@ -24,6 +24,7 @@
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/sentenciassesion.h"
 #include "vouchers/dtmodcomprobantes.h"
 
 #include <QApplication>
@@ -97,6 +98,11 @@ int puesto(const QStringList &a)
     int fallas = 0;
     qint32 ultimo = 0;
     for (int i = 0; i < cada; ++i) {
+        const bool contar = i == cada - 1;
+        QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+        // The last collection is counted: what its composition sends before the save, and the
+        // save itself (what it sends while it holds the numerator rows).
+        const qint64 inicio = contar ? testsupport::SentenciasDeSesion(db)[0] : 0;
         auto l = std::make_unique<TAComprobantesImpagos>();
         TRComprobanteImpago &e = (*l)[0];
         CargarComprobante(qint32(idFactura(p, i, cada)), e.C);
@@ -113,12 +119,17 @@ int puesto(const QStringList &a)
             [](platform::Query &) {});
         m.EfectivoLocal = TImporte(400);
         m.RecalcularTotales();
+        const std::array<qint64, 7> antes
+            = contar ? testsupport::SentenciasDeSesion(db) : std::array<qint64, 7> {};
+        if (contar)
+            std::printf("PREPARACION %lld\n", antes[0] - inicio - 1);
         if (!GrabarCobroPago(m, &ultimo)) {
             std::fprintf(stderr, "%s\n", qPrintable(guion.textos().join(u' ')));
             ++fallas;
         }
+        if (contar)
+            testsupport::AvisarSentencias(db, antes, ultimo);
     }
-    std::printf("MUESTRA %d\n", ultimo);
     bench::AvisarFin(fallas);
     return 0;
 }
@@ -294,8 +305,18 @@ int main(int argc, char **argv)
     for (int p = 0; p < kPuestos; ++p)
         puestos.push_back({ QStringLiteral("--puesto"), base, QString::number(p),
             QString::number(cada), dir.filePath(QStringLiteral("largada")) });
+    // CORVANTA_BENCH_VOLCAR=1 prints the statements of the third workstation's last save.
+    const bool volcar = qEnvironmentVariableIntValue("CORVANTA_BENCH_VOLCAR") != 0;
+    if (volcar)
+        for (const char *sql : { "SET GLOBAL log_output = 'TABLE'", "TRUNCATE mysql.general_log",
+                 "SET GLOBAL general_log = 1" })
+            run(db, QString::fromLatin1(sql));
     const bench::TLado guardado
         = bench::CorrerProcesos(puestos, dir.filePath(QStringLiteral("largada")));
+    if (volcar) {
+        run(db, QStringLiteral("SET GLOBAL general_log = 0"));
+        bench::VolcarSentencias(db, bench::NumerosTras(guardado.salidas.at(2), "HILO").value(0));
+    }
     const QString desviosGuardado = desvios(db, total, total);
 
     // The sample: the rows of the last collection of the first workstation.
@@ -346,5 +367,14 @@ int main(int argc, char **argv)
         guardado.ms > 0 && msPlano > 0 ? tasa(guardado.ms) / tasa(msPlano) : 0.0,
         guardado.ms < 0 || msPlano < 0 ? " FAILURES" : "");
     std::printf("saves: %s\nplain: %s\n", qPrintable(desviosGuardado), qPrintable(desviosPlano));
+    const QList<qint64> s = bench::NumerosTras(guardado.salidas.at(0), "SENTENCIAS");
+    const qint64 preparacion = bench::NumerosTras(guardado.salidas.at(0), "PREPARACION").value(0);
+    if (!s.isEmpty())
+        std::printf("statements of the composition before one save: %lld\n", preparacion);
+    if (!s.isEmpty())
+        std::printf(
+            "statements of one save: %lld (SELECT %lld, INSERT %lld, UPDATE %lld, SET %lld, "
+            "CALL %lld, COMMIT %lld)\n",
+            s.value(0), s.value(1), s.value(2), s.value(3), s.value(4), s.value(5), s.value(6));
     return 0;
 }

@@ -276,10 +276,9 @@ qint64 InsertarFilaCheque(platform::Connection *c, const TRCheque &cheque)
             + QStringLiteral(")") });
     enlazar(q, cheque, SeEscribeEnAlta);
     q.execSql();
-    // The id of this connection's own insert: another workstation's row may be newer.
-    q.setSql({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    q.open();
-    const qint64 id = q.isEmpty() ? 0 : q.field(0).asInteger();
+    // The id of this connection's own insert (the reply carries it): another workstation's row
+    // may be newer.
+    const qint64 id = q.lastInsertId();
     if (id == 0)
         throw platform::DatabaseError(QStringLiteral("El servidor no dio el número del cheque."));
     return id;

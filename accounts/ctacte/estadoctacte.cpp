@@ -91,26 +91,45 @@ QString FiltroEstadoCtaCte(const QString &alias)
     return FiltroPtosVtaDenegados(kFiltroEstado, alias);
 }
 
-QStringList SQLEstadoCtaCte(bool saldosComprobante)
+namespace {
+
+// The running sums follow the rows' order: date, then the row's id.
+const QString kOrdenFilas = QStringLiteral(
+    " OVER (ORDER BY C.Fecha, C.Id_CCEmpre ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)");
+
+// The columns every statement row starts with, over the alias C.
+QStringList columnasMovimiento()
 {
-    const QString orden = QStringLiteral(
-        " OVER (ORDER BY C.Fecha, C.Id_CCEmpre ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)");
-    QStringList sql { QStringLiteral("SELECT C.Id_CCEmpre, C.Id_Comprobante, C.Id_SubComprobante, "
-                                     "C.Fecha, C.TipoComprobante,"),
+    return { QStringLiteral("SELECT C.Id_CCEmpre, C.Id_Comprobante, C.Id_SubComprobante, "
+                            "C.Fecha, C.TipoComprobante,"),
         QStringLiteral("  C.NroComprobante, T.Nombre AS TipoSTR,"),
         // The legal number as kztables.GetNroComprobanteLegalVur writes it, without a call per row.
         QStringLiteral("  IF(IFNULL(TRIM(C.NroPtoVta), '') = '', C.NroComprobante,"),
         QStringLiteral("    CONCAT(LPAD(TRIM(C.NroPtoVta), 4, '0'), '-', "
                        "LPAD(TRIM(C.NroComprobante), 8, '0'))) AS NumeroSTR,"),
         QStringLiteral("  C.Concepto,") };
+}
+
+// Debit, credit and the running balance from `inicial` on.
+QStringList debeHaberSaldo(const QString &inicial)
+{
+    return { QStringLiteral("  IF(C.Importe > 0, C.Importe, NULL) AS Debe,"),
+        QStringLiteral("  IF(C.Importe < 0, -C.Importe, NULL) AS Haber,"),
+        QStringLiteral("  ") + inicial + QStringLiteral("SUM(C.Importe)") + kOrdenFilas
+            + QStringLiteral(" AS Saldo,"),
+        QStringLiteral("  C.Usuario") };
+}
+
+} // namespace
+
+QStringList SQLEstadoCtaCte(bool saldosComprobante)
+{
+    QStringList sql = columnasMovimiento();
     if (saldosComprobante)
         sql << QStringLiteral("  IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)) AS SaldoComprobante,")
-            << QStringLiteral("  SUM(IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)))") + orden
+            << QStringLiteral("  SUM(IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)))") + kOrdenFilas
                 + QStringLiteral(" AS SaldoComprobanteAcum,");
-    sql << QStringLiteral("  IF(C.Importe > 0, C.Importe, NULL) AS Debe,")
-        << QStringLiteral("  IF(C.Importe < 0, -C.Importe, NULL) AS Haber,")
-        << QStringLiteral("  S.Anterior + SUM(C.Importe)") + orden + QStringLiteral(" AS Saldo,")
-        << QStringLiteral("  C.Usuario") << QStringLiteral("FROM CCEmpre AS C")
+    sql << debeHaberSaldo(QStringLiteral("S.Anterior + ")) << QStringLiteral("FROM CCEmpre AS C")
         << QStringLiteral(
                "  CROSS JOIN (SELECT IFNULL(SUM(A.Importe), 0) AS Anterior FROM CCEmpre AS A")
         << QStringLiteral("    WHERE (A.Id_Empresa = :empresa) AND (A.Fecha < :desde) AND ")
@@ -122,6 +141,14 @@ QStringList SQLEstadoCtaCte(bool saldosComprobante)
         << QStringLiteral("  AND (C.Importe <> 0) AND ") + FiltroEstadoCtaCte(QStringLiteral("C"))
         << QStringLiteral("ORDER BY C.Fecha, C.Id_CCEmpre");
     return sql;
+}
+
+QStringList SQLPreviaCtaCte()
+{
+    return columnasMovimiento() + debeHaberSaldo(QString())
+        + QStringList { QStringLiteral("FROM CCTmp AS C"),
+              QStringLiteral("  LEFT JOIN TiposComprobantes AS T ON (T.Tipo = C.TipoComprobante)"),
+              QStringLiteral("ORDER BY C.Fecha, C.Id_CCEmpre") };
 }
 
 void VincularEstadoCtaCte(platform::Query &q, qint64 idEmpresa, TDateTime desde, TDateTime hasta)

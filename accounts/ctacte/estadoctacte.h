@@ -26,6 +26,9 @@ QString FiltroEstadoCtaCte(const QString &alias);
 // (negatives as 0) and SaldoComprobanteAcum their running sum; without them the two columns are
 // left out (the grid does not show them).
 QStringList SQLEstadoCtaCte(bool saldosComprobante);
+// The same columns, without the voucher balances, over every row of the connection's temporary
+// CCTmp (amounts of 0 included), the running balance starting at 0.
+QStringList SQLPreviaCtaCte();
 // Binds the company and the period to a query of that text.
 void VincularEstadoCtaCte(platform::Query &q, qint64 idEmpresa, TDateTime desde, TDateTime hasta);
 

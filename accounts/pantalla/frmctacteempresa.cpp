@@ -82,6 +82,45 @@ QString fechaPanel(TDateTime f)
     return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The grid's columns over an open statement query, with the amount mask.
+void mostrarFilas(platform::DataGrid *grilla, platform::Query *q, bool saldosComprobante)
+{
+    for (const char *c : { "Debe", "Haber", "Saldo", "SaldoComprobante", "SaldoComprobanteAcum" })
+        if (platform::Field *f = q->findField(QLatin1String(c)))
+            f->setDisplayFormat(GetMascaraImporte());
+    q->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/MM/yy"));
+    QList<QPair<QString, QString>> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+        { QStringLiteral("TipoSTR"), QStringLiteral("Tipo") },
+        { QStringLiteral("NumeroSTR"), QStringLiteral("Número") },
+        { QStringLiteral("Concepto"), QStringLiteral("Concepto") },
+        { QStringLiteral("Debe"), QStringLiteral("Debe") },
+        { QStringLiteral("Haber"), QStringLiteral("Haber") },
+        { QStringLiteral("Saldo"), QStringLiteral("Saldo") } };
+    if (saldosComprobante)
+        columnas << qMakePair(QStringLiteral("SaldoComprobante"), QStringLiteral("S.Cbte."))
+                 << qMakePair(
+                        QStringLiteral("SaldoComprobanteAcum"), QStringLiteral("S.Cbte.Acum"));
+    MostrarColumnas(grilla, q, columnas, QStringLiteral("Concepto"));
+}
+
+// The voucher behind the current row: a cheque in the cheque form (false: nothing to refresh),
+// any other voucher in the browser (true, with its id).
+bool abrirComprobanteDeFila(platform::Query *q, qint64 &id)
+{
+    if (!q->isActive() || q->isEmpty() || !TienePermiso(kPermisoVerComprobantes, true))
+        return false;
+    id = EnteroCampo(*q, "Id_Comprobante");
+    if (EnteroCampo(*q, "TipoComprobante") == TipoCmp::Cheque) {
+        ServiciosNavegadorComprobantes().MostrarCheque(EnteroCampo(*q, "Id_SubComprobante"));
+        return false;
+    }
+    // A row that is not stored (a projection's) has no voucher behind it.
+    if (id == 0)
+        return false;
+    ServiciosExternosEmpresas().AbrirComprobante(qint32(id));
+    return true;
+}
+
 } // namespace
 
 bool PerfilCtaCteAdmitido()
@@ -193,22 +232,7 @@ void TFrmCtaCteEmpresa::Refrescar()
     MyQCCempre->setSql(SQLEstadoCtaCte(MuestraSaldoComprobanteEnCtaCte));
     VincularEstadoCtaCte(*MyQCCempre, E.IdEmpresa, FDesde, FHasta);
     MyQCCempre->open();
-    for (const char *c : { "Debe", "Haber", "Saldo", "SaldoComprobante", "SaldoComprobanteAcum" })
-        if (platform::Field *f = MyQCCempre->findField(QLatin1String(c)))
-            f->setDisplayFormat(GetMascaraImporte());
-    MyQCCempre->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    QList<QPair<QString, QString>> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
-        { QStringLiteral("TipoSTR"), QStringLiteral("Tipo") },
-        { QStringLiteral("NumeroSTR"), QStringLiteral("Número") },
-        { QStringLiteral("Concepto"), QStringLiteral("Concepto") },
-        { QStringLiteral("Debe"), QStringLiteral("Debe") },
-        { QStringLiteral("Haber"), QStringLiteral("Haber") },
-        { QStringLiteral("Saldo"), QStringLiteral("Saldo") } };
-    if (MuestraSaldoComprobanteEnCtaCte)
-        columnas << qMakePair(QStringLiteral("SaldoComprobante"), QStringLiteral("S.Cbte."))
-                 << qMakePair(
-                        QStringLiteral("SaldoComprobanteAcum"), QStringLiteral("S.Cbte.Acum"));
-    MostrarColumnas(cxGrdCtaCte, MyQCCempre, columnas, QStringLiteral("Concepto"));
+    mostrarFilas(cxGrdCtaCte, MyQCCempre, MuestraSaldoComprobanteEnCtaCte);
 
     Divisa = ServiciosFacturador().GetNombreAbrDivisa(GetDivisaEmpresaXId(E.IdEmpresa));
     Saldos = SaldosDeEstado(*MyQCCempre, E.IdEmpresa, FDesde, FHasta);
@@ -265,15 +289,9 @@ void TFrmCtaCteEmpresa::Exportar()
 
 void TFrmCtaCteEmpresa::VerComprobante()
 {
-    if (MyQCCempre->isEmpty() || !TienePermiso(kPermisoVerComprobantes, true))
+    qint64 id = 0;
+    if (!abrirComprobanteDeFila(MyQCCempre, id))
         return;
-    const qint64 id = EnteroCampo(*MyQCCempre, "Id_Comprobante");
-    if (EnteroCampo(*MyQCCempre, "TipoComprobante") == TipoCmp::Cheque) {
-        ServiciosNavegadorComprobantes().MostrarCheque(
-            EnteroCampo(*MyQCCempre, "Id_SubComprobante"));
-        return;
-    }
-    ServiciosExternosEmpresas().AbrirComprobante(qint32(id));
     Refrescar();
     MyQCCempre->locate(QStringLiteral("Id_Comprobante"), id);
 }
@@ -411,6 +429,187 @@ void ImprimirCtaCteTodas()
     }
     progreso.setValue(int(ids.size()));
     MsjInformacion(QString::number(procesados) + QStringLiteral(" reporte(s) procesado(s)."));
+}
+
+TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Cuenta Corriente"), false)
+{
+    setObjectName(QStringLiteral("FrmCtaCteEmpresaTMP"));
+    MyQCCempreTMP = CrearConsultaDtMod(this, "MyQCCempreTMP");
+    auto *raiz = new QVBoxLayout(this);
+    LblTitulo = new QLabel(this);
+    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    QFont negrita = LblTitulo->font();
+    negrita.setBold(true);
+    LblTitulo->setFont(negrita);
+    raiz->addWidget(LblTitulo);
+    cxGrdCtaCte = CrearGrillaDatos(this, "cxGrdCtaCte");
+    if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")))
+        cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempreTMP, cxGrdCtaCte));
+    raiz->addWidget(cxGrdCtaCte, 1);
+
+    auto *total = new QHBoxLayout;
+    LblSaldoTotal = new QLabel(QStringLiteral("Saldo Total Cta.Cte.: "), this);
+    LblSaldoTotal->setObjectName(QStringLiteral("LblSaldoTotal"));
+    EdtSaldoTotal = new QLineEdit(this);
+    EdtSaldoTotal->setObjectName(QStringLiteral("EdtSaldoTotal"));
+    EdtSaldoTotal->setReadOnly(true);
+    EdtSaldoTotal->setAlignment(Qt::AlignRight);
+    EdtSaldoTotal->setFocusPolicy(Qt::NoFocus);
+    LblLadoTotal = new QLabel(this);
+    LblLadoTotal->setObjectName(QStringLiteral("LblLadoTotal"));
+    total->addStretch(1);
+    total->addWidget(LblSaldoTotal);
+    total->addWidget(EdtSaldoTotal);
+    total->addWidget(LblLadoTotal);
+    raiz->addLayout(total);
+
+    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
+    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
+    BtnCtaCte = CrearBoton(this, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)"));
+    int i = 0;
+    for (QPushButton *b : { BtnVerComprobante, BtnImprimir, BtnCtaCte })
+        FilaBotones()->insertWidget(i++, b);
+    raiz->addLayout(FilaBotones());
+    BtnAceptar->setDefault(true);
+    connect(BtnVerComprobante, &QPushButton::clicked, this, &TFrmCtaCteEmpresaTMP::VerComprobante);
+    connect(cxGrdCtaCte, &QAbstractItemView::doubleClicked, this,
+        &TFrmCtaCteEmpresaTMP::VerComprobante);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCtaCteEmpresaTMP::Imprimir);
+    connect(BtnCtaCte, &QPushButton::clicked, this, &TFrmCtaCteEmpresaTMP::VerCtaCte);
+    resize(1000, 600);
+}
+
+bool TFrmCtaCteEmpresaTMP::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F7) {
+        Imprimir();
+        return true;
+    }
+    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F8) {
+        VerCtaCte();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+bool TFrmCtaCteEmpresaTMP::Cargar(const std::vector<TRCtaCte> &movimientos)
+{
+    std::vector<const TRCtaCte *> filas;
+    for (const TRCtaCte &m : movimientos)
+        if (m.IdEmpresa != 0)
+            filas.push_back(&m);
+    if (filas.empty())
+        return false;
+    MyQCCempreTMP->close();
+    // The values are bound, never written into the text; the row's position keeps the caller's
+    // order among rows of one date.
+    QStringList tuplas;
+    for (size_t i = 0; i < filas.size(); ++i)
+        tuplas << QStringLiteral("(%1, :c%1, :s%1, :t%1, :p%1, :n%1, :f%1, :o%1, :d%1, :k%1, :i%1)")
+                      .arg(i + 1);
+    const auto dosDecimales
+        = [](const TImporte &x) { return x.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero); };
+    const auto sinValores = [](platform::Query &) {};
+    return EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CCTmp") }, sinValores)
+        && EjecutarDtMod(
+            { QStringLiteral("CREATE TEMPORARY TABLE CCTmp SELECT * FROM CCEmpre LIMIT 0") },
+            sinValores)
+        && EjecutarDtMod({ QStringLiteral("INSERT INTO CCTmp (Id_CCEmpre, Id_Comprobante, "
+                                          "Id_SubComprobante, TipoComprobante, NroPtoVta, "
+                                          "NroComprobante, Fecha, Concepto, Divisa, Cotizacion, "
+                                          "Importe) VALUES"),
+                             tuplas.join(QStringLiteral(",\n")) },
+            [&](platform::Query &q) {
+                for (size_t i = 0; i < filas.size(); ++i) {
+                    const TRCtaCte &m = *filas[i];
+                    const QString n = QString::number(i + 1);
+                    auto p = [&q, &n](char c) -> platform::Param & {
+                        return q.paramByName(QLatin1Char(c) + n);
+                    };
+                    EnteroParam(p('c'), m.IdComprobante);
+                    EnteroParam(p('s'), m.IdSubComprobante);
+                    EnteroParam(p('t'), m.TipoComprobante);
+                    TextoParam(p('p'), m.NroPtoVta, 4);
+                    TextoParam(p('n'), m.NroComprobante, 20);
+                    FechaParam(p('f'), m.Fecha);
+                    TextoParam(p('o'), m.Concepto, 80);
+                    p('d').setAsString(m.Divisa.isNull() || m.Divisa.isSpace() ? QStringLiteral("P")
+                                                                               : QString(m.Divisa));
+                    ImporteParam(p('k'), dosDecimales(m.Cotizacion));
+                    ImporteParam(p('i'), dosDecimales(m.Importe));
+                }
+            });
+}
+
+void TFrmCtaCteEmpresaTMP::Refrescar()
+{
+    MyQCCempreTMP->close();
+    MyQCCempreTMP->setSql(SQLPreviaCtaCte());
+    MyQCCempreTMP->open();
+    mostrarFilas(cxGrdCtaCte, MyQCCempreTMP, false);
+    STtl = TImporte();
+    TDateTime desde = 0, hasta = 0;
+    for (MyQCCempreTMP->first(); !MyQCCempreTMP->eof(); MyQCCempreTMP->next()) {
+        const TDateTime f = FechaCampo(*MyQCCempreTMP, "Fecha");
+        if (desde == 0)
+            desde = f;
+        hasta = f;
+        STtl += ImporteCampo(*MyQCCempreTMP, "Debe") - ImporteCampo(*MyQCCempreTMP, "Haber");
+    }
+    MyQCCempreTMP->first();
+    Divisa = ServiciosFacturador().GetNombreAbrDivisa(GetDivisaEmpresaXId(E.IdEmpresa));
+    EdtSaldoTotal->setText(conDivisa(Divisa, STtl));
+    ponerLado(LblLadoTotal, STtl);
+    LblTitulo->setText(Titulo);
+    BtnVerComprobante->setEnabled(!MyQCCempreTMP->isEmpty());
+    // The report's period is that of the rows; nothing comes before or after them.
+    TSaldosCtaCte s;
+    s.Periodo = s.Total = STtl;
+    s.Movimientos = MyQCCempreTMP->recordCount();
+    Rpt.Preparar(MyQCCempreTMP, Titulo, desde, hasta, s);
+}
+
+void TFrmCtaCteEmpresaTMP::Imprimir()
+{
+    MyQCCempreTMP->disableControls();
+    if (!m_encabezado) {
+        ArmarEncabezadoListado(&Rpt.QrCtaCteDeEmpresa);
+        m_encabezado = true;
+    }
+    Rpt.QrCtaCteDeEmpresa.preview(1, this);
+    MyQCCempreTMP->first();
+    MyQCCempreTMP->enableControls();
+}
+
+void TFrmCtaCteEmpresaTMP::VerComprobante()
+{
+    qint64 id = 0;
+    if (!abrirComprobanteDeFila(MyQCCempreTMP, id))
+        return;
+    Refrescar();
+    MyQCCempreTMP->locate(QStringLiteral("Id_Comprobante"), id);
+}
+
+void TFrmCtaCteEmpresaTMP::VerCtaCte()
+{
+    MostrarCtaCteEmpresa(E, false);
+}
+
+TModalResult MostrarCtaCteEmpresaTMP(
+    const QString &titulo, const TREmpresa &e, const std::vector<TRCtaCte> &movimientos)
+{
+    TDialogoTemporal<TFrmCtaCteEmpresaTMP> f(PropietarioDialogo());
+    AplicarPermisos(f.get());
+    f->E = e;
+    f->Titulo = titulo.isEmpty() ? QStringLiteral("Cuenta Corriente") : titulo;
+    f->setWindowTitle(f->Titulo);
+    if (!f->Cargar(movimientos)) {
+        MsjInformacion(QStringLiteral("No se registran movimientos."));
+        return TModalResult(0);
+    }
+    f->Refrescar();
+    return f.Ejecutar();
 }
 
 void RegistrarEstadoCtaCte()

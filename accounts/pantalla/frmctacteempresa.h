@@ -3,9 +3,12 @@
 // the spreadsheet export, the mail of the report and the voucher behind a row; the batch print of
 // every company of a class.
 
+#include "accounts/ctacte.h"
 #include "accounts/ctacte/estadoctacte.h"
 #include "companies/empresa.h"
 #include "foundation/frmdlgbase.h"
+
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -58,6 +61,51 @@ private:
     // The report over the current rows, with the common listing title added once.
     void PrepararReporte();
 };
+
+// "Cuenta Corriente" of movements the caller assembles (a bank's deferred cheques, a projected
+// debt): shown as a statement with their running balance from 0, to accept or cancel. The rows
+// go to the connection's own temporary CCTmp, so workstations never see each other's.
+class TFrmCtaCteEmpresaTMP : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    explicit TFrmCtaCteEmpresaTMP(QWidget *owner = nullptr);
+
+    TREmpresa E;
+    QString Divisa;
+    // The sum of the rows shown.
+    TImporte STtl;
+    QString Titulo;
+
+    platform::Query *MyQCCempreTMP;
+    platform::DataGrid *cxGrdCtaCte;
+    QLabel *LblTitulo, *LblSaldoTotal, *LblLadoTotal;
+    QLineEdit *EdtSaldoTotal;
+    QPushButton *BtnVerComprobante, *BtnImprimir, *BtnCtaCte;
+    TRptCtaCteEmpresa Rpt;
+
+    // CCTmp made again with the movements that name a company; false when none does or the
+    // server refuses them.
+    bool Cargar(const std::vector<TRCtaCte> &movimientos);
+    // The rows of CCTmp, their total and its side.
+    void Refrescar();
+    void Imprimir();
+    void VerComprobante();
+    // The statement of E from the ledger.
+    void VerCtaCte();
+
+protected:
+    bool TeclaDialogo(QKeyEvent *ev) override;
+
+private:
+    bool m_encabezado = false;
+};
+
+// Shows the movements in the preview titled `titulo` (none: "Cuenta Corriente"): Ok when the
+// user accepts, Cancel otherwise, 0 after "No se registran movimientos." when nothing could be
+// shown.
+TModalResult MostrarCtaCteEmpresaTMP(
+    const QString &titulo, const TREmpresa &e, const std::vector<TRCtaCte> &movimientos);
 
 // Every profile but the guest sees statements; otherwise the user is told and false.
 bool PerfilCtaCteAdmitido();

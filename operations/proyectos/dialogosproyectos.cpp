@@ -1,6 +1,9 @@
 #include "operations/proyectos/dialogosproyectos.h"
 
+#include "accounts/ctacte.h"
+#include "accounts/pantalla/frmctacteempresa.h"
 #include "accounts/pantalla/frmfinanciacionabm.h"
+#include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresaslugaresentregaabm.h"
 #include "companies/frmempresasmuestra.h"
@@ -14,7 +17,7 @@
 #include "foundation/importesreglas.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/pantalla/frmmodopago.h"
-#include "operations/proyectos/frmproyeccionctacte.h"
+#include "operations/proyectos/cobrosproyecto.h"
 #include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/frmproyectosmodelosabm.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
@@ -67,7 +70,25 @@ TDialogosProyectos::TDialogosProyectos()
         return EditarNota(titulo, soloLectura, texto) == QMessageBox::Ok;
     })
     , EditarProyecto([](qint64 idComp) { ::EditarProyecto(idComp); })
-    , MostrarProyeccion(&MostrarProyeccionCtaCte)
+    // The projection is a statement of rows that are not stored: the movement preview.
+    , MostrarProyeccion([](const QString &titulo, const std::vector<TFilaProyeccion> &filas) {
+        std::vector<TRCtaCte> movimientos;
+        TREmpresa e;
+        for (const TFilaProyeccion &f : filas) {
+            TRCtaCte cc;
+            cc.IdComprobante = f.IdComprobante;
+            cc.TipoComprobante = f.Tipo;
+            cc.IdEmpresa = f.IdEmpresa;
+            cc.Fecha = f.Fecha;
+            cc.Concepto = f.Concepto;
+            cc.Importe = f.Importe;
+            cc.Cotizacion = TImporte(1);
+            movimientos.push_back(cc);
+            if (e.IdEmpresa == 0 && f.IdEmpresa != 0)
+                CargarEmpresa(EmpOrdXId, f.IdEmpresa, e);
+        }
+        return MostrarCtaCteEmpresaTMP(titulo, e, movimientos) == QMessageBox::Ok;
+    })
     , SeleccionarComprobantes([](const QString &titulo, QString &ids) {
         return SeleccionarComprobantesDeLista(titulo, ids) == QMessageBox::Ok;
     })

@@ -455,5 +455,86 @@ TEST_F(FrmCtaCteEmpresaTest, TheVoucherOrChequeOfTheRowAndTheMailChecks)
     EXPECT_EQ(enviados, 1);
 }
 
+TEST_F(FrmCtaCteEmpresaTest, ThePreviewShowsTheCallersMovementsAndReturnsTheAnswer)
+{
+    MsjGuion guion;
+    // Entries without a company are left out; none left: told, and nothing shown.
+    EXPECT_EQ(MostrarCtaCteEmpresaTMP(
+                  QStringLiteral("Proyección"), empresa(40), std::vector<TRCtaCte>(3)),
+        TModalResult(0));
+    EXPECT_EQ(guion.textos(), QStringList({ "No se registran movimientos." }));
+    guion.limpiar();
+
+    auto mov = [](int d, const char *importe, const char *concepto, qint64 empresa = 40) {
+        TRCtaCte cc;
+        cc.IdEmpresa = empresa;
+        cc.IdComprobante = d;
+        cc.TipoComprobante = 12;
+        cc.NroPtoVta = QStringLiteral("3");
+        cc.NroComprobante = QString::number(d);
+        cc.Fecha = CodificarFecha(2026, 3, d);
+        cc.Concepto = QString::fromUtf8(concepto);
+        cc.Importe = TImporte::Parse(QLatin1String(importe)).value();
+        cc.Cotizacion = TImporte(1);
+        return cc;
+    };
+    // The caller's order decides between rows of one date; a text with quotes stays a text.
+    const std::vector<TRCtaCte> movimientos { mov(10, "-30", "O'Brien'); DROP TABLE CCEmpre; --"),
+        mov(1, "100", "primero"), mov(10, "0", "cero"), mov(5, "20.456", "redondeo"),
+        mov(2, "999", "sin empresa", 0) };
+    const QString titulo = QStringLiteral("Cheques entregados diferidos del banco B1 - Banco");
+    QStringList filas;
+    QTemporaryDir dir;
+    impresion::VistaAPdf vista(dir.path());
+    AlMostrarse<TFrmCtaCteEmpresaTMP>([&](TFrmCtaCteEmpresaTMP *f) {
+        EXPECT_EQ(f->windowTitle(), titulo);
+        EXPECT_EQ(f->LblTitulo->text(), titulo);
+        const platform::Query *q = f->MyQCCempreTMP;
+        auto texto = [q](int fila, const char *col) {
+            const QVariant v = q->valueAt(fila, q->fieldByName(QLatin1String(col)).index());
+            return v.isNull() ? QStringLiteral("-")
+                              : TImporte::Parse(v.toString()).value_or(TImporte()).toString(2);
+        };
+        for (int i = 0; i < q->recordCount(); ++i)
+            filas << q->valueAt(i, q->fieldByName(QStringLiteral("Concepto")).index()).toString()
+                    + QStringLiteral(" %1 %2 %3")
+                          .arg(texto(i, "Debe"), texto(i, "Haber"), texto(i, "Saldo"));
+        EXPECT_EQ(f->EdtSaldoTotal->text(), QStringLiteral("$ 90,46"));
+        EXPECT_EQ(f->LblLadoTotal->text(), QStringLiteral("Deudor"));
+        QTest::keyClick(f->cxGrdCtaCte, Qt::Key_F7);
+        QTest::keyClick(f->cxGrdCtaCte, Qt::Key_F2);
+    });
+    EXPECT_EQ(MostrarCtaCteEmpresaTMP(titulo, empresa(40), movimientos), QMessageBox::Ok);
+    EXPECT_EQ(filas,
+        QStringList({ "primero 100.00 - 100.00", "redondeo 20.46 - 120.46",
+            // Quotes repaired as every stored text.
+            "O´Brien´); DROP TABLE CCEmpre; -- - 30.00 90.46", "cero - - 90.46" }));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre")), 0);
+    // The report: the rows' running balance from 0 and their total.
+    ASSERT_EQ(vista.archivos.size(), 1);
+    const QString pdf = impresion::TextoPdf(vista.archivos.first());
+    EXPECT_TRUE(pdf.contains(titulo)) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("90,46")));
+
+    // Cancelled after a look at the company's statement (F8), whose period is cancelled.
+    int periodos = 0;
+    AlMostrarse<TFrmCtaCteEmpresaTMP>([&](TFrmCtaCteEmpresaTMP *f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Cuenta Corriente"));
+        EXPECT_EQ(f->MyQCCempreTMP->recordCount(), 1);
+        EXPECT_EQ(f->LblLadoTotal->text(), QStringLiteral("Acreedor"));
+        AlMostrarse<TFrmFechasDesdeHasta>([&](TFrmFechasDesdeHasta *d) {
+            ++periodos;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Cta.Cte. entre fechas"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::keyClick(f->cxGrdCtaCte, Qt::Key_F8);
+        QTest::keyClick(f->cxGrdCtaCte, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MostrarCtaCteEmpresaTMP(QString(), empresa(40), { mov(4, "-5", "solo") }),
+        QMessageBox::Cancel);
+    EXPECT_EQ(periodos, 1);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+}
+
 } // namespace
 } // namespace pruebas

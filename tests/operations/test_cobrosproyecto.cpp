@@ -8,6 +8,7 @@
 #include "accounts/financiacion/financiacion.h"
 #include "accounts/imputacionimpagos.h"
 #include "accounts/pantalla/frmcobrospagos.h"
+#include "accounts/pantalla/frmctacteempresa.h"
 #include "accounts/saldosempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
@@ -15,8 +16,11 @@
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/proyectos.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "tests/accounts/cobros_prueba.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/sesionprueba.h"
 #include "vouchers/pantalla/editimporte.h"
 
@@ -145,6 +149,24 @@ TEST_F(CobrosProyectoTest, TheProjectionStartsEachVouchersInterestByItsRule)
     };
     EXPECT_EQ(desde302(CodificarFecha(2024, 7, 20)), QDate());
     EXPECT_EQ(desde302(CodificarFecha(2024, 8, 20)), QDate(2024, 7, 1));
+
+    // Shown as a statement of rows that are not stored, the total being the debt with its
+    // interest; accepted with F2.
+    ASSERT_TRUE(ArmarProyeccionDeuda(50, al, p));
+    TImporte total;
+    for (const TFilaProyeccion &f : p.Filas)
+        total += f.Importe;
+    int vistas = 0;
+    dialogos::AlMostrarse<TFrmCtaCteEmpresaTMP>([&](TFrmCtaCteEmpresaTMP *f) {
+        ++vistas;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Proyección"));
+        EXPECT_EQ(f->MyQCCempreTMP->recordCount(), int(p.Filas.size()));
+        EXPECT_EQ(f->STtl, total);
+        EXPECT_EQ(f->E.IdEmpresa, 50);
+        QTest::keyClick(f->cxGrdCtaCte, Qt::Key_F2);
+    });
+    EXPECT_TRUE(DialogosProyectos().MostrarProyeccion(QStringLiteral("Proyección"), p.Filas));
+    EXPECT_EQ(vistas, 1);
 }
 
 class CobroConInteresesTest : public CobrosProyectoTest

@@ -2,6 +2,7 @@
 // own cheque's with its bank ledger row), deletion, a new own cheque numbered when stored, and
 // the pictures (scanner, files, non-images refused, "Abrir" through a private temporary file).
 
+#include "accounts/pantalla/frmctacteempresa.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmintdlg.h"
@@ -362,17 +363,32 @@ TEST_F(MantenimientoChequesTest, ChequesDiferidosDelBanco)
     TFrmChequesABM &f = abrir();
     ASSERT_TRUE(f.Localizar(propio));
     EXPECT_TRUE(f.BtnDiferidosBanco->isEnabled());
-    QStringList conceptos;
+    QStringList filas;
     QString titulo;
-    AlMostrarse<TFrmChequesDiferidosBanco>([&](TFrmChequesDiferidosBanco *d) {
+    AlMostrarse<TFrmCtaCteEmpresaTMP>([&](TFrmCtaCteEmpresaTMP *d) {
         titulo = d->windowTitle();
-        for (int r = 0; r < d->MyQCCEmpre->recordCount(); ++r)
-            conceptos << d->MyQCCEmpre->valueAt(r, 3).toString();
+        const platform::Query *q = d->MyQCCempreTMP;
+        for (int r = 0; r < q->recordCount(); ++r)
+            filas << q->valueAt(r, q->fieldByName(QStringLiteral("Concepto")).index()).toString()
+                    + u' '
+                    + TImporte::Parse(
+                        q->valueAt(r, q->fieldByName(QStringLiteral("Saldo")).index()).toString())
+                          .value_or(TImporte())
+                          .toString(2);
         d->reject();
     });
     f.VerDiferidosBanco();
     EXPECT_EQ(titulo, QStringLiteral("Cheques entregados diferidos del banco BNA - "));
-    EXPECT_EQ(conceptos, (QStringList { "hoy", "futuro" }));
+    // Today's first, the balance running from 0.
+    EXPECT_EQ(filas, (QStringList { "hoy 50.00", "futuro 150.00" }));
+
+    // Without deferred cheques nothing opens and nothing is said.
+    exec("UPDATE CCEmpre SET Fecha = DATE_SUB(CURDATE(), INTERVAL 2 DAY)");
+    MsjGuion g;
+    filas.clear();
+    f.VerDiferidosBanco();
+    EXPECT_TRUE(filas.isEmpty());
+    EXPECT_TRUE(g.textos().isEmpty());
 }
 
 } // namespace

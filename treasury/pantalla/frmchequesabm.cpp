@@ -1,5 +1,8 @@
 #include "treasury/pantalla/frmchequesabm.h"
 
+#include "accounts/ctacte.h"
+#include "accounts/pantalla/frmctacteempresa.h"
+#include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
@@ -341,9 +344,28 @@ void TFrmChequesABM::Eliminar()
 
 void TFrmChequesABM::VerDiferidosBanco()
 {
-    TDialogoTemporal<TFrmChequesDiferidosBanco> dlg(this);
-    if (dlg->Abrir(Cheque.IdBancoPropio, Cheque.CodigoBanco.trimmed(), Cheque.Banco))
-        dlg.Ejecutar();
+    // The bank's own cheques dated today or later, as they stand in its ledger (at most 512).
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CCEmpre FROM CCEmpre"),
+        QStringLiteral("WHERE (Id_Empresa = :banco) AND (TipoComprobante = 96) AND "
+                       "(Fecha >= CURDATE()) AND ")
+            + ArmaFiltroSistema(0x61),
+        QStringLiteral("ORDER BY Fecha, Id_CCEmpre LIMIT 512") });
+    q->paramByName(QStringLiteral("banco")).setAsInteger(Cheque.IdBancoPropio);
+    q->open();
+    std::vector<TRCtaCte> movimientos;
+    for (; !q->eof(); q->next()) {
+        TRCtaCte cc;
+        if (CargarCtaCte(EnteroCampo(*q, "Id_CCEmpre"), cc))
+            movimientos.push_back(cc);
+    }
+    if (movimientos.empty())
+        return;
+    TREmpresa banco;
+    if (!CargarEmpresa(EmpOrdXId, Cheque.IdBancoPropio, banco))
+        banco.IdEmpresa = Cheque.IdBancoPropio;
+    MostrarCtaCteEmpresaTMP(QStringLiteral("Cheques entregados diferidos del banco ")
+            + Cheque.CodigoBanco.trimmed() + QStringLiteral(" - ") + Cheque.Banco,
+        banco, movimientos);
 }
 
 void TFrmChequesABM::CargarImagenes()
@@ -457,42 +479,6 @@ void TFrmChequesABM::DescargarImagen()
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         MsjError(QStringLiteral("No se pudo escribir el archivo ") + ruta);
-}
-
-TFrmChequesDiferidosBanco::TFrmChequesDiferidosBanco(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Cheques entregados diferidos"), false)
-{
-    setObjectName(QStringLiteral("FrmChequesDiferidosBanco"));
-    MyQCCEmpre = CrearConsultaLectura(this, "MyQCCEmpre");
-    MyQCCEmpre->setSql({ QStringLiteral("SELECT Id_CCEmpre, Fecha, NroComprobante, Concepto, "
-                                        "Importe FROM CCEmpre"),
-        QStringLiteral("WHERE (Id_Empresa = :banco) AND (TipoComprobante = 96) AND "
-                       "(Fecha >= CURDATE()) AND ")
-            + ArmaFiltroSistema(0x61),
-        QStringLiteral("ORDER BY Fecha, Id_CCEmpre LIMIT 512") });
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
-    Grilla->setEditable(false);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(Grilla, 1);
-    raiz->addLayout(FilaBotones());
-    resize(640, 420);
-}
-
-bool TFrmChequesDiferidosBanco::Abrir(qint64 idBanco, const QString &codigo, const QString &nombre)
-{
-    setWindowTitle(QStringLiteral("Cheques entregados diferidos del banco ") + codigo
-        + QStringLiteral(" - ") + nombre);
-    MyQCCEmpre->paramByName(QStringLiteral("banco")).setAsInteger(idBanco);
-    MyQCCEmpre->open();
-    if (MyQCCEmpre->isEmpty())
-        return false;
-    Grilla->setDataset(MyQCCEmpre);
-    MyQCCEmpre->fieldByName(QStringLiteral("Id_CCEmpre")).setVisible(false);
-    MyQCCEmpre->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    MyQCCEmpre->fieldByName(QStringLiteral("Importe")).setDisplayFormat(GetMascaraImporte());
-    Grilla->datasetModel()->refreshColumns();
-    return true;
 }
 
 TModalResult MostrarChequesABM(bool localizar, TRCheque &cheque)

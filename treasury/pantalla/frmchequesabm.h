@@ -78,20 +78,3 @@ private:
 TModalResult MostrarChequesABM(bool localizar, TRCheque &cheque);
 // The maintenance on one cheque (the lists' double click, the voucher browser).
 void MostrarChequeLocalizado(qint64 idCheque);
-
-namespace platform {
-class DataGrid;
-}
-
-// "Cheques entregados diferidos del banco ...": the bank's ledger rows of own cheques dated today
-// or later (at most 512).
-class TFrmChequesDiferidosBanco : public TFrmDlgBase
-{
-    Q_OBJECT
-public:
-    explicit TFrmChequesDiferidosBanco(QWidget *owner = nullptr);
-    platform::Query *MyQCCEmpre;
-    platform::DataGrid *Grilla;
-    // False when the bank has none.
-    bool Abrir(qint64 idBanco, const QString &codigo, const QString &nombre);
-};

@@ -337,6 +337,9 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
     // in that unit: its rollback gives the number back.
     const bool enUnidadLeida = platform::isReadCommittedWithoutLocks(c->sqlDatabase());
     if (bloquear && enUnidadLeida) {
+        // The server's time and values are read before the numerator row is taken: the row
+        // stays taken until the caller's unit ends.
+        prepararResto(empresa, dados, comp);
         libre = detail::TomarNumeroConFilas(
             c, contexto(comp.IdPtoVta), comp, ptoVtaDado, nroDado, rechazo);
     } else {
@@ -350,8 +353,8 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
         libre = detail::TomarNumero(c, contexto(comp.IdPtoVta), comp, ptoVtaDado, nroDado, rechazo);
         if (unidad && !unidad->commit())
             throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
+        prepararResto(empresa, dados, comp);
     }
-    prepararResto(empresa, dados, comp);
     if (!libre) {
         // No box while the caller's unit holds its rows: the refusal undoes that unit.
         if (enUnidadLeida)
