@@ -16,7 +16,7 @@
 #include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/otropuestoretiene.h"
-#include "tests/support/procesohijo.h"
+#include "tests/treasury/puestoshijos_prueba.h"
 #include "treasury/cierrecaja.h"
 #include "treasury/pantalla/frmcajamuestra.h"
 #include "treasury/reportecierrecaja.h"
@@ -325,15 +325,8 @@ constexpr char kVarLargada[] = "CORVANTA_CIERRECAJA_LARGADA";
 // printed), then "FIN 0"; anything else is printed and ends in "FIN 1".
 TEST(CierreCajaPuesto, CierraLaMismaSucursal)
 {
-    const QString base = qEnvironmentVariable(kVarBase);
-    if (base.isEmpty())
+    if (!IniciarPuestoHijo(kVarBase))
         return;
-    testsupport::connectDtMod(base);
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
-    FijarAplicarPermisos({});
     QTemporaryDir dir;
     impresion::VistaAPdf vista(dir.path());
     MsjGuion guion;
@@ -375,11 +368,8 @@ TEST(CierreCajaPuesto, CierraLaMismaSucursal)
 TEST_F(CierreCajaTest, OchoPuestosCerrandoALaVezGuardanUnSoloCierre)
 {
     constexpr int kPuestos = 8;
-    QList<QMap<QString, QString>> entornos;
-    for (int p = 0; p < kPuestos; ++p)
-        entornos << QMap<QString, QString> { { QString::fromLatin1(kVarBase), databaseName() } };
-    const QList<QByteArray> salidas = testsupport::PuestosALaVez(
-        QStringLiteral("CierreCajaPuesto.CierraLaMismaSucursal"), kVarLargada, entornos);
+    const QList<QByteArray> salidas = PuestosSobreLaBase(
+        "CierreCajaPuesto.CierraLaMismaSucursal", kVarBase, kVarLargada, databaseName(), kPuestos);
     ASSERT_EQ(salidas.size(), kPuestos);
     int cerradas = 0;
     int ya = 0;

@@ -13,7 +13,7 @@
 #include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/otropuestoretiene.h"
-#include "tests/support/procesohijo.h"
+#include "tests/treasury/puestoshijos_prueba.h"
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 #include "treasury/pantalla/frmcajarubros.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
@@ -365,14 +365,8 @@ constexpr int kRetirosPorPuesto = 4;
 // stored or refused for the limit.
 TEST(LimiteRubroPuesto, RetiraContraElMismoRubro)
 {
-    const QString base = qEnvironmentVariable(kVarBase);
-    if (base.isEmpty())
+    if (!IniciarPuestoHijo(kVarBase))
         return;
-    testsupport::connectDtMod(base);
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
     MsjGuion guion;
     testsupport::EsperarLargada(kVarLargada);
     int grabados = 0;
@@ -414,11 +408,9 @@ TEST_F(LimiteRubroTest, OchoPuestosRetirandoNoPasanElLimite)
 {
     constexpr int kPuestos = 8;
     exec("UPDATE CajaRub SET Limite = 500 WHERE Id_CajaRub = 7");
-    QList<QMap<QString, QString>> entornos;
-    for (int p = 0; p < kPuestos; ++p)
-        entornos << QMap<QString, QString> { { QString::fromLatin1(kVarBase), databaseName() } };
-    const QList<QByteArray> salidas = testsupport::PuestosALaVez(
-        QStringLiteral("LimiteRubroPuesto.RetiraContraElMismoRubro"), kVarLargada, entornos);
+    const QList<QByteArray> salidas
+        = PuestosSobreLaBase("LimiteRubroPuesto.RetiraContraElMismoRubro", kVarBase, kVarLargada,
+            databaseName(), kPuestos);
     ASSERT_EQ(salidas.size(), kPuestos);
     int grabados = 0;
     int superados = 0;
