@@ -18,7 +18,7 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/divisassucursal.h"
-#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/proximonumero.h"
 
 namespace {
 
@@ -224,8 +224,9 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         comp = TRComprobante();
         comp.Fecha = op.Fecha;
         comp.FechaRecibido = op.Fecha;
-        if (!ObtenerProximoNumero(
-                op.Operacion == CajaOperAporteDdeBco ? op.Banco : TREmpresa(), tipo, comp))
+        // The time and the value are the operation's: nothing to ask the server.
+        if (!ObtenerProximoNumero(op.Operacion == CajaOperAporteDdeBco ? op.Banco : TREmpresa(),
+                tipo, comp, TValoresServidor { op.Hora, op.Cotizacion }))
             throw EKzError(QStringLiteral("Operación Cancelada."));
         comp.Fecha = comp.FechaPago = comp.FechaRecibido = op.Fecha;
         comp.Hora = op.Hora;

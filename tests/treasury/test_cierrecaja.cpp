@@ -1,5 +1,6 @@
 // The cash state and closing: the state of the open period, closings leaving
-// less, more and exactly the local cash, another workstation's closing, a
+// less, more and exactly the local cash, another workstation's closing (also
+// eight closing at once, each in its own process), a row written meanwhile, a
 // refusal at each step leaving nothing, the form from the main menu with its
 // report, and the closing report's sections.
 
@@ -12,8 +13,10 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
+#include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/otropuestoretiene.h"
+#include "tests/treasury/puestoshijos_prueba.h"
 #include "treasury/cierrecaja.h"
 #include "treasury/pantalla/frmcajamuestra.h"
 #include "treasury/reportecierrecaja.h"
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -243,6 +247,25 @@ TEST_F(CierreCajaTest, OtroPuestoYaCerroYUnaFallaNoDejanNada)
         exec("DROP TRIGGER TrgFalla");
         EXPECT_EQ(estadoTablas(), antes);
     }
+    // The link to the server drops at a step: the server undoes the unit.
+    for (const char *sentencia : { "UPDATE CajaDet SET Id_Cierre", "INSERT INTO Caja (",
+             "INSERT INTO ComprobantesFormaPagoDetalle" }) {
+        SCOPED_TRACE(sentencia);
+        {
+            testsupport::ConexionPorRelevo conexion;
+            ASSERT_TRUE(conexion.abierta);
+            conexion.relevo.perderRespuesta(sentencia);
+            guion.limpiar();
+            EXPECT_EQ(
+                CerrarCaja(CodificarFecha(2026, 12, 31), imp("3"), imp("1"), UltimoCierreCaja(), c),
+                TResultadoCierre::Fallo);
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida())
+                << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("no se guardó nada")))
+                << guion.textos().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(estadoTablas(), antes);
+    }
 }
 
 // Another workstation closing the same branch holds the branch's row: this
@@ -263,6 +286,110 @@ TEST_F(CierreCajaTest, DosPuestosCerrandoALaVezGuardanUnSoloCierre)
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 101"), 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Caja WHERE Id_Cierre IS NOT NULL"), 0);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Caja"), 9);
+}
+
+// Another workstation books a cash movement while the closing runs: the movement is either
+// stamped and counted in the difference withdrawn, or left open for the next state.
+TEST_F(CierreCajaTest, UnMovimientoEscritoMientrasCierraSeCuentaOQuedaAbierto)
+{
+    testsupport::TOtroPuestoRetiene otro(databaseName(),
+        { QStringLiteral("INSERT INTO Caja (Id_Entidad, Id_Sucursal, Id_PtoVta, Fecha, Hora, "
+                         "Rubro, Detalle, Importe, Divisa, Cotizacion, ModoPago, Estado) VALUES "
+                         "(5, 1, 1, '2026-12-10', '11:00', 'J', 'Mientras', 40, 'P', 1, 'C', "
+                         "20)") });
+    const TRComprobante c = cerrar("1000");
+    EXPECT_EQ(otro.Terminar(), "");
+    ASSERT_GT(c.IdComprobante, 0);
+    const QString estampa
+        = valor("SELECT IFNULL(Id_Cierre, 0) FROM Caja WHERE Detalle = 'Mientras'").toString();
+    const QString retiro
+        = valor("SELECT CONCAT(Importe, '') FROM Caja WHERE Detalle = 'Retiro al Cierre'")
+              .toString();
+    const TEstadoCaja siguiente = LeerEstadoCaja(CodificarFecha(2026, 12, 31));
+    if (estampa == QString::number(c.IdComprobante)) {
+        EXPECT_EQ(retiro, QStringLiteral("-540.000000000")) << "counted";
+        EXPECT_EQ(siguiente.TotDivisaSis, imp("1005"));
+    } else {
+        EXPECT_EQ(estampa, QStringLiteral("0"));
+        EXPECT_EQ(retiro, QStringLiteral("-500.000000000"));
+        EXPECT_EQ(siguiente.TotDivisaSis, imp("1045")) << "open in the next state";
+    }
+}
+
+constexpr char kVarBase[] = "CORVANTA_CIERRECAJA_BASE";
+constexpr char kVarLargada[] = "CORVANTA_CIERRECAJA_LARGADA";
+
+// Run only as a child of the test below: a workstation closing branch 1 from the menu, leaving
+// 1000 and 10, held at the last amount until every workstation is there. Prints "CERRADA" (the
+// closing stored and its report printed) or "YA" (told another workstation closed it, nothing
+// printed), then "FIN 0"; anything else is printed and ends in "FIN 1".
+TEST(CierreCajaPuesto, CierraLaMismaSucursal)
+{
+    if (!IniciarPuestoHijo(kVarBase))
+        return;
+    QTemporaryDir dir;
+    impresion::VistaAPdf vista(dir.path());
+    MsjGuion guion;
+    guion.responderSi();
+    AlMostrarse<TFrmCajaMuestra>([](TFrmCajaMuestra *f) {
+        AlMostrarse<TFrmDlgFecha>([](TFrmDlgFecha *d) {
+            d->DtTmPckFecha->setDate(QDate(2026, 12, 15));
+            AlMostrarse<TFrmFloatDlg>([](TFrmFloatDlg *l) {
+                dialogos::Completar(l->JvCalcEdit, QStringLiteral("1000"));
+                AlMostrarse<TFrmFloatDlg>([](TFrmFloatDlg *x) {
+                    testsupport::EsperarLargada(kVarLargada);
+                    QTest::keyClick(x, Qt::Key_F2);
+                });
+                QTest::keyClick(l, Qt::Key_F2);
+            });
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        QTest::mouseClick(f->BtnCerrarCaja, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    ComandoMenu(QStringLiteral("ActCajaCierre"))();
+    const QStringList textos = guion.textos();
+    const QString pregunta = QStringLiteral("Seguro de Realizar el Cierre de Caja al 15-12-2026?");
+    const char *r = "OTRO";
+    if (textos == QStringList { pregunta } && vista.archivos.size() == 1)
+        r = "CERRADA";
+    else if (textos
+            == QStringList { pregunta, QStringLiteral("La caja ya fue cerrada desde otro puesto.") }
+        && vista.archivos.isEmpty())
+        r = "YA";
+    std::printf("%s %s\nFIN %d\n", r, qPrintable(textos.join(QStringLiteral(" | "))),
+        qstrcmp(r, "OTRO") == 0 ? 1 : 0);
+    std::fflush(stdout);
+}
+
+// Eight workstations close the same branch at once, each from its own process: exactly one
+// closing is stored with its difference, stamps and opening rows; the others are told and
+// leave nothing behind.
+TEST_F(CierreCajaTest, OchoPuestosCerrandoALaVezGuardanUnSoloCierre)
+{
+    constexpr int kPuestos = 8;
+    const QList<QByteArray> salidas = PuestosSobreLaBase(
+        "CierreCajaPuesto.CierraLaMismaSucursal", kVarBase, kVarLargada, databaseName(), kPuestos);
+    ASSERT_EQ(salidas.size(), kPuestos);
+    int cerradas = 0;
+    int ya = 0;
+    for (const QByteArray &s : salidas) {
+        cerradas += s.count("CERRADA");
+        ya += s.count("YA ");
+    }
+    EXPECT_EQ(cerradas, 1);
+    EXPECT_EQ(ya, kPuestos - 1);
+    // One closing and one withdrawal, each with the first number of its series; the nine seeded
+    // rows, the withdrawal and the four opening rows.
+    EXPECT_EQ(estadoTablas(),
+        (QStringList { QStringLiteral("Facturas:2"), QStringLiteral("Caja:14"),
+            QStringLiteral("CajaDet:1"), QStringLiteral("CajaGas:1"),
+            QStringLiteral("ComprobantesFormaPagoDetalle:5"), QStringLiteral("8"),
+            QStringLiteral("101|2"), QStringLiteral("108|2"), QStringLiteral("109|1") }));
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', TipoComprobante, NroComprobante, Total) FROM "
+                      "Facturas ORDER BY TipoComprobante"),
+        (QStringList {
+            QStringLiteral("101|1|11850.000000000"), QStringLiteral("108|1|500.000000000") }));
 }
 
 TEST_F(CierreCajaTest, CierreDesdeElMenuImprimeYNoSeRepite)

@@ -10,7 +10,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/support/dtmodconnection.h"
-#include "tests/support/procesohijo.h"
+#include "tests/treasury/puestoshijos_prueba.h"
 #include "treasury/cierrezexterno.h"
 #include "vouchers/pantalla/frmdlgnrocomplegalptsvtas.h"
 #include "vouchers/pantalla/frmdlgtasaiva.h"
@@ -203,15 +203,8 @@ constexpr char kVarLargada[] = "CORVANTA_CIERREZ_LARGADA";
 // printed and ends in "FIN 1".
 TEST(CierreZExternoPuesto, RegistraElMismoNumero)
 {
-    const QString base = qEnvironmentVariable(kVarBase);
-    if (base.isEmpty())
+    if (!IniciarPuestoHijo(kVarBase))
         return;
-    testsupport::connectDtMod(base);
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
-    FijarAplicarPermisos({});
     MsjGuion guion;
     responder(QStringLiteral("200"), QStringLiteral("121"), Paso::Tasa, false,
         [] { testsupport::EsperarLargada(kVarLargada); });
@@ -240,11 +233,9 @@ TEST_F(CierreZExternoTest, OchoPuestosConElMismoNumeroLoGuardaUnoSolo)
     const QString proximoAntes = valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE "
                                        "Id_PtoVta = 1 AND Tipo = 80")
                                      .toString();
-    QList<QMap<QString, QString>> entornos;
-    for (int p = 0; p < kPuestos; ++p)
-        entornos << QMap<QString, QString> { { QString::fromLatin1(kVarBase), databaseName() } };
-    const QList<QByteArray> salidas = testsupport::PuestosALaVez(
-        QStringLiteral("CierreZExternoPuesto.RegistraElMismoNumero"), kVarLargada, entornos);
+    const QList<QByteArray> salidas
+        = PuestosSobreLaBase("CierreZExternoPuesto.RegistraElMismoNumero", kVarBase, kVarLargada,
+            databaseName(), kPuestos);
     ASSERT_EQ(salidas.size(), kPuestos);
     int guardados = 0;
     int repetidos = 0;

@@ -5,6 +5,7 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/conexionporrelevo.h"
 #include "treasury/compraventadivisas.h"
 #include "treasury/pantalla/frmdivisascpravta.h"
 
@@ -111,8 +112,8 @@ TEST_F(CompraVentaDivisasTest, LaDivisaLocalYLosValoresNoPositivosSeRechazan)
     EXPECT_EQ(estado(), antes);
 }
 
-// A refusal at each step of the two vouchers leaves no voucher, no row and the numerators as
-// they were.
+// A refusal, or the link dropped, at each step of the two vouchers leaves no voucher, no row and
+// the numerators as they were.
 TEST_F(CompraVentaDivisasTest, UnaFallaEnCualquierPasoNoDejaNada)
 {
     const QStringList antes = estado();
@@ -130,6 +131,23 @@ TEST_F(CompraVentaDivisasTest, UnaFallaEnCualquierPasoNoDejaNada)
         EXPECT_FALSE(GrabarCompraVentaDivisa(op(true)));
         EXPECT_TRUE(guion.textos().join(u'\n').startsWith(QStringLiteral("Operación Cancelada.")));
         exec("DROP TRIGGER TrgFalla");
+        EXPECT_EQ(estado(), antes);
+    }
+    // The link to the server drops at a step: the server undoes the unit.
+    for (const char *sentencia : { "INSERT INTO Caja (", "INSERT INTO CajaDet" }) {
+        SCOPED_TRACE(sentencia);
+        {
+            testsupport::ConexionPorRelevo conexion;
+            ASSERT_TRUE(conexion.abierta);
+            conexion.relevo.perderRespuesta(sentencia);
+            MsjGuion guion;
+            EXPECT_FALSE(GrabarCompraVentaDivisa(op(true)));
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida())
+                << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(
+                guion.textos().join(u'\n').startsWith(QStringLiteral("Operación Cancelada.")))
+                << guion.textos().join(u'\n').toStdString();
+        }
         EXPECT_EQ(estado(), antes);
     }
 }

@@ -10,8 +10,10 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/otropuestoretiene.h"
+#include "tests/treasury/puestoshijos_prueba.h"
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 #include "treasury/pantalla/frmcajarubros.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
@@ -26,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -237,8 +240,9 @@ TEST_F(RetirosAportesTest, AporteDesdeBancoGuardaElChequePropioYAcreditaAlBanco)
         QStringLiteral("A|60|BCO|%1").arg(idCheque));
 }
 
-// A statement refused at each step of a withdrawal from a bank leaves every table and numerator
-// as it was; the next try, with the step working again, stores it with the numbers given back.
+// A statement refused, or the link dropped, at each step of a withdrawal from a bank leaves every
+// table and numerator as it was; the next try, with the step working again, stores it with the
+// numbers given back.
 TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
 {
     TRRetiroAporte op = operacion(CajaOperAporteDdeBco, "300");
@@ -262,6 +266,24 @@ TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
         EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("Operación Cancelada.")))
             << guion.textos().join(u'\n').toStdString();
         exec("DROP TRIGGER TrgFalla");
+        EXPECT_EQ(estado(), antes);
+    }
+    // The link to the server drops at a step: the server undoes the unit.
+    for (const char *sentencia : { "INSERT INTO CajaDet", "INSERT INTO Cheques",
+             "INSERT INTO ComprobantesFormaPagoDetalle" }) {
+        SCOPED_TRACE(sentencia);
+        {
+            testsupport::ConexionPorRelevo conexion;
+            ASSERT_TRUE(conexion.abierta);
+            conexion.relevo.perderRespuesta(sentencia);
+            MsjGuion guion;
+            TRComprobante comp;
+            EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Fallo);
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida())
+                << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("Operación Cancelada.")))
+                << guion.textos().join(u'\n').toStdString();
+        }
         EXPECT_EQ(estado(), antes);
     }
     TRComprobante comp;
@@ -332,6 +354,84 @@ TEST_F(LimiteRubroTest, VariosPuestosNoPasanElLimiteJuntos)
     EXPECT_EQ(limite.Total, imp("450"));
     EXPECT_EQ(otro.Terminar(), "");
     grabar(operacion(CajaOperRetiro, "50", 'P', 7));
+}
+
+constexpr char kVarBase[] = "CORVANTA_LIMITERUBRO_BASE";
+constexpr char kVarLargada[] = "CORVANTA_LIMITERUBRO_LARGADA";
+constexpr int kRetirosPorPuesto = 4;
+
+// Run only as a child of the test below: a workstation that withdraws 30 four times against
+// rubro 7. Prints "GRABADOS n SUPERADOS m", then "FIN 0" when every withdrawal was either
+// stored or refused for the limit.
+TEST(LimiteRubroPuesto, RetiraContraElMismoRubro)
+{
+    if (!IniciarPuestoHijo(kVarBase))
+        return;
+    MsjGuion guion;
+    testsupport::EsperarLargada(kVarLargada);
+    int grabados = 0;
+    int superados = 0;
+    for (int i = 0; i < kRetirosPorPuesto; ++i) {
+        TRRetiroAporte op;
+        op.Operacion = CajaOperRetiro;
+        op.IdCajaRub = 7;
+        op.CodigoRubro = 7;
+        op.Concepto = QStringLiteral("VIATICOS");
+        op.Divisa = QLatin1Char('P');
+        op.Cotizacion = imp("1");
+        op.Importe = imp("30");
+        op.Fecha = CodificarFecha(2026, 12, 15);
+        op.Hora = CodificarHora(10, 0, 0);
+        TRComprobante comp;
+        TLimiteRubro limite;
+        switch (GrabarRetiroAporte(op, comp, &limite)) {
+        case TResultadoCaja::Grabado:
+            ++grabados;
+            break;
+        case TResultadoCaja::LimiteSuperado:
+            ++superados;
+            break;
+        default:
+            break;
+        }
+    }
+    std::printf("GRABADOS %d SUPERADOS %d %s\nFIN %d\n", grabados, superados,
+        qPrintable(guion.textos().join(QStringLiteral(" | "))),
+        grabados + superados == kRetirosPorPuesto ? 0 : 1);
+    std::fflush(stdout);
+}
+
+// Eight workstations, each in its own process, withdraw against one rubro at once: together they
+// fill its limit exactly as far as whole withdrawals go and never past it, each stored
+// withdrawal with its own number.
+TEST_F(LimiteRubroTest, OchoPuestosRetirandoNoPasanElLimite)
+{
+    constexpr int kPuestos = 8;
+    exec("UPDATE CajaRub SET Limite = 500 WHERE Id_CajaRub = 7");
+    const QList<QByteArray> salidas
+        = PuestosSobreLaBase("LimiteRubroPuesto.RetiraContraElMismoRubro", kVarBase, kVarLargada,
+            databaseName(), kPuestos);
+    ASSERT_EQ(salidas.size(), kPuestos);
+    int grabados = 0;
+    int superados = 0;
+    for (const QByteArray &s : salidas) {
+        const QList<QByteArray> campos = s.mid(s.indexOf("GRABADOS")).split(' ');
+        ASSERT_GE(campos.size(), 4) << s.toStdString();
+        grabados += campos.at(1).toInt();
+        superados += campos.at(3).toInt();
+    }
+    // 16 x 30 = 480; a 17th would pass 500.
+    EXPECT_EQ(grabados, 16);
+    EXPECT_EQ(superados, kPuestos * kRetirosPorPuesto - 16);
+    EXPECT_EQ(
+        valor("SELECT CONCAT(SUM(Importe), '') FROM CajaGas WHERE Id_CjaRubGas = 7").toString(),
+        QStringLiteral("480.000000000"));
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', COUNT(*), COUNT(DISTINCT NroComprobante), "
+                    "MAX(CAST(NroComprobante AS UNSIGNED))) FROM Facturas WHERE "
+                    "TipoComprobante = 108")
+                  .toString(),
+        QStringLiteral("16|16|16"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Caja"), 16);
 }
 
 TEST_F(RetirosAportesTest, RetiroAporteAlCierreSinRubroYSinImporteNoEscribe)

@@ -20,6 +20,7 @@
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracionnucleo.h"
+#include "vouchers/numeracion/proximonumero.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDateTime>
@@ -74,8 +75,33 @@ struct TDatosDados
     qint32 idEmisor;
 };
 
-// Steps up to the number: the kept fields, the entity, branch, type, state, user, point of sale.
-TDatosDados prepararBase(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp)
+// The point of sale's number and whether its invoices and notes share one series, read once.
+struct TDatosPtoVta
+{
+    QString nro;
+    bool mismoNroFactNDebNCre = false;
+};
+
+TDatosPtoVta datosPtoVta(qint32 idPtoVta)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT NroPtoVta, MismoNroFactNDebNCre"),
+        QStringLiteral("FROM PuntosDeVentas WHERE (Id_PtoVta = :id) LIMIT 1") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
+    q->open();
+    TDatosPtoVta d;
+    if (q->isEmpty())
+        return d;
+    const platform::Field &nro = q->fieldByName(QStringLiteral("NroPtoVta"));
+    d.nro = nro.isNull() ? QString() : nro.asString();
+    const platform::Field &mismo = q->fieldByName(QStringLiteral("MismoNroFactNDebNCre"));
+    d.mismoNroFactNDebNCre = !mismo.isNull() && mismo.asInteger() != 0;
+    return d;
+}
+
+// Steps up to the number: the kept fields, the entity, branch, type, state, user, point of sale
+// (its number from ptoVta when the caller read it).
+TDatosDados prepararBase(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp,
+    const TDatosPtoVta *ptoVta = nullptr)
 {
     const TDatosDados dados { comp.IdPtoVta, comp.NroPtoVta, comp.NroComprobante, comp.Fecha,
         comp.FechaLibroIVA, comp.FechaRecibido, comp.Vence, comp.EsFE, comp.CodigoProvincia,
@@ -89,8 +115,9 @@ TDatosDados prepararBase(const TREmpresa &empresa, quint8 tipo, TRComprobante &c
     comp.CodigoProvincia = dados.codigoProvincia;
     comp.EsFE = dados.esFE;
     comp.IdPtoVta = dados.idPtoVta != 0 ? dados.idPtoVta : qint32(GetDefaultIdPtoVta());
-    comp.NroPtoVta
-        = !dados.nroPtoVta.isEmpty() ? dados.nroPtoVta : GetNroPtoVta(comp.IdPtoVta).left(4);
+    comp.NroPtoVta = !dados.nroPtoVta.isEmpty() ? dados.nroPtoVta
+        : ptoVta                                ? ptoVta->nro.left(4)
+                                                : GetNroPtoVta(comp.IdPtoVta).left(4);
     comp.NroComprobante = dados.esFE ? QStringLiteral("Sin Autorizar") : dados.nroComprobante;
     // A received voucher is checked against its issuer: the caller's, else the company.
     comp.IdEmisor = dados.idEmisor != 0 ? dados.idEmisor : empresa.IdEmpresa;
@@ -319,9 +346,16 @@ void PrepararComprobanteNuevo(
     prepararResto(empresa, dados, comp, &servidor);
 }
 
-bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp)
+namespace {
+
+bool obtenerProximoNumero(
+    const TREmpresa &empresa, quint8 tipo, TRComprobante &comp, const TValoresServidor *servidor)
 {
-    const TDatosDados dados = prepararBase(empresa, tipo, comp);
+    // The point of sale is read once, for its number and for the numbering's context.
+    if (comp.IdPtoVta == 0)
+        comp.IdPtoVta = qint32(GetDefaultIdPtoVta());
+    const TDatosPtoVta ptoVta = datosPtoVta(comp.IdPtoVta);
+    const TDatosDados dados = prepararBase(empresa, tipo, comp, &ptoVta);
     if (!DtModComprobantesListo())
         return false;
     const bool ptoVtaDado = !dados.nroPtoVta.isEmpty();
@@ -339,9 +373,9 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
     if (bloquear && enUnidadLeida) {
         // The server's time and values are read before the numerator row is taken: the row
         // stays taken until the caller's unit ends.
-        prepararResto(empresa, dados, comp);
-        libre = detail::TomarNumeroConFilas(
-            c, contexto(comp.IdPtoVta), comp, ptoVtaDado, nroDado, rechazo);
+        prepararResto(empresa, dados, comp, servidor);
+        libre = detail::TomarNumeroConFilas(c, contexto(comp.IdPtoVta, ptoVta.mismoNroFactNDebNCre),
+            comp, ptoVtaDado, nroDado, rechazo);
     } else {
         std::optional<platform::UnitOfWork> unidad;
         if (bloquear) {
@@ -350,10 +384,11 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
                 throw platform::DatabaseError(unidad->errorText(), unidad->errorCode(),
                     QStringLiteral("LOCK TABLES ") + detail::kBloqueoNumeracion);
         }
-        libre = detail::TomarNumero(c, contexto(comp.IdPtoVta), comp, ptoVtaDado, nroDado, rechazo);
+        libre = detail::TomarNumero(c, contexto(comp.IdPtoVta, ptoVta.mismoNroFactNDebNCre), comp,
+            ptoVtaDado, nroDado, rechazo);
         if (unidad && !unidad->commit())
             throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
-        prepararResto(empresa, dados, comp);
+        prepararResto(empresa, dados, comp, servidor);
     }
     if (!libre) {
         // No box while the caller's unit holds its rows: the refusal undoes that unit.
@@ -362,6 +397,19 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
         detail::AvisarNumeroRechazado(rechazo);
     }
     return libre;
+}
+
+} // namespace
+
+bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp)
+{
+    return obtenerProximoNumero(empresa, tipo, comp, nullptr);
+}
+
+bool ObtenerProximoNumero(
+    const TREmpresa &empresa, quint8 tipo, TRComprobante &comp, const TValoresServidor &servidor)
+{
+    return obtenerProximoNumero(empresa, tipo, comp, &servidor);
 }
 
 bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComprobante &hijos,

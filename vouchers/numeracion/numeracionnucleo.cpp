@@ -134,6 +134,38 @@ bool rechazar(
     return false;
 }
 
+// The check of a number of a series of its own (not shared, not received): free unless a voucher
+// of the type holds it.
+bool numeroPropioLibre(platform::Connection *c, const TContextoNumeracion &ctx,
+    const TRComprobante &comp, TNumeroRechazado &rechazo)
+{
+    const quint8 tipo = comp.TipoComprobante;
+    if (TiposSinControlNumero.contiene(tipo) || comp.EsFE)
+        return true;
+    if (ctx.esQuarvel && tipo == TipoCmp::ReciboX) {
+        if (ExisteXNroLegal(c, ctx.idEntidad, tipo, 0, comp.NroPtoVta, comp.NroComprobante))
+            return rechazar(rechazo, TChequeoNumero::XNroLegal, tipo, comp);
+    } else if (ExisteXNro(c, ctx, comp.IdPtoVta, tipo, comp.NroComprobante)) {
+        return rechazar(rechazo, TChequeoNumero::XNro, tipo, comp);
+    }
+    return true;
+}
+
+// Locks the numerator row, reads its number and advances it, in one statement (the number comes
+// back as the statement's LAST_INSERT_ID); none when the row is missing or holds no number.
+std::optional<qint64> tomarYAvanzar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
+{
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("UPDATE NumeradoresComprobantes"),
+        QStringLiteral("  SET ProximoNro = LAST_INSERT_ID(ProximoNro) + 1"),
+        QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)AND(ProximoNro > 0)") });
+    param(q, "ptovta").setAsInteger(idPtoVta);
+    param(q, "tipo").setAsInteger(tipo);
+    if (q.execSql() != 1 || q.lastInsertId() <= 0)
+        return std::nullopt;
+    return q.lastInsertId();
+}
+
 } // namespace
 
 bool EsTipoRecibido(quint8 tipo)
@@ -246,14 +278,8 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
         return true;
     }
 
-    if (!TiposSinControlNumero.contiene(tipo) && !comp.EsFE) {
-        if (ctx.esQuarvel && tipo == TipoCmp::ReciboX) {
-            if (ExisteXNroLegal(c, ctx.idEntidad, tipo, 0, comp.NroPtoVta, comp.NroComprobante))
-                return rechazar(rechazo, TChequeoNumero::XNroLegal, tipo, comp);
-        } else if (ExisteXNro(c, ctx, comp.IdPtoVta, tipo, comp.NroComprobante)) {
-            return rechazar(rechazo, TChequeoNumero::XNro, tipo, comp);
-        }
-    }
+    if (!numeroPropioLibre(c, ctx, comp, rechazo))
+        return false;
     if (avanzar)
         incrementar(c, comp.IdPtoVta, tipo);
     return true;
@@ -865,6 +891,20 @@ void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
 bool TomarNumeroConFilas(platform::Connection *c, const TContextoNumeracion &ctx,
     TRComprobante &comp, bool ptoVtaDado, bool nroDado, TNumeroRechazado &rechazo)
 {
+    // A number drawn from a series of its own: its row locked, read and advanced at once, then
+    // checked; a taken number moves the row back (the caller's unit is undone anyway).
+    const quint8 tipo = comp.TipoComprobante;
+    if (!comp.EsFE && !nroDado && !EsTipoRecibido(tipo) && tipo != TipoCmp::RetencionIBPagos
+        && !esSerieCompartida(ctx, comp)) {
+        if (const auto nro = tomarYAvanzar(c, comp.IdPtoVta, tipo)) {
+            rechazo = {};
+            comp.NroComprobante = QString::number(*nro);
+            if (numeroPropioLibre(c, ctx, comp, rechazo))
+                return true;
+            fijarProximo(c, comp.IdPtoVta, tipo, *nro);
+            return false;
+        }
+    }
     // In index order, as every save takes them; read after the lock, the rows are the latest.
     if (!comp.EsFE)
         numeradoresPresentes(c, comp.IdPtoVta, tiposSerie(ctx, comp), true);
