@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/importesreglas.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/transaccion.h"
@@ -98,11 +99,13 @@ QString GetNombreDivisa(QChar divisa)
 TImporte GetValorDivisa(QChar divisa)
 {
     const QChar l = divisa.isNull() || divisa == QLatin1Char(' ') ? QChar(u'P') : divisa;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
-        QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
-    q->paramByName(QStringLiteral("cod")).setAsString(QString(l));
-    q->open();
-    return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+    return MemoConsulta(QStringLiteral("GetValorDivisa|") + l, [&] {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
+            QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
+        q->paramByName(QStringLiteral("cod")).setAsString(QString(l));
+        q->open();
+        return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+    });
 }
 
 TImporte ImporteXCociente(
