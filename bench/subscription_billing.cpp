@@ -10,6 +10,9 @@
 // (scripts/bench.sh subscription_billing).
 //
 //     build/bench/bench_subscription_billing [companies]
+//
+// With BENCH_VOLCAR set, the server's general log is on during the billing and every statement
+// it received is printed ("SQL <connection> <command> <text>").
 
 #include "bench/basefacturacion.h"
 #include "bench/reproduccion.h"
