@@ -3,6 +3,7 @@
 #include "articles/consultasarticulos.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -142,7 +143,8 @@ void GetCodYDescripcionArticulo(qint64 idArticulo, QString &texto)
 
 bool GetManejaStockArticulo(qint64 idArticulo)
 {
-    return columnaLogica("ManejaStock", idArticulo);
+    return MemoConsulta(QStringLiteral("GetManejaStockArticulo|%1").arg(idArticulo),
+        [&] { return columnaLogica("ManejaStock", idArticulo); });
 }
 
 bool GetUsaLotesArticulo(qint64 idArticulo)
@@ -225,10 +227,14 @@ void GetNombreMarca(qint64 idMarca, QString &nombre)
 
 void GetAbrevUnidadMedida(int codigo, QString &abreviatura)
 {
-    textoPorId({ QStringLiteral("SELECT DescAbrev AS Result"),
-                   QStringLiteral("FROM kztables.Afip_UnidadesDeMedida"),
-                   QStringLiteral("WHERE (Codigo = :id)"), QStringLiteral("LIMIT 1;") },
-        codigo, abreviatura);
+    abreviatura = MemoConsulta(QStringLiteral("GetAbrevUnidadMedida|%1").arg(codigo), [&] {
+        QString texto;
+        textoPorId({ QStringLiteral("SELECT DescAbrev AS Result"),
+                       QStringLiteral("FROM kztables.Afip_UnidadesDeMedida"),
+                       QStringLiteral("WHERE (Codigo = :id)"), QStringLiteral("LIMIT 1;") },
+            codigo, texto);
+        return texto;
+    });
 }
 
 void GetNombreUnidadMedida(int codigo, QString &nombre)

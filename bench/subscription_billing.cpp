@@ -4,10 +4,15 @@
 // row first (SELECT ... FOR UPDATE), inserts every row the billing stored for a voucher (header,
 // index copy, lines, VAT, companion tables, current account, log), moves the period's list, count
 // and total, advances the numerator and commits. Each side runs in a process of its own on the
-// same clean tables. Prints both rates, their ratio and the numbers skipped or repeated. Needs the
-// private server's CORVANTA_DB_* (scripts/bench.sh subscription_billing).
+// same clean tables. Prints both rates, their ratio, the numbers skipped or repeated and the server
+// round trips per invoice of each side (the server's statement counters: every connection of the
+// billing process, its heartbeat's included). Needs the private server's CORVANTA_DB_*
+// (scripts/bench.sh subscription_billing).
 //
 //     build/bench/bench_subscription_billing [companies]
+//
+// With BENCH_VOLCAR set, the server's general log is on during the billing and every statement
+// it received is printed ("SQL <connection> <command> <text>").
 
 #include "bench/basefacturacion.h"
 #include "bench/reproduccion.h"
@@ -25,6 +30,18 @@
 namespace {
 
 constexpr int kPtoVta = 1;
+
+// Statements the server answered since it started, for every connection (prepares included).
+qint64 ViajesServidor()
+{
+    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+    q.exec(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('Questions', "
+                          "'Com_stmt_prepare')"));
+    qint64 n = 0;
+    while (q.next())
+        n += q.value(1).toLongLong();
+    return n;
+}
 
 // The child that bills: --factura base abono largada. Prints the first and the last voucher it
 // stored ("MUESTRA <id>") and, as failures, the companies left without an invoice.
@@ -59,7 +76,9 @@ int Facturar(const QString &base, qint32 abono, const QString &largada)
         DialogosAbonos().MostrarTexto, [&](const QString &, const QString &t) { informe = t; });
     MsjGuion guion;
     bench::EsperarLargada(largada);
+    const qint64 viajes = ViajesServidor();
     FacturarPeriodoAbono(abono);
+    std::printf("VIAJES %lld\n", ViajesServidor() - viajes - 1);
     const int fallas = int(informe.count(QStringLiteral("NO\n")));
     if (!guion.textos().isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(guion.textos().join(u'\n')));
@@ -132,8 +151,23 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     limpiar();
     const QString largada = dir.filePath(QStringLiteral("largada"));
+    const bool volcar = qEnvironmentVariableIsSet("BENCH_VOLCAR");
+    if (volcar)
+        for (const char *sql : { "SET GLOBAL log_output = 'TABLE'", "TRUNCATE mysql.general_log",
+                 "SET GLOBAL general_log = 1" })
+            bench::run(db, QString::fromLatin1(sql));
     const bench::TLado facturado = bench::CorrerProcesos(
         { { QStringLiteral("--factura"), base, QString::number(abono), largada } }, largada);
+    if (volcar) {
+        bench::run(db, QStringLiteral("SET GLOBAL general_log = 0"));
+        QSqlQuery v(db);
+        v.exec(QStringLiteral("SELECT thread_id, command_type, CONVERT(argument USING utf8mb4) "
+                              "FROM mysql.general_log ORDER BY event_time"));
+        while (v.next())
+            std::printf("SQL %s %s %s\n", qPrintable(v.value(0).toString()),
+                qPrintable(v.value(1).toString()),
+                qPrintable(v.value(2).toString().simplified().left(300)));
+    }
     const qint64 desviosFacturado = bench::Desvios(db, empresas);
     const QString periodo = testsupport::firstValue(db,
         QStringLiteral("SELECT CONCAT_WS('|', CantCompsFact, Estado, Total = (SELECT SUM(Total) "
@@ -186,12 +220,21 @@ int main(int argc, char **argv)
     db = QSqlDatabase();
     LiberarDtMod();
 
+    const double viajesFacturado
+        = double(bench::NumerosTras(
+              facturado.salidas.empty() ? QByteArray() : facturado.salidas[0], "VIAJES")
+                     .value(0))
+        / empresas;
+    // The replay: its statements, the numerator's read and advance, the start and the commit.
+    const qsizetype viajesPlano = sentencias.size() + 4;
     const auto tasa = [empresas](double ms) { return ms > 0 ? empresas / (ms / 1000.0) : 0.0; };
     std::printf("Billing a period of %d companies: %.1f invoices/s through the express save "
                 "(period: count|state|total equal = %s), the same rows replayed plainly %.1f/s "
-                "(%d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld)%s\n",
+                "(%d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld); round "
+                "trips a voucher: %.1f against %lld%s\n",
         empresas, tasa(facturado.ms), qPrintable(periodo), tasa(plano.ms), filasVoucher,
         facturado.ms > 0 && plano.ms > 0 ? tasa(facturado.ms) / tasa(plano.ms) : 0.0,
-        desviosFacturado, desviosPlano, facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
+        desviosFacturado, desviosPlano, viajesFacturado, qint64(viajesPlano),
+        facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwindows.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -31,6 +32,16 @@ QVariant leer(const QStringList &sql, Parametros parametros = {},
     if (q->isEmpty())
         return {};
     return q->fieldByName(columna).value();
+}
+
+// As leer, answered once while a batch's memo lives (settings and names the batch does not write).
+QVariant leerMemo(const QStringList &sql, Parametros parametros = {},
+    const QString &columna = QStringLiteral("Result"))
+{
+    QString clave = sql.join(u' ') + u'|' + columna;
+    for (const auto &[nombre, valor] : parametros)
+        clave += u'|' + valor.toString();
+    return MemoConsulta(clave, [&] { return leer(sql, parametros, columna); });
 }
 
 qint64 aEntero(const QVariant &v)
@@ -72,11 +83,11 @@ bool usaListaEspecial(int idLista)
     if (!DtMod)
         return false;
     try {
-        return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
-                            QStringLiteral("FROM UsuariosAlistsEspeciales"),
-                            QStringLiteral("WHERE (Id_AListEsp = :lista)"),
-                            QStringLiteral("      AND NOT(Estado = 22)"),
-                            QStringLiteral("GROUP BY Id_AListEsp;") },
+        return esS(leerMemo({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+                                QStringLiteral("FROM UsuariosAlistsEspeciales"),
+                                QStringLiteral("WHERE (Id_AListEsp = :lista)"),
+                                QStringLiteral("      AND NOT(Estado = 22)"),
+                                QStringLiteral("GROUP BY Id_AListEsp;") },
             { { "lista", idLista } }));
     } catch (const std::exception &) {
         // A feature that cannot be checked stays off.
@@ -173,17 +184,17 @@ QString GetNroPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return {};
-    return aTexto(
-        leer({ QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-                 QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
-            { { "id", idPtoVta } }));
+    return aTexto(leerMemo(
+        { QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
+        { { "id", idPtoVta } }));
 }
 
 int GetClasePtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer(
+    return int(aEntero(leerMemo(
         { QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
         { { "id", idPtoVta } })));
@@ -193,10 +204,10 @@ int GetTipoPapelPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(
-        leer({ QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-                 QStringLiteral("WHERE (Id_PtoVta = :id)") },
-            { { "id", idPtoVta } })));
+    return int(aEntero(leerMemo(
+        { QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)") },
+        { { "id", idPtoVta } })));
 }
 
 bool GetMismoNroFactNDebNCre(qint64 idPtoVta)
@@ -238,7 +249,7 @@ qint64 GetMinIdPtoVtaActivo(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer(
+    return aEntero(leerMemo(
         { QStringLiteral("SELECT MIN(Id_PtoVta)AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)"),
             QStringLiteral("      AND NOT(Estado IN(3,22))") },
@@ -332,11 +343,11 @@ qint64 GetCodActividadEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(
-        leer({ QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
-                 QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)"),
-                 QStringLiteral("ORDER BY Id_EntActividades ASC"), QStringLiteral("LIMIT 1") },
-            { { "entidad", idEntidad } }, QStringLiteral("CodActividad")));
+    return aEntero(leerMemo(
+        { QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY Id_EntActividades ASC"), QStringLiteral("LIMIT 1") },
+        { { "entidad", idEntidad } }, QStringLiteral("CodActividad")));
 }
 
 // ---- Catalogues ---------------------------------------------------------------------------
@@ -385,7 +396,7 @@ QString GetNombreProvincia(int idProvincia)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer(
+    return aTexto(leerMemo(
         { QStringLiteral("SELECT Provincia AS Result"), QStringLiteral("FROM kztables.Provincias"),
             QStringLiteral("WHERE (Id_Provincia = :provincia);") },
         { { "provincia", idProvincia } }));

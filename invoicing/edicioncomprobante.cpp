@@ -49,8 +49,15 @@ TEdicionComprobante::TEdicionComprobante(QObject *parent)
 
 TEdicionComprobante::~TEdicionComprobante()
 {
-    if (m_latido)
-        m_latido->Detener();
+    if (!m_latido)
+        return;
+    // A batch's heartbeat goes on for the batch's next edit; it stops beating this one's draft.
+    if (m_latido.use_count() > 1) {
+        if (m_latido->IdCompTmp() == IdCompTmp())
+            m_latido->FijarIdCompTmp(0);
+        return;
+    }
+    m_latido->Detener();
 }
 
 qint64 TEdicionComprobante::IdCompTmp() const
@@ -136,11 +143,28 @@ void TEdicionComprobante::CrearBorrador()
 {
     if (!m_borrador)
         m_borrador = new TComprobanteTmp(this);
+    if (!m_latido && Lote) {
+        if (!Lote->Latido)
+            Lote->Latido = std::make_shared<TLatidoComprobanteTmp>(*DtMod->MyConnection);
+        m_latido = Lote->Latido;
+    }
     if (!m_latido)
-        m_latido = std::make_unique<TLatidoComprobanteTmp>(*DtMod->MyConnection);
+        m_latido = std::make_shared<TLatidoComprobanteTmp>(*DtMod->MyConnection);
 
-    CargarTasasIVA();
-    TComprobanteTmp::PurgarComprobantesTmp();
+    if (Lote && Lote->PorcentajesIVA) {
+        PorcentajesIVA = *Lote->PorcentajesIVA;
+        FactorIVAGeneral
+            = PorcentajesIVA[5].Entre(TImporte(100), TModoRedondeo::MitadAlejandoseDeCero);
+    } else {
+        CargarTasasIVA();
+        if (Lote)
+            Lote->PorcentajesIVA = PorcentajesIVA;
+    }
+    if (!Lote || !Lote->Purgado) {
+        TComprobanteTmp::PurgarComprobantesTmp();
+        if (Lote)
+            Lote->Purgado = true;
+    }
     m_borrador->Crear(TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador)));
     OtrosTributos.fill(TROtrosTributos());
     AChequesRech.fill(0);

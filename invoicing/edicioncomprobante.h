@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class TComprobanteTmp;
@@ -24,6 +25,16 @@ class TLatidoComprobanteTmp;
 namespace platform {
 class Query;
 } // namespace platform
+
+// What the edits of one batch of express saves share: one heartbeat (one worker and one server
+// connection for the whole batch), the purge of stale drafts done once, and the entity's VAT
+// rates read once.
+struct TCompartidoLoteComprobantes
+{
+    std::shared_ptr<TLatidoComprobanteTmp> Latido;
+    bool Purgado = false;
+    std::optional<std::array<TImporte, 10>> PorcentajesIVA;
+};
 
 class TEdicionComprobante : public QObject
 {
@@ -50,6 +61,11 @@ public:
     // the table locks ("AbonosPeriodos WRITE").
     std::function<bool(const TRComprobante &)> PasoEnUnidad;
     QString TablasPasoEnUnidad;
+    // A stored voucher leaves a new empty draft for the next one (a window goes on typing); an
+    // express save ends with no draft at all.
+    bool NuevoBorradorTrasGrabar = true;
+    // The batch this edit belongs to (null: none); set before the first draft.
+    std::shared_ptr<TCompartidoLoteComprobantes> Lote;
     // The save's outcome the finishing step reads: the electronic authorisation failed; the
     // cash the customer handed over (change dialog); the stored voucher for the mail action.
     bool CanceloAutorizFE = false;
@@ -196,7 +212,7 @@ private:
     void CargarTasasIVA();
 
     TComprobanteTmp *m_borrador = nullptr;
-    std::unique_ptr<TLatidoComprobanteTmp> m_latido;
+    std::shared_ptr<TLatidoComprobanteTmp> m_latido;
 };
 
 // The text shown when the draft of the voucher being edited vanished.

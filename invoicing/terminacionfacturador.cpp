@@ -27,6 +27,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>
+#include <utility>
 
 namespace {
 
@@ -118,7 +119,7 @@ TFinal finalizar(TEdicionComprobante &ed)
         emit ed.CierrePedido(true);
         return r;
     }
-    ReiniciarFacturador(ed, true);
+    ReiniciarFacturador(ed, ed.NuevoBorradorTrasGrabar);
     return r;
 }
 
@@ -236,7 +237,10 @@ bool GenerarRemitoAutomatico(TEdicionComprobante &ed)
     });
     InicializarPendientesTmp(ed);
 
+    // The invoice goes on in a draft of its own after the delivery note, also in an express save.
+    const bool nuevoBorrador = std::exchange(ed.NuevoBorradorTrasGrabar, true);
     const TFinal f = finalizar(ed);
+    ed.NuevoBorradorTrasGrabar = nuevoBorrador;
     // The delivery note this save stored, never another one of the company's.
     const qint32 idRemito = f.Grabado ? ed.IdUltCompGenerado : 0;
 

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -78,7 +79,8 @@ void fechaYHora(platform::Query &q, const TRCotizacionDivisa &c)
 
 QString GetNombreAbrDivisa(QChar divisa)
 {
-    return funcion("GetNombreAbrDivisa", divisa).toString();
+    return MemoConsulta(QStringLiteral("GetNombreAbrDivisa|") + divisa,
+        [&] { return funcion("GetNombreAbrDivisa", divisa).toString(); });
 }
 
 QString GetCodigoAFIPDivisa(QChar divisa)

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/importesreglas.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/transaccion.h"
@@ -123,12 +124,13 @@ TImporte GetValorDivisa(QChar divisa)
         if (i != g_divisasFijas->Valores.cend())
             return *i;
     }
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
-        QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
-    q->paramByName(QStringLiteral("cod")).setAsString(QString(l));
-    q->open();
-    const TImporte v
-        = q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+    const TImporte v = MemoConsulta(QStringLiteral("GetValorDivisa|") + l, [&] {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
+            QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
+        q->paramByName(QStringLiteral("cod")).setAsString(QString(l));
+        q->open();
+        return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+    });
     if (g_divisasFijas)
         g_divisasFijas->Valores.insert(l, v);
     return v;

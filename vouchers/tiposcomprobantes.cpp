@@ -1,6 +1,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
@@ -317,12 +318,14 @@ void InicializarTiposComprobantes(quint8 codCondIVA, bool emiteFacturaM, bool es
 
 QString GetNombreComprobante(int tipo)
 {
-    return textoDelTipo(QStringLiteral("GetNombreComprobante"), tipo);
+    return MemoConsulta(QStringLiteral("GetNombreComprobante|%1").arg(tipo),
+        [&] { return textoDelTipo(QStringLiteral("GetNombreComprobante"), tipo); });
 }
 
 QString GetNombreAbrevComprobante(int tipo)
 {
-    return textoDelTipo(QStringLiteral("GetNombreAbrevComprobante"), tipo);
+    return MemoConsulta(QStringLiteral("GetNombreAbrevComprobante|%1").arg(tipo),
+        [&] { return textoDelTipo(QStringLiteral("GetNombreAbrevComprobante"), tipo); });
 }
 
 bool GetTiposComprobantesArray(TArregloTiposComprobantes &tipos)

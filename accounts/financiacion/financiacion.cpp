@@ -8,6 +8,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -580,6 +581,8 @@ QString GenerarCuotasFinanciacion(const TGeneracionCuotas &g, TProgresoTrabajo *
     const auto interesA = [&](TDateTime desde, TDateTime hasta) {
         return conParametros ? CalcularInteres(p, desde, hasta, g.Importe, 0).Interes : TImporte();
     };
+    // The instalments read the settings and names they share once.
+    TMemoConsultas memo;
     const bool ok = EjecutarEnUnidadLeida(
         [&] {
             ids.clear();

@@ -281,6 +281,8 @@ TResultadoPedidosZelkor GenerarPedidosZelkor(const QString &archivo, TProgresoTr
         return r;
     }
     TProgresoElegido avance(progreso);
+    // The orders share one heartbeat and what their drafts read once.
+    TLoteFacturacionDirecta lote;
     avance->Iniciar(QStringLiteral("Importación de Pedidos Zelkor"), int(pedidos.size()), false);
     for (qsizetype i = 0; i < pedidos.size(); ++i) {
         const TPedidoZelkor &p = pedidos.at(i);

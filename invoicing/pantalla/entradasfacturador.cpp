@@ -25,9 +25,11 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using importes::ModoCalculo;
 using importes::SumarPorcentaje;
@@ -35,6 +37,40 @@ using importes::SumarPorcentaje;
 namespace {
 
 const QString kYaAbierto = QStringLiteral("Editor de Comprobantes, ya se encuentra abierto");
+
+// The batch the express saves of this moment belong to (null: none), and whether one is running.
+std::shared_ptr<TCompartidoLoteComprobantes> g_lote;
+bool g_expresEnCurso = false;
+
+// The edit an express save works on. No window is built: a bare owner carries the user's grants
+// to the edit's switches, as the window did.
+class TEdicionExpress
+{
+public:
+    explicit TEdicionExpress(TFacturador modo)
+        : m_dueno(std::make_unique<QWidget>())
+        , m_ed(new TEdicionComprobante(m_dueno.get()))
+    {
+        m_ed->TipoFacturador = modo;
+        m_ed->Lote = g_lote;
+        m_ed->NuevoBorradorTrasGrabar = false;
+        AplicarPermisos(m_dueno.get());
+        g_expresEnCurso = true;
+    }
+    ~TEdicionExpress()
+    {
+        g_expresEnCurso = false;
+        DepositoINPreset = 0;
+        DepositoOUTPreset = 0;
+    }
+    TEdicionExpress(const TEdicionExpress &) = delete;
+    TEdicionExpress &operator=(const TEdicionExpress &) = delete;
+    TEdicionComprobante &operator*() const { return *m_ed; }
+
+private:
+    std::unique_ptr<QWidget> m_dueno;
+    TEdicionComprobante *m_ed;
+};
 
 // The life of the one screen: created and published, then unpublished and destroyed on every
 // path, after the caller read its result.
@@ -66,9 +102,9 @@ private:
     std::unique_ptr<TFrmFacturador> m_frm;
 };
 
-void fijarCabecera(TFrmFacturador &frm, const std::function<void(platform::Query &)> &cambios)
+void fijarCabecera(TEdicionComprobante &ed, const std::function<void(platform::Query &)> &cambios)
 {
-    platform::Query &cab = *frm.Edicion().MyQCompTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
     if (!cab.isEditing())
         cab.edit();
     cambios(cab);
@@ -87,17 +123,17 @@ void recalcularTodo(TEdicionComprobante &ed)
 }
 
 // The finishing step, unless the draft vanished (the user is told and nothing is stored).
-void terminar(TFrmFacturador &frm)
+void terminar(TEdicionComprobante &ed)
 {
-    if (frm.Edicion().VerificarComprobanteTmp())
-        TerminarComprobante(frm.Edicion());
+    if (ed.VerificarComprobanteTmp())
+        TerminarComprobante(ed);
 }
 
 } // namespace
 
 bool FacturadorYaAbierto()
 {
-    if (!FrmFacturador)
+    if (!FrmFacturador && !g_expresEnCurso)
         return false;
     MsjError(kYaAbierto);
     return true;
@@ -156,7 +192,7 @@ TModalResult AbrirFacturadorConComprobante(
     frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
     frm->Edicion().EsMovIntStk = TiposStock.contiene(comp.TipoComprobante);
     CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
-    fijarCabecera(*frm, [&](platform::Query &q) {
+    fijarCabecera(frm->Edicion(), [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(comp.IdSucursal);
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(comp.IdPtoVta);
         q.fieldByName(QStringLiteral("Tipo")).setAsInteger(comp.TipoComprobante);
@@ -184,7 +220,7 @@ TModalResult AbrirFacturadorConComprobante(
         ServiciosFacturador().RefrescarCtaCte(frm->Edicion());
         r = frm->MostrarModal();
     } else {
-        terminar(*frm);
+        terminar(frm->Edicion());
     }
     frm->TimerFront->stop();
     idComp = frm->Edicion().IdUltCompGenerado;
@@ -202,21 +238,22 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
         return false;
     if (FacturadorYaAbierto())
         return false;
-    TPantallaFacturador frm(modo);
-    frm->Edicion().EsExpress = true;
-    frm->Edicion().IdUltCompGenerado = 0;
-    frm->InicFacturador();
-    frm->Edicion().MuestraDlgs = muestraDlgs;
-    frm->Edicion().PasoEnUnidad = enUnidad;
-    frm->Edicion().TablasPasoEnUnidad = tablasEnUnidad;
-    CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
+    TEdicionExpress express(modo);
+    TEdicionComprobante &ed = *express;
+    ed.EsExpress = true;
+    ed.IdUltCompGenerado = 0;
+    ed.InicFacturador();
+    ed.MuestraDlgs = muestraDlgs;
+    ed.PasoEnUnidad = enUnidad;
+    ed.TablasPasoEnUnidad = tablasEnUnidad;
+    CargarEmpresaEnCompTMP(ed, comp.IdEmpresa);
     // A header without a point of sale keeps the workstation's default, as the window does.
     if (comp.IdPtoVta != 0)
-        frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
+        ed.IdPtoVtaDef = quint16(comp.IdPtoVta);
     // A start that stopped (the user was told why) leaves no draft to fill.
-    if (!InicComprobante(frm->Edicion()))
+    if (!InicComprobante(ed))
         return false;
-    fijarCabecera(*frm, [&](platform::Query &q) {
+    fijarCabecera(ed, [&](platform::Query &q) {
         if (comp.Fecha != 0)
             q.fieldByName(QStringLiteral("Fecha_y_Hora"))
                 .setAsDateTime(FechaAQDateTime(comp.Fecha));
@@ -231,11 +268,21 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     });
     for (const TRCompDetalle &det : detalles)
         if (EsRegistroDetalleCargado(det))
-            CargarRenglonDetalle(frm->Edicion(), det);
-    recalcularTodo(frm->Edicion());
-    terminar(*frm);
-    idComp = frm->Edicion().IdUltCompGenerado;
+            CargarRenglonDetalle(ed, det);
+    recalcularTodo(ed);
+    terminar(ed);
+    idComp = ed.IdUltCompGenerado;
     return idComp != 0;
+}
+
+TLoteFacturacionDirecta::TLoteFacturacionDirecta()
+    : m_compartido(std::make_shared<TCompartidoLoteComprobantes>())
+    , m_anterior(std::exchange(g_lote, m_compartido))
+{ }
+
+TLoteFacturacionDirecta::~TLoteFacturacionDirecta()
+{
+    g_lote = m_anterior;
 }
 
 TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
@@ -262,7 +309,7 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
     frm->Edicion().EsEdit = true;
     frm->Edicion().IdCompEdit = idComp;
     frm->setWindowTitle(GetNombreYNroComprobante(idComp));
-    fijarCabecera(*frm, [&](platform::Query &q) {
+    fijarCabecera(frm->Edicion(), [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(comp.IdSucursal);
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(comp.IdPtoVta);
         fijarTexto(q, "Numero", comp.NroComprobante, 20);
@@ -300,7 +347,7 @@ void CompraExpress()
         frm->Edicion().TipoFacturador = TFacturador::TFFCompraConcepto;
         frm->InicFacturador();
         InicComprobante(frm->Edicion());
-        fijarCabecera(*frm, [&](platform::Query &q) {
+        fijarCabecera(frm->Edicion(), [&](platform::Query &q) {
             q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
             q.fieldByName(QStringLiteral("TipoCondPagoSeleccionado")).setAsInteger(1);
         });
@@ -319,10 +366,10 @@ void CompraExpress()
         }
         CargarRenglonDetalle(frm->Edicion(), renglon);
         recalcularTodo(frm->Edicion());
-        fijarCabecera(*frm, [](platform::Query &q) {
+        fijarCabecera(frm->Edicion(), [](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
         });
-        terminar(*frm);
+        terminar(frm->Edicion());
         frm->Edicion().BorrarComprobanteTmp();
         frm->TimerFront->stop();
         if (!MsjConfirmacion(QStringLiteral("Ingresa otro comprobante?.")))

@@ -2,15 +2,18 @@
 // The ways the rest of the system opens the invoicing screen or has it store a voucher without
 // showing it. At most one window exists: every routine refuses while one is open.
 
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 
 class TEdicionComprobante;
+struct TCompartidoLoteComprobantes;
 
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 // True, after telling the user, while the invoicing window is open.
 bool FacturadorYaAbierto();
@@ -21,14 +24,31 @@ TModalResult AbrirFacturador(TFacturador modo, qint32 &idComp);
 // Opens the screen on a stored voucher (express invoicing of a quote or order).
 TModalResult AbrirFacturadorConComprobante(
     const TRComprobante &comp, bool copiarRenglones, bool modal, qint32 &idComp);
-// Stores a voucher from a header and up to 128 line records without showing the screen; a header
-// without a point of sale takes the workstation's default one.
+// Stores a voucher from a header and up to 128 line records without building the screen (refused
+// while the screen or another such save is open); a header without a point of sale takes the
+// workstation's default one.
 // enUnidad: the caller's step inside the save's unit, before the number (see
 // TEdicionComprobante::PasoEnUnidad); tablasEnUnidad: the tables it writes.
 bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs,
     const std::function<bool(const TRComprobante &)> &enUnidad = {},
     const QString &tablasEnUnidad = {});
+// While one lives, the express saves of FacturarComprobanteDirecto share one draft heartbeat (one
+// worker and one server connection), purge stale drafts once and read the VAT rates, settings and
+// names once: a run that stores many vouchers holds one across them.
+class TLoteFacturacionDirecta
+{
+public:
+    TLoteFacturacionDirecta();
+    ~TLoteFacturacionDirecta();
+    TLoteFacturacionDirecta(const TLoteFacturacionDirecta &) = delete;
+    TLoteFacturacionDirecta &operator=(const TLoteFacturacionDirecta &) = delete;
+
+private:
+    TMemoConsultas m_memo;
+    std::shared_ptr<TCompartidoLoteComprobantes> m_compartido;
+    std::shared_ptr<TCompartidoLoteComprobantes> m_anterior;
+};
 // Edits a stored quote or order (sales or purchase) on a modal screen.
 TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad);
 // The cash book's express purchases: supplier, type and one line each, stored without showing

@@ -250,6 +250,8 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
     bool detenida = false;
     {
         TProgresoElegido barra(progreso);
+        // The invoices share one heartbeat and what their drafts read once.
+        TLoteFacturacionDirecta lote;
         barra->Iniciar(QStringLiteral("Facturando Abono"), int(empresas.size()), true);
         for (int i = 0; i < empresas.size() && !detenida; ++i) {
             const TEmpresaAFacturar &e = empresas[i];

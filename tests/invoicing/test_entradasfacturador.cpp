@@ -2,14 +2,18 @@
 // vouchers stored from records, and the edit of quotes and orders, each with the program's own
 // start, copy and finishing steps on a workstation with its layouts.
 
+#include "foundation/kzfechas.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "session/serviciosprincipal.h"
 #include "tests/invoicing/grabacion_prueba.h"
+#include "tests/support/sentenciassesion.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/depositos/transferenciadepositos.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 
 namespace pruebas {
@@ -92,6 +96,23 @@ protected:
                 QFile::copy(formularios->puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
                     formularios->puesto.archivo(QStringLiteral("tipo%1_Cpto.frm").arg(tipo)));
         return formularios;
+    }
+    // An express voucher to a final consumer on point of sale 1, and one line of article 1.
+    static TRComprobante aConsumidorFinal()
+    {
+        TRComprobante comp;
+        comp.IdEmpresa = 77;
+        comp.IdPtoVta = 1;
+        return comp;
+    }
+    static TARCompDetalle unRenglon(int precio)
+    {
+        TARCompDetalle lineas {};
+        lineas[0].IdArticulo = 1;
+        lineas[0].IdEmpresa = 77;
+        lineas[0].Cantidad = 1;
+        lineas[0].Precio = precio;
+        return lineas;
     }
     qint32 guardarComprobante(quint8 tipo, qint32 idEmisor = 0)
     {
@@ -254,14 +275,8 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
     // voucher nor its row nor a number is left.
     exec("CREATE TABLE PasoPrueba (Id_Comp INT NOT NULL)");
     const auto formularios = formulariosDeConceptos();
-    TRComprobante comp;
-    comp.IdEmpresa = 77;
-    comp.IdPtoVta = 1;
-    TARCompDetalle lineas {};
-    lineas[0].IdArticulo = 1;
-    lineas[0].IdEmpresa = 77;
-    lineas[0].Cantidad = 1;
-    lineas[0].Precio = 10;
+    const TRComprobante comp = aConsumidorFinal();
+    const TARCompDetalle lineas = unRenglon(10);
     const auto numeradores
         = [this] { return entero("SELECT SUM(ProximoNro) FROM NumeradoresComprobantes"); };
     for (const bool acepta : { true, false }) {
@@ -295,6 +310,133 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoCorreElPasoDeQuienLlamaEnLaUnidad)
             EXPECT_EQ(numeradores(), antes);
         }
     }
+}
+
+TEST_F(EntradasFacturadorTest, FacturarDirectoSinPantallaNoDejaBorradorYRechazaOtroEnCurso)
+{
+    // No window is built; another express save asked while one runs is refused with the
+    // screen's message and stores nothing; the stored voucher leaves no draft behind.
+    const auto formularios = formulariosDeConceptos();
+    const TRComprobante comp = aConsumidorFinal();
+    const TARCompDetalle lineas = unRenglon(100);
+    const qint64 antes = borradores();
+    const qint64 facturas = filas("Facturas");
+    bool sinPantalla = false;
+    qint32 otro = -1;
+    bool otroGuardado = true;
+    const auto paso = [&](const TRComprobante &) {
+        sinPantalla = !FrmFacturador;
+        otroGuardado = FacturarComprobanteDirecto(
+            TFacturador::TFFactConcepto, comp, lineas, otro, {}, false);
+        return true;
+    };
+    qint32 id = 0;
+    MsjGuion guion;
+    EXPECT_TRUE(FacturarComprobanteDirecto(
+        TFacturador::TFFactConcepto, comp, lineas, id, {}, false, paso, {}));
+    EXPECT_NE(id, 0);
+    EXPECT_TRUE(sinPantalla);
+    EXPECT_FALSE(otroGuardado);
+    EXPECT_EQ(otro, 0);
+    EXPECT_EQ(guion.textos(), QStringList { kYaAbierto });
+    EXPECT_EQ(filas("Facturas"), facturas + 1);
+    EXPECT_EQ(borradores(), antes);
+    EXPECT_FALSE(FacturadorYaAbierto());
+}
+
+TEST_F(EntradasFacturadorTest, UnLoteGuardaLasMismasFilasConMenosSentencias)
+{
+    // A voucher stored alone and three stored in one batch: every column of their rows is the
+    // same but for ids, numbers and clock values, and a save after the batch's first sends fewer
+    // statements than one alone (what the draft reads is read once).
+    const auto formularios = formulariosDeConceptos();
+    TRComprobante comp;
+    comp.IdEmpresa = 77;
+    comp.IdPtoVta = 1;
+    comp.Concepto = QStringLiteral("Período 03/2026");
+    comp.Fecha = CodificarFecha(2026, 3, 1);
+    comp.FechaLibroIVA = comp.Fecha;
+    TARCompDetalle lineas {};
+    for (int k = 0; k < 3; ++k) {
+        lineas[size_t(k)].IdArticulo = 1 + k % 2;
+        lineas[size_t(k)].IdEmpresa = 77;
+        lineas[size_t(k)].Cantidad = k + 1;
+        lineas[size_t(k)].Precio = 100 * (k + 1);
+    }
+    const auto filasDe = [this](qint32 id) {
+        struct TTabla
+        {
+            const char *tabla, *clave, *orden;
+        };
+        const TTabla tablas[] = { { "Facturas", "Id_Comprobante", "1" },
+            { "ComprobantesINX", "Id_Comp", "1" }, { "Ventas", "Id_Comprobante", "NroDeRenglon" },
+            { "ComprobantesTasasIVA", "Id_Comprobante", "Id_TasaIVA" },
+            { "ComprobantesCalc", "Id_Comp", "1" }, { "CompDetallesCalc", "Id_Comp", "2, 3" },
+            { "CCEmpre", "Id_Comprobante", "1" } };
+        QStringList r;
+        for (const TTabla &t : tablas) {
+            // The voucher's own ids and number, the ids the server hands out and clock values
+            // differ by nature.
+            QStringList propios { "id_comprobante", "id_comp", "id_compdetalle", "nrocomprobante",
+                "numero", "hora", "chkvalidate" };
+            QSqlQuery c(db());
+            c.exec(QStringLiteral("SELECT LOWER(COLUMN_NAME) FROM information_schema.COLUMNS "
+                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND "
+                                  "EXTRA LIKE '%auto_increment%'")
+                       .arg(QLatin1String(t.tabla)));
+            while (c.next())
+                propios << c.value(0).toString();
+            QSqlQuery q(db());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY %4")
+                                   .arg(QLatin1String(t.tabla), QLatin1String(t.clave))
+                                   .arg(id)
+                                   .arg(QLatin1String(t.orden))));
+            while (q.next()) {
+                QStringList valores;
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i) {
+                    const QVariant v = q.value(i);
+                    const int tipo = v.typeId();
+                    if (propios.contains(rec.fieldName(i).toLower()) || tipo == QMetaType::QDate
+                        || tipo == QMetaType::QDateTime || tipo == QMetaType::QTime)
+                        continue;
+                    valores << rec.fieldName(i) + u'='
+                            + (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                }
+                r << QLatin1String(t.tabla) + u' ' + valores.join(u' ');
+            }
+        }
+        return r;
+    };
+    QSqlDatabase sesion = DtMod->MyConnection->sqlDatabase();
+    const auto guardar = [&](qint64 &sentencias) {
+        const auto antes = testsupport::SentenciasDeSesion(sesion);
+        qint32 id = 0;
+        MsjGuion guion;
+        EXPECT_TRUE(
+            FacturarComprobanteDirecto(TFacturador::TFFactConcepto, comp, lineas, id, {}, false))
+            << guion.textos().join(u'\n').toStdString();
+        sentencias = testsupport::SentenciasDeSesion(sesion)[0] - antes[0];
+        return id;
+    };
+    qint64 solo = 0;
+    const QStringList esperadas = filasDe(guardar(solo));
+    ASSERT_FALSE(esperadas.isEmpty());
+    guardar(solo); // alone again: what the program reads once in its life is not counted
+    const qint64 borradoresAntes = borradores();
+    {
+        TLoteFacturacionDirecta lote;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            qint64 sentencias = 0;
+            EXPECT_EQ(filasDe(guardar(sentencias)), esperadas);
+            if (i > 0)
+                EXPECT_LT(sentencias, solo);
+        }
+    }
+    EXPECT_EQ(borradores(), borradoresAntes);
+    EXPECT_EQ(entero("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas"), 5);
 }
 
 TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse)
