@@ -16,6 +16,8 @@
 #include "tests/treasury/puestoshijos_prueba.h"
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 #include "treasury/pantalla/frmcajarubros.h"
+#include "treasury/pantalla/frmchequenuevo.h"
+#include "treasury/pantalla/frmchequesmuestra.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
 #include "treasury/retirosaportes.h"
 
@@ -558,6 +560,56 @@ TEST_F(RetirosAportesTest, RetiroDesdeElMenuYLimiteSuperadoQueCancela)
                     "F.Id_Comprobante")
                   .toString(),
         QStringLiteral("108|TAXI|R|-10.000000000"));
+}
+
+// The two cheque contributions from the main menu: the portfolio cheque picked, the own cheque
+// typed on the bank's checkbook; the form comes filled from the cheque and stores it.
+TEST_F(RetirosAportesTest, AportesConChequeDesdeElMenu)
+{
+    chequeEnCartera();
+    exec("INSERT INTO Chequeras (Id_Entidad, Id_Sucursal, NroChequera, Id_BancoPropio, "
+         "CodigoBanco, NroChqDesde, NroChqHasta, CantidadChq, Estado) VALUES "
+         "(5, 1, 1, 60, 'BCO', 501, 510, 10, 33)");
+    const auto aceptar = [](const char *titulo, const char *importe) {
+        AlMostrarse<TFrmCajaRetiroMoneda>([=](TFrmCajaRetiroMoneda *f) {
+            EXPECT_EQ(f->windowTitle(), QString::fromUtf8(titulo));
+            EXPECT_EQ(f->EdtImporte->text(), QString::fromUtf8(importe));
+            f->CmbRubro->setCurrentIndex(f->CmbRubro->findText(QStringLiteral("LIMPIEZA")));
+            EXPECT_TRUE(f->BtnAceptar->isEnabled());
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+    };
+    MsjGuion guion;
+    AlMostrarse<TFrmChequesMuestra>([](TFrmChequesMuestra *d) {
+        EXPECT_EQ(d->MyQChequesMuestra->recordCount(), 1);
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    aceptar("Aporte A Caja con Cheque ", "2500,00");
+    ComandoMenu(QStringLiteral("ActCajaAporteConChequeEnCartera"))();
+    AlMostrarse<TFrmChequeNuevo>([](TFrmChequeNuevo *d) {
+        d->CmbBanco->setCurrentIndex(d->CmbBanco->findText(QStringLiteral("BCO - Banco Uno")));
+        QTest::mouseClick(d->BtnConsultarNro, Qt::LeftButton);
+        dialogos::Reemplazar(d->EdImporte, QStringLiteral("300"));
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    aceptar("Aporte A Caja Dde Cta Bco.", "300,00");
+    ComandoMenu(QStringLiteral("ActCajaAporteDesdeBanco"))();
+    EXPECT_EQ(guion.textos(), QStringList());
+    EXPECT_EQ(
+        columna("SELECT CONCAT_WS('|', F.TipoComprobante, C.Rubro, C.Importe, C.NroCheque, "
+                "H.EnCartera, IFNULL(H.EsPropio, 0), G.Id_CjaRubGas, G.Importe) FROM Facturas F "
+                "JOIN Caja C ON C.Id_Comprobante = F.Id_Comprobante JOIN Cheques H ON "
+                "H.Id_Cheque = C.Id_Cheque JOIN CajaGas G ON G.Id_Comprobante = "
+                "F.Id_Comprobante ORDER BY F.Id_Comprobante")
+            .join(u'\n')
+            .toStdString(),
+        "109|A|2500.000000000|40001234|0|0|8|-2500.000000000\n"
+        "109|A|300.000000000|501|0|1|8|-300.000000000");
+    // The own cheque took its internal number and credits the bank.
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', C.TipoComprobante, C.Id_Empresa, H.NroInterno <> '') "
+                    "FROM CCEmpre C JOIN Cheques H ON H.Id_Cheque = C.Id_SubComprobante")
+                  .toString(),
+        QStringLiteral("96|60|1"));
 }
 
 } // namespace
