@@ -52,9 +52,8 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
     if (q.size() > 0)
         filas.reserve(size_t(q.size()));
     // A name is turned into text once per reading: a day repeats its professionals, insurers
-    // and states on many rows (the copies share the text).
+    // and states on many rows (the copies share the text). Patients seldom repeat in a day.
     QHash<qint64, QString> profesionales, obras, estados;
-    QHash<qint64, std::pair<QString, QString>> pacientes;
     const auto nombre = [&q](QHash<qint64, QString> &vistos, qint64 id, int columna) {
         auto it = vistos.constFind(id);
         if (it == vistos.cend())
@@ -74,11 +73,8 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
         f.IdUsuario = q.value(8).toInt();
         f.LastUpdate = q.value(9).toDateTime();
         f.Estado = quint8(q.value(10).toUInt());
-        auto p = pacientes.constFind(f.IdPaciente);
-        if (p == pacientes.cend())
-            p = pacientes.insert(f.IdPaciente, { q.value(11).toString(), q.value(12).toString() });
-        f.Paciente = p->first;
-        f.TelefonoPaciente = p->second;
+        f.Paciente = q.value(11).toString();
+        f.TelefonoPaciente = q.value(12).toString();
         f.Profesional = nombre(profesionales, f.IdProfesional, 13);
         f.ObraSocial = nombre(obras, f.IdObraSocial, 14);
         f.EstadoStr = nombre(estados, f.Estado, 15);
@@ -136,8 +132,10 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
         const qint64 hora = claveHora(i->FechaHora);
         while (j != filas.end() && claveHora(j->FechaHora) == hora)
             ++j;
-        std::sort(i, j,
-            [](const TRFilaAgenda &a, const TRFilaAgenda &b) { return a.IdTurno < b.IdTurno; });
+        const auto porId
+            = [](const TRFilaAgenda &a, const TRFilaAgenda &b) { return a.IdTurno < b.IdTurno; };
+        if (!std::is_sorted(i, j, porId))
+            std::sort(i, j, porId);
         i = j;
     }
     return filas;
