@@ -91,6 +91,13 @@ qint64 claveHora(const QDateTime &t)
     return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
 }
 
+// The wall-clock time of a key.
+QDateTime horaDeClave(qint64 ms)
+{
+    return QDateTime(
+        QDate::fromJulianDay(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+}
+
 TRFilaAgenda slotLibre(const QDateTime &t)
 {
     TRFilaAgenda f;
@@ -158,7 +165,7 @@ std::vector<TRFilaAgenda> ArmarFilasAgenda(const QDateTime &inicio, const QDateT
     int minutos, const std::vector<TRFilaAgenda> &turnos, bool soloDisponibles)
 {
     std::vector<TRFilaAgenda> filas;
-    if (minutos < 1)
+    if (minutos < 1 || !inicio.isValid())
         return filas;
     // The appointments by time once, walked along with the slots: comparing every slot with
     // every appointment costs more than reading the day.
@@ -170,24 +177,27 @@ std::vector<TRFilaAgenda> ArmarFilasAgenda(const QDateTime &inicio, const QDateT
     std::stable_sort(
         orden.begin(), orden.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     size_t k = 0;
-    const auto colocar = [&](const QDateTime &t) {
-        const qint64 ms = claveHora(t);
+    // The slots are walked on the wall clock, as the appointments are keyed: a slot's date and
+    // time are made only when it is shown free (each one costs a time-zone conversion).
+    const auto colocar = [&](qint64 ms) {
         while (k < orden.size() && orden[k].first < ms)
             ++k; // off the grid: shown nowhere
         if (k == orden.size() || orden[k].first != ms) {
-            filas.push_back(slotLibre(t));
+            filas.push_back(slotLibre(horaDeClave(ms)));
             return;
         }
         for (; k < orden.size() && orden[k].first == ms; ++k)
             if (!soloDisponibles)
                 filas.push_back(turnos[orden[k].second]);
     };
-    QDateTime t = inicio;
-    colocar(t);
+    const qint64 paso = qint64(minutos) * 60000;
+    qint64 ms = claveHora(inicio);
+    const qint64 hasta = fin.isValid() ? claveHora(fin) : ms;
+    colocar(ms);
     do {
-        t = t.addSecs(qint64(minutos) * 60);
-        colocar(t);
-    } while (t < fin);
+        ms += paso;
+        colocar(ms);
+    } while (ms < hasta);
     return filas;
 }
 
