@@ -52,9 +52,8 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
     if (q.size() > 0)
         filas.reserve(size_t(q.size()));
     // A name is turned into text once per reading: a day repeats its professionals, insurers
-    // and states on many rows (the copies share the text).
+    // and states on many rows (the copies share the text). Patients seldom repeat in a day.
     QHash<qint64, QString> profesionales, obras, estados;
-    QHash<qint64, std::pair<QString, QString>> pacientes;
     const auto nombre = [&q](QHash<qint64, QString> &vistos, qint64 id, int columna) {
         auto it = vistos.constFind(id);
         if (it == vistos.cend())
@@ -74,11 +73,8 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
         f.IdUsuario = q.value(8).toInt();
         f.LastUpdate = q.value(9).toDateTime();
         f.Estado = quint8(q.value(10).toUInt());
-        auto p = pacientes.constFind(f.IdPaciente);
-        if (p == pacientes.cend())
-            p = pacientes.insert(f.IdPaciente, { q.value(11).toString(), q.value(12).toString() });
-        f.Paciente = p->first;
-        f.TelefonoPaciente = p->second;
+        f.Paciente = q.value(11).toString();
+        f.TelefonoPaciente = q.value(12).toString();
         f.Profesional = nombre(profesionales, f.IdProfesional, 13);
         f.ObraSocial = nombre(obras, f.IdObraSocial, 14);
         f.EstadoStr = nombre(estados, f.Estado, 15);
@@ -93,6 +89,13 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
 qint64 claveHora(const QDateTime &t)
 {
     return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+}
+
+// The wall-clock time of a key.
+QDateTime horaDeClave(qint64 ms)
+{
+    return QDateTime(
+        QDate::fromJulianDay(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
 }
 
 TRFilaAgenda slotLibre(const QDateTime &t)
@@ -136,8 +139,10 @@ std::vector<TRFilaAgenda> LeerTurnosDia(const QDate &dia, const TFiltrosAgenda &
         const qint64 hora = claveHora(i->FechaHora);
         while (j != filas.end() && claveHora(j->FechaHora) == hora)
             ++j;
-        std::sort(i, j,
-            [](const TRFilaAgenda &a, const TRFilaAgenda &b) { return a.IdTurno < b.IdTurno; });
+        const auto porId
+            = [](const TRFilaAgenda &a, const TRFilaAgenda &b) { return a.IdTurno < b.IdTurno; };
+        if (!std::is_sorted(i, j, porId))
+            std::sort(i, j, porId);
         i = j;
     }
     return filas;
@@ -160,7 +165,7 @@ std::vector<TRFilaAgenda> ArmarFilasAgenda(const QDateTime &inicio, const QDateT
     int minutos, const std::vector<TRFilaAgenda> &turnos, bool soloDisponibles)
 {
     std::vector<TRFilaAgenda> filas;
-    if (minutos < 1)
+    if (minutos < 1 || !inicio.isValid())
         return filas;
     // The appointments by time once, walked along with the slots: comparing every slot with
     // every appointment costs more than reading the day.
@@ -172,24 +177,27 @@ std::vector<TRFilaAgenda> ArmarFilasAgenda(const QDateTime &inicio, const QDateT
     std::stable_sort(
         orden.begin(), orden.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     size_t k = 0;
-    const auto colocar = [&](const QDateTime &t) {
-        const qint64 ms = claveHora(t);
+    // The slots are walked on the wall clock, as the appointments are keyed: a slot's date and
+    // time are made only when it is shown free (each one costs a time-zone conversion).
+    const auto colocar = [&](qint64 ms) {
         while (k < orden.size() && orden[k].first < ms)
             ++k; // off the grid: shown nowhere
         if (k == orden.size() || orden[k].first != ms) {
-            filas.push_back(slotLibre(t));
+            filas.push_back(slotLibre(horaDeClave(ms)));
             return;
         }
         for (; k < orden.size() && orden[k].first == ms; ++k)
             if (!soloDisponibles)
                 filas.push_back(turnos[orden[k].second]);
     };
-    QDateTime t = inicio;
-    colocar(t);
+    const qint64 paso = qint64(minutos) * 60000;
+    qint64 ms = claveHora(inicio);
+    const qint64 hasta = fin.isValid() ? claveHora(fin) : ms;
+    colocar(ms);
     do {
-        t = t.addSecs(qint64(minutos) * 60);
-        colocar(t);
-    } while (t < fin);
+        ms += paso;
+        colocar(ms);
+    } while (ms < hasta);
     return filas;
 }
 

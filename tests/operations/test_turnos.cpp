@@ -82,6 +82,8 @@ TEST(AgendaTurnos, TheDayIsCutIntoSlotsWithTheAppointmentsOnThem)
         { "only free slots", { 8, 30 }, { 9, 30 }, 30, nueve, true, { "08:30", "09:30" } },
         { "one-minute slots", { 8, 0 }, { 8, 2 }, 1, {}, false, { "08:00", "08:01", "08:02" } },
         { "no slot length: no day", { 8, 0 }, { 9, 0 }, 0, {}, false, {} },
+        { "a grid that runs past midnight", { 23, 0 }, { 23, 50 }, 45, {}, false,
+            { "23:00", "23:45", "00:30" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -95,6 +97,12 @@ TEST(AgendaTurnos, TheDayIsCutIntoSlotsWithTheAppointmentsOnThem)
                 EXPECT_EQ(f.EstadoStr, QStringLiteral("Disponible"));
             }
     }
+    // A free slot carries its whole date and time, the next day's past midnight.
+    const auto filas = ArmarFilasAgenda(QDateTime({ 2017, 2, 24 }, { 23, 0 }),
+        QDateTime({ 2017, 2, 24 }, { 23, 50 }), 45, {}, false);
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_EQ(filas[1].FechaHora, QDateTime(QDate(2017, 2, 24), QTime(23, 45)));
+    EXPECT_EQ(filas[2].FechaHora, QDateTime(QDate(2017, 2, 25), QTime(0, 30)));
 }
 
 TEST(AgendaTurnos, WorkingDaysAreSearchedBothWaysForAYearAtMost)
