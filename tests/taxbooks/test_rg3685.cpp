@@ -470,8 +470,8 @@ TEST_F(RG3685Test, VentasDelMesConSusArchivosYElInformeEnPdf)
 }
 
 // The month's selection holds, besides what the records read, each voucher's base and VAT per
-// rate, its concepts not taxed and its gross-income perception per province (the first live row of each by key, cut to 2
-// decimals); the 2.5 % column reads rate 9, the agency's code for it.
+// rate, its concepts not taxed and its gross-income perception per province (the first live row of
+// each by key, cut to 2 decimals); the 2.5 % column reads rate 9, the agency's code for it.
 TEST_F(RG3685Test, LaSeleccionLlevaTasasYPercepcionesPorComprobante)
 {
     exec("INSERT INTO ComprobantesFacturasOtrosTributos (Id_OtroTributo, Id_Comprobante, "
