@@ -187,7 +187,17 @@ QString DecimalDigitos(
 
 void TArchivoFiscal::Agregar(const QString &linea)
 {
-    m_bytes += platform::toWindows1252(TextoAnsi(linea));
+    // A line of printable ASCII (nearly every one) is its own bytes.
+    bool ascii = true;
+    for (QChar c : linea)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        m_bytes += linea.toLatin1();
+    else
+        m_bytes += platform::toWindows1252(TextoAnsi(linea));
     m_bytes += m_fin;
     ++m_lineas;
 }

@@ -246,6 +246,29 @@ QStringList ColumnasPercepcionProvincias()
     return ColumnasPercepcion();
 }
 
+QString SelectTasasIVAComprobantes(const QString &tablaIds)
+{
+    // The first live row of each rate, by key.
+    QStringList tasas;
+    for (const TTasaLIVA &t : kTasas)
+        tasas << QStringLiteral("MAX(IF(X.Id_TasaIVA = %1, X.BaseImp, NULL)) AS B%1, "
+                                "MAX(IF(X.Id_TasaIVA = %1, X.ImporteIVA, NULL)) AS I%1")
+                     .arg(t.Id);
+    QStringList ids;
+    for (const TTasaLIVA &t : kTasas)
+        ids << QString::number(t.Id);
+    return QStringLiteral(
+        "SELECT X.Id_Comprobante,\n  %1\n"
+        "FROM (SELECT I.Id_Comprobante, I.Id_TasaIVA, I.BaseImp, I.ImporteIVA,\n"
+        "        ROW_NUMBER() OVER (PARTITION BY I.Id_Comprobante, I.Id_TasaIVA "
+        "ORDER BY I.Id_CompTasasIVA) AS N\n"
+        "      FROM %3 AS C\n"
+        "      JOIN ComprobantesTasasIva AS I ON I.Id_Comprobante = C.Id_Comprobante\n"
+        "      WHERE I.Estado <> 22 AND I.Id_TasaIVA IN (%2)) AS X\n"
+        "WHERE X.N = 1\nGROUP BY X.Id_Comprobante")
+        .arg(tasas.join(QStringLiteral(",\n  ")), ids.join(u','), tablaIds);
+}
+
 QString SelectPercepcionesProvincias(const QString &tablaIds)
 {
     // Other taxes: the first live gross-income perception of each province, by key, and the
@@ -280,26 +303,8 @@ QString ScriptTmpCompLIVA(const TParametrosLibroIVA &p)
                         "SELECT F.Id_Comprobante FROM Facturas AS F\n%1;")
              .arg(donde);
 
-    // VAT rows: the first live row of each rate, by key.
-    QStringList tasas;
-    for (const TTasaLIVA &t : kTasas)
-        tasas << QStringLiteral("MAX(IF(X.Id_TasaIVA = %1, X.BaseImp, NULL)) AS B%1, "
-                                "MAX(IF(X.Id_TasaIVA = %1, X.ImporteIVA, NULL)) AS I%1")
-                     .arg(t.Id);
-    QStringList ids;
-    for (const TTasaLIVA &t : kTasas)
-        ids << QString::number(t.Id);
-    s << QStringLiteral(
-        "CREATE TEMPORARY TABLE TmpLIVATasas (PRIMARY KEY (Id_Comprobante))\n"
-        "SELECT X.Id_Comprobante,\n  %1\n"
-        "FROM (SELECT I.Id_Comprobante, I.Id_TasaIVA, I.BaseImp, I.ImporteIVA,\n"
-        "        ROW_NUMBER() OVER (PARTITION BY I.Id_Comprobante, I.Id_TasaIVA "
-        "ORDER BY I.Id_CompTasasIVA) AS N\n"
-        "      FROM TmpLIVAIds AS C\n"
-        "      JOIN ComprobantesTasasIva AS I ON I.Id_Comprobante = C.Id_Comprobante\n"
-        "      WHERE I.Estado <> 22 AND I.Id_TasaIVA IN (%2)) AS X\n"
-        "WHERE X.N = 1\nGROUP BY X.Id_Comprobante;")
-             .arg(tasas.join(QStringLiteral(",\n  ")), ids.join(u','));
+    s << QStringLiteral("CREATE TEMPORARY TABLE TmpLIVATasas (PRIMARY KEY (Id_Comprobante))\n")
+            + SelectTasasIVAComprobantes(QStringLiteral("TmpLIVAIds")) + u';';
 
     s << QStringLiteral("CREATE TEMPORARY TABLE TmpLIVAPerc (PRIMARY KEY (Id_Comprobante))\n")
             + SelectPercepcionesProvincias(QStringLiteral("TmpLIVAIds")) + u';';

@@ -50,6 +50,10 @@ QString OrdenTmpCompLIVA(bool ordenPorTipo, const QString &alias = {});
 // The amount columns of TmpCompLIVA (all but CotizacionDivisa), in table order.
 const QStringList &ColumnasImporteTmpCompLIVA();
 
+// A SELECT of one row per voucher of the table `tablaIds` (its column Id_Comprobante) that has
+// VAT-rate rows: B<id> and I<id>, the base and VAT of the first live row of each rate of the book
+// (ids 2 exempt, 3 0 %, 9 2.5 %, 4 10.5 %, 5 21 %, 6 27 %, 8 5 %), by key.
+QString SelectTasasIVAComprobantes(const QString &tablaIds);
 // The province columns of gross-income perceptions, "PercIBBCaba" ... "PercIBBTucuman":
 // province n is the n-th.
 QStringList ColumnasPercepcionProvincias();

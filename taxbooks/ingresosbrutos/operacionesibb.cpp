@@ -12,6 +12,9 @@
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <array>
+#include <limits>
+
 using namespace archivofiscal;
 
 namespace {
@@ -48,59 +51,124 @@ QString cuit(const QString &texto)
     return Izquierda(FormatearCUIT(texto), 13);
 }
 
-TImporte suma5(const TFilaDatos &f)
+// A line written field by field into one text: no field makes a text of its own. The builders
+// follow the field rules of camposibb.
+class TRenglon
 {
-    return f.Importe("CompPercepciones");
-}
+public:
+    explicit TRenglon(qsizetype largo) { m_t.reserve(largo); }
+    void Literal(const char *texto) { m_t += QLatin1StringView(texto); }
+    void Texto(const QString &texto) { m_t += texto; }
+    void Blancos(int ancho) { m_t.resize(m_t.size() + ancho, QLatin1Char(' ')); }
+    // The text's digits zero-padded on the left (a longer run keeps its first digits).
+    void Digitos(const QString &texto, int ancho)
+    {
+        qsizetype n = 0;
+        for (QChar c : texto)
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                ++n;
+        if (n < ancho)
+            m_t.resize(m_t.size() + ancho - n, QLatin1Char('0'));
+        int puestos = 0;
+        for (QChar c : texto)
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && puestos++ < ancho)
+                m_t += c;
+    }
+    void Ceros(const QString &texto, int ancho) { m_t += archivofiscal::Ceros(texto, ancho); }
+    // dd/mm/yyyy.
+    void Fecha(const QDate &d)
+    {
+        if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
+            m_t += archivofiscal::Fecha(d, QStringLiteral("dd/MM/yyyy"));
+            return;
+        }
+        char b[10];
+        auto dos = [](char *p, int n) {
+            p[0] = char('0' + n / 10);
+            p[1] = char('0' + n % 10);
+        };
+        dos(b, d.day());
+        b[2] = '/';
+        dos(b + 3, d.month());
+        b[5] = '/';
+        dos(b + 6, d.year() / 100);
+        dos(b + 8, d.year() % 100);
+        m_t += QLatin1StringView(b, 10);
+    }
+    void Importe(const TImporte &x, int ancho, QStringView campo)
+    {
+        camposibb::AgregarImporte(m_t, x, ancho, campo);
+    }
+    void Tasa(const TImporte &x) { camposibb::AgregarImporte(m_t, x, 5, {}, true); }
+    QString Tomar() { return std::move(m_t); }
+
+private:
+    QString m_t;
+};
 
 // The City's line of a withholding or perception made (21 fields), or on a credit note (13).
 QString lineaPracticada(TArchivoIBB archivo, const TEntidadIBB &e, const TFilaDatos &f)
 {
     using namespace camposibb;
     const int certificado = int(f.Entero("TipoCompCertificado"));
-    const QString fechaFila = fecha(f);
-    const QString nro = numero(f.Texto("CompNro"), 16);
+    const bool notaCredito = archivo == TArchivoIBB::AgipNotasCredito;
+    const bool retencion = certificado == TipoCmp::RetencionIBPagos;
+    if (!notaCredito && !retencion && !TiposFacturas.contiene(certificado))
+        return {};
+    const QDate dia = f.Fecha("Fecha");
+    const QString nro = f.Texto("CompNro");
     const QString letra = LetraClase(e, int(f.Entero("EmpCondIVA")));
     const TImporte total = f.Importe("CompTotal");
-    const TImporte iva = f.Importe("CompIVA");
-    const TImporte base = f.Importe("BaseImp");
     const TImporte importe = f.Importe("Importe");
-    const QString blancos(16, QLatin1Char(' '));
-    if (archivo == TArchivoIBB::AgipNotasCredito) {
-        QString l = QStringLiteral("2") + nro + fechaFila;
-        l += Importe(total, 16, QStringLiteral("Monto de la nota de crédito"));
-        l += blancos + QStringLiteral("09") + letra + nro;
-        l += numero(f.Texto("CertCuit"), 11);
-        l += QStringLiteral("014") + fechaFila;
-        l += Importe(importe, 16, QStringLiteral("Percepción"));
-        l += Tasa(f.Importe("Porc"));
-        return l;
+    TRenglon l(256);
+    if (notaCredito) {
+        l.Literal("2");
+        l.Digitos(nro, 16);
+        l.Fecha(dia);
+        l.Importe(total, 16, u"Monto de la nota de crédito");
+        l.Blancos(16);
+        l.Literal("09");
+        l.Texto(letra);
+        l.Digitos(nro, 16);
+        l.Digitos(f.Texto("CertCuit"), 11);
+        l.Literal("014");
+        l.Fecha(dia);
+        l.Importe(importe, 16, u"Percepción");
+        l.Tasa(f.Importe("Porc"));
+        return l.Tomar();
     }
-    const bool retencion = certificado == TipoCmp::RetencionIBPagos;
-    if (!retencion && !TiposFacturas.contiene(certificado))
-        return {};
-    const TImporte otros = retencion ? f.Importe("CompOtros") : suma5(f);
-    const TImporte imponible = MontoImponible(total, otros, iva, base);
+    const TImporte iva = f.Importe("CompIVA");
+    // The voucher's other taxes: its total of them for a withholding, the sum of its five
+    // perceptions for a perception.
+    const TImporte otros = f.Importe("CompOtros");
+    const TImporte imponible = MontoImponible(total, otros, iva, f.Importe("BaseImp"));
+    const QString certCuit = f.Texto("CertCuit");
+    l.Literal(retencion ? "1029" : "2029");
+    l.Fecha(dia);
+    if (retencion)
+        l.Literal("03 ");
+    else {
+        l.Literal("01");
+        l.Texto(letra);
+    }
+    l.Digitos(nro, 16);
+    l.Fecha(dia);
+    l.Importe(retencion ? otros + iva + imponible : total, 16, u"Monto del comprobante de origen");
+    l.Blancos(16);
+    l.Texto(TipoDocumento(int(f.Entero("EmpTipoDoc"))));
+    l.Digitos(retencion ? certCuit : f.Texto("EmpCuit"), 11);
+    l.Ceros(QString::number(f.Entero("CondicionIBB")), 1);
+    l.Texto(NroIngBrutos(f.Texto("NroIngBrutos"), certCuit));
+    l.Texto(CondicionIVA(int(f.Entero("EmpCondIVA"))));
+    l.Texto(camposibb::Nombre(f.Texto("NomEmp"), 30));
+    l.Importe(retencion ? otros : otros - importe, 16, u"Otros conceptos");
+    l.Importe(retencion ? iva : TImporte(), 16, u"IVA");
+    l.Importe(imponible, 16, u"Monto imponible");
+    l.Tasa(f.Importe("Porc"));
     const TImporte practicado = importe.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero);
-    QString l = retencion ? QStringLiteral("1") : QStringLiteral("2");
-    l += QStringLiteral("029") + fechaFila;
-    l += retencion ? QStringLiteral("03 ") : QStringLiteral("01") + letra;
-    l += nro + fechaFila;
-    l += Importe(retencion ? otros + iva + imponible : total, 16,
-        QStringLiteral("Monto del comprobante de origen"));
-    l += blancos;
-    l += TipoDocumento(int(f.Entero("EmpTipoDoc")));
-    l += numero(retencion ? f.Texto("CertCuit") : f.Texto("EmpCuit"), 11);
-    l += Ceros(QString::number(f.Entero("CondicionIBB")), 1);
-    l += NroIngBrutos(f.Texto("NroIngBrutos"), f.Texto("CertCuit"));
-    l += CondicionIVA(int(f.Entero("EmpCondIVA")));
-    l += camposibb::Nombre(f.Texto("EmpNombre"), 30);
-    l += Importe(retencion ? otros : otros - importe, 16, QStringLiteral("Otros conceptos"));
-    l += Importe(retencion ? iva : TImporte(), 16, QStringLiteral("IVA"));
-    l += Importe(imponible, 16, QStringLiteral("Monto imponible"));
-    l += Tasa(f.Importe("Porc"));
-    const QString monto = Importe(practicado, 16, QStringLiteral("Importe"));
-    return l + monto + monto;
+    l.Importe(practicado, 16, u"Importe");
+    l.Importe(practicado, 16, u"Importe");
+    return l.Tomar();
 }
 
 // The City's line of a perception (51) or withholding (79) suffered.
@@ -237,15 +305,15 @@ void AbrirOperacionesIBB(platform::Query &q, TArchivoIBB archivo, const TPeriodo
         QStringLiteral("SELECT OT.Id_OtroTributo, OT.Id_Comprobante, OT.Id_CompCertificado, OT.TipoCompCertificado,"),
         QStringLiteral("  OT.Id_Provincia, OT.Fecha, OT.Concepto, OT.Porc, OT.BaseImp, OT.Importe,"),
         QStringLiteral("  E.TIngBrutos AS CondicionIBB, E.NroIngBrutos, E.Codigo AS CodEmp, E.Nombre AS NomEmp,"),
-        QStringLiteral("  E.Nombre AS EmpNombre, E.Nombre AS NombreEmpresa, E.CodCondIVA AS EmpCondIVA,"),
-        QStringLiteral("  E.TipoDocumento AS EmpTipoDoc, E.CUIT AS EmpCuit,"),
+        QStringLiteral("  E.CodCondIVA AS EmpCondIVA, E.TipoDocumento AS EmpTipoDoc, E.CUIT AS EmpCuit,"),
         QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("TF")) + QStringLiteral(" AS NroCompletoComprobante,"),
         QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("C"), QStringLiteral("TC")) + QStringLiteral(" AS NroCompletoComprobanteRet,"),
-        QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("TF")) + QStringLiteral(" AS Comprobante,"),
         QStringLiteral("  F.TipoComprobante AS CompTipo, F.NroCUIT AS CompCuit, F.NroPtoVta AS CompPtoVta,"),
-        QStringLiteral("  F.NroComprobante AS CompNro, F.Total AS CompTotal, F.IVA AS CompIVA, F.TotalOtrosTributos AS CompOtros,"),
-        QStringLiteral("  (F.ImpRetPercImpInternos + F.ImpRetPercunitaria + F.ImpRetPercIngBrutos + F.ImpRetPercGanancias"),
-        QStringLiteral("   + F.ImpRetPercIVA) AS CompPercepciones,"),
+        QStringLiteral("  F.NroComprobante AS CompNro, F.Total AS CompTotal, F.IVA AS CompIVA,"),
+        // The voucher's other taxes as the City's line takes them: its total of them under a
+        // withholding certificate, the sum of its five perceptions under an invoice.
+        QStringLiteral("  IF(OT.TipoCompCertificado = %1, F.TotalOtrosTributos, F.ImpRetPercImpInternos").arg(TipoCmp::RetencionIBPagos),
+        QStringLiteral("   + F.ImpRetPercunitaria + F.ImpRetPercIngBrutos + F.ImpRetPercGanancias + F.ImpRetPercIVA) AS CompOtros,"),
         QStringLiteral("  C.NroCUIT AS CertCuit,"),
         referencia
             ? QStringLiteral("  R.TipoComprobante AS RefTipo, R.NroPtoVta AS RefPtoVta, R.NroComprobante AS RefNro")
@@ -295,20 +363,57 @@ QString LineaIBB(TArchivoIBB archivo, const TEntidadIBB &entidad, const TFilaDat
 
 namespace camposibb {
 
+void AgregarImporte(QString &linea, const TImporte &x, int ancho, QStringView campo, bool cortar)
+{
+    // The cents of the absolute value, cut; written as digits with "," before the last two.
+    TImporte::TCrudo m = x.Crudo();
+    if (m < 0)
+        m = -m;
+    const TImporte::TCrudo centavos = m / (TImporte::Unidad / 100);
+    char b[48];
+    char *const fin = b + sizeof b;
+    char *p = fin;
+    auto escribir = [&p](auto c) {
+        for (int i = 0; i < 2; ++i, c /= 10)
+            *--p = char('0' + int(c % 10));
+        *--p = ',';
+        do {
+            *--p = char('0' + int(c % 10));
+            c /= 10;
+        } while (c != 0);
+    };
+    // Machine words for every amount a field can hold.
+    if (centavos <= TImporte::TCrudo(std::numeric_limits<quint64>::max()))
+        escribir(quint64(centavos));
+    else
+        escribir(static_cast<unsigned __int128>(centavos));
+    const int largo = int(fin - p);
+    if (largo > ancho) {
+        if (!cortar)
+            throw EDesbordeCampo(campo.isEmpty()
+                    ? QString::fromLatin1(p, largo)
+                    : campo.toString() + QLatin1Char(' ') + QString::fromLatin1(p, largo));
+        linea += QLatin1StringView(p, ancho);
+        return;
+    }
+    linea.resize(linea.size() + ancho - largo, QLatin1Char('0'));
+    linea += QLatin1StringView(p, largo);
+}
+
 QString Importe(const TImporte &x, int ancho, const QString &campo)
 {
-    QString t = x.Abs().toString(2, TModoRedondeo::Truncar);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.size() > ancho)
-        throw EDesbordeCampo(campo.isEmpty() ? t : campo + QLatin1Char(' ') + t);
-    return archivofiscal::Ceros(t, ancho);
+    QString r;
+    r.reserve(ancho);
+    AgregarImporte(r, x, ancho, campo);
+    return r;
 }
 
 QString Tasa(const TImporte &x)
 {
-    QString t = x.Abs().toString(2, TModoRedondeo::Truncar);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return archivofiscal::Ceros(t, 5);
+    QString r;
+    r.reserve(5);
+    AgregarImporte(r, x, 5, {}, true);
+    return r;
 }
 
 QString LetraClase(const TEntidadIBB &entidad, int condIvaReceptor)
@@ -362,11 +467,33 @@ QString NroIngBrutos(const QString &nroIngBrutos, const QString &cuit)
 
 QString Nombre(const QString &nombre, int ancho)
 {
-    // Accents go with their marks: "Peñaloza" is "PENALOZA".
+    // Accents go with their marks: "Peñaloza" is "PENALOZA". Each character is decomposed on its
+    // own (the letters of the first 256 once for all).
+    static const std::array<QString, 256> kLatin1 = [] {
+        std::array<QString, 256> r;
+        for (int u = 0; u < 256; ++u)
+            for (QChar c : QString(QChar(u)).normalized(QString::NormalizationForm_D))
+                if (c.category() != QChar::Mark_NonSpacing)
+                    r[size_t(u)] += c;
+        return r;
+    }();
     QString sin;
-    for (QChar c : nombre.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
+    sin.reserve(nombre.size());
+    for (qsizetype i = 0; i < nombre.size(); ++i) {
+        const QChar c = nombre[i];
+        if (c.unicode() < 0x80)
             sin += c;
+        else if (c.unicode() < 0x100)
+            sin += kLatin1[c.unicode()];
+        else {
+            // Beyond Latin-1 (a surrogate pair stays together).
+            const qsizetype n = c.isHighSurrogate() && i + 1 < nombre.size() ? 2 : 1;
+            for (QChar d : nombre.mid(i, n).normalized(QString::NormalizationForm_D))
+                if (d.category() != QChar::Mark_NonSpacing)
+                    sin += d;
+            i += n - 1;
+        }
+    }
     return archivofiscal::Nombre(sin, ancho, true);
 }
 

@@ -59,6 +59,9 @@ namespace camposibb {
 // The absolute value cut to two decimals with ",", zero-padded on the left; throws
 // EDesbordeCampo when longer than the width.
 QString Importe(const TImporte &x, int ancho, const QString &campo = {});
+// The same appended to a line; `cortar` keeps the first characters of a longer text instead.
+void AgregarImporte(
+    QString &linea, const TImporte &x, int ancho, QStringView campo = {}, bool cortar = false);
 // A rate by the same rule, a longer text cut to its first five characters.
 QString Tasa(const TImporte &x);
 // Class letter of the voucher an issuer of `emisor` makes to `receptor`: "A", "B", "C" or "0".

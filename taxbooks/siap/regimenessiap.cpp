@@ -384,14 +384,62 @@ qint64 TFilaDatos::Entero(const char *columna) const
     return valor(columna).toLongLong();
 }
 
+namespace {
+
+// A decimal as the server sends it ("-1234.500000000": at most 18 whole digits and 9 decimals)
+// read straight into its exact value; anything else is left to the general reader.
+std::optional<TImporte> decimalDelServidor(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == u'-';
+    if (negativo)
+        ++i;
+    auto digito = [&t](qsizetype k) { return t[k] >= u'0' && t[k] <= u'9'; };
+    quint64 entero = 0;
+    int enteros = 0;
+    for (; i < t.size() && digito(i); ++i, ++enteros) {
+        if (enteros == 18)
+            return std::nullopt;
+        entero = entero * 10 + quint64(t[i].unicode() - u'0');
+    }
+    if (enteros == 0)
+        return std::nullopt;
+    quint64 fraccion = 0;
+    int decimales = 0;
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && digito(i); ++i, ++decimales) {
+            if (decimales == TImporte::Escala)
+                return std::nullopt;
+            fraccion = fraccion * 10 + quint64(t[i].unicode() - u'0');
+        }
+        if (decimales == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    for (; decimales < TImporte::Escala; ++decimales)
+        fraccion *= 10;
+    const TImporte::TCrudo crudo = TImporte::TCrudo(entero) * TImporte::Unidad + fraccion;
+    return TImporte::DesdeCrudo(negativo ? -crudo : crudo);
+}
+
+} // namespace
+
 TImporte TFilaDatos::Importe(const char *columna) const
 {
-    const QVariant v = valor(columna);
+    return ImporteDelServidor(valor(columna));
+}
+
+TImporte ImporteDelServidor(const QVariant &v)
+{
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return TImporte::DesdeDoubleAproximado(v.toDouble(), TModoRedondeo::MitadAlejandoseDeCero);
-    return TImporte::DesdeTexto(v.toString().trimmed());
+    const QString t = v.toString();
+    if (const std::optional<TImporte> x = decimalDelServidor(t))
+        return *x;
+    return TImporte::DesdeTexto(t.trimmed());
 }
 
 QDate TFilaDatos::Fecha(const char *columna) const
@@ -475,9 +523,13 @@ TImporte SumarColumna(platform::Dataset &q, const QString &columna)
 
 QString NombreComprobanteFila(const platform::Dataset &q, int fila)
 {
+    // The voucher and the company under whichever of their names the list has.
     QStringList partes;
-    for (const char *c : { "Comprobante", "NombreEmpresa" }) {
-        const int i = IndiceCampo(q, QLatin1String(c));
+    for (const auto &[c, otro] : { std::pair { "Comprobante", "NroCompletoComprobante" },
+             std::pair { "NombreEmpresa", "NomEmp" } }) {
+        int i = IndiceCampo(q, QLatin1String(c));
+        if (i < 0)
+            i = IndiceCampo(q, QLatin1String(otro));
         if (i >= 0)
             partes << q.valueAt(fila, i).toString().trimmed();
     }

@@ -102,6 +102,9 @@ private:
     mutable std::vector<std::pair<const char *, int>> m_indices;
 };
 
+// A column's amount as the server sends it (decimal text, or a real), exact; NULL is 0.
+TImporte ImporteDelServidor(const QVariant &v);
+
 // The file line of a row; throws archivofiscal::EDesbordeCampo for an amount beyond the field's
 // capacity.
 QString LineaRegimenSufrido(TRegimenSufrido regimen, const TFilaDatos &f);

@@ -361,36 +361,41 @@ QDate MesPropuestoRG3685(const QDate &hoy)
 
 namespace {
 
-// The province perception columns, empty until CompletarCompsTMP fills them.
-QString columnasVacias()
+// The VAT-rate columns of the selection: suffix and rate id (the rate table's and the agency's
+// code alike: 9 is 2.5 %).
+struct TTasaCompsTMP
+{
+    const char *Sufijo;
+    int Id;
+};
+constexpr TTasaCompsTMP kTasasCompsTMP[]
+    = { { "0", 3 }, { "025", 9 }, { "105", 4 }, { "21", 5 }, { "27", 6 } };
+
+QString columnasTasas()
 {
     QStringList c;
-    for (const QString &p : ColumnasPercepcionProvincias())
-        c << QStringLiteral("CAST(NULL AS DECIMAL(20,2)) AS ") + p;
+    for (const TTasaCompsTMP &t : kTasasCompsTMP)
+        c << QStringLiteral("TRUNCATE(R.B%1, 2) AS GrabadoIVA%2")
+                 .arg(t.Id)
+                 .arg(QLatin1String(t.Sufijo));
+    for (const TTasaCompsTMP &t : kTasasCompsTMP)
+        c << QStringLiteral("TRUNCATE(R.I%1, 2) AS IVA%2").arg(t.Id).arg(QLatin1String(t.Sufijo));
     return c.join(QStringLiteral(", "));
 }
 
-// The gross-income perception of each province, pivoted once for the whole month; only the
-// vouchers that have other-tax rows are touched.
-void CompletarCompsTMP()
+QString columnasPercepcion()
 {
-    QStringList asignar;
+    QStringList c;
     const QStringList provincias = ColumnasPercepcionProvincias();
     for (int n = 0; n < provincias.size(); ++n)
-        asignar << QStringLiteral("C.%1 = TRUNCATE(X.P%2, 2)").arg(provincias[n]).arg(n + 1);
-    const QStringList script {
-        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGPerc"),
-        QStringLiteral("CREATE TEMPORARY TABLE TmpRGPerc (PRIMARY KEY (Id_Comprobante))\n")
-            + SelectPercepcionesProvincias(QStringLiteral("CompsTMP")),
-        QStringLiteral("UPDATE CompsTMP AS C JOIN TmpRGPerc AS X ON X.Id_Comprobante = "
-                       "C.Id_Comprobante\nSET ")
-            + asignar.join(QStringLiteral(",\n    ")),
-        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGPerc"),
-    };
-    for (const QString &sentencia : script) {
-        auto q = ConsultaDtMod({ sentencia });
-        q->execSql();
-    }
+        c << QStringLiteral("TRUNCATE(P.P%1, 2) AS %2").arg(n + 1).arg(provincias[n]);
+    return c.join(QStringLiteral(", "));
+}
+
+void ejecutar(const QString &sql)
+{
+    auto q = ConsultaDtMod({ sql });
+    q->execSql();
 }
 
 } // namespace
@@ -406,10 +411,32 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
     QStringList pv;
     for (int p : ptosVta)
         pv << QString::number(p);
-    auto q = ConsultaDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CompsTMP") });
-    q->execSql();
+    ejecutar(
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CompsTMP, TmpRGIds, TmpRGTasas, TmpRGPerc"));
+    // The month's vouchers are chosen once; their rate rows and their perceptions are pivoted
+    // per voucher from that choice and joined to them in the one statement that fills CompsTMP.
+    QStringList ids {
+        QStringLiteral("CREATE TEMPORARY TABLE TmpRGIds (PRIMARY KEY (Id_Comprobante))"),
+        QStringLiteral("SELECT F.Id_Comprobante FROM Facturas AS F"),
+        QStringLiteral("WHERE (F.FechaLibroIva >= :desde)AND(F.FechaLibroIva <= :hasta)"),
+    };
+    if (!pv.isEmpty())
+        ids << QStringLiteral("  AND (F.Id_PtoVta IN (") + pv.join(u',') + QStringLiteral("))");
+    ids << QStringLiteral("  AND(F.TipoComprobante IN(") + ConjuntoATexto(tipos)
+            + QStringLiteral("))");
+    // Deleted vouchers out, annulled ones in; the current entity only.
+    ids << QStringLiteral("  AND ") + ArmaFiltroSistema(0x21, QStringLiteral("F"));
+    auto elegir = ConsultaDtMod(ids);
+    FechaParam(elegir->paramByName(QStringLiteral("desde")), periodo.Desde);
+    FechaParam(elegir->paramByName(QStringLiteral("hasta")), periodo.Hasta);
+    const QString tasas
+        = QStringLiteral("CREATE TEMPORARY TABLE TmpRGTasas (PRIMARY KEY (Id_Comprobante))\n")
+        + SelectTasasIVAComprobantes(QStringLiteral("TmpRGIds"));
+    const QString percepciones
+        = QStringLiteral("CREATE TEMPORARY TABLE TmpRGPerc (PRIMARY KEY (Id_Comprobante))\n")
+        + SelectPercepcionesProvincias(QStringLiteral("TmpRGIds"));
     // clang-format off
-    QStringList sql {
+    auto q = ConsultaDtMod({
         QStringLiteral("CREATE TEMPORARY TABLE CompsTMP (Orden INT NOT NULL AUTO_INCREMENT PRIMARY KEY, KEY (Id_Comprobante))"),
         QStringLiteral("SELECT F.Id_Comprobante, F.Fecha, F.TipoComprobante, F.NroPtoVta, F.NroComprobante,"),
         QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("T")) + QStringLiteral(" AS ComprobanteCompleto,"),
@@ -419,7 +446,8 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
         QStringLiteral("  F.CodigoEmisor, T.TipoAFIP, F.Divisa, F.CotizacionDivisa, F.CodigoGarante, F.DireccionEmpresa,"),
         QStringLiteral("  F.LocalidadEmpresa, F.ProvinciaEmpresa, F.NroCompHasta, F.Hora,"),
         QStringLiteral("  TRUNCATE(F.SubTotal, 2) AS SubTotal, TRUNCATE(F.IVA, 2) AS IVA,"),
-        QStringLiteral("  ") + columnasVacias() + u',',
+        QStringLiteral("  ") + columnasTasas() + u',',
+        QStringLiteral("  ") + columnasPercepcion() + u',',
         QStringLiteral("  TRUNCATE(F.Total, 2) AS Total, TRUNCATE(F.Saldo, 2) AS Saldo,"),
         QStringLiteral("  TRUNCATE(F.ImporteComisionVendedor, 2) AS ImporteComisionVendedor,"),
         QStringLiteral("  CAST(0 AS DECIMAL(20,9)) AS Monotributo,"),
@@ -429,32 +457,26 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
         QStringLiteral("  TRUNCATE(F.ImpRetPercGanancias, 2) AS ImpRetPercGanancias,"),
         QStringLiteral("  TRUNCATE(IF(F.TipoComprobante = :retencionIva, F.Total, F.ImpRetPercIVA), 2) AS ImpRetPercIVA,"),
         QStringLiteral("  TRUNCATE(F.TotalOtrosTributos, 2) AS TotalOtrosTributos,"),
-        compras ? QStringLiteral("  GetTotalConceptosNoGravadosComprobante(F.Id_Comprobante) AS ConceptosNoGravados")
-                : QStringLiteral("  CAST(0 AS DECIMAL(20,9)) AS ConceptosNoGravados"),
+        QStringLiteral("  CAST(IFNULL(P.NoGravados, 0) AS DECIMAL(20,9)) AS ConceptosNoGravados"),
         QStringLiteral("FROM Facturas AS F"),
+        QStringLiteral("JOIN TmpRGIds AS C ON C.Id_Comprobante = F.Id_Comprobante"),
         QStringLiteral("LEFT JOIN TiposComprobantes AS T ON T.Tipo = F.TipoComprobante"),
         QStringLiteral("LEFT JOIN Estados AS ES ON ES.Id_Estado = F.Estado"),
         QStringLiteral("LEFT JOIN kztables.CondicionesIVAVur AS CV ON CV.Tipo = F.CodCondIva"),
-        QStringLiteral("WHERE (F.FechaLibroIva >= :desde)AND(F.FechaLibroIva <= :hasta)"),
-    };
+        QStringLiteral("LEFT JOIN TmpRGTasas AS R ON R.Id_Comprobante = F.Id_Comprobante"),
+        QStringLiteral("LEFT JOIN TmpRGPerc AS P ON P.Id_Comprobante = F.Id_Comprobante"),
+        QStringLiteral("ORDER BY ComprobanteCompleto, F.FechaLibroIva, F.Fecha, F.NroComprobante, F.Id_Comprobante"),
+    });
     // clang-format on
-    if (!pv.isEmpty())
-        sql << QStringLiteral("  AND (F.Id_PtoVta IN (") + pv.join(u',') + QStringLiteral("))");
-    sql << QStringLiteral("  AND(F.TipoComprobante IN(") + ConjuntoATexto(tipos)
-            + QStringLiteral("))");
-    // Deleted vouchers out, annulled ones in; the current entity only.
-    sql << QStringLiteral("  AND ") + ArmaFiltroSistema(0x21, QStringLiteral("F"));
-    sql << QStringLiteral(
-        "ORDER BY ComprobanteCompleto, F.FechaLibroIva, F.Fecha, F.NroComprobante, "
-        "F.Id_Comprobante");
-    q->setSql(sql);
     q->paramByName(QStringLiteral("retencionIva")).setAsInteger(TipoCmp::RetencionIVA);
-    FechaParam(q->paramByName(QStringLiteral("desde")), periodo.Desde);
-    FechaParam(q->paramByName(QStringLiteral("hasta")), periodo.Hasta);
     if (sqlDebug)
-        sqlDebug(q->expandedSql());
+        sqlDebug(QStringList { elegir->expandedSql(), tasas, percepciones, q->expandedSql() }.join(
+            QStringLiteral(";\n")));
+    elegir->execSql();
+    ejecutar(tasas);
+    ejecutar(percepciones);
     const int filas = q->execSql();
-    CompletarCompsTMP();
+    ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGIds, TmpRGTasas, TmpRGPerc"));
     return filas;
 }
 
@@ -462,8 +484,7 @@ namespace {
 
 TImporte importeEn(const platform::Query &q, int fila, int campo)
 {
-    const QVariant v = q.valueAt(fila, campo);
-    return v.isNull() ? TImporte() : TImporte::DesdeTexto(v.toString());
+    return ImporteDelServidor(q.valueAt(fila, campo));
 }
 
 } // namespace
@@ -480,7 +501,17 @@ TEntradaRG3685 LeerEntradaRG3685(bool desdeMaestro)
         for (int i = 0; i < t->recordCount(); ++i)
             afip.insert(t->valueAt(i, 0).toInt(), t->valueAt(i, 1).toInt());
     }
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CompsTMP ORDER BY Orden") });
+    // Only what the records read: the selection's other columns are for whoever looks at it.
+    auto q = ConsultaDtMod(
+        { QStringLiteral(
+              "SELECT Id_Comprobante, Fecha, TipoComprobante, NroPtoVta, NroComprobante, "
+              "ComprobanteCompleto, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
+              "TipoDocEmpresa, NroCUIT, CodCondIva, FechaLibroIVA, Divisa, "
+              "CotizacionDivisa, SubTotal, IVA, Total, Monotributo, NetoGravado, "
+              "NetoNoGravado, ImpRetPercImpInternos, ImpRetPercIngBrutos, "
+              "ImpRetPercGanancias, ImpRetPercIVA, TotalOtrosTributos, "
+              "ConceptosNoGravados"),
+            QStringLiteral("FROM CompsTMP ORDER BY Orden") });
     q->open();
     auto col = [&](const char *n) { return IndiceCampo(*q, QLatin1String(n)); };
     const int cId = col("Id_Comprobante"), cFecha = col("Fecha"), cTipo = col("TipoComprobante"),
@@ -564,7 +595,8 @@ void BorrarCompsTMP()
 {
     if (!DtModConectado())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CompsTMP") });
+    auto q = ConsultaDtMod({ QStringLiteral(
+        "DROP TEMPORARY TABLE IF EXISTS CompsTMP, TmpRGIds, TmpRGTasas, TmpRGPerc") });
     q->execSql();
 }
 

@@ -123,7 +123,10 @@ QDate MesPropuestoRG3685(const QDate &hoy);
 
 // Rebuilds CompsTMP with the month's vouchers of the kind (current entity, deleted out,
 // annulled in), of the points of sale given (Id_PtoVta; empty: all); the vouchers selected.
-// `sqlDebug`, when given, receives the statement as it runs. Throws platform::DatabaseError.
+// Besides what the records read it carries each voucher's base and VAT per rate (GrabadoIVA0,
+// GrabadoIVA025 ... IVA27: the first live row of rate 3, 9, 4, 5, 6) and its gross-income
+// perception per province, as the VAT book has them. `sqlDebug`, when given, receives the
+// statements before they run. Throws platform::DatabaseError.
 int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
     const QList<int> &ptosVta, const std::function<void(const QString &)> &sqlDebug = {});
 // Reads CompsTMP, the rate rows of its vouchers and, when asked, the company master.

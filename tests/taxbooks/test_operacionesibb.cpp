@@ -46,6 +46,10 @@ TEST(CamposIBB, ReglasDeCadaCampo)
     EXPECT_THROW(Importe(imp("123456789"), 11), archivofiscal::EDesbordeCampo);
     EXPECT_EQ(Tasa(imp("3.5")), QStringLiteral("03,50"));
     EXPECT_EQ(Tasa(imp("100")), QStringLiteral("100,0"));
+    // Beyond a machine word of cents, and one cent short of a whole unit.
+    EXPECT_EQ(Importe(imp("-200000000000000000000.019"), 30),
+        QStringLiteral("000000200000000000000000000,01"));
+    EXPECT_EQ(Importe(imp("0.999999999"), 5), QStringLiteral("00,99"));
     const std::pair<int, const char *> documentos[]
         = { { 80, "3" }, { 86, "2" }, { 87, "1" }, { 96, "0" }, { 0, "0" } };
     for (const auto &[tipo, codigo] : documentos)
@@ -64,6 +68,8 @@ TEST(CamposIBB, ReglasDeCadaCampo)
     EXPECT_EQ(Nombre(QStringLiteral("Pérez Peñaloza Ñandú Güemes Construcciones"), 30),
         QStringLiteral("PEREZ PENALOZA NANDU GUEMES CO"));
     EXPECT_EQ(Nombre(QStringLiteral("Ana"), 5), QStringLiteral("ANA  "));
+    // Letters beyond Latin-1: their marks go too; one the code page lacks becomes "?".
+    EXPECT_EQ(Nombre(QStringLiteral("Łódź Ştefan"), 12), QStringLiteral("?ODZ STEFAN "));
     // The taxable amount: the stored base within a cent of the computed one.
     EXPECT_EQ(MontoImponible(imp("1000"), imp("0"), imp("0"), imp("1000.004")), imp("1000.004"));
     EXPECT_EQ(MontoImponible(imp("1210"), imp("10"), imp("200"), imp("1000.01")), imp("1000.01"));

@@ -469,9 +469,10 @@ TEST_F(RG3685Test, VentasDelMesConSusArchivosYElInformeEnPdf)
     EXPECT_EQ(vista.archivos.size(), 2);
 }
 
-// The month's selection holds, besides what the records read, each voucher's gross-income
-// perception of each province (the first live one by key, cut to 2 decimals).
-TEST_F(RG3685Test, LaSeleccionLlevaLasPercepcionesPorProvincia)
+// The month's selection holds, besides what the records read, each voucher's base and VAT per
+// rate, its concepts not taxed and its gross-income perception per province (the first live row of
+// each by key, cut to 2 decimals); the 2.5 % column reads rate 9, the agency's code for it.
+TEST_F(RG3685Test, LaSeleccionLlevaTasasYPercepcionesPorComprobante)
 {
     exec("INSERT INTO ComprobantesFacturasOtrosTributos (Id_OtroTributo, Id_Comprobante, "
          "Id_TipoAnticipoTributo, Id_Tributo, Id_Provincia, EsCptoNoGravado, Concepto, Porc, "
@@ -480,21 +481,35 @@ TEST_F(RG3685Test, LaSeleccionLlevaLasPercepcionesPorProvincia)
          "(2, 301, 1, 2, 4, FALSE, 'Perc. IIBB Córdoba', 1.5, 100, 1.5, 20), "
          "(3, 301, 1, 2, 2, FALSE, 'Perc. IIBB Bs.As.', 3, 100, 7, 20), "
          "(4, 301, 1, 2, 1, FALSE, 'Borrada', 3, 100, 9, 22), "
-         "(5, 302, 1, 2, 24, FALSE, 'Perc. IIBB Tucumán', 2, 100, 2, 20)");
+         "(5, 302, 1, 2, 24, FALSE, 'Perc. IIBB Tucumán', 2, 100, 2, 20), "
+         "(6, 301, 0, 0, 0, TRUE, 'No gravado', 0, 0, 4.5, 20), "
+         "(7, 301, 0, 0, 0, TRUE, 'No gravado borrado', 0, 0, 9, 22)");
+    // Voucher 301 already has its 21 % row (1000 and 210).
+    exec("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, BaseImp, ImporteIVA, "
+         "Estado) VALUES (301, 9, 100.009, 2.509, 20), (301, 5, 5, 1.05, 20), "
+         "(301, 4, 80, 8.4, 22), (301, 3, 40, 0, 3), (302, 7, 10, 1, 20)");
     ASSERT_EQ(ArmarCompsTMP(TRegistroRG3685::Ventas, PeriodoRG3685(2026, 3), {}), 3);
     // The table is the connection's own: read through it.
-    auto leer = [](const char *id) {
-        auto q = ConsultaDtMod(
-            { QStringLiteral(
-                  "SELECT CONCAT_WS('|', IFNULL(PercIBBBsAs, '-'), IFNULL(PercIBBCordoba, '-'), "
-                  "IFNULL(PercIBBCaba, '-'), IFNULL(PercIBBTucuman, '-')) FROM CompsTMP WHERE "
-                  "Id_Comprobante = ")
-                + QLatin1String(id) });
+    auto leer = [](const char *columnas, const char *id) {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT_WS('|', ") + QLatin1String(columnas)
+            + QStringLiteral(") FROM CompsTMP WHERE Id_Comprobante = ") + QLatin1String(id) });
         q->open();
         return q->field(0).asString();
     };
-    EXPECT_EQ(leer("301"), QStringLiteral("3.00|1.50|-|-"));
-    EXPECT_EQ(leer("302"), QStringLiteral("-|-|-|2.00"));
+    const char *percepciones = "IFNULL(PercIBBBsAs, '-'), IFNULL(PercIBBCordoba, '-'), "
+                               "IFNULL(PercIBBCaba, '-'), IFNULL(PercIBBTucuman, '-')";
+    EXPECT_EQ(leer(percepciones, "301"), QStringLiteral("3.00|1.50|-|-"));
+    EXPECT_EQ(leer(percepciones, "302"), QStringLiteral("-|-|-|2.00"));
+    const char *tasas = "IFNULL(GrabadoIVA0, '-'), IFNULL(GrabadoIVA025, '-'), "
+                        "IFNULL(GrabadoIVA105, '-'), IFNULL(GrabadoIVA21, '-'), "
+                        "IFNULL(GrabadoIVA27, '-'), IFNULL(IVA0, '-'), IFNULL(IVA025, '-'), "
+                        "IFNULL(IVA105, '-'), IFNULL(IVA21, '-'), IFNULL(IVA27, '-')";
+    EXPECT_EQ(leer(tasas, "301"), QStringLiteral("40.00|100.00|-|1000.00|-|0.00|2.50|-|210.00|-"));
+    // Rate 7 is no rate of the table: no column takes it.
+    EXPECT_EQ(leer(tasas, "302"), QStringLiteral("-|-|-|100.00|-|-|-|-|21.00|-"));
+    // The concepts not taxed that a purchase A may take as its amount not taxed.
+    EXPECT_EQ(leer("ConceptosNoGravados", "301"), QStringLiteral("4.500000000"));
+    EXPECT_EQ(leer("ConceptosNoGravados", "302"), QStringLiteral("0.000000000"));
     BorrarCompsTMP();
 }
 
