@@ -151,6 +151,33 @@ QString rellenar(const QString &numero, int digitos)
 
 } // namespace
 
+QString ValorMonedaResumenLIVA()
+{
+    return QStringLiteral("SET @ValorPLIVA = CAST(GetValorDivisa('P') AS DECIMAL(20,9))");
+}
+
+QString SelectResumenTasasLIVA(bool debito)
+{
+    // PasarADivisaXCotizaciones written out, with the local currency's value read once: two
+    // stored-function calls per VAT-rate row cost more than the rest of the book. Its
+    // DECIMAL(20,9) arguments and result are the casts.
+    const auto pasar = [](const char *importe) {
+        const QString v = QStringLiteral("CAST(%1 AS DECIMAL(20,9))").arg(QLatin1String(importe));
+        const QString c = QStringLiteral("CAST(F.CotizacionDivisa AS DECIMAL(20,9))");
+        return QStringLiteral("TRUNCATE(CASE WHEN %2 = @ValorPLIVA THEN %1 WHEN @ValorPLIVA = 0 "
+                              "THEN 0 ELSE CAST(%1 * %2 / @ValorPLIVA AS DECIMAL(20,9)) END, 2)")
+            .arg(v, c);
+    };
+    return QStringLiteral(
+        "SELECT GetDescripcionTasaIVA(I.Id_TasaIVA) AS CptoIVA, MIN(I.PorcIVA) AS PorcIVA, "
+        "SUM(%1) AS NetoGravado, SUM(%2) AS IVA "
+        "FROM TmpCompLIVA AS F JOIN ComprobantesTasasIva AS I ON I.Id_Comprobante = "
+        "F.Id_Comprobante WHERE F.Estado <> 3 AND I.Estado NOT IN (3, 22) AND I.BaseImp %3 0 "
+        "GROUP BY I.Id_TasaIVA ORDER BY I.Id_TasaIVA")
+        .arg(pasar("I.BaseImp"), pasar("I.ImporteIVA"),
+            debito ? QStringLiteral(">") : QStringLiteral("<"));
+}
+
 QFont FuenteColumnaLIVA(bool negrita)
 {
     return fuente(6, negrita);
@@ -500,20 +527,12 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     }
     const QString sumasSql = sumas.isEmpty() ? QString() : QStringLiteral(", ") + sumas.join(u',');
     if (o.Resumen) {
-        const QString tasas = QStringLiteral(
-            "SELECT GetDescripcionTasaIVA(I.Id_TasaIVA) AS CptoIVA, MIN(I.PorcIVA) AS PorcIVA, "
-            "SUM(TRUNCATE(PasarADivisaXCotizaciones(I.BaseImp, F.CotizacionDivisa, "
-            "GetValorDivisa('P')), 2)) AS NetoGravado, "
-            "SUM(TRUNCATE(PasarADivisaXCotizaciones(I.ImporteIVA, F.CotizacionDivisa, "
-            "GetValorDivisa('P')), 2)) AS IVA "
-            "FROM TmpCompLIVA AS F JOIN ComprobantesTasasIva AS I ON I.Id_Comprobante = "
-            "F.Id_Comprobante WHERE F.Estado <> 3 AND I.Estado NOT IN (3, 22) AND I.BaseImp %1 0 "
-            "GROUP BY I.Id_TasaIVA ORDER BY I.Id_TasaIVA");
+        EjecutarEnUnidad({ ValorMonedaResumenLIVA() });
         const QStringList cols { QStringLiteral("NetoGravado"), QStringLiteral("IVA") };
         e->Debito = leerResumen(
-            { tasas.arg(QStringLiteral(">")) }, QStringLiteral("CptoIVA"), cols, &e->TotalDebito);
+            { SelectResumenTasasLIVA(true) }, QStringLiteral("CptoIVA"), cols, &e->TotalDebito);
         e->Credito = leerResumen(
-            { tasas.arg(QStringLiteral("<")) }, QStringLiteral("CptoIVA"), cols, &e->TotalCredito);
+            { SelectResumenTasasLIVA(false) }, QStringLiteral("CptoIVA"), cols, &e->TotalCredito);
         e->Regimenes
             = leerResumen({ QStringLiteral("SELECT * FROM OTTmp") }, QStringLiteral("Cpto"),
                 { QStringLiteral("BaseImp"), QStringLiteral("Importe") }, &e->TotalRegimenes);

@@ -78,6 +78,11 @@ struct TLineaLIVA
 // Builds TmpCompLIVA (and OTTmp) under a progress box whose "Cancelar" stops it between
 // statements; no voucher: the message and false. Also false when cancelled.
 bool ArmarDatosLibroIVA(const TParametrosLibroIVA &p, bool conOTTmp);
+// The VAT-rate summaries of TmpCompLIVA (debit: positive bases; credit: negative), each rate's
+// base and VAT converted into the local currency at the voucher's rate and cut to the cent; the
+// statement that sets their currency value runs first on the same connection.
+QString ValorMonedaResumenLIVA();
+QString SelectResumenTasasLIVA(bool debito);
 // The columns of TmpCompLIVA in lower case; only its amounts with `importes`.
 QSet<QString> ColumnasTmpCompLIVA(bool importes = false);
 

@@ -10,6 +10,7 @@
 #include "platform/db/scriptrunner.h"
 #include "taxbooks/datoslibroiva.h"
 #include "taxbooks/formatoslibroiva.h"
+#include "taxbooks/librolivarpt.h"
 #include "tests/taxbooks/libroiva_prueba.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -382,6 +383,51 @@ TEST_F(DatosLibroIVATest, ArmadoPorConjuntosIgualAlDeLasFuncionesColumnaPorColum
                         << it.key() << " " << c.key().toStdString();
             }
         }
+}
+
+TEST_F(DatosLibroIVATest, ResumenDeTasasIgualAlDeLaFuncionDeConversion)
+{
+    // A credit base, a foreign rate with more decimals than a cent.
+    exec("INSERT INTO ComprobantesTasasIva (Id_CompTasasIVA, Id_Comprobante, Id_TasaIVA, "
+         "PorcIVA, BaseImp, ImporteIVA, Estado) VALUES (9, 2, 5, 21, -50.555, -10.617, 20)");
+    exec("UPDATE Facturas SET CotizacionDivisa = 1050.537 WHERE Id_Comprobante = 6");
+    int filas = 0;
+    ASSERT_TRUE(ArmarTmpCompLIVA(parametros(TClaseLIva::Ventas), true, filas));
+    const QString conFuncion = QStringLiteral(
+        "SELECT GetDescripcionTasaIVA(I.Id_TasaIVA) AS CptoIVA, MIN(I.PorcIVA) AS PorcIVA, "
+        "SUM(TRUNCATE(PasarADivisaXCotizaciones(I.BaseImp, F.CotizacionDivisa, "
+        "GetValorDivisa('P')), 2)) AS NetoGravado, "
+        "SUM(TRUNCATE(PasarADivisaXCotizaciones(I.ImporteIVA, F.CotizacionDivisa, "
+        "GetValorDivisa('P')), 2)) AS IVA "
+        "FROM TmpCompLIVA AS F JOIN ComprobantesTasasIva AS I ON I.Id_Comprobante = "
+        "F.Id_Comprobante WHERE F.Estado <> 3 AND I.Estado NOT IN (3, 22) AND I.BaseImp %1 0 "
+        "GROUP BY I.Id_TasaIVA ORDER BY I.Id_TasaIVA");
+    const auto filasDe = [](const QString &sql) {
+        QStringList r;
+        auto q = ConsultaDtMod({ sql });
+        q->open();
+        for (q->first(); !q->eof(); q->next()) {
+            QStringList f;
+            for (int i = 0; i < q->fieldCount(); ++i)
+                f << (q->field(i).isNull() ? QStringLiteral("NULL") : q->field(i).asString());
+            r << f.join(u'|');
+        }
+        return r;
+    };
+    // The local currency worth 1 (as always), worth another value, worth nothing.
+    for (const char *valor : std::initializer_list<const char *> { nullptr, "2.5", "0" }) {
+        SCOPED_TRACE(valor ? valor : "1");
+        if (valor)
+            exec(QStringLiteral("UPDATE Divisas SET Valor = %1 WHERE Codigo = 'P'")
+                     .arg(QLatin1String(valor)));
+        EjecutarEnUnidad({ ValorMonedaResumenLIVA() });
+        for (const bool debito : { true, false }) {
+            const QStringList esperado
+                = filasDe(conFuncion.arg(debito ? QStringLiteral(">") : QStringLiteral("<")));
+            ASSERT_FALSE(esperado.isEmpty());
+            EXPECT_EQ(filasDe(SelectResumenTasasLIVA(debito)), esperado);
+        }
+    }
 }
 
 } // namespace
