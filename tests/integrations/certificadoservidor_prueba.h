@@ -76,24 +76,34 @@ protected:
         if (!EscribirCertificadoServidor(
                 m_pki, carpeta("servidor.pem"), carpeta("servidor-clave.pem")))
             return false;
-        QTcpServer libre;
-        m_puerto = 0;
-        for (quint16 p = quint16(base + (QCoreApplication::applicationPid() * factor) % 10000);
-             m_puerto == 0 && p < 32700; p += quint16(paso))
-            if (libre.listen(QHostAddress::LocalHost, p))
-                m_puerto = p;
-        libre.close();
-        if (m_puerto == 0)
-            return false;
-        QStringList args { QStringLiteral("-c"), QString::fromLatin1(script) };
-        args += argumentos(m_puerto);
-        args += QString::fromUtf8(QJsonDocument(opciones).toJson(QJsonDocument::Compact));
-        m_proceso.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_proceso.waitForReadyRead(30000)) {
-            ADD_FAILURE() << m_proceso.readAllStandardError().toStdString();
-            return false;
+        // A port found free can be taken by a parallel test before the script binds it: then the
+        // script dies and the next free port is tried.
+        quint16 p = quint16(base + (QCoreApplication::applicationPid() * factor) % 10000);
+        for (int intento = 0; intento < 5; ++intento) {
+            QTcpServer libre;
+            m_puerto = 0;
+            for (; m_puerto == 0 && p < 32700; p += quint16(paso))
+                if (libre.listen(QHostAddress::LocalHost, p))
+                    m_puerto = p;
+            libre.close();
+            if (m_puerto == 0)
+                return false;
+            QStringList args { QStringLiteral("-c"), QString::fromLatin1(script) };
+            args += argumentos(m_puerto);
+            args += QString::fromUtf8(QJsonDocument(opciones).toJson(QJsonDocument::Compact));
+            m_proceso.start(QStringLiteral("/usr/bin/python3"), args);
+            if (m_proceso.waitForReadyRead(30000)
+                && m_proceso.readAllStandardOutput().startsWith("listo"))
+                return true;
+            const QByteArray error = m_proceso.readAllStandardError();
+            m_proceso.kill();
+            m_proceso.waitForFinished(5000);
+            if (!error.contains("Address already in use")) {
+                ADD_FAILURE() << error.toStdString();
+                return false;
+            }
         }
-        return m_proceso.readAllStandardOutput().startsWith("listo");
+        return false;
     }
 
     QTemporaryDir m_dir;
