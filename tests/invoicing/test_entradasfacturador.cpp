@@ -431,8 +431,9 @@ TEST_F(EntradasFacturadorTest, UnLoteGuardaLasMismasFilasConMenosSentencias)
             SCOPED_TRACE(i);
             qint64 sentencias = 0;
             EXPECT_EQ(filasDe(guardar(sentencias)), esperadas);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(sentencias, solo);
+            }
         }
     }
     EXPECT_EQ(borradores(), borradoresAntes);
