@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -77,17 +78,21 @@ protected:
                 m_pki, carpeta("servidor.pem"), carpeta("servidor-clave.pem")))
             return false;
         // A port found free can be taken by a parallel test before the script binds it: then the
-        // script dies and the next free port is tried.
-        quint16 p = quint16(base + (QCoreApplication::applicationPid() * factor) % 10000);
+        // script dies and the next free port is tried. The search wraps inside its range, so a
+        // start near the top still finds one.
+        const int tramo = std::min(10000, 32700 - int(base));
+        int desde = int((QCoreApplication::applicationPid() * qint64(factor)) % tramo);
         for (int intento = 0; intento < 5; ++intento) {
             QTcpServer libre;
             m_puerto = 0;
-            for (; m_puerto == 0 && p < 32700; p += quint16(paso))
-                if (libre.listen(QHostAddress::LocalHost, p))
-                    m_puerto = p;
+            for (int i = 0; m_puerto == 0 && i < tramo / paso; ++i, desde = (desde + paso) % tramo)
+                if (libre.listen(QHostAddress::LocalHost, quint16(base + desde)))
+                    m_puerto = quint16(base + desde);
             libre.close();
-            if (m_puerto == 0)
+            if (m_puerto == 0) {
+                ADD_FAILURE() << "sin puerto libre desde " << base;
                 return false;
+            }
             QStringList args { QStringLiteral("-c"), QString::fromLatin1(script) };
             args += argumentos(m_puerto);
             args += QString::fromUtf8(QJsonDocument(opciones).toJson(QJsonDocument::Compact));
@@ -103,6 +108,7 @@ protected:
                 return false;
             }
         }
+        ADD_FAILURE() << "el puerto se ocupaba cada vez";
         return false;
     }
 
