@@ -1,32 +1,22 @@
 #include "foundation/memoconsultas.h"
 
-#include <QCoreApplication>
 #include <QHash>
-#include <QThread>
 
 namespace {
 
-int g_niveles = 0;
-QHash<QString, std::any> g_memo;
-
-bool enHiloPrincipal()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
+// Each thread has its own: a worker never answers from a memo the main thread's batch holds.
+thread_local int g_niveles = 0;
+thread_local QHash<QString, std::any> g_memo;
 
 } // namespace
 
 TMemoConsultas::TMemoConsultas()
 {
-    if (enHiloPrincipal())
-        ++g_niveles;
+    ++g_niveles;
 }
 
 TMemoConsultas::~TMemoConsultas()
 {
-    if (!enHiloPrincipal() || g_niveles == 0)
-        return;
     if (--g_niveles == 0)
         g_memo.clear();
 }
@@ -35,7 +25,7 @@ namespace detail {
 
 bool MemoActivo()
 {
-    return g_niveles > 0 && enHiloPrincipal();
+    return g_niveles > 0;
 }
 
 const std::any *MemoBuscar(const QString &clave)

@@ -1,7 +1,7 @@
 #pragma once
-// Look-ups a batch reads once. While a TMemoConsultas lives on the main thread, the look-ups that
-// opt in (settings, names and rates: nothing the batch itself writes) answer what they first read
-// in it; without one, each reads the server as always.
+// Look-ups a batch or a save reads once. While a TMemoConsultas lives on a thread, the look-ups
+// that opt in on that thread (settings, names, rates and currency values: nothing the batch itself
+// writes) answer what they first read in it; without one, each reads the server as always.
 
 #include <QString>
 #include <any>

@@ -1,13 +1,11 @@
 #pragma once
-// Within one save the value of a currency does not move: while a TDivisasFijas lives on this
-// thread, GetValorDivisa reads each letter once and answers again from memory. A save makes one
-// before its unit of work and reads the letters it will convert, so that those reads happen
-// before it takes any numerator row.
+// Within one save the value of a currency does not move: a TDivisasFijas is the save's memo of
+// look-ups (foundation/memoconsultas.h) with the letters it will convert read first, so that those
+// reads happen before it takes any numerator row.
 
-#include "foundation/importe.h"
+#include "foundation/memoconsultas.h"
 
 #include <QChar>
-#include <QHash>
 #include <initializer_list>
 
 class TDivisasFijas
@@ -15,12 +13,7 @@ class TDivisasFijas
 public:
     // Reads the given letters now (a null or blank letter is 'P').
     explicit TDivisasFijas(std::initializer_list<QChar> leerAhora = {});
-    ~TDivisasFijas();
-    TDivisasFijas(const TDivisasFijas &) = delete;
-    TDivisasFijas &operator=(const TDivisasFijas &) = delete;
-
-    QHash<QChar, TImporte> Valores;
 
 private:
-    TDivisasFijas *m_anterior;
+    TMemoConsultas m_memo;
 };

@@ -97,43 +97,22 @@ QString GetNombreDivisa(QChar divisa)
     return q->isEmpty() ? QString() : q->field(0).asString().trimmed();
 }
 
-namespace {
-
-thread_local TDivisasFijas *g_divisasFijas = nullptr;
-
-} // namespace
-
 TDivisasFijas::TDivisasFijas(std::initializer_list<QChar> leerAhora)
-    : m_anterior(g_divisasFijas)
 {
-    g_divisasFijas = this;
     for (QChar l : leerAhora)
         GetValorDivisa(l);
-}
-
-TDivisasFijas::~TDivisasFijas()
-{
-    g_divisasFijas = m_anterior;
 }
 
 TImporte GetValorDivisa(QChar divisa)
 {
     const QChar l = divisa.isNull() || divisa == QLatin1Char(' ') ? QChar(u'P') : divisa;
-    if (g_divisasFijas) {
-        const auto i = g_divisasFijas->Valores.constFind(l);
-        if (i != g_divisasFijas->Valores.cend())
-            return *i;
-    }
-    const TImporte v = MemoConsulta(QStringLiteral("GetValorDivisa|") + l, [&] {
+    return MemoConsulta(QStringLiteral("GetValorDivisa|") + l, [&] {
         auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
             QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
         q->paramByName(QStringLiteral("cod")).setAsString(QString(l));
         q->open();
         return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
     });
-    if (g_divisasFijas)
-        g_divisasFijas->Valores.insert(l, v);
-    return v;
 }
 
 TImporte ImporteXCociente(

@@ -3,9 +3,11 @@
 
 #include "renglones_prueba.h"
 
+#include "foundation/memoconsultas.h"
 #include "platform/hook.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
+#include "vouchers/divisasfijas.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +235,23 @@ TEST_F(NavegadorDatosTest, BranchCurrencyAndCurrencyNames)
     EXPECT_EQ(GetMonedaSucursal(), QChar(u'P'));
     EXPECT_EQ(GetNombreDivisa(u'D'), QStringLiteral("DOLARES"));
     EXPECT_EQ(GetNombreDivisa(u'Z'), QString());
+}
+
+// A save reads the currencies it converts before its unit; while it lives the value does not move,
+// even if another workstation changes it, and afterwards the server's value is read again.
+TEST_F(NavegadorDatosTest, ASavesCurrencyValuesAreReadOnceAndOnlyWhileItLives)
+{
+    exec(QStringLiteral("UPDATE Divisas SET Valor = 1000 WHERE Codigo = 'D'"));
+    {
+        TDivisasFijas fijas { QChar(u'D'), QChar() };
+        exec(QStringLiteral("UPDATE Divisas SET Valor = 1200 WHERE Codigo = 'D'"));
+        EXPECT_EQ(GetValorDivisa(u'D'), imp("1000"));
+        EXPECT_EQ(GetValorDivisa(u' '), GetValorDivisa(u'P')); // blank is the local currency
+        {
+            TMemoConsultas lote; // a batch inside the save keeps the save's values
+            EXPECT_EQ(GetValorDivisa(u'D'), imp("1000"));
+        }
+        EXPECT_EQ(GetValorDivisa(u'D'), imp("1000"));
+    }
+    EXPECT_EQ(GetValorDivisa(u'D'), imp("1200"));
 }
