@@ -247,6 +247,90 @@ TEST_F(ArticulosTest, EightWorkstationsMovingOneKeyKeepAnExactUnbrokenChain)
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx WHERE " + clave), 1);
 }
 
+// Vouchers of 8 workstations moving the same two articles at once, one key twice in each voucher:
+// every key's rows chain exactly, one active row per key, the balance table equal to the last.
+TEST_F(ArticulosTest, EightWorkstationsSavingVouchersOfTheSameArticlesKeepExactChains)
+{
+    const qint64 a = articulo(QStringLiteral("CVA"));
+    const qint64 b = articulo(QStringLiteral("CVB"));
+    constexpr int kConexiones = 8;
+    constexpr int kPorConexion = 40;
+    const auto q = [](qint64 milesimas) {
+        return TImporte::DesdeTexto(QString::number(double(milesimas) / 1000.0, 'f', 3));
+    };
+    std::atomic<int> fallas { 0 };
+    std::atomic<int> listos { 0 };
+    std::vector<std::unique_ptr<QThread>> hilos;
+    const QString base = databaseName();
+    for (int c = 0; c < kConexiones; ++c) {
+        hilos.emplace_back(QThread::create([&, c] {
+            platform::Connection conexion(nullptr, QStringLiteral("stk_comp_%1").arg(c));
+            if (!testsupport::openOnTestServer(&conexion, base)) {
+                fallas += kPorConexion;
+                return;
+            }
+            ++listos;
+            while (listos.load() < kConexiones)
+                QThread::yieldCurrentThread();
+            for (int i = 0; i < kPorConexion; ++i) {
+                const qint64 m = (c * 131 + i * 37) % 2001 - 900;
+                const QList<TMovimientoStock> movs { { b, 1, 0, 0, q(m) }, { a, 1, 0, 0, q(-m) },
+                    { a, 2, 0, 0, q(m + 7) }, { a, 1, 0, 0, q(250) } };
+                if (!InsertarStockComprobanteEn(&conexion, c * 1000 + i, kEntidad, movs))
+                    ++fallas;
+            }
+            conexion.close();
+        }));
+        hilos.back()->start();
+    }
+    for (auto &h : hilos)
+        h->wait();
+    EXPECT_EQ(fallas.load(), 0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), kConexiones * kPorConexion * 4);
+    // Every row starts where the one before it of its key ended; the last of each key is the only
+    // active one and the balance table holds its balance.
+    EXPECT_EQ(
+        cantidad("SELECT COUNT(*) FROM (SELECT StkAnt, StkComp, Stock, IFNULL(LAG(Stock, 1) "
+                 "OVER (PARTITION BY Id_Articulo, Id_Deposito ORDER BY Id_Stock), 0) AS "
+                 "Previo FROM Stock) AS D WHERE StkAnt <> Previo OR Stock <> StkAnt + StkComp"),
+        0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo"), 3);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock AS S WHERE Activo AND Id_Stock <> (SELECT "
+                       "MAX(Id_Stock) FROM Stock AS U WHERE U.Id_Articulo = S.Id_Articulo AND "
+                       "U.Id_Deposito = S.Id_Deposito)"),
+        0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx AS I JOIN Stock AS S ON S.Activo AND "
+                       "S.Id_Articulo = I.Id_Articulo AND S.Id_Deposito = I.Id_Deposito WHERE "
+                       "I.Stock = S.Stock AND I.Stock = (SELECT SUM(StkComp) FROM Stock AS T WHERE "
+                       "T.Id_Articulo = I.Id_Articulo AND T.Id_Deposito = I.Id_Deposito)"),
+        3);
+}
+
+// A caller's transaction that began before another workstation moved the article (repeatable
+// read, its snapshot taken) still chains from the balance that workstation committed.
+TEST_F(ArticulosTest, AVouchersMovementsChainFromTheLastCommittedBalanceWhateverTheIsolation)
+{
+    const qint64 a = articulo(QStringLiteral("RR1"));
+    ASSERT_TRUE(InsertarStock(1, 0, a, kEntidad, 0, 0, QStringLiteral("2")));
+    platform::Connection otra(nullptr, QStringLiteral("stk_rr"));
+    ASSERT_TRUE(testsupport::openOnTestServer(&otra, databaseName()));
+    QSqlQuery x(otra.sqlDatabase());
+    ASSERT_TRUE(x.exec("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    ASSERT_TRUE(x.exec("START TRANSACTION"));
+    ASSERT_TRUE(x.exec("SELECT COUNT(*) FROM Stock")); // the snapshot
+    ASSERT_TRUE(InsertarStock(1, 0, a, kEntidad, 0, 0, QStringLiteral("5")));
+    ASSERT_TRUE(x.exec(
+        QStringLiteral("CALL InsertStockComprobante(%1, 930, '%2,1,0,0,1')").arg(kEntidad).arg(a)))
+        << x.lastError().text().toStdString();
+    ASSERT_TRUE(x.exec("COMMIT"));
+    otra.close();
+    EXPECT_EQ(diario(db(), QStringLiteral("Id_Articulo = %1").arg(a)),
+        QStringList({ "0.000000000|2.000000000|2.000000000|0|RR1",
+            "2.000000000|5.000000000|7.000000000|0|RR1",
+            "7.000000000|1.000000000|8.000000000|1|RR1" }));
+    EXPECT_EQ(GetStockDeposito(a, 1), QStringLiteral("8"));
+}
+
 TEST_F(ArticulosTest, ReasonsDepositsAndTheStockWindow)
 {
     InicializarTiposMovStock(kEntidad);
