@@ -81,6 +81,11 @@ int main(int argc, char **argv)
                              "IF(E.Secuencia = 1 + MOD(n, 5), 5, 9) FROM s JOIN "
                              "ExpedicionEstados AS E ON (E.Secuencia <= 1 + MOD(n, 5)) ORDER BY "
                              "n, E.Secuencia"));
+    // The current-state column, as the state changes write it.
+    bench::run(db,
+        QStringLiteral("UPDATE ExpedicionComprobantes AS E JOIN ExpedicionComprobantesEstadosExp "
+                       "AS H ON (H.Id_ExpComp = E.Id_ExpComp) AND (H.Estado = 5) SET "
+                       "E.Id_EstadoExpActual = H.Id_EstadoExp"));
     bench::run(db,
         QStringLiteral("ANALYZE TABLE ExpedicionComprobantes, "
                        "ExpedicionComprobantesEstadosExp, Facturas, Empresas"));

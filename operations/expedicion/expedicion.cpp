@@ -47,6 +47,7 @@ bool insertarEstado(qint64 idExpComp, const QString &estado, const QString &argu
                 i.paramByName(QStringLiteral("nuevo")).setAsInteger(nuevo);
                 i.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
             });
+        FijarEstadoActualExpedicion(idExpComp);
         return unidad.confirmar();
     } catch (const platform::DatabaseError &e) {
         RegistrarLog(QStringLiteral("Expedición: ") + e.message());
@@ -93,6 +94,7 @@ void InsertarComprobanteExpedicion(const TRComprobante &comp)
             q.paramByName(QStringLiteral("exp")).setAsInteger(id);
             q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
         });
+    FijarEstadoActualExpedicion(id);
     if (!unidad.confirmar())
         throw platform::DatabaseError(unidad.ultimoError());
 }
@@ -150,6 +152,18 @@ bool InsertarProxEstadoExpedicion(qint64 idExpComp, quint8 idEstado)
 bool InsertarUltimoEstadoExpedicion(qint64 idExpComp)
 {
     return insertarEstado(idExpComp, QStringLiteral("GetUltimoEstadoExpedicion()"));
+}
+
+void FijarEstadoActualExpedicion(qint64 idExpComp)
+{
+    EjecutarEnUnidad(
+        { QStringLiteral("UPDATE ExpedicionComprobantes AS E"),
+            QStringLiteral("  SET E.Id_EstadoExpActual = IFNULL((SELECT H.Id_EstadoExp"),
+            QStringLiteral("    FROM ExpedicionComprobantesEstadosExp AS H"),
+            QStringLiteral("    WHERE (H.Id_ExpComp = E.Id_ExpComp) AND (H.Estado = 5)"),
+            QStringLiteral("    ORDER BY H.Id_ExpCompEstados DESC LIMIT 1), 0)"),
+            QStringLiteral("WHERE (E.Id_ExpComp = :exp)") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("exp")).setAsInteger(idExpComp); });
 }
 
 qint64 GetUltIdExpedicion()
