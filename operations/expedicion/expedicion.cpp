@@ -71,11 +71,12 @@ void InsertarComprobanteExpedicion(const TRComprobante &comp)
     // id its own insert returned, whatever other workstations insert meanwhile.
     TTransaccion unidad;
     platform::Query alta(DtMod->MyConnection);
+    // The row starts in the first state, the state of the history row that follows it.
     alta.setSql({ QStringLiteral("INSERT INTO ExpedicionComprobantes (Id_Entidad, Id_Sucursal, "
                                  "Id_Comprobante, Id_Empresa, FechaHoraAlta, Id_EmpTransporte, "
-                                 "Expreso, Id_Usuario, Estado)"),
+                                 "Expreso, Id_Usuario, Estado, Id_EstadoExpActual)"),
         QStringLiteral("VALUES (:entidad, :sucursal, :comp, :empresa, CURRENT_TIMESTAMP(), "
-                       ":transporte, :expreso, :usuario, 5)") });
+                       ":transporte, :expreso, :usuario, 5, GetPrimerEstadoExpedicion())") });
     alta.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     alta.paramByName(QStringLiteral("sucursal")).setAsInteger(GetIdSucursal());
     alta.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
@@ -94,7 +95,6 @@ void InsertarComprobanteExpedicion(const TRComprobante &comp)
             q.paramByName(QStringLiteral("exp")).setAsInteger(id);
             q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
         });
-    FijarEstadoActualExpedicion(id);
     if (!unidad.confirmar())
         throw platform::DatabaseError(unidad.ultimoError());
 }
