@@ -1,7 +1,9 @@
 // The expedition board's list of one state among many expedition rows (a company database with
 // `rows` vouchers in expedition, each with the history of the states it went through) against a
 // raw indexed fetch of the same rows in the same run: the board built and its list of the state
-// opened. Prints the ratio (should stay within 2); needs the private server's CORVANTA_DB_*.
+// opened. Prints the ratio (should stay within 2), and for information the ratio against the same
+// rows fetched raw through the current-state index the board reads by; needs the private
+// server's CORVANTA_DB_*.
 //
 //     bash scripts/bench.sh expedition_board [rows]
 
@@ -81,6 +83,11 @@ int main(int argc, char **argv)
                              "IF(E.Secuencia = 1 + MOD(n, 5), 5, 9) FROM s JOIN "
                              "ExpedicionEstados AS E ON (E.Secuencia <= 1 + MOD(n, 5)) ORDER BY "
                              "n, E.Secuencia"));
+    // The current-state column, as the state changes write it.
+    bench::run(db,
+        QStringLiteral("UPDATE ExpedicionComprobantes AS E JOIN ExpedicionComprobantesEstadosExp "
+                       "AS H ON (H.Id_ExpComp = E.Id_ExpComp) AND (H.Estado = 5) SET "
+                       "E.Id_EstadoExpActual = H.Id_EstadoExp"));
     bench::run(db,
         QStringLiteral("ANALYZE TABLE ExpedicionComprobantes, "
                        "ExpedicionComprobantesEstadosExp, Facturas, Empresas"));
@@ -99,7 +106,14 @@ int main(int argc, char **argv)
         "ExpedicionComprobantesEstadosExp AS H JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp "
         "= H.Id_ExpComp) WHERE (H.Id_EstadoExp = %1) AND (H.Estado = 5)")
                               .arg(kEstado);
-    std::vector<double> plano, tablero;
+    // The same rows again, raw through the current-state column's index the board reads by.
+    const QString crudoColumna = QStringLiteral(
+        "SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, E.FechaHoraAlta, E.Expreso FROM "
+        "ExpedicionComprobantes AS E FORCE INDEX (Inx4) WHERE (E.Id_EstadoExpActual = %1) AND "
+        "(E.Id_Entidad = %2)")
+                                     .arg(kEstado)
+                                     .arg(kEntidad);
+    std::vector<double> plano, tablero, columna;
     long long checksum = 0;
     int filas = 0;
     for (int ronda = 0; ronda < 5; ++ronda) {
@@ -113,16 +127,21 @@ int main(int argc, char **argv)
             tablero.push_back(t.nsecsElapsed() / 1e6);
         }
         plano.push_back(bench::lecturaPlana(db, crudo, checksum));
+        columna.push_back(bench::lecturaPlana(db, crudoColumna, checksum));
     }
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();
-    const double mp = bench::median(plano), mt = bench::median(tablero);
+    const double mp = bench::median(plano), mt = bench::median(tablero),
+                 mc = bench::median(columna);
     std::printf(
         "Expedition board, one state among %d expedition rows (%d rows shown):\n", rows, filas);
     std::printf("raw indexed fetch of the same rows: %.1f ms (median of 5)\n", mp);
     std::printf("board (form and its list): %.1f ms (median of 5)\n", mt);
     std::printf("ratio board/raw: %.2f (%s)\n", mt / mp, mt <= 2 * mp ? "within 2" : "OVER 2");
+    std::printf("raw fetch through the current-state index: %.1f ms (median of 5); board/that: "
+                "%.2f\n",
+        mc, mt / mc);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
 }

@@ -36,8 +36,9 @@ bool registroPlano(QSqlQuery &q, qint64 idComprobante, int puesto)
     bool bien = ejecutar(QStringLiteral("START TRANSACTION"))
         && ejecutar(QStringLiteral("INSERT INTO ExpedicionComprobantes (Id_Entidad, Id_Sucursal, "
                                    "Id_Comprobante, Id_Empresa, FechaHoraAlta, Id_EmpTransporte, "
-                                   "Expreso, Id_Usuario, Estado) VALUES (5, 1, %1, %2, "
-                                   "CURRENT_TIMESTAMP(), 0, '', 7, 5)")
+                                   "Expreso, Id_Usuario, Estado, Id_EstadoExpActual) VALUES (5, "
+                                   "1, %1, %2, CURRENT_TIMESTAMP(), 0, '', 7, 5, "
+                                   "GetPrimerEstadoExpedicion())")
                         .arg(idComprobante)
                         .arg(puesto));
     const QString id = bien ? q.lastInsertId().toString() : QString();

@@ -175,6 +175,8 @@ private:
             if (i > 0 && Contiene(enDestino, enOrigen.at(i - 1)))
                 sql += QStringLiteral(" AFTER ") + basesytablas::Ident(enOrigen.at(i - 1));
             Ejecutar(sql);
+            for (const QString &relleno : CompletarColumnaNueva(tabla, c))
+                Ejecutar(relleno.arg(basesytablas::Ident(destino)));
             enDestino << c;
             ++m_r.Columnas;
         }
@@ -239,6 +241,20 @@ private:
                          .arg(Q(destino, tabla), basesytablas::Ident(it.key()), it.value()));
             ++m_r.Claves;
         }
+    }
+
+    // Statements (%1: the database) that give the rows stored before a column was added the value
+    // the program would have written.
+    static QStringList CompletarColumnaNueva(const QString &tabla, const QString &columna)
+    {
+        // The expedition row's current state: its latest pending history row.
+        if (tabla.compare(QLatin1String("expedicioncomprobantes"), Qt::CaseInsensitive) == 0
+            && columna.compare(QLatin1String("Id_EstadoExpActual"), Qt::CaseInsensitive) == 0)
+            return { QStringLiteral(
+                "UPDATE %1.ExpedicionComprobantes AS E SET E.Id_EstadoExpActual = IFNULL((SELECT "
+                "H.Id_EstadoExp FROM %1.ExpedicionComprobantesEstadosExp AS H WHERE H.Id_ExpComp "
+                "= E.Id_ExpComp AND H.Estado = 5 ORDER BY H.Id_ExpCompEstados DESC LIMIT 1), 0)") };
+        return {};
     }
 
     // Statements (%1: the database) that leave a table's rows fit for its new unique key.

@@ -287,6 +287,7 @@ bool EliminarEstadoExpedicion(qint64 idExpComp, quint8 idEstado)
                     QStringLiteral("  AND (Id_EstadoExp = "
                                    "GetAntEstadoExpedicion(:estado)) AND (Estado = 9)") },
                 parametros);
+            FijarEstadoActualExpedicion(idExpComp);
         } catch (const platform::DatabaseError &e) {
             error = e.message();
         }

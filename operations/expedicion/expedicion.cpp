@@ -47,6 +47,7 @@ bool insertarEstado(qint64 idExpComp, const QString &estado, const QString &argu
                 i.paramByName(QStringLiteral("nuevo")).setAsInteger(nuevo);
                 i.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
             });
+        FijarEstadoActualExpedicion(idExpComp);
         return unidad.confirmar();
     } catch (const platform::DatabaseError &e) {
         RegistrarLog(QStringLiteral("Expedición: ") + e.message());
@@ -70,11 +71,12 @@ void InsertarComprobanteExpedicion(const TRComprobante &comp)
     // id its own insert returned, whatever other workstations insert meanwhile.
     TTransaccion unidad;
     platform::Query alta(DtMod->MyConnection);
+    // The row starts in the first state, the state of the history row that follows it.
     alta.setSql({ QStringLiteral("INSERT INTO ExpedicionComprobantes (Id_Entidad, Id_Sucursal, "
                                  "Id_Comprobante, Id_Empresa, FechaHoraAlta, Id_EmpTransporte, "
-                                 "Expreso, Id_Usuario, Estado)"),
+                                 "Expreso, Id_Usuario, Estado, Id_EstadoExpActual)"),
         QStringLiteral("VALUES (:entidad, :sucursal, :comp, :empresa, CURRENT_TIMESTAMP(), "
-                       ":transporte, :expreso, :usuario, 5)") });
+                       ":transporte, :expreso, :usuario, 5, GetPrimerEstadoExpedicion())") });
     alta.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     alta.paramByName(QStringLiteral("sucursal")).setAsInteger(GetIdSucursal());
     alta.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
@@ -150,6 +152,18 @@ bool InsertarProxEstadoExpedicion(qint64 idExpComp, quint8 idEstado)
 bool InsertarUltimoEstadoExpedicion(qint64 idExpComp)
 {
     return insertarEstado(idExpComp, QStringLiteral("GetUltimoEstadoExpedicion()"));
+}
+
+void FijarEstadoActualExpedicion(qint64 idExpComp)
+{
+    EjecutarEnUnidad(
+        { QStringLiteral("UPDATE ExpedicionComprobantes AS E"),
+            QStringLiteral("  SET E.Id_EstadoExpActual = IFNULL((SELECT H.Id_EstadoExp"),
+            QStringLiteral("    FROM ExpedicionComprobantesEstadosExp AS H"),
+            QStringLiteral("    WHERE (H.Id_ExpComp = E.Id_ExpComp) AND (H.Estado = 5)"),
+            QStringLiteral("    ORDER BY H.Id_ExpCompEstados DESC LIMIT 1), 0)"),
+            QStringLiteral("WHERE (E.Id_ExpComp = :exp)") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("exp")).setAsInteger(idExpComp); });
 }
 
 qint64 GetUltIdExpedicion()

@@ -30,5 +30,9 @@ QString NombreEstadoExpedicion(quint8 idEstado);
 bool InsertarProxEstadoExpedicion(qint64 idExpComp, quint8 idEstado);
 // The history row of the final state; false as above.
 bool InsertarUltimoEstadoExpedicion(qint64 idExpComp);
+// Writes the row's current state (the state of its latest pending history row, 0 without one)
+// from its history, inside the caller's unit of work: every change of the history calls it, and
+// the board lists by it. Throws platform::DatabaseError.
+void FijarEstadoActualExpedicion(qint64 idExpComp);
 // The highest expedition row id.
 qint64 GetUltIdExpedicion();

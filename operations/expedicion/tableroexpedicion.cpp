@@ -119,12 +119,13 @@ void PrepararTableroExpedicion(
     platform::Query &q, quint8 estado, const QString &expreso, qint64 idEmpresa)
 {
     const bool porExpreso = !expreso.isEmpty() && expreso != todos();
-    // The state's history rows lead: left to itself the server walks every expedition row of the
-    // entity in board order and looks each one's state up. A later pending row of the same
-    // voucher is ruled out by an outer join (one index probe, no subquery run per row). The
+    // The rows come by the current-state column's index, written with every change of the
+    // history: no history row is read, and no later pending row has to be ruled out per row. For
+    // the entity's rows the index holds them in board order, so nothing is sorted (the server's
+    // own estimate prefers the entity's index, which reads every row of the entity). The
     // customer's code is a subquery the server caches per customer, so each code is read once.
-    QStringList sql { QStringLiteral("SELECT STRAIGHT_JOIN E.Id_ExpComp, E.Id_Comprobante, "
-                                     "E.Id_Empresa, E.FechaHoraAlta, E.Expreso,"),
+    QStringList sql { QStringLiteral("SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, "
+                                     "E.FechaHoraAlta, E.Expreso,"),
         QStringLiteral("       CONCAT(IFNULL(T.NombreAbreviado, ''), ' ',"),
         QStringLiteral("              IF(F.NroPtoVta IS NULL OR F.NroPtoVta = '', "
                        "IFNULL(F.NroComprobante, ''),"),
@@ -132,15 +133,10 @@ void PrepararTableroExpedicion(
                        "LPAD(IFNULL(F.NroComprobante, ''), 8, '0')))) AS CompStr,"),
         QStringLiteral("       (SELECT EM.Codigo FROM Empresas AS EM WHERE EM.Id_Empresa = "
                        "E.Id_Empresa) AS CodEmpresa"),
-        QStringLiteral("FROM ExpedicionComprobantesEstadosExp AS H"),
-        QStringLiteral("LEFT JOIN ExpedicionComprobantesEstadosExp AS P ON (P.Id_ExpComp = "
-                       "H.Id_ExpComp) AND (P.Estado = 5)"),
-        QStringLiteral("                 AND (P.Id_ExpCompEstados > H.Id_ExpCompEstados)"),
-        QStringLiteral("JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp = H.Id_ExpComp)"),
+        QStringLiteral("FROM ExpedicionComprobantes AS E FORCE INDEX (Inx4)"),
         QStringLiteral("LEFT JOIN Facturas AS F ON (F.Id_Comprobante = E.Id_Comprobante)"),
         QStringLiteral("LEFT JOIN TiposComprobantes AS T ON (T.Tipo = F.TipoComprobante)"),
-        QStringLiteral("WHERE (H.Id_EstadoExp = :estado) AND (H.Estado = 5)"),
-        QStringLiteral("  AND (P.Id_ExpCompEstados IS NULL)") };
+        QStringLiteral("WHERE (E.Id_EstadoExpActual = :estado) AND (E.Id_EstadoExpActual <> 0)") };
     if (porExpreso)
         sql << QStringLiteral("  AND (E.Expreso = :expreso)");
     if (idEmpresa != 0)
@@ -148,11 +144,9 @@ void PrepararTableroExpedicion(
     const QString filtro = FiltroPtosVtaDenegados(kFiltroFilas, QStringLiteral("E"));
     if (!filtro.isEmpty())
         sql << QStringLiteral("  AND ") + filtro;
+    sql << QStringLiteral("ORDER BY E.FechaHoraAlta, E.Id_ExpComp");
     q.close();
     q.setSql(sql);
-    // Board order, sorted here: sorting on the server would hold every joined row in a work
-    // table before the first one is sent.
-    q.setIndexFieldNames(QStringLiteral("FechaHoraAlta;Id_ExpComp"));
     q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
     if (porExpreso)
         q.paramByName(QStringLiteral("expreso")).setAsString(expreso);

@@ -12,9 +12,9 @@ class Query;
 }
 
 // Puts the list of the vouchers whose current state is `estado` into the query (not opened):
-// the current state is the voucher's latest pending history row, read through the history's
-// index; the carrier ("Todos" or empty: any) and the customer (0: any) filter it. Rows of the
-// current entity and branch, annulled and deleted ones left out. Columns: Id_ExpComp,
+// the current state is the row's current-state column (its latest pending history row), read
+// through its index; the carrier ("Todos" or empty: any) and the customer (0: any) filter it. Rows
+// of the current entity and branch, annulled and deleted ones left out. Columns: Id_ExpComp,
 // Id_Comprobante, Id_Empresa, FechaHoraAlta, Expreso, CompStr and CodEmpresa.
 void PrepararTableroExpedicion(
     platform::Query &q, quint8 estado, const QString &expreso, qint64 idEmpresa);

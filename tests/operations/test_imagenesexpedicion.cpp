@@ -364,6 +364,12 @@ TEST_F(AunarRemitoTest, JoiningMakesOneNumberedDeliveryNoteWithOneLinePerArticle
     EXPECT_EQ(expedicion(b), QStringLiteral("22:10"));
     EXPECT_EQ(expedicion(qint32(remito)), QStringLiteral("5:10"));
     EXPECT_EQ(IdExpedicionComprobante(a), 0);
+    AlMostrarse<TFrmExpedicionPpal>([&](TFrmExpedicionPpal *f) {
+        EXPECT_EQ(f->MyQExpedicion->recordCount(), 1);
+        EXPECT_EQ(f->IdComprobanteActual(), remito);
+        clic(f->BtnCancelar);
+    });
+    MostrarExpedicion();
 }
 
 TEST_F(AunarRemitoTest, RefusalsAndAFailureLeaveNothingAndConsumeNoNumber)
@@ -395,17 +401,34 @@ TEST_F(AunarRemitoTest, RefusalsAndAFailureLeaveNothingAndConsumeNoNumber)
     EXPECT_EQ(AunarEnRemito(ids, 0), 0);
     EXPECT_EQ(guion.textos().size(), 1);
     exec(QStringLiteral("UPDATE Facturas SET Id_Entidad = 5 WHERE Id_Comprobante = %1").arg(b));
-    // The line rows fail at the server: no delivery note, the numerator unmoved.
-    exec("ALTER TABLE CompDetallesCalc CHANGE Tipo TipoRoto TINYINT");
-    guion.limpiar();
-    EXPECT_EQ(AunarEnRemito(ids, 0), 0);
-    ASSERT_EQ(guion.textos().size(), 1);
-    EXPECT_TRUE(guion.textos().first().startsWith(
-        QStringLiteral("No se pudo generar el Remito; no se guardó nada.")));
-    EXPECT_EQ(proximoNro(25), nro);
-    EXPECT_EQ(filas("Facturas"), facturas);
-    EXPECT_EQ(expedicion(a), QStringLiteral("5:10"));
-    EXPECT_EQ(expedicion(b), QStringLiteral("5:10"));
+    // The companion row, or the line rows after it, fail at the server: no delivery note, no
+    // companion row, the numerator unmoved.
+    const qint64 companias = filas("ComprobantesCalc");
+    const struct
+    {
+        const char *romper, *arreglar;
+    } fallas[] = {
+        { "CREATE TRIGGER TrgRotoCalc BEFORE INSERT ON ComprobantesCalc FOR EACH ROW SIGNAL "
+          "SQLSTATE '45000' SET MESSAGE_TEXT = 'roto'",
+            "DROP TRIGGER TrgRotoCalc" },
+        { "ALTER TABLE CompDetallesCalc CHANGE Tipo TipoRoto TINYINT", nullptr },
+    };
+    for (const auto &f : fallas) {
+        SCOPED_TRACE(f.romper);
+        exec(f.romper);
+        guion.limpiar();
+        EXPECT_EQ(AunarEnRemito(ids, 0), 0);
+        ASSERT_EQ(guion.textos().size(), 1);
+        EXPECT_TRUE(guion.textos().first().startsWith(
+            QStringLiteral("No se pudo generar el Remito; no se guardó nada.")));
+        EXPECT_EQ(proximoNro(25), nro);
+        EXPECT_EQ(filas("Facturas"), facturas);
+        EXPECT_EQ(filas("ComprobantesCalc"), companias);
+        EXPECT_EQ(expedicion(a), QStringLiteral("5:10"));
+        EXPECT_EQ(expedicion(b), QStringLiteral("5:10"));
+        if (f.arreglar)
+            exec(f.arreglar);
+    }
 }
 
 } // namespace

@@ -49,9 +49,17 @@ protected:
                                      "Id_Comprobante = %1")
                           .arg(idComp));
     }
+    // The state of the latest pending history row; the row's current-state column, which the
+    // board lists by, must agree with it after every change.
     qint64 estadoActual(qint64 idExp)
     {
-        return entero(QStringLiteral("SELECT GetUltEstadoExpedicionCompPendiente(%1)").arg(idExp));
+        const qint64 estado
+            = entero(QStringLiteral("SELECT GetUltEstadoExpedicionCompPendiente(%1)").arg(idExp));
+        EXPECT_EQ(entero(QStringLiteral("SELECT Id_EstadoExpActual FROM ExpedicionComprobantes "
+                                        "WHERE Id_ExpComp = %1")
+                             .arg(idExp)),
+            estado);
+        return estado;
     }
     // "state:rowstate" of every history row, oldest first.
     QStringList historial(qint64 idExp)

@@ -101,16 +101,23 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     exec("ALTER TABLE ComprobantesINX DROP INDEX Inx5");
     exec("ALTER TABLE ComprobantesINX ADD KEY Propio (Fecha)");
     exec("DROP TABLE VehiculosComprobantes");
+    // Expedition rows from before their current-state column: one now in its second state (the
+    // first one done, an undone third), one with no pending row.
+    exec("ALTER TABLE ExpedicionComprobantes DROP INDEX Inx4, DROP COLUMN Id_EstadoExpActual");
+    exec("INSERT INTO ExpedicionComprobantes (Id_ExpComp, Id_Entidad, Estado) VALUES (1, 9, 5), "
+         "(2, 9, 5)");
+    exec("INSERT INTO ExpedicionComprobantesEstadosExp (Id_ExpComp, Id_EstadoExp, Estado) VALUES "
+         "(1, 10, 9), (1, 20, 5), (1, 30, 22), (2, 10, 9)");
     exec("DROP TABLE EsquemaVersion");
     EXPECT_FALSE(EsquemaAlDia(db(), base, m_kz));
 
     const TResultadoActualizacion r = ActualizarEsquema(db(), base, m_kz);
     ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Tablas, 1);
-    EXPECT_EQ(r.Columnas, 2);
+    EXPECT_EQ(r.Columnas, 3);
     // The balance rows' key, the format names' and ActionsLists' key on the column put back,
-    // and the vouchers' reading index.
-    EXPECT_EQ(r.Claves, 4);
+    // the vouchers' reading index and the expedition rows' current-state index.
+    EXPECT_EQ(r.Claves, 5);
     EXPECT_EQ(r.Rutinas, 4);
     EXPECT_EQ(r.Filas, 4);
 
@@ -151,6 +158,9 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
                                   "('Inx5', 'Propio')")
                        .arg(base)),
         "Inx5,Propio");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_ExpComp, ':', Id_EstadoExpActual) ORDER BY "
+                   "Id_ExpComp) FROM ExpedicionComprobantes"),
+        "1:20,2:0");
     EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
     EXPECT_EQ(text("SELECT DATABASE()"), base);
 

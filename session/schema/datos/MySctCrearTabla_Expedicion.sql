@@ -2,6 +2,8 @@
 -- los estados configurados; cada paso queda en el historial con su comienzo, su fin, el usuario,
 -- las tareas hechas y sus imágenes. ExpedicionEstados trae una secuencia activa por defecto cuyo
 -- primer estado es el 10 (en el que las facturas pueden aunarse en un remito).
+-- Id_EstadoExpActual repite el estado de la última fila pendiente (5) del historial, 0 sin ninguna:
+-- se escribe en la misma unidad que cada cambio de estado, y el tablero lee por él en su orden.
 DROP TABLE IF EXISTS `ExpedicionComprobantes`;
 DROP TABLE IF EXISTS `ExpedicionComprobantesEstadosExp`;
 DROP TABLE IF EXISTS `ExpedicionComprobantesEstadosExp_Imagenes`;
@@ -17,9 +19,11 @@ CREATE TABLE `ExpedicionComprobantes` (
   `Expreso` VARCHAR(80) DEFAULT NULL,
   `Id_Usuario` INT DEFAULT NULL,
   `Estado` TINYINT UNSIGNED DEFAULT 5,
+  `Id_EstadoExpActual` TINYINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`Id_ExpComp`),
   KEY `Inx2` (`Id_Comprobante`),
-  KEY `Inx3` (`Id_Entidad`, `Estado`)
+  KEY `Inx3` (`Id_Entidad`, `Estado`),
+  KEY `Inx4` (`Id_EstadoExpActual`, `Id_Entidad`, `FechaHoraAlta`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 CREATE TABLE `ExpedicionComprobantesEstadosExp` (
