@@ -1,9 +1,9 @@
 // The expedition board's list of one state among many expedition rows (a company database with
 // `rows` vouchers in expedition, each with the history of the states it went through) against a
 // raw indexed fetch of the same rows in the same run: the board built and its list of the state
-// opened. Prints the ratio (should stay within 2), and for information the ratio against the same
-// rows fetched raw through the current-state index the board reads by; needs the private
-// server's CORVANTA_DB_*.
+// opened. Prints the ratio (should stay within 2), and the ratio against the same rows with the
+// columns the board shows, fetched raw through the current-state index the board reads by (also
+// within 2); needs the private server's CORVANTA_DB_*.
 //
 //     bash scripts/bench.sh expedition_board [rows]
 
@@ -106,11 +106,15 @@ int main(int argc, char **argv)
         "ExpedicionComprobantesEstadosExp AS H JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp "
         "= H.Id_ExpComp) WHERE (H.Id_EstadoExp = %1) AND (H.Estado = 5)")
                               .arg(kEstado);
-    // The same rows again, raw through the current-state column's index the board reads by.
+    // The same rows with what the board shows of each (the voucher's type and number, the
+    // customer's code), raw through the current-state column's index the board reads by.
     const QString crudoColumna = QStringLiteral(
-        "SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, E.FechaHoraAlta, E.Expreso FROM "
-        "ExpedicionComprobantes AS E FORCE INDEX (Inx4) WHERE (E.Id_EstadoExpActual = %1) AND "
-        "(E.Id_Entidad = %2)")
+        "SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, E.FechaHoraAlta, E.Expreso, "
+        "T.NombreAbreviado, F.NroPtoVta, F.NroComprobante, EM.Codigo FROM ExpedicionComprobantes "
+        "AS E FORCE INDEX (Inx4) LEFT JOIN Facturas AS F ON (F.Id_Comprobante = E.Id_Comprobante) "
+        "LEFT JOIN TiposComprobantes AS T ON (T.Tipo = F.TipoComprobante) LEFT JOIN Empresas AS "
+        "EM ON (EM.Id_Empresa = E.Id_Empresa) WHERE (E.Id_EstadoExpActual = %1) AND "
+        "(E.Id_Entidad = %2) ORDER BY E.FechaHoraAlta, E.Id_ExpComp")
                                      .arg(kEstado)
                                      .arg(kEntidad);
     std::vector<double> plano, tablero, columna;
@@ -139,9 +143,9 @@ int main(int argc, char **argv)
     std::printf("raw indexed fetch of the same rows: %.1f ms (median of 5)\n", mp);
     std::printf("board (form and its list): %.1f ms (median of 5)\n", mt);
     std::printf("ratio board/raw: %.2f (%s)\n", mt / mp, mt <= 2 * mp ? "within 2" : "OVER 2");
-    std::printf("raw fetch through the current-state index: %.1f ms (median of 5); board/that: "
-                "%.2f\n",
-        mc, mt / mc);
+    std::printf("raw fetch of the same rows with the board's columns, through the current-state "
+                "index: %.1f ms (median of 5); ratio board/that: %.2f (%s)\n",
+        mc, mt / mc, mt <= 2 * mc ? "within 2" : "OVER 2");
     std::printf("(checksum %lld)\n", checksum);
     return 0;
 }
