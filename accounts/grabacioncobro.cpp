@@ -28,6 +28,7 @@
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 #include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -509,6 +510,51 @@ TConformacionLeida leerConformacion()
     return l;
 }
 
+// The numbers the operation draws last, in one call once every row is written: its own (when
+// numerar) and its new cheques' internal numbers, each under its numerator row's lock until the
+// unit ends (a rollback gives them back), written into every row that carries them. A number
+// found taken, or a numerator missing, undoes the unit with the reason.
+void numerarAlFinal(TRComprobante &comp, bool numerar)
+{
+    platform::Query q(DtMod->MyConnection);
+    q.setSql({ QStringLiteral("CALL NumerarCobroAlFinal(:id, :entidad, :sucursal, :ptovta, :tipo, "
+                              ":numerar, :controlar)") });
+    EnteroParam(q.paramByName(QStringLiteral("id")), comp.IdComprobante);
+    EnteroParam(q.paramByName(QStringLiteral("entidad")), comp.IdEntidad);
+    EnteroParam(q.paramByName(QStringLiteral("sucursal")), comp.IdSucursal);
+    EnteroParam(q.paramByName(QStringLiteral("ptovta")), comp.IdPtoVta);
+    EnteroParam(q.paramByName(QStringLiteral("tipo")), comp.TipoComprobante);
+    q.paramByName(QStringLiteral("numerar")).setAsBoolean(numerar);
+    q.paramByName(QStringLiteral("controlar"))
+        .setAsBoolean(!TiposSinControlNumero.contiene(comp.TipoComprobante));
+    q.open();
+    if (q.isEmpty())
+        throw EKzError(QStringLiteral("El servidor no devolvió el número de la operación."));
+    const QString nro = TextoCampo(q, "Nro");
+    switch (EnteroCampo(q, "Resultado")) {
+    case 0:
+        if (numerar)
+            comp.NroComprobante = nro;
+        return;
+    case 1:
+        throw EKzError(QStringLiteral("El punto de venta %1 no tiene el numerador de %2: "
+                                      "configúrelo en Datos, Númeradores.")
+                           .arg(comp.NroPtoVta.trimmed(),
+                               GetNombreComprobante(comp.TipoComprobante).trimmed()));
+    case 2:
+        throw EKzError(detail::TextoNumeroRechazado(
+            { detail::TChequeoNumero::XNro, comp.TipoComprobante, comp.NroPtoVta, nro }));
+    case 3:
+        throw EKzError(
+            QStringLiteral("No se puede numerar el cheque: el punto de venta %1 no tiene "
+                           "numerador de Cheques. Revise los numeradores del punto de "
+                           "venta.")
+                .arg(nro));
+    default:
+        throw EKzError(QStringLiteral("Ya existe el Cheque ") + nro);
+    }
+}
+
 // What the unit leaves for after the commit; whether to book is asked before it opens.
 struct TSalidaGrabacion
 {
@@ -526,10 +572,20 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     comp.IdPtoVta = m.IdPtoVtaConformacion;
     comp.NroComprobante = numero;
     comp.Fecha = m.Fecha;
-    if (!ObtenerProximoNumero(m.E, tipo, comp))
-        throw EKzError(QStringLiteral("No se pudo numerar el comprobante."));
-    if (!numero.isEmpty())
-        comprobarNumeroTipeado(comp);
+    // The number is drawn last, with the rows written (the numerator row is then held only for
+    // the final call); a typed number, and the legal-number check of a receipt X under
+    // EsQuarvel, take and check it first, as ObtenerProximoNumero does.
+    const bool numeroAlFinal = numero.isEmpty()
+        && !(tipo == TipoCmp::ReciboX && !IniSeccion.isEmpty()
+            && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")));
+    if (numeroAlFinal) {
+        PrepararComprobanteNuevo(m.E, tipo, comp);
+    } else {
+        if (!ObtenerProximoNumero(m.E, tipo, comp))
+            throw EKzError(QStringLiteral("No se pudo numerar el comprobante."));
+        if (!numero.isEmpty())
+            comprobarNumeroTipeado(comp);
+    }
     QString concepto = (menu ? QString() : QStringLiteral("* ")) + m.Concepto;
     if (!m.TotSaldoCtaCte.EsCero())
         concepto += QStringLiteral(" c/Saldo Cta.");
@@ -554,12 +610,8 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
         throw EKzError(QStringLiteral("No se pudo asentar la operación en la cuenta corriente."));
 
     relacionarYSaldar(comp, lista);
-    if (m.TOper == TOCCobro) {
-        if (!PagarComisionesVendedor(comp, lista))
-            throw EKzError(QStringLiteral("Error Pagando Comisiones de vendedor"));
-        if (!PagarComisionCobrador(comp, m.E.Id_Cobrador, !menu))
-            throw EKzError(QStringLiteral("No se pudo pagar la comisión del cobrador."));
-    }
+    if (m.TOper == TOCCobro && !PagarComisionesVendedor(comp, lista))
+        throw EKzError(QStringLiteral("Error Pagando Comisiones de vendedor"));
 
     if (m.TotSaldoCtaCte > TImporte())
         detalle(comp, medio(m.TotSaldoCtaCte, m.E.Divisa), ModosPago::SaldoCtaCte);
@@ -584,6 +636,11 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
                     EnteroParam(u.paramByName(QStringLiteral("id")), comp.IdComprobante);
                 });
     }
+
+    numerarAlFinal(comp, numeroAlFinal);
+    // The collector's commission names the receipt by its number in its concept.
+    if (m.TOper == TOCCobro && !PagarComisionCobrador(comp, m.E.Id_Cobrador, !menu))
+        throw EKzError(QStringLiteral("No se pudo pagar la comisión del cobrador."));
 
     if (!salida.asientos)
         return;
