@@ -6,8 +6,10 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -16,6 +18,7 @@
 
 #include <QStringList>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -267,18 +270,13 @@ void TConformacionCobro::CrearTablasTrabajo()
              TablasConformacion::RetSUSS, TablasConformacion::RetIB, TablasConformacion::RetOtraRet,
              TablasConformacion::NotasCredito })
         tablas << QLatin1String(t);
-    if (!EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ")
-                           + tablas.join(QStringLiteral(", ")) },
-            sinParametros))
-        throw platform::DatabaseError(
-            QStringLiteral("No se pudieron preparar las tablas de la operación."));
+    QStringList sentencias { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ")
+        + tablas.join(QStringLiteral(", ")) };
     // Every work table has a row key, so that the pages edit and delete one row of it.
-    auto crear = [](QString sql) {
+    auto crear = [&](QString sql) {
         sql.insert(sql.indexOf(QLatin1Char('(')) + 1,
             QLatin1String("Id_Fila INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "));
-        if (!EjecutarDtMod({ sql }, sinParametros))
-            throw platform::DatabaseError(
-                QStringLiteral("No se pudieron preparar las tablas de la operación."));
+        sentencias << sql;
     };
     crear(QString::fromLatin1(kTablasTrabajo[0]));
     crear(QString::fromLatin1(kTablasTrabajo[1]));
@@ -288,6 +286,15 @@ void TConformacionCobro::CrearTablasTrabajo()
     crear(QString::fromLatin1(kTablasTrabajo[4]));
     crear(QString::fromLatin1(kTablasTrabajo[5]));
     crear(QString::fromLatin1(kTablasTrabajo[6]));
+    // Outside a unit of work the ten statements travel as one compound statement (one round
+    // trip); inside one, where a statement that begins with BEGIN is refused, one by one.
+    if (platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0)
+        sentencias = QStringList { QStringLiteral("BEGIN NOT ATOMIC ")
+            + sentencias.join(QStringLiteral("; ")) + QStringLiteral("; END") };
+    for (const QString &sql : std::as_const(sentencias))
+        if (!EjecutarDtMod({ sql }, sinParametros))
+            throw platform::DatabaseError(
+                QStringLiteral("No se pudieron preparar las tablas de la operación."));
 }
 
 void TConformacionCobro::RecalcularTotales()

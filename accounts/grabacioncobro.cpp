@@ -180,8 +180,8 @@ void relacionarYSaldar(const TRComprobante &comp, TAComprobantesImpagos &lista)
             relacionar(comp, e, saldar(e, comp.Fecha));
 }
 
-// The composition's work tables, read before the unit opens: they belong to this connection and
-// do not change during the save, and reading them there keeps the numerator rows taken shorter.
+// The composition's work tables, read once at the start of the unit: they belong to this
+// connection and do not change during the save.
 struct TConformacionLeida
 {
     std::unique_ptr<platform::Query> notas, cheques, transferencias, tarjetas;
@@ -729,24 +729,20 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     TRComprobante comp;
     TSalidaGrabacion salida;
     salida.asientos = ServiciosAsientosComprobante().GeneraAsientosAuto();
-    // What the unit would otherwise read while it holds the numerator rows: the composition and
-    // the values of the currencies it converts.
+    // The composition and the values of the currencies it converts are read first in the unit
+    // (no row is taken before the final numbering).
     TConformacionLeida leida;
     TDivisasFijas divisas;
-    const bool leido = EjecutarEnUnidadLeida(
-        [&] {
-            leida = leerConformacion();
-            for (QChar d :
-                { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
-                GetValorDivisa(d);
-            for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() })
-                for (q->first(); !q->eof(); q->next())
-                    if (const platform::Field *d = q->findField(QStringLiteral("Divisa")))
-                        GetValorDivisa(d->asString().isEmpty() ? QChar(u'P') : d->asString().at(0));
-        },
-        textoFalla());
-    if (!leido)
-        return false;
+    const auto leer = [&] {
+        leida = leerConformacion();
+        for (QChar d :
+            { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
+            GetValorDivisa(d);
+        for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() })
+            for (q->first(); !q->eof(); q->next())
+                if (const platform::Field *d = q->findField(QStringLiteral("Divisa")))
+                    GetValorDivisa(d->asString().isEmpty() ? QChar(u'P') : d->asString().at(0));
+    };
     // Run again after a lost deadlock: the list is the model's until the unit commits.
     auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
     const bool ok = EjecutarEnUnidadLeida(
@@ -754,6 +750,7 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
             *lista = *m.CImpagos;
             salida.certificados.clear();
             salida.trasAsiento = nullptr;
+            leer();
             escribir(m, tipo, numero, comp, *lista, leida, salida);
         },
         textoFalla());
