@@ -198,6 +198,8 @@ std::unique_ptr<platform::Query> leerTabla(const QString &sql)
 
 void notasCredito(const TRComprobante &comp, platform::Query *q)
 {
+    if (!q)
+        return;
     for (q->first(); !q->eof(); q->next()) {
         TRComprobante nc;
         if (!CargarComprobante(qint32(EnteroCampo(*q, "IdCompNC")), nc))
@@ -214,6 +216,8 @@ void notasCredito(const TRComprobante &comp, platform::Query *q)
 // Every cheque row of the composition, and its detail row carried by the cheque.
 void cheques(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
+    if (!q)
+        return;
     for (q->first(); !q->eof(); q->next()) {
         TChequeConformacion f;
         f.IdCheque = EnteroCampo(*q, "Id_Cheque");
@@ -296,7 +300,7 @@ TREmpresa empresaDe(qint64 id, const QString &falta)
 // bank's ledger row, the bank's last operation date, the relation, the detail and the cash row.
 void transferencias(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
-    if (q->isEmpty())
+    if (!q || q->isEmpty())
         return;
     if (m.TOper == TOCVtaChq)
         throw EKzError(QStringLiteral("Una venta de cheques no admite transferencias."));
@@ -355,6 +359,8 @@ void transferencias(const TConformacionCobro &m, const TRComprobante &comp, plat
 // the issuer's ledger row, which then carries the detail.
 void tarjetas(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
+    if (!q)
+        return;
     for (q->first(); !q->eof(); q->next()) {
         const TImporte importe = ImporteCampo(*q, "ImporteTotal");
         TRComprobante carga = medio(importe, m.DivisaOperacion);
@@ -494,19 +500,36 @@ void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
 
 TConformacionLeida leerConformacion()
 {
+    // Which work tables hold rows to store, and the notes' total, in one read: only those
+    // tables are read.
+    QStringList partes {
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfNotasCredito WHERE Importe > 0) AS NC"),
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfCheques WHERE Importe > 0) AS Chq"),
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfTrfBco WHERE Importe > 0) AS Trf"),
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfTarjetas WHERE ImporteTotal > 0) AS Tarj"),
+        QStringLiteral("(SELECT SUM(ABS(Importe)) FROM CobroConfNotasCredito) AS T")
+    };
+    for (size_t i = 0; i < std::size(kRetenciones); ++i)
+        partes << QStringLiteral("(SELECT COUNT(*) FROM %1) AS Ret%2")
+                      .arg(QLatin1String(kRetenciones[i].tabla))
+                      .arg(i);
+    const auto filas = leerTabla(QStringLiteral("SELECT ") + partes.join(QStringLiteral(", ")));
+    const auto si
+        = [&](const char *cuenta, const QString &sql) -> std::unique_ptr<platform::Query> {
+        return EnteroCampo(*filas, cuenta) > 0 ? leerTabla(sql) : nullptr;
+    };
     TConformacionLeida l;
-    l.notas = leerTabla(
+    l.notas = si("NC",
         QStringLiteral("SELECT IdCompNC, Importe FROM CobroConfNotasCredito WHERE Importe > 0"));
-    l.cheques = leerTabla(QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0"));
-    l.transferencias = leerTabla(
-        QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila"));
-    l.tarjetas = leerTabla(
+    l.cheques = si("Chq", QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0"));
+    l.transferencias = si(
+        "Trf", QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila"));
+    l.tarjetas = si("Tarj",
         QStringLiteral("SELECT * FROM CobroConfTarjetas WHERE ImporteTotal > 0 ORDER BY Id_Fila"));
     for (size_t i = 0; i < std::size(kRetenciones); ++i)
-        l.retenciones[i] = FilasRetencion(kRetenciones[i].tabla);
-    const auto total
-        = leerTabla(QStringLiteral("SELECT SUM(ABS(Importe)) AS T FROM CobroConfNotasCredito"));
-    l.totalNotas = total->isEmpty() ? TImporte() : ImporteCampo(*total, "T");
+        if (EnteroCampo(*filas, QStringLiteral("Ret%1").arg(i)) > 0)
+            l.retenciones[i] = FilasRetencion(kRetenciones[i].tabla);
+    l.totalNotas = ImporteCampo(*filas, "T");
     return l;
 }
 
@@ -738,10 +761,13 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
         for (QChar d :
             { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
             GetValorDivisa(d);
-        for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() })
+        for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() }) {
+            if (!q)
+                continue;
             for (q->first(); !q->eof(); q->next())
                 if (const platform::Field *d = q->findField(QStringLiteral("Divisa")))
                     GetValorDivisa(d->asString().isEmpty() ? QChar(u'P') : d->asString().at(0));
+        }
     };
     // Run again after a lost deadlock: the list is the model's until the unit commits.
     auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
