@@ -122,21 +122,6 @@ const char *const kTablasRetencion[]
 const char *const kTodasRetenciones[] = { TablasConformacion::RetIva, TablasConformacion::RetIB,
     TablasConformacion::RetGan, TablasConformacion::RetSUSS, TablasConformacion::RetOtraRet };
 
-// The sum of a table's amounts, each converted from its row's currency into the operation's.
-TImporte sumaConvertida(const char *tabla, QChar divisa)
-{
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT Divisa, SUM(Importe) AS Ttl FROM %1 GROUP BY Divisa")
-                .arg(QLatin1String(tabla)) });
-    q->open();
-    TImporte total;
-    for (; !q->eof(); q->next()) {
-        const QString d = TextoCampo(*q, "Divisa");
-        total += convertir(d.isEmpty() ? QChar() : d.at(0), divisa, ImporteCampo(*q, "Ttl"));
-    }
-    return total;
-}
-
 // Cheques without number or amount go; of repeated ones (same deposit date, number and amount,
 // and also same bank and drawer: cheques of two banks are two cheques) one stays.
 void depurarCheques()
@@ -300,22 +285,43 @@ void TConformacionCobro::CrearTablasTrabajo()
 void TConformacionCobro::RecalcularTotales()
 {
     depurarCheques();
-    TotCheques = sumaConvertida(TablasConformacion::Cheques, DivisaOperacion);
-    TotTrfBco = sumaConvertida(TablasConformacion::Transferencias, DivisaOperacion);
-    // The plain sums in one read.
+    // Every total in one read: a row per table and currency for cheques (C) and transfers (T),
+    // converted into the operation's currency here, and one row (S) with the plain sums.
     QStringList sumas { QStringLiteral("(SELECT SUM(ImporteTotal) FROM CobroConfTarjetas) AS Tarj"),
         QStringLiteral("(SELECT SUM(Importe) FROM CobroConfNotasCredito) AS NC") };
-    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
+    // The first part names the columns.
+    QStringList nulos { QStringLiteral("NULL AS Tarj"), QStringLiteral("NULL AS NC") };
+    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i) {
         sumas << QStringLiteral("(SELECT SUM(Importe) FROM %1) AS Ret%2")
                      .arg(QLatin1String(kTodasRetenciones[i]))
                      .arg(i);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) });
+        nulos << QStringLiteral("NULL AS Ret%1").arg(i);
+    }
+    const QString porDivisa
+        = QStringLiteral("SELECT '%1' AS Tabla, Divisa, SUM(Importe) AS Ttl, %2 FROM %3 GROUP BY "
+                         "Divisa UNION ALL ");
+    auto q = ConsultaDtMod({ porDivisa.arg(QStringLiteral("C"), nulos.join(QStringLiteral(", ")),
+                                 QLatin1String(TablasConformacion::Cheques))
+        + porDivisa.arg(QStringLiteral("T"), nulos.join(QStringLiteral(", ")),
+            QLatin1String(TablasConformacion::Transferencias))
+        + QStringLiteral("SELECT 'S', NULL, NULL, ") + sumas.join(QStringLiteral(", ")) });
     q->open();
-    TotTarjetas = ImporteCampo(*q, "Tarj");
-    TotNCs = ImporteCampo(*q, "NC");
-    TotRet = TImporte();
-    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
-        TotRet += ImporteCampo(*q, QStringLiteral("Ret%1").arg(i));
+    TotCheques = TImporte();
+    TotTrfBco = TImporte();
+    for (; !q->eof(); q->next()) {
+        const QString tabla = TextoCampo(*q, "Tabla");
+        if (tabla == QLatin1String("S")) {
+            TotTarjetas = ImporteCampo(*q, "Tarj");
+            TotNCs = ImporteCampo(*q, "NC");
+            TotRet = TImporte();
+            for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
+                TotRet += ImporteCampo(*q, QStringLiteral("Ret%1").arg(i));
+            continue;
+        }
+        const QString d = TextoCampo(*q, "Divisa");
+        (tabla == QLatin1String("C") ? TotCheques : TotTrfBco)
+            += convertir(d.isEmpty() ? QChar() : d.at(0), DivisaOperacion, ImporteCampo(*q, "Ttl"));
+    }
     const TImporte extranjero
         = convertir(DivisaExtranjeraEfectivoCaja, DivisaOperacion, EfectivoExtranjero);
     TotalPantalla = EfectivoLocal + extranjero + TotSaldoCtaCte + TotCheques + TotTrfBco
