@@ -187,6 +187,10 @@ struct TConformacionLeida
     std::unique_ptr<platform::Query> notas, cheques, transferencias, tarjetas;
     std::vector<TFilaRetencion> retenciones[5];
     TImporte totalNotas;
+    // What the voucher's preparation asks the server, read with the rest: its time, the local
+    // currency's value and the number of the operation's point of sale.
+    TValoresServidor servidor;
+    QString nroPtoVta;
 };
 
 std::unique_ptr<platform::Query> leerTabla(const QString &sql)
@@ -498,16 +502,22 @@ void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
         throw EKzError(QStringLiteral("No se pudo grabar la caja de la operación."));
 }
 
-TConformacionLeida leerConformacion()
+TConformacionLeida leerConformacion(qint32 idPtoVta)
 {
-    // Which work tables hold rows to store, and the notes' total, in one read: only those
-    // tables are read.
+    // Which work tables hold rows to store, the notes' total and the server's values, in one
+    // read: only those tables are read.
     QStringList partes {
         QStringLiteral("(SELECT COUNT(*) FROM CobroConfNotasCredito WHERE Importe > 0) AS NC"),
         QStringLiteral("(SELECT COUNT(*) FROM CobroConfCheques WHERE Importe > 0) AS Chq"),
         QStringLiteral("(SELECT COUNT(*) FROM CobroConfTrfBco WHERE Importe > 0) AS Trf"),
         QStringLiteral("(SELECT COUNT(*) FROM CobroConfTarjetas WHERE ImporteTotal > 0) AS Tarj"),
-        QStringLiteral("(SELECT SUM(ABS(Importe)) FROM CobroConfNotasCredito) AS T")
+        QStringLiteral("(SELECT SUM(ABS(Importe)) FROM CobroConfNotasCredito) AS T"),
+        QStringLiteral("SYSDATE() AS Hora"),
+        QStringLiteral("(SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1) "
+                       "AS Cotizacion"),
+        QStringLiteral("(SELECT NroPtoVta FROM PuntosDeVentas WHERE Id_PtoVta = %1 LIMIT 1) AS "
+                       "NroPtoVta")
+            .arg(idPtoVta)
     };
     for (size_t i = 0; i < std::size(kRetenciones); ++i)
         partes << QStringLiteral("(SELECT COUNT(*) FROM %1) AS Ret%2")
@@ -530,6 +540,9 @@ TConformacionLeida leerConformacion()
         if (EnteroCampo(*filas, QStringLiteral("Ret%1").arg(i)) > 0)
             l.retenciones[i] = FilasRetencion(kRetenciones[i].tabla);
     l.totalNotas = ImporteCampo(*filas, "T");
+    l.servidor.hora = QDateTimeAFecha(Campo(*filas, "Hora").asDateTime());
+    l.servidor.cotizacionLocal = ImporteCampo(*filas, "Cotizacion");
+    l.nroPtoVta = TextoCampo(*filas, "NroPtoVta");
     return l;
 }
 
@@ -602,7 +615,10 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
         && !(tipo == TipoCmp::ReciboX && !IniSeccion.isEmpty()
             && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")));
     if (numeroAlFinal) {
-        PrepararComprobanteNuevo(m.E, tipo, comp);
+        // A point of sale left to the default is read by the preparation.
+        if (comp.IdPtoVta != 0)
+            comp.NroPtoVta = leida.nroPtoVta.left(4);
+        PrepararComprobanteNuevo(m.E, tipo, comp, leida.servidor);
     } else {
         if (!ObtenerProximoNumero(m.E, tipo, comp))
             throw EKzError(QStringLiteral("No se pudo numerar el comprobante."));
@@ -757,7 +773,7 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     TConformacionLeida leida;
     TDivisasFijas divisas;
     const auto leer = [&] {
-        leida = leerConformacion();
+        leida = leerConformacion(m.IdPtoVtaConformacion);
         for (QChar d :
             { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
             GetValorDivisa(d);
