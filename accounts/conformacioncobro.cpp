@@ -6,8 +6,10 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -16,6 +18,7 @@
 
 #include <QStringList>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -118,21 +121,6 @@ const char *const kTablasRetencion[]
 
 const char *const kTodasRetenciones[] = { TablasConformacion::RetIva, TablasConformacion::RetIB,
     TablasConformacion::RetGan, TablasConformacion::RetSUSS, TablasConformacion::RetOtraRet };
-
-// The sum of a table's amounts, each converted from its row's currency into the operation's.
-TImporte sumaConvertida(const char *tabla, QChar divisa)
-{
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT Divisa, SUM(Importe) AS Ttl FROM %1 GROUP BY Divisa")
-                .arg(QLatin1String(tabla)) });
-    q->open();
-    TImporte total;
-    for (; !q->eof(); q->next()) {
-        const QString d = TextoCampo(*q, "Divisa");
-        total += convertir(d.isEmpty() ? QChar() : d.at(0), divisa, ImporteCampo(*q, "Ttl"));
-    }
-    return total;
-}
 
 // Cheques without number or amount go; of repeated ones (same deposit date, number and amount,
 // and also same bank and drawer: cheques of two banks are two cheques) one stays.
@@ -267,18 +255,13 @@ void TConformacionCobro::CrearTablasTrabajo()
              TablasConformacion::RetSUSS, TablasConformacion::RetIB, TablasConformacion::RetOtraRet,
              TablasConformacion::NotasCredito })
         tablas << QLatin1String(t);
-    if (!EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ")
-                           + tablas.join(QStringLiteral(", ")) },
-            sinParametros))
-        throw platform::DatabaseError(
-            QStringLiteral("No se pudieron preparar las tablas de la operación."));
+    QStringList sentencias { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ")
+        + tablas.join(QStringLiteral(", ")) };
     // Every work table has a row key, so that the pages edit and delete one row of it.
-    auto crear = [](QString sql) {
+    auto crear = [&](QString sql) {
         sql.insert(sql.indexOf(QLatin1Char('(')) + 1,
             QLatin1String("Id_Fila INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "));
-        if (!EjecutarDtMod({ sql }, sinParametros))
-            throw platform::DatabaseError(
-                QStringLiteral("No se pudieron preparar las tablas de la operación."));
+        sentencias << sql;
     };
     crear(QString::fromLatin1(kTablasTrabajo[0]));
     crear(QString::fromLatin1(kTablasTrabajo[1]));
@@ -288,27 +271,57 @@ void TConformacionCobro::CrearTablasTrabajo()
     crear(QString::fromLatin1(kTablasTrabajo[4]));
     crear(QString::fromLatin1(kTablasTrabajo[5]));
     crear(QString::fromLatin1(kTablasTrabajo[6]));
+    // Outside a unit of work the ten statements travel as one compound statement (one round
+    // trip); inside one, where a statement that begins with BEGIN is refused, one by one.
+    if (platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0)
+        sentencias = QStringList { QStringLiteral("BEGIN NOT ATOMIC ")
+            + sentencias.join(QStringLiteral("; ")) + QStringLiteral("; END") };
+    for (const QString &sql : std::as_const(sentencias))
+        if (!EjecutarDtMod({ sql }, sinParametros))
+            throw platform::DatabaseError(
+                QStringLiteral("No se pudieron preparar las tablas de la operación."));
 }
 
 void TConformacionCobro::RecalcularTotales()
 {
     depurarCheques();
-    TotCheques = sumaConvertida(TablasConformacion::Cheques, DivisaOperacion);
-    TotTrfBco = sumaConvertida(TablasConformacion::Transferencias, DivisaOperacion);
-    // The plain sums in one read.
+    // Every total in one read: a row per table and currency for cheques (C) and transfers (T),
+    // converted into the operation's currency here, and one row (S) with the plain sums.
     QStringList sumas { QStringLiteral("(SELECT SUM(ImporteTotal) FROM CobroConfTarjetas) AS Tarj"),
         QStringLiteral("(SELECT SUM(Importe) FROM CobroConfNotasCredito) AS NC") };
-    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
+    // The first part names the columns.
+    QStringList nulos { QStringLiteral("NULL AS Tarj"), QStringLiteral("NULL AS NC") };
+    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i) {
         sumas << QStringLiteral("(SELECT SUM(Importe) FROM %1) AS Ret%2")
                      .arg(QLatin1String(kTodasRetenciones[i]))
                      .arg(i);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) });
+        nulos << QStringLiteral("NULL AS Ret%1").arg(i);
+    }
+    const QString porDivisa
+        = QStringLiteral("SELECT '%1' AS Tabla, Divisa, SUM(Importe) AS Ttl, %2 FROM %3 GROUP BY "
+                         "Divisa UNION ALL ");
+    auto q = ConsultaDtMod({ porDivisa.arg(QStringLiteral("C"), nulos.join(QStringLiteral(", ")),
+                                 QLatin1String(TablasConformacion::Cheques))
+        + porDivisa.arg(QStringLiteral("T"), nulos.join(QStringLiteral(", ")),
+            QLatin1String(TablasConformacion::Transferencias))
+        + QStringLiteral("SELECT 'S', NULL, NULL, ") + sumas.join(QStringLiteral(", ")) });
     q->open();
-    TotTarjetas = ImporteCampo(*q, "Tarj");
-    TotNCs = ImporteCampo(*q, "NC");
-    TotRet = TImporte();
-    for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
-        TotRet += ImporteCampo(*q, QStringLiteral("Ret%1").arg(i));
+    TotCheques = TImporte();
+    TotTrfBco = TImporte();
+    for (; !q->eof(); q->next()) {
+        const QString tabla = TextoCampo(*q, "Tabla");
+        if (tabla == QLatin1String("S")) {
+            TotTarjetas = ImporteCampo(*q, "Tarj");
+            TotNCs = ImporteCampo(*q, "NC");
+            TotRet = TImporte();
+            for (size_t i = 0; i < std::size(kTodasRetenciones); ++i)
+                TotRet += ImporteCampo(*q, QStringLiteral("Ret%1").arg(i));
+            continue;
+        }
+        const QString d = TextoCampo(*q, "Divisa");
+        (tabla == QLatin1String("C") ? TotCheques : TotTrfBco)
+            += convertir(d.isEmpty() ? QChar() : d.at(0), DivisaOperacion, ImporteCampo(*q, "Ttl"));
+    }
     const TImporte extranjero
         = convertir(DivisaExtranjeraEfectivoCaja, DivisaOperacion, EfectivoExtranjero);
     TotalPantalla = EfectivoLocal + extranjero + TotSaldoCtaCte + TotCheques + TotTrfBco

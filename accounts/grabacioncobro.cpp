@@ -28,6 +28,7 @@
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 #include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -179,13 +180,17 @@ void relacionarYSaldar(const TRComprobante &comp, TAComprobantesImpagos &lista)
             relacionar(comp, e, saldar(e, comp.Fecha));
 }
 
-// The composition's work tables, read before the unit opens: they belong to this connection and
-// do not change during the save, and reading them there keeps the numerator rows taken shorter.
+// The composition's work tables, read once at the start of the unit: they belong to this
+// connection and do not change during the save.
 struct TConformacionLeida
 {
     std::unique_ptr<platform::Query> notas, cheques, transferencias, tarjetas;
     std::vector<TFilaRetencion> retenciones[5];
     TImporte totalNotas;
+    // What the voucher's preparation asks the server, read with the rest: its time, the local
+    // currency's value and the number of the operation's point of sale.
+    TValoresServidor servidor;
+    QString nroPtoVta;
 };
 
 std::unique_ptr<platform::Query> leerTabla(const QString &sql)
@@ -197,6 +202,8 @@ std::unique_ptr<platform::Query> leerTabla(const QString &sql)
 
 void notasCredito(const TRComprobante &comp, platform::Query *q)
 {
+    if (!q)
+        return;
     for (q->first(); !q->eof(); q->next()) {
         TRComprobante nc;
         if (!CargarComprobante(qint32(EnteroCampo(*q, "IdCompNC")), nc))
@@ -213,6 +220,8 @@ void notasCredito(const TRComprobante &comp, platform::Query *q)
 // Every cheque row of the composition, and its detail row carried by the cheque.
 void cheques(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
+    if (!q)
+        return;
     for (q->first(); !q->eof(); q->next()) {
         TChequeConformacion f;
         f.IdCheque = EnteroCampo(*q, "Id_Cheque");
@@ -295,7 +304,7 @@ TREmpresa empresaDe(qint64 id, const QString &falta)
 // bank's ledger row, the bank's last operation date, the relation, the detail and the cash row.
 void transferencias(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
-    if (q->isEmpty())
+    if (!q || q->isEmpty())
         return;
     if (m.TOper == TOCVtaChq)
         throw EKzError(QStringLiteral("Una venta de cheques no admite transferencias."));
@@ -354,6 +363,8 @@ void transferencias(const TConformacionCobro &m, const TRComprobante &comp, plat
 // the issuer's ledger row, which then carries the detail.
 void tarjetas(const TConformacionCobro &m, const TRComprobante &comp, platform::Query *q)
 {
+    if (!q)
+        return;
     for (q->first(); !q->eof(); q->next()) {
         const TImporte importe = ImporteCampo(*q, "ImporteTotal");
         TRComprobante carga = medio(importe, m.DivisaOperacion);
@@ -491,22 +502,93 @@ void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
         throw EKzError(QStringLiteral("No se pudo grabar la caja de la operación."));
 }
 
-TConformacionLeida leerConformacion()
+TConformacionLeida leerConformacion(qint32 idPtoVta)
 {
+    // Which work tables hold rows to store, the notes' total and the server's values, in one
+    // read: only those tables are read.
+    QStringList partes {
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfNotasCredito WHERE Importe > 0) AS NC"),
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfCheques WHERE Importe > 0) AS Chq"),
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfTrfBco WHERE Importe > 0) AS Trf"),
+        QStringLiteral("(SELECT COUNT(*) FROM CobroConfTarjetas WHERE ImporteTotal > 0) AS Tarj"),
+        QStringLiteral("(SELECT SUM(ABS(Importe)) FROM CobroConfNotasCredito) AS T"),
+        QStringLiteral("SYSDATE() AS Hora"),
+        QStringLiteral("(SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1) "
+                       "AS Cotizacion"),
+        QStringLiteral("(SELECT NroPtoVta FROM PuntosDeVentas WHERE Id_PtoVta = %1 LIMIT 1) AS "
+                       "NroPtoVta")
+            .arg(idPtoVta)
+    };
+    for (size_t i = 0; i < std::size(kRetenciones); ++i)
+        partes << QStringLiteral("(SELECT COUNT(*) FROM %1) AS Ret%2")
+                      .arg(QLatin1String(kRetenciones[i].tabla))
+                      .arg(i);
+    const auto filas = leerTabla(QStringLiteral("SELECT ") + partes.join(QStringLiteral(", ")));
+    const auto si
+        = [&](const char *cuenta, const QString &sql) -> std::unique_ptr<platform::Query> {
+        return EnteroCampo(*filas, cuenta) > 0 ? leerTabla(sql) : nullptr;
+    };
     TConformacionLeida l;
-    l.notas = leerTabla(
+    l.notas = si("NC",
         QStringLiteral("SELECT IdCompNC, Importe FROM CobroConfNotasCredito WHERE Importe > 0"));
-    l.cheques = leerTabla(QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0"));
-    l.transferencias = leerTabla(
-        QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila"));
-    l.tarjetas = leerTabla(
+    l.cheques = si("Chq", QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0"));
+    l.transferencias = si(
+        "Trf", QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila"));
+    l.tarjetas = si("Tarj",
         QStringLiteral("SELECT * FROM CobroConfTarjetas WHERE ImporteTotal > 0 ORDER BY Id_Fila"));
     for (size_t i = 0; i < std::size(kRetenciones); ++i)
-        l.retenciones[i] = FilasRetencion(kRetenciones[i].tabla);
-    const auto total
-        = leerTabla(QStringLiteral("SELECT SUM(ABS(Importe)) AS T FROM CobroConfNotasCredito"));
-    l.totalNotas = total->isEmpty() ? TImporte() : ImporteCampo(*total, "T");
+        if (EnteroCampo(*filas, QStringLiteral("Ret%1").arg(i)) > 0)
+            l.retenciones[i] = FilasRetencion(kRetenciones[i].tabla);
+    l.totalNotas = ImporteCampo(*filas, "T");
+    l.servidor.hora = QDateTimeAFecha(Campo(*filas, "Hora").asDateTime());
+    l.servidor.cotizacionLocal = ImporteCampo(*filas, "Cotizacion");
+    l.nroPtoVta = TextoCampo(*filas, "NroPtoVta");
     return l;
+}
+
+// The numbers the operation draws last, in one call once every row is written: its own (when
+// numerar) and its new cheques' internal numbers, each under its numerator row's lock until the
+// unit ends (a rollback gives them back), written into every row that carries them. A number
+// found taken, or a numerator missing, undoes the unit with the reason.
+void numerarAlFinal(TRComprobante &comp, bool numerar)
+{
+    platform::Query q(DtMod->MyConnection);
+    q.setSql({ QStringLiteral("CALL NumerarCobroAlFinal(:id, :entidad, :sucursal, :ptovta, :tipo, "
+                              ":numerar, :controlar)") });
+    EnteroParam(q.paramByName(QStringLiteral("id")), comp.IdComprobante);
+    EnteroParam(q.paramByName(QStringLiteral("entidad")), comp.IdEntidad);
+    EnteroParam(q.paramByName(QStringLiteral("sucursal")), comp.IdSucursal);
+    EnteroParam(q.paramByName(QStringLiteral("ptovta")), comp.IdPtoVta);
+    EnteroParam(q.paramByName(QStringLiteral("tipo")), comp.TipoComprobante);
+    q.paramByName(QStringLiteral("numerar")).setAsBoolean(numerar);
+    q.paramByName(QStringLiteral("controlar"))
+        .setAsBoolean(!TiposSinControlNumero.contiene(comp.TipoComprobante));
+    q.open();
+    if (q.isEmpty())
+        throw EKzError(QStringLiteral("El servidor no devolvió el número de la operación."));
+    const QString nro = TextoCampo(q, "Nro");
+    switch (EnteroCampo(q, "Resultado")) {
+    case 0:
+        if (numerar)
+            comp.NroComprobante = nro;
+        return;
+    case 1:
+        throw EKzError(QStringLiteral("El punto de venta %1 no tiene el numerador de %2: "
+                                      "configúrelo en Datos, Númeradores.")
+                           .arg(comp.NroPtoVta.trimmed(),
+                               GetNombreComprobante(comp.TipoComprobante).trimmed()));
+    case 2:
+        throw EKzError(detail::TextoNumeroRechazado(
+            { detail::TChequeoNumero::XNro, comp.TipoComprobante, comp.NroPtoVta, nro }));
+    case 3:
+        throw EKzError(
+            QStringLiteral("No se puede numerar el cheque: el punto de venta %1 no tiene "
+                           "numerador de Cheques. Revise los numeradores del punto de "
+                           "venta.")
+                .arg(nro));
+    default:
+        throw EKzError(QStringLiteral("Ya existe el Cheque ") + nro);
+    }
 }
 
 // What the unit leaves for after the commit; whether to book is asked before it opens.
@@ -526,10 +608,23 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     comp.IdPtoVta = m.IdPtoVtaConformacion;
     comp.NroComprobante = numero;
     comp.Fecha = m.Fecha;
-    if (!ObtenerProximoNumero(m.E, tipo, comp))
-        throw EKzError(QStringLiteral("No se pudo numerar el comprobante."));
-    if (!numero.isEmpty())
-        comprobarNumeroTipeado(comp);
+    // The number is drawn last, with the rows written (the numerator row is then held only for
+    // the final call); a typed number, and the legal-number check of a receipt X under
+    // EsQuarvel, take and check it first, as ObtenerProximoNumero does.
+    const bool numeroAlFinal = numero.isEmpty()
+        && !(tipo == TipoCmp::ReciboX && !IniSeccion.isEmpty()
+            && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")));
+    if (numeroAlFinal) {
+        // A point of sale left to the default is read by the preparation.
+        if (comp.IdPtoVta != 0)
+            comp.NroPtoVta = leida.nroPtoVta.left(4);
+        PrepararComprobanteNuevo(m.E, tipo, comp, leida.servidor);
+    } else {
+        if (!ObtenerProximoNumero(m.E, tipo, comp))
+            throw EKzError(QStringLiteral("No se pudo numerar el comprobante."));
+        if (!numero.isEmpty())
+            comprobarNumeroTipeado(comp);
+    }
     QString concepto = (menu ? QString() : QStringLiteral("* ")) + m.Concepto;
     if (!m.TotSaldoCtaCte.EsCero())
         concepto += QStringLiteral(" c/Saldo Cta.");
@@ -554,12 +649,8 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
         throw EKzError(QStringLiteral("No se pudo asentar la operación en la cuenta corriente."));
 
     relacionarYSaldar(comp, lista);
-    if (m.TOper == TOCCobro) {
-        if (!PagarComisionesVendedor(comp, lista))
-            throw EKzError(QStringLiteral("Error Pagando Comisiones de vendedor"));
-        if (!PagarComisionCobrador(comp, m.E.Id_Cobrador, !menu))
-            throw EKzError(QStringLiteral("No se pudo pagar la comisión del cobrador."));
-    }
+    if (m.TOper == TOCCobro && !PagarComisionesVendedor(comp, lista))
+        throw EKzError(QStringLiteral("Error Pagando Comisiones de vendedor"));
 
     if (m.TotSaldoCtaCte > TImporte())
         detalle(comp, medio(m.TotSaldoCtaCte, m.E.Divisa), ModosPago::SaldoCtaCte);
@@ -584,6 +675,11 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
                     EnteroParam(u.paramByName(QStringLiteral("id")), comp.IdComprobante);
                 });
     }
+
+    numerarAlFinal(comp, numeroAlFinal);
+    // The collector's commission names the receipt by its number in its concept.
+    if (m.TOper == TOCCobro && !PagarComisionCobrador(comp, m.E.Id_Cobrador, !menu))
+        throw EKzError(QStringLiteral("No se pudo pagar la comisión del cobrador."));
 
     if (!salida.asientos)
         return;
@@ -672,24 +768,23 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     TRComprobante comp;
     TSalidaGrabacion salida;
     salida.asientos = ServiciosAsientosComprobante().GeneraAsientosAuto();
-    // What the unit would otherwise read while it holds the numerator rows: the composition and
-    // the values of the currencies it converts.
+    // The composition and the values of the currencies it converts are read first in the unit
+    // (no row is taken before the final numbering).
     TConformacionLeida leida;
     TDivisasFijas divisas;
-    const bool leido = EjecutarEnUnidadLeida(
-        [&] {
-            leida = leerConformacion();
-            for (QChar d :
-                { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
-                GetValorDivisa(d);
-            for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() })
-                for (q->first(); !q->eof(); q->next())
-                    if (const platform::Field *d = q->findField(QStringLiteral("Divisa")))
-                        GetValorDivisa(d->asString().isEmpty() ? QChar(u'P') : d->asString().at(0));
-        },
-        textoFalla());
-    if (!leido)
-        return false;
+    const auto leer = [&] {
+        leida = leerConformacion(m.IdPtoVtaConformacion);
+        for (QChar d :
+            { QChar(u'P'), m.DivisaOperacion, m.DivisaExtranjeraEfectivoCaja, m.E.Divisa })
+            GetValorDivisa(d);
+        for (platform::Query *q : { leida.cheques.get(), leida.transferencias.get() }) {
+            if (!q)
+                continue;
+            for (q->first(); !q->eof(); q->next())
+                if (const platform::Field *d = q->findField(QStringLiteral("Divisa")))
+                    GetValorDivisa(d->asString().isEmpty() ? QChar(u'P') : d->asString().at(0));
+        }
+    };
     // Run again after a lost deadlock: the list is the model's until the unit commits.
     auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
     const bool ok = EjecutarEnUnidadLeida(
@@ -697,6 +792,7 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
             *lista = *m.CImpagos;
             salida.certificados.clear();
             salida.trasAsiento = nullptr;
+            leer();
             escribir(m, tipo, numero, comp, *lista, leida, salida);
         },
         textoFalla());

@@ -3,8 +3,10 @@
 // unit of work. Every question (the receipt's type and number) comes before the unit; a refusal
 // at any step leaves nothing stored and no number used, and the user is told why.
 //
-// Inside the unit: the voucher numbered under its numerator row's lock (a typed number checked
-// there again), its ledger row, the settled vouchers moved by the amount applied under their row
+// Inside the unit, every row first and the numbers last: one final call takes the numerator rows
+// of the voucher and of its new cheques, checks and advances the numbers and writes them into
+// the rows that carry them (a typed number is taken and checked again at the start). The rows:
+// the voucher, its ledger row, the settled vouchers moved by the amount applied under their row
 // lock (never below zero), the relations, the commissions, the payment detail of every means with
 // its cash rows, the balance stored on the voucher and, for an operation started from the menu
 // with automatic entries on, its journal entry.

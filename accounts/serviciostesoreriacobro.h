@@ -49,7 +49,9 @@ struct TServiciosTesoreriaCobro
     };
     // A cheque of the operation: received from the customer into the portfolio, delivered from
     // the portfolio, or drawn on the firm's bank (with that bank's ledger row); its id, and the
-    // payment-detail mode in modo. Fallback: not stored (0).
+    // payment-detail mode in modo. A new cheque goes in without its internal number and with the
+    // operation's number as the operation carries it: the save writes both at its end, under the
+    // numerator rows' lock. Fallback: not stored (0).
     platform::Hook<qint64(TOperCobranza op, const TRComprobante &operacion,
         const TREmpresa &empresa, const TChequeConformacion &cheque, quint8 &modo)>
         GrabarChequeCobro { [](TOperCobranza, const TRComprobante &, const TREmpresa &,

@@ -286,7 +286,7 @@ qint64 InsertarFilaCheque(platform::Connection *c, const TRCheque &cheque)
 
 } // namespace detail
 
-bool BloquearTablasCheques(TRCheque &cheque)
+bool PrepararChequeNuevo(TRCheque &cheque)
 {
     LimpiarRegistroCheque(cheque);
     if (!DtModConectado())
@@ -307,6 +307,13 @@ bool BloquearTablasCheques(TRCheque &cheque)
         MsjError(texto);
         return false;
     }
+    return true;
+}
+
+bool BloquearTablasCheques(TRCheque &cheque)
+{
+    if (!PrepararChequeNuevo(cheque))
+        return false;
     return EjecutarEnUnidadLeida(
         [&] {
             // No box while the numerator row is held: the refusal undoes the unit.

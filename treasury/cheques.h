@@ -120,6 +120,10 @@ QString GetNombreClaseCheque(quint8 clase);
 // numerator stays) or there is no point of sale or numerator to draw from; inside a caller's unit
 // that refusal is thrown (EKzError) and undoes it.
 bool BloquearTablasCheques(TRCheque &cheque);
+// The same record without drawing the number: NroInterno stays empty, for a save that numbers
+// its new cheques last, under the numerator row's lock, with its own number (the collection and
+// payment save). False (thrown as EKzError inside a unit) when the entity has no point of sale.
+bool PrepararChequeNuevo(TRCheque &cheque);
 // Inserts the record (the internal number as given) and stores the new row's id, taken from this
 // connection's own insert, into IdCheque; a user-log row "Alta Cheque" goes with it. False (the
 // id unchanged) with a message outside a unit when the server refuses it.

@@ -95,7 +95,8 @@ qint64 deCartera(const TRComprobante &o, const TREmpresa &e, const TChequeConfor
 qint64 recibido(const TRComprobante &o, const TREmpresa &e, const TChequeConformacion &f)
 {
     TRCheque ch;
-    exigir(BloquearTablasCheques(ch),
+    // Numbered by the operation's save at its end, under the numerator row's lock.
+    exigir(PrepararChequeNuevo(ch),
         QStringLiteral("No se pudo numerar ") + nombre(f) + QLatin1Char('.'));
     datos(ch, f);
     ingreso(ch, o);
@@ -121,7 +122,8 @@ qint64 propio(const TRComprobante &o, const TREmpresa &e, const TChequeConformac
             + (f.IdChequera != 0 ? QStringLiteral("la chequera.")
                                  : QStringLiteral("el banco ") + banco.Codigo.trimmed() + u'.'));
     TRCheque ch;
-    exigir(BloquearTablasCheques(ch),
+    // Numbered by the operation's save at its end, under the numerator row's lock.
+    exigir(PrepararChequeNuevo(ch),
         QStringLiteral("No se pudo numerar ") + nombre(f) + QLatin1Char('.'));
     datos(ch, f);
     ch.NroCheque = NroChequeSinCeros(f.NroCheque).left(10);

@@ -7,6 +7,7 @@
 #include "accounts/imputacionimpagos.h"
 #include "accounts/serviciosmedioscobro.h"
 #include "foundation/kzgraphics.h"
+#include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/servicioscobro.h"
 #include "tests/accounts/cobros_prueba.h"
@@ -83,6 +84,29 @@ protected:
         return id;
     }
     QString filas(const QString &sql) { return columna(sql).join(u';'); }
+    struct TDeposito
+    {
+        qint32 cobro = 0, deposito = 0;
+        qint64 cartera = 0;
+    };
+    // A cheque of 600 received with a collection on account, then deposited in bank 70 with an
+    // own cheque of 200 on bank 71.
+    TDeposito cobrarYDepositar()
+    {
+        TDeposito d;
+        d.cobro = guardarOperacion(TOCCobro, 40, "600", "0", [&] {
+            cheque(QStringLiteral("FechaDeposito, NroCheque, Importe"),
+                QStringLiteral("'2026-12-30', '555', 600"));
+        });
+        d.cartera = entero("SELECT MAX(Id_Cheque) FROM Cheques");
+        d.deposito = guardarOperacion(TOCDepBco, 70, "800", "0", [&] {
+            cheque(QStringLiteral("Id_Cheque, FechaDeposito, NroCheque, Importe"),
+                QStringLiteral("%1, '2026-12-30', '555', 600").arg(d.cartera));
+            cheque(QStringLiteral("Id_Banco, FechaDeposito, NroCheque, Importe, Clase"),
+                QStringLiteral("71, '2026-12-31', '900', 200, 1"));
+        });
+        return d;
+    }
     // A composition row from what the treasury's pickers and dialogs returned, as a page adds it.
     static void fila(const TChequeConformacion &c)
     {
@@ -180,18 +204,7 @@ TEST_F(MediosCobroTest, UnChequeRecibidoYEfectivoYSuAnulacion)
 
 TEST_F(MediosCobroTest, UnDepositoConChequeDeCarteraYChequePropioYSuAnulacion)
 {
-    // A cheque in the portfolio, received with a collection on account.
-    guardarOperacion(TOCCobro, 40, "600", "0", [&] {
-        cheque(QStringLiteral("FechaDeposito, NroCheque, Importe"),
-            QStringLiteral("'2026-12-30', '555', 600"));
-    });
-    const qint64 cartera = entero("SELECT MAX(Id_Cheque) FROM Cheques");
-    const qint32 dep = guardarOperacion(TOCDepBco, 70, "800", "0", [&] {
-        cheque(QStringLiteral("Id_Cheque, FechaDeposito, NroCheque, Importe"),
-            QStringLiteral("%1, '2026-12-30', '555', 600").arg(cartera));
-        cheque(QStringLiteral("Id_Banco, FechaDeposito, NroCheque, Importe, Clase"),
-            QStringLiteral("71, '2026-12-31', '900', 200, 1"));
-    });
+    const auto [cobro, dep, cartera] = cobrarYDepositar();
     ASSERT_NE(dep, 0);
     EXPECT_EQ(
         entero(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1")
@@ -288,6 +301,90 @@ TEST_F(MediosCobroTest, LaAnulacionDeUnCobroParcialDeshaceLaComisionLiquidada)
     ASSERT_NE(otro, 0);
     EXPECT_EQ(
         entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 113 AND Estado = 2"), 1);
+}
+
+// The numbers are drawn at the end of the save and land in every row that carries them: the
+// operation's on its header, its ledger row, its cash rows and the cheques that enter or leave
+// with it (a portfolio cheque keeps its internal number and its collection's number); a new
+// cheque's internal number also on its cash row; the bank's row keeps the cheque's own number,
+// and the collector's commission names the receipt by its number.
+TEST_F(MediosCobroTest, LosNumerosSeEscribenEnCadaFilaQueLosLleva)
+{
+    opcion("UsaCobradores", true);
+    exec("UPDATE Empresas SET Id_Cobrador = 60 WHERE Id_Empresa = 40");
+    const qint64 recibo = proximoNro(TipoCmp::Cobro);
+    const qint64 deposito = proximoNro(TipoCmp::BancoDeposito);
+    const qint64 interno = proximoNro(96);
+    const auto [cobro, dep, cartera] = cobrarYDepositar();
+    ASSERT_NE(cobro, 0);
+    ASSERT_NE(dep, 0);
+    const qint64 propio = entero("SELECT MAX(Id_Cheque) FROM Cheques");
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', Id_Comprobante, NroComprobante) FROM "
+                                   "Facturas WHERE Id_Comprobante IN (%1, %2) ORDER BY "
+                                   "Id_Comprobante")
+                        .arg(cobro)
+                        .arg(dep)),
+        QStringLiteral("%1|%2;%3|%4").arg(cobro).arg(recibo).arg(dep).arg(deposito));
+    EXPECT_EQ(proximoNro(TipoCmp::Cobro), recibo + 1);
+    EXPECT_EQ(proximoNro(TipoCmp::BancoDeposito), deposito + 1);
+    EXPECT_EQ(proximoNro(96), interno + 2);
+    EXPECT_EQ(filas("SELECT CONCAT_WS('|', Id_Cheque, NroInterno, CompIngresoNro, "
+                    "IFNULL(CompEgresoNro, '-')) FROM Cheques ORDER BY Id_Cheque"),
+        QStringLiteral("%1|%2|%3|%4;%5|%6|%4|%4")
+            .arg(cartera)
+            .arg(interno)
+            .arg(recibo)
+            .arg(deposito)
+            .arg(propio)
+            .arg(interno + 1));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', NroCompOri, Id_Cheque, NroIntCheque) "
+                                   "FROM Caja WHERE Id_Comprobante IN (%1, %2) ORDER BY Id_Caja")
+                        .arg(cobro)
+                        .arg(dep)),
+        QStringLiteral("%1|%2|%3;%4|%2|%3").arg(recibo).arg(cartera).arg(interno).arg(deposito));
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT NroCompOri FROM CajaDet WHERE Id_Comprobante = %1").arg(dep)),
+        QString::number(deposito));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', Id_Empresa, NroComprobante) FROM CCEmpre "
+                                   "WHERE Id_Comprobante = %1 ORDER BY Id_CCEmpre")
+                        .arg(dep)),
+        QStringLiteral("70|%1;71|900").arg(deposito));
+    // "* <type> 0003-<receipt number in 8 digits> <customer>", on the voucher and its ledger row.
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', LOCATE('%1', F.Concepto) > 0, "
+                                   "C.Concepto = F.Concepto) FROM Facturas F JOIN CCEmpre C ON "
+                                   "C.Id_SubComprobante = F.Id_Comprobante AND "
+                                   "C.TipoComprobante = 113 WHERE F.TipoComprobante = 113")
+                        .arg(FormatearNroComprobanteTxt(
+                            QStringLiteral("0003"), QString::number(recibo)))),
+        QStringLiteral("1|1"));
+}
+
+// The cheque's internal number is checked under its numerator row's lock at the end of the save:
+// taken by a cheque stored otherwise, the collection stores nothing and moves no numerator.
+TEST_F(MediosCobroTest, UnNumeroInternoTomadoNoDejaNadaNiMueveLosNumeradores)
+{
+    const qint64 recibo = proximoNro(TipoCmp::Cobro);
+    const qint64 interno = proximoNro(96);
+    exec(QStringLiteral("INSERT INTO Cheques (Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
+                        "NroCheque, Importe, Estado) VALUES (5, 1, 1, '%1', '1', 10, 20)")
+             .arg(interno));
+    const QString antes = huella();
+    auto l = std::make_unique<TAComprobantesImpagos>();
+    auto m = modelo(TOCCobro, TOIMenu, *l, "600", empresa(40));
+    cheque(QStringLiteral("FechaDeposito, NroCheque, Importe"),
+        QStringLiteral("'2026-12-30', '555', 600"));
+    m->RecalcularTotales();
+    MsjGuion guion;
+    guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
+    EXPECT_FALSE(GrabarCobroPago(*m));
+    ASSERT_FALSE(guion.pedidos().empty());
+    EXPECT_TRUE(
+        guion.ultimo().texto.contains(QStringLiteral("Ya existe el Cheque %1").arg(interno)))
+        << guion.ultimo().texto.toStdString();
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Cheques"), 1);
+    EXPECT_EQ(proximoNro(TipoCmp::Cobro), recibo);
+    EXPECT_EQ(proximoNro(96), interno);
 }
 
 // A transfer without the firm's bank is refused at the save and leaves nothing.

@@ -165,6 +165,115 @@ BEGIN
   END proc;
 END$$
 
+DROP PROCEDURE IF EXISTS NumerarCobroAlFinal$$
+CREATE PROCEDURE NumerarCobroAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN IdSuc SMALLINT,
+                                     IN IdPtoVta INT, IN TipoComp SMALLINT, IN Numerar BOOL,
+                                     IN Controlar BOOL)
+  MODIFIES SQL DATA
+BEGIN
+  -- El final de la grabación de un cobro, pago, depósito o venta de cheques ya escrito entero
+  -- sin sus números: toma las filas de los numeradores que usa (la del comprobante si Numerar,
+  -- la de cheques (tipo 96) del punto de venta de sus cheques nuevos si los tiene) FOR UPDATE,
+  -- en el orden del índice (punto de venta, tipo), y numera. Los cheques nuevos (los que
+  -- ingresan con la operación) toman los números internos siguientes en el orden de su id, cada
+  -- uno controlado contra los cheques vivos de la entidad, y su fila de caja lo copia. Con
+  -- Numerar el comprobante toma el próximo número de su tipo (controlado, si Controlar, como
+  -- ExisteComprobanteXNro), avanza el numerador y el número se escribe en la cabecera, su
+  -- movimiento de cuenta corriente (el de la empresa: los de bancos y emisores llevan el número
+  -- de su medio), sus filas de caja y de detalle de caja y los cheques que entran o salen con
+  -- él. Devuelve una fila: Resultado 0 (numerado), 1 (falta el numerador del comprobante),
+  -- 2 (el número ya existe), 3 (falta el numerador de cheques: Nro da el punto de venta) o
+  -- 4 (el número de cheque ya existe), y Nro. Con un resultado distinto de 0 quien llama deshace
+  -- su unidad: corre dentro de ella y nunca confirma.
+  DECLARE vCheques INT DEFAULT 0;
+  DECLARE vPtoVtaChq INT DEFAULT NULL;
+  DECLARE vNroPtoVtaChq VARCHAR(4) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+  DECLARE vHay INT DEFAULT 0;
+  DECLARE vHayChq INT DEFAULT 0;
+  DECLARE vProx BIGINT DEFAULT NULL;
+  DECLARE vProxChq BIGINT DEFAULT NULL;
+  DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
+  DECLARE vNroChq VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
+  DECLARE vId BIGINT DEFAULT 0;
+  DECLARE vResto INT DEFAULT 0;
+  DECLARE vExiste INT DEFAULT 0;
+
+  proc: BEGIN
+    SELECT COUNT(*), MIN(Id_PtoVta), MIN(NroPtoVta) INTO vCheques, vPtoVtaChq, vNroPtoVtaChq
+      FROM Cheques WHERE Id_Comprobante_Ingreso = IdComp;
+    SELECT COUNT(IF(N.Id_PtoVta = IdPtoVta AND N.Tipo = TipoComp, 1, NULL)),
+           MAX(IF(N.Id_PtoVta = IdPtoVta AND N.Tipo = TipoComp, N.ProximoNro, NULL)),
+           COUNT(IF(N.Id_PtoVta = vPtoVtaChq AND N.Tipo = 96, 1, NULL)),
+           MAX(IF(N.Id_PtoVta = vPtoVtaChq AND N.Tipo = 96, N.ProximoNro, NULL))
+      INTO vHay, vProx, vHayChq, vProxChq
+      FROM NumeradoresComprobantes AS N
+     WHERE (Numerar AND N.Id_PtoVta = IdPtoVta AND N.Tipo = TipoComp)
+        OR (vCheques > 0 AND N.Id_PtoVta = vPtoVtaChq AND N.Tipo = 96)
+       FOR UPDATE;
+    IF Numerar AND vHay = 0 THEN
+      SELECT 1 AS Resultado, NULL AS Nro;
+      LEAVE proc;
+    END IF;
+    IF vCheques > 0 AND vProxChq IS NULL THEN
+      SELECT 3 AS Resultado, IFNULL(NULLIF(vNroPtoVtaChq, ''), vPtoVtaChq) AS Nro;
+      LEAVE proc;
+    END IF;
+    -- Los controles leen con SELECT ... INTO: una lectura dentro de un IF tomaría filas de
+    -- cheques y comprobantes recién insertados por otros puestos que esperan estos numeradores.
+    IF Numerar THEN
+      SET vNro = IFNULL(CAST(vProx AS CHAR), '');
+      IF Controlar THEN
+        -- Como ExisteComprobanteXNro.
+        SELECT COUNT(*) INTO vExiste FROM Facturas AS F
+         WHERE F.Id_Entidad = IdEnt AND F.Id_Sucursal = IdSuc AND F.Id_PtoVta = IdPtoVta
+           AND F.TipoComprobante = TipoComp AND F.NroComprobante = vNro AND F.Estado <> 22;
+        IF vExiste > 0 THEN
+          SELECT 2 AS Resultado, vNro AS Nro;
+          LEAVE proc;
+        END IF;
+      END IF;
+    END IF;
+
+    SET vResto = vCheques;
+    WHILE vResto > 0 DO
+      SELECT MIN(Id_Cheque) INTO vId FROM Cheques
+       WHERE Id_Comprobante_Ingreso = IdComp AND Id_Cheque > vId;
+      SET vNroChq = CAST(vProxChq AS CHAR);
+      SELECT COUNT(*) INTO vExiste FROM Cheques
+       WHERE NroInterno = vNroChq AND Id_Entidad = IdEnt AND IFNULL(Estado, 0) NOT IN (3, 22);
+      IF vExiste > 0 THEN
+        SELECT 4 AS Resultado, vNroChq AS Nro;
+        LEAVE proc;
+      END IF;
+      UPDATE Cheques SET NroInterno = vNroChq WHERE Id_Cheque = vId;
+      UPDATE Caja SET NroIntCheque = vNroChq WHERE Id_Cheque = vId AND Id_Comprobante = IdComp;
+      SET vProxChq = vProxChq + 1;
+      SET vResto = vResto - 1;
+    END WHILE;
+    IF vCheques > 0 THEN
+      UPDATE NumeradoresComprobantes SET ProximoNro = vProxChq
+       WHERE Id_PtoVta = vPtoVtaChq AND Tipo = 96;
+    END IF;
+
+    IF Numerar THEN
+      UPDATE NumeradoresComprobantes SET ProximoNro = IFNULL(vProx, 0) + 1
+       WHERE Id_PtoVta = IdPtoVta AND Tipo = TipoComp;
+      UPDATE Facturas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
+      -- Sólo el concepto armado con el número cambia: el propio del comprobante queda.
+      UPDATE CCEmpre SET NroComprobante = LEFT(vNro, 10),
+                         Concepto = IF(IFNULL(TRIM((SELECT Concepto FROM Facturas
+                                                     WHERE Id_Comprobante = IdComp)), '') = '',
+                                       GetNombreAbrevYNroLegalComprobante(IdComp), Concepto)
+       WHERE Id_Comprobante = IdComp AND IFNULL(Id_SubComprobante, 0) = 0;
+      UPDATE Caja SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
+      UPDATE CajaDet SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
+      UPDATE Cheques SET CompIngresoNro = LEFT(vNro, 10) WHERE Id_Comprobante_Ingreso = IdComp;
+      UPDATE Cheques SET CompEgresoNro = LEFT(vNro, 10) WHERE Id_Comprobante_Egreso = IdComp;
+    END IF;
+    SELECT 0 AS Resultado, vNro AS Nro;
+  END proc;
+END$$
+
 -- Emisor vacío o NULL en comprobantes y renglones ----------------------------------------------
 
 DROP PROCEDURE IF EXISTS SetCodEmisorVtas_y_Fac_con_null$$
