@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -41,15 +42,20 @@ using bench::lecturaPlana;
 using bench::ms;
 using platform::ScopedHook;
 
-// Runs a chart's menu routine with its form closed as soon as it shows; the milliseconds.
+// Runs a chart's menu routine with its form closed as soon as it has been painted once; the
+// milliseconds.
 double graficar(void (*rutina)())
 {
     QElapsedTimer t;
     t.start();
     QObject contexto;
     QTimer::singleShot(0, &contexto, [] {
-        if (QWidget *w = QApplication::activeModalWidget())
+        // The queued call comes before the window's first paint: draw the form with its chart
+        // here, as the user would see it, then close it.
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            (void)w->grab();
             w->close();
+        }
     });
     rutina();
     return ms(t);
