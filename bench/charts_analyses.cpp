@@ -1,9 +1,11 @@
 // The statistical charts and the voucher analyses over a year of data. In the same run: the
 // category chart and the company chart (work table, month rows, form and chart drawn) over
-// `rows` sales lines against the raw aggregate query of the same lines read plainly; the period
-// result table read and laid out against its raw aggregate query; and the sales voucher verifier
-// over 100,000 vouchers of one point of sale against a raw SELECT of their numbers. Prints the
-// four ratios; needs the private server's CORVANTA_DB_*.
+// `rows` sales lines against the raw aggregate query of the same lines read plainly, the company
+// chart once for a small customer (one line in 500) and once for the largest (one line in ten
+// besides, as a firm's main customer may hold); the period result table read and laid out
+// against its raw aggregate query; and the sales voucher verifier over 100,000 vouchers of one
+// point of sale against a raw SELECT of their numbers. Prints the five ratios; needs the private
+// server's CORVANTA_DB_*.
 //
 //     bash scripts/bench.sh charts_analyses [rows]
 
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -39,15 +42,20 @@ using bench::lecturaPlana;
 using bench::ms;
 using platform::ScopedHook;
 
-// Runs a chart's menu routine with its form closed as soon as it shows; the milliseconds.
+// Runs a chart's menu routine with its form closed as soon as it has been painted once; the
+// milliseconds.
 double graficar(void (*rutina)())
 {
     QElapsedTimer t;
     t.start();
     QObject contexto;
     QTimer::singleShot(0, &contexto, [] {
-        if (QWidget *w = QApplication::activeModalWidget())
+        // The queued call comes before the window's first paint: draw the form with its chart
+        // here, as the user would see it, then close it.
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            (void)w->grab();
             w->close();
+        }
     });
     rutina();
     return ms(t);
@@ -65,6 +73,8 @@ int main(int argc, char **argv)
     testsupport::ArrancarProcesoPrueba();
     const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 300000;
     constexpr int kComprobantes = 100000;
+    // Company 8 has one line in 500; company 7 that many and one line in ten besides.
+    constexpr int kEmpresaChica = 8, kEmpresaGrande = 7;
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bgraficos"));
     if (base.isEmpty())
         return 2;
@@ -121,12 +131,14 @@ int main(int argc, char **argv)
             "Divisa, CotizacionDivisa, Estado) "
             "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
             "SELECT n, 5, 1, 1, 1 + MOD(n, %2), DATE_ADD('2025-01-01', INTERVAL MOD(n, 365) "
-            "DAY), IF(MOD(n, 5) = 0, 26, 13), 1 + MOD(n, 500), 1 + MOD(n, 37), 501 + MOD(n, 10), "
+            "DAY), IF(MOD(n, 5) = 0, 26, 13), IF(MOD(n, 10) = 3, %3, 1 + MOD(n, 500)), "
+            "1 + MOD(n, 37), 501 + MOD(n, 10), "
             "1 + MOD(n, 1000), CONCAT('A', 1 + MOD(n, 1000)), 1 + MOD(n, 4), 10 + MOD(n, 90), "
             "5 + MOD(n, 40), MOD(n, 3) * 5, 0, 1 + MOD(n, 20), IF(MOD(n, 9) = 0, 'D', 'P'), "
             "IF(MOD(n, 9) = 0, 1000, 1), IF(MOD(n, 50) = 0, 3, 20) FROM s")
             .arg(rows)
-            .arg(kComprobantes));
+            .arg(kComprobantes)
+            .arg(kEmpresaGrande));
     bench::run(db, QStringLiteral("ANALYZE TABLE Ventas, Facturas"));
     bench::AbrirSesionBench(5, 2);
 
@@ -155,11 +167,12 @@ int main(int argc, char **argv)
             p.clear();
             return true;
         });
+    int empresa = 0;
     ScopedHook<bool(const QString &, TREmpresa &, const SetOfClasesEmpresas &)> hEmpresa(
         DialogosReportes().CodigoEmpresa,
-        [](const QString &, TREmpresa &e, const SetOfClasesEmpresas &) {
-            e.IdEmpresa = 7;
-            e.Codigo = QStringLiteral("E7");
+        [&](const QString &, TREmpresa &e, const SetOfClasesEmpresas &) {
+            e.IdEmpresa = empresa;
+            e.Codigo = QStringLiteral("E%1").arg(empresa);
             return true;
         });
 
@@ -176,11 +189,14 @@ int main(int argc, char **argv)
                                              "Ventas AS V %2 AND V.Rubro IN (%3) GROUP BY "
                                              "YEAR(V.Fecha), MONTH(V.Fecha)")
                                   .arg(medidas, condiciones, todos.join(u','));
-    const QString rawEmpresa = QStringLiteral("SELECT YEAR(V.Fecha), MONTH(V.Fecha), %1 FROM "
-                                              "Ventas AS V %2 AND V.Id_Sucursal = 1 AND "
-                                              "V.Id_Empresa = 7 AND V.Rubro IN (%3) GROUP BY "
-                                              "YEAR(V.Fecha), MONTH(V.Fecha)")
-                                   .arg(medidas, condiciones, todos.join(u','));
+    const auto rawEmpresa = [&](int id) {
+        return QStringLiteral("SELECT YEAR(V.Fecha), MONTH(V.Fecha), %1 FROM Ventas AS V %2 AND "
+                              "V.Id_Sucursal = 1 AND V.Id_Empresa = %3 AND V.Rubro IN (%4) GROUP "
+                              "BY YEAR(V.Fecha), MONTH(V.Fecha)")
+            .arg(medidas, condiciones)
+            .arg(id)
+            .arg(todos.join(u','));
+    };
     const QString rawCuadro = QStringLiteral(
         "SELECT YEAR(F.Fecha), MONTH(F.Fecha), "
         "SUM(IF(EsComprobanteDeVenta(F.TipoComprobante), F.Total * F.CotizacionDivisa, 0)), "
@@ -201,14 +217,18 @@ int main(int argc, char **argv)
     verif.Hasta = QDateAFecha(hasta);
     verif.IdPtoVta = 1;
 
-    std::vector<double> pRub, gRub, pEmp, gEmp, pCua, gCua, pVer, gVer;
+    std::vector<double> pRub, gRub, pChi, gChi, pGra, gGra, pCua, gCua, pVer, gVer;
     long long checksum = 0;
     qint64 faltantes = 0;
     for (int ronda = 0; ronda < 3; ++ronda) {
         pRub.push_back(lecturaPlana(db, rawRubros, checksum));
         gRub.push_back(graficar(&MostrarGraficoPorRubros));
-        pEmp.push_back(lecturaPlana(db, rawEmpresa, checksum));
-        gEmp.push_back(graficar(&MostrarGraficoPorEmpresa));
+        empresa = kEmpresaChica;
+        pChi.push_back(lecturaPlana(db, rawEmpresa(empresa), checksum));
+        gChi.push_back(graficar(&MostrarGraficoPorEmpresa));
+        empresa = kEmpresaGrande;
+        pGra.push_back(lecturaPlana(db, rawEmpresa(empresa), checksum));
+        gGra.push_back(graficar(&MostrarGraficoPorEmpresa));
         pCua.push_back(lecturaPlana(db, rawCuadro, checksum));
         QElapsedTimer t;
         t.start();
@@ -235,7 +255,8 @@ int main(int argc, char **argv)
     std::printf(
         "Charts and analyses over %d lines and %d vouchers of one year:\n", rows, kComprobantes);
     linea("category chart", pRub, gRub);
-    linea("company chart", pEmp, gEmp);
+    linea("company chart, small customer", pChi, gChi);
+    linea("company chart, largest customer", pGra, gGra);
     linea("period result table", pCua, gCua);
     linea("sales voucher verifier", pVer, gVer);
     std::printf("(missing vouchers %lld, checksum %lld)\n", faltantes, checksum);

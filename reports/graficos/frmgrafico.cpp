@@ -56,7 +56,8 @@ TFrmGrafico::TFrmGrafico(TDescripcionGrafico descripcion, QWidget *owner)
 
     LblTitulo = new QLabel(m_d.Etiqueta, this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    LblTitulo->setVisible(!m_d.Etiqueta.isEmpty());
+    if (m_d.Etiqueta.isEmpty())
+        LblTitulo->hide();
     QFont negrita = LblTitulo->font();
     negrita.setBold(true);
     LblTitulo->setFont(negrita);
@@ -90,27 +91,6 @@ TFrmGrafico::TFrmGrafico(TDescripcionGrafico descripcion, QWidget *owner)
         ChkSeries.push_back(c);
     }
 
-    PnlDBGrdValores = new QWidget(this);
-    PnlDBGrdValores->setObjectName(QStringLiteral("PnlDBGrdValores"));
-    DBGrdValores = new platform::DataGrid(PnlDBGrdValores);
-    DBGrdValores->setObjectName(QStringLiteral("DBGrdValores"));
-    DBGrdValores->setEditable(false);
-    auto *pie = new QHBoxLayout;
-    pie->addWidget(new QLabel(QStringLiteral("Totales :"), PnlDBGrdValores));
-    pie->addStretch(1);
-    for (const auto &[nombre, campo] : m_d.EtiquetasSuma) {
-        auto *l = new QLabel(PnlDBGrdValores);
-        l->setObjectName(nombre);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pie->addWidget(l);
-        LblTotales.push_back(l);
-    }
-    auto *lp = new QVBoxLayout(PnlDBGrdValores);
-    lp->setContentsMargins(0, 0, 0, 0);
-    lp->addWidget(DBGrdValores, 1);
-    lp->addLayout(pie);
-    PnlDBGrdValores->hide();
-
     auto *botones = new QHBoxLayout;
     auto boton = [&](const char *nombre, const QString &texto) {
         auto *b = new QPushButton(texto, this);
@@ -128,16 +108,15 @@ TFrmGrafico::TFrmGrafico(TDescripcionGrafico descripcion, QWidget *owner)
     botones->addStretch(1);
     BtnSalir = boton("BtnSalir", QStringLiteral("&Salir"));
 
-    auto *centro = new QHBoxLayout;
-    centro->addWidget(Vista, 1);
-    centro->addWidget(PnlDBGrdValores, 1);
+    m_centro = new QHBoxLayout;
+    m_centro->addWidget(Vista, 1);
     auto *derecha = new QVBoxLayout;
     derecha->addStretch(1);
     derecha->addWidget(Casillas);
-    centro->addLayout(derecha);
+    m_centro->addLayout(derecha);
     auto *l = new QVBoxLayout(this);
     l->addWidget(LblTitulo);
-    l->addLayout(centro, 1);
+    l->addLayout(m_centro, 1);
     l->addLayout(botones);
     resize(960, 600);
 
@@ -187,6 +166,45 @@ int TFrmGrafico::Abrir(const TSqlGrilla &sql)
     for (const QString &c : m_d.CamposSuma)
         if (platform::Field *f = MyQuery->findField(c))
             f->setDisplayFormat(kMascara);
+    // The grid is built when the data are first asked for: most charts are only looked at.
+    if (DBGrdValores)
+        mostrarFilas();
+    armarSeries();
+    return MyQuery->recordCount();
+}
+
+platform::DataGrid *TFrmGrafico::Grilla()
+{
+    if (DBGrdValores)
+        return DBGrdValores;
+    PnlDBGrdValores = new QWidget(this);
+    PnlDBGrdValores->setObjectName(QStringLiteral("PnlDBGrdValores"));
+    PnlDBGrdValores->hide();
+    DBGrdValores = new platform::DataGrid(PnlDBGrdValores);
+    DBGrdValores->setObjectName(QStringLiteral("DBGrdValores"));
+    DBGrdValores->setEditable(false);
+    auto *pie = new QHBoxLayout;
+    pie->addWidget(new QLabel(QStringLiteral("Totales :"), PnlDBGrdValores));
+    pie->addStretch(1);
+    for (const auto &[nombre, campo] : m_d.EtiquetasSuma) {
+        auto *l = new QLabel(PnlDBGrdValores);
+        l->setObjectName(nombre);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pie->addWidget(l);
+        LblTotales.push_back(l);
+    }
+    auto *lp = new QVBoxLayout(PnlDBGrdValores);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(DBGrdValores, 1);
+    lp->addLayout(pie);
+    m_centro->insertWidget(1, PnlDBGrdValores, 1);
+    if (MyQuery->isActive())
+        mostrarFilas();
+    return DBGrdValores;
+}
+
+void TFrmGrafico::mostrarFilas()
+{
     DBGrdValores->setDataset(MyQuery);
     for (int c = 0; c < DBGrdValores->model()->columnCount(); ++c) {
         const int fi = DBGrdValores->fieldIndex(c);
@@ -203,8 +221,6 @@ int TFrmGrafico::Abrir(const TSqlGrilla &sql)
             DBGrdValores->setColumnSum(c, kMascara);
     }
     DBGrdValores->setFooterVisible(true);
-    armarSeries();
-    return MyQuery->recordCount();
 }
 
 TImporte TFrmGrafico::Suma(const QString &campo) const
@@ -228,12 +244,17 @@ void TFrmGrafico::armarSeries()
     m_tortas.clear();
     for (QAbstractAxis *a : Grafico->axes())
         Grafico->removeAxis(a);
+    // Each column found once, then read row by row.
+    const int campoX = MyQuery->fieldByName(m_d.CampoX).index();
+    std::vector<int> campos;
+    for (const TSerieGrafico &s : m_d.Series)
+        campos.push_back(MyQuery->fieldByName(s.Campo).index());
     QStringList etiquetas;
     std::vector<std::vector<double>> valores(m_d.Series.size());
     for (MyQuery->first(); !MyQuery->eof(); MyQuery->next()) {
-        etiquetas << MyQuery->fieldByName(m_d.CampoX).asString().trimmed();
-        for (size_t s = 0; s < m_d.Series.size(); ++s)
-            valores[s].push_back(valor(MyQuery->fieldByName(m_d.Series[s].Campo)));
+        etiquetas << MyQuery->field(campoX).asString().trimmed();
+        for (size_t s = 0; s < campos.size(); ++s)
+            valores[s].push_back(valor(MyQuery->field(campos[s])));
     }
     MyQuery->first();
 
@@ -325,6 +346,7 @@ void TFrmGrafico::mostrarSeries()
 void TFrmGrafico::VerDatos()
 {
     if (!DatosVisibles) {
+        Grilla();
         for (size_t i = 0; i < LblTotales.size(); ++i) {
             const QString campo = m_d.EtiquetasSuma[i].second;
             bool permitida = true;

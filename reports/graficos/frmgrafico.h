@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -80,13 +81,16 @@ public:
     QLabel *LblTitulo;
     QGroupBox *Casillas;
     std::vector<QCheckBox *> ChkSeries; // in series order; null for a series without box
-    QWidget *PnlDBGrdValores;
-    platform::DataGrid *DBGrdValores;
+    // The rows' grid and its footer, built by Grilla() (null until then).
+    QWidget *PnlDBGrdValores = nullptr;
+    platform::DataGrid *DBGrdValores = nullptr;
     std::vector<QLabel *> LblTotales; // LblTotCol1.. in the order of EtiquetasSuma
     QPushButton *BtnVerDatos = nullptr, *BtnImprimir, *BtnGuardar, *BtnSalir,
                 *BtnVerInsumos = nullptr;
     bool DatosVisibles = false;
 
+    // The rows' grid, built on first use (hidden until "&Ver Datos").
+    platform::DataGrid *Grilla();
     bool SerieVisible(int serie) const;
     // The series the user may see (cost ones dropped without permission 17).
     bool SeriePermitida(int serie) const;
@@ -105,10 +109,12 @@ protected:
 private:
     void armarSeries();
     void mostrarSeries();
+    void mostrarFilas();
 
     TDescripcionGrafico m_d;
     bool m_costos;
     int m_primera = -1;
+    QHBoxLayout *m_centro;
     QBarSeries *m_barras = nullptr;
     std::vector<QBarSet *> m_conjuntos;
     std::vector<QPieSeries *> m_tortas;

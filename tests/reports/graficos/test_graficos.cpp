@@ -145,17 +145,18 @@ protected:
         g.tamanio = f.Vista->size();
         platform::Query *q = f.MyQuery;
         const QString campoX = q->fieldCount() ? q->field(0).name() : QString();
+        platform::DataGrid *grilla = f.Grilla();
         for (q->first(); !q->eof(); q->next()) {
             QStringList fila;
-            for (int c : f.DBGrdValores->visibleColumns()) {
-                const int fi = f.DBGrdValores->fieldIndex(c);
+            for (int c : grilla->visibleColumns()) {
+                const int fi = grilla->fieldIndex(c);
                 if (fi >= 0)
                     fila << q->field(fi).displayText();
             }
             g.filas << fila.join(u'|');
         }
-        for (int c : f.DBGrdValores->visibleColumns())
-            g.columnas << f.DBGrdValores->columnTitle(c);
+        for (int c : grilla->visibleColumns())
+            g.columnas << grilla->columnTitle(c);
         for (QAbstractSeries *s : f.Grafico->series()) {
             if (auto *b = qobject_cast<QBarSeries *>(s))
                 for (QBarSet *c : b->barSets())
