@@ -296,48 +296,78 @@ void AbrirOperacionesIBB(platform::Query &q, TArchivoIBB archivo, const TPeriodo
                         .arg(lista(TiposFacturasCompra));
         break;
     }
-    const bool referencia = archivo == TArchivoIBB::SifereRetenciones;
     const bool practicada
         = archivo == TArchivoIBB::AgipPracticadas || archivo == TArchivoIBB::AgipNotasCredito;
-    q.close();
-    // clang-format off
-    q.setSql({
-        QStringLiteral("SELECT OT.Id_OtroTributo, OT.Id_Comprobante, OT.Id_CompCertificado, OT.TipoCompCertificado,"),
-        QStringLiteral("  OT.Id_Provincia, OT.Fecha, OT.Concepto, OT.Porc, OT.BaseImp, OT.Importe,"),
-        QStringLiteral("  E.TIngBrutos AS CondicionIBB, E.NroIngBrutos, E.Codigo AS CodEmp, E.Nombre AS NomEmp,"),
-        QStringLiteral("  E.CodCondIVA AS EmpCondIVA, E.TipoDocumento AS EmpTipoDoc, E.CUIT AS EmpCuit,"),
-        QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("TF")) + QStringLiteral(" AS NroCompletoComprobante,"),
-        QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("C"), QStringLiteral("TC")) + QStringLiteral(" AS NroCompletoComprobanteRet,"),
-        QStringLiteral("  F.TipoComprobante AS CompTipo, F.NroCUIT AS CompCuit, F.NroPtoVta AS CompPtoVta,"),
-        QStringLiteral("  F.NroComprobante AS CompNro, F.Total AS CompTotal, F.IVA AS CompIVA,"),
+    const bool sifere
+        = archivo == TArchivoIBB::SifereRetenciones || archivo == TArchivoIBB::SiferePercepciones;
+    const bool referencia = archivo == TArchivoIBB::SifereRetenciones;
+    // Each kind reads only what its lines, its grid and its messages take: a 100,000-row month
+    // pays for every column on every row.
+    QStringList sql { QStringLiteral("SELECT OT.Id_OtroTributo, OT.Fecha, OT.Importe,"),
+        QStringLiteral("  E.Codigo AS CodEmp, E.Nombre AS NomEmp,"),
+        QStringLiteral("  ") + SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("TF"))
+            + QStringLiteral(" AS NroCompletoComprobante,") };
+    const auto columnas = [&sql](const QString &texto) { sql << QStringLiteral("  ") + texto; };
+    if (practicada) {
+        columnas(QStringLiteral("OT.TipoCompCertificado, OT.Porc, OT.BaseImp,"));
+        columnas(QStringLiteral("E.TIngBrutos AS CondicionIBB, E.NroIngBrutos, "
+                                "E.CodCondIVA AS EmpCondIVA, E.TipoDocumento AS EmpTipoDoc, "
+                                "E.CUIT AS EmpCuit,"));
+        columnas(QStringLiteral("F.NroComprobante AS CompNro, F.Total AS CompTotal, "
+                                "F.IVA AS CompIVA,"));
         // The voucher's other taxes as the City's line takes them: its total of them under a
         // withholding certificate, the sum of its five perceptions under an invoice.
-        QStringLiteral("  IF(OT.TipoCompCertificado = %1, F.TotalOtrosTributos, F.ImpRetPercImpInternos").arg(TipoCmp::RetencionIBPagos),
-        QStringLiteral("   + F.ImpRetPercunitaria + F.ImpRetPercIngBrutos + F.ImpRetPercGanancias + F.ImpRetPercIVA) AS CompOtros,"),
-        QStringLiteral("  C.NroCUIT AS CertCuit,"),
-        referencia
-            ? QStringLiteral("  R.TipoComprobante AS RefTipo, R.NroPtoVta AS RefPtoVta, R.NroComprobante AS RefNro")
-            : QStringLiteral("  NULL AS RefTipo, NULL AS RefPtoVta, NULL AS RefNro"),
-        QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS OT"),
-        QStringLiteral("JOIN Facturas AS F ON F.Id_Comprobante = OT.Id_Comprobante"),
-        QStringLiteral("LEFT JOIN TiposComprobantes AS TF ON TF.Tipo = F.TipoComprobante"),
-        QStringLiteral("LEFT JOIN Facturas AS C ON C.Id_Comprobante = OT.Id_CompCertificado"),
-        QStringLiteral("LEFT JOIN TiposComprobantes AS TC ON TC.Tipo = C.TipoComprobante"),
-        QStringLiteral("LEFT JOIN Empresas AS E ON E.Id_Empresa = OT.Id_Empresa"),
-        referencia
-            ? QStringLiteral("LEFT JOIN Facturas AS R ON R.Id_Comprobante = IFNULL((SELECT CS.Id_ComprobanteAfectado"
-                             " FROM ComprobantesAfectadosSaldos AS CS WHERE CS.Id_Comprobante = OT.Id_Comprobante"
-                             " AND NOT (CS.Estado IN (3, 22)) ORDER BY CS.Id_CompAfectadosSaldos LIMIT 1),"
-                             " OT.Id_CompCertificado)")
-            : QString(),
-        QStringLiteral("WHERE ") + condicion,
-        QStringLiteral("  AND (OT.Fecha >= :desde) AND (OT.Fecha <= :hasta)"),
-        QStringLiteral("  AND NOT (F.Estado IN (3, 22))"),
-        QStringLiteral("  AND ") + ArmaFiltroSistema(kFiltro, QStringLiteral("OT"))
-            + (practicada ? CondicionPtosVta(QStringLiteral("OT"), ptosVta) : QString()),
-        QStringLiteral("ORDER BY OT.Fecha, OT.Id_OtroTributo"),
-    });
+        columnas(QStringLiteral("IF(OT.TipoCompCertificado = %1, F.TotalOtrosTributos, "
+                                "F.ImpRetPercImpInternos + F.ImpRetPercunitaria + "
+                                "F.ImpRetPercIngBrutos + F.ImpRetPercGanancias + "
+                                "F.ImpRetPercIVA) AS CompOtros,")
+                     .arg(TipoCmp::RetencionIBPagos));
+    } else {
+        columnas(QStringLiteral("OT.Id_Provincia,"));
+        if (sifere)
+            columnas(QStringLiteral("OT.Concepto, OT.Porc,"));
+        if (referencia)
+            columnas(QStringLiteral("R.TipoComprobante AS RefTipo, R.NroPtoVta AS RefPtoVta, "
+                                    "R.NroComprobante AS RefNro,"));
+        else
+            columnas(QStringLiteral("F.TipoComprobante AS CompTipo, F.NroCUIT AS CompCuit, "
+                                    "F.NroPtoVta AS CompPtoVta, F.NroComprobante AS CompNro,"));
+        if (!sifere)
+            columnas(QStringLiteral("F.Total AS CompTotal, E.CodCondIVA AS EmpCondIVA,"));
+    }
+    // The certificate: its CUIT for the made and the multilateral withholdings, its name for the
+    // City's grids.
+    const bool certificado = !sifere || referencia;
+    if (certificado)
+        columnas(sifere ? QStringLiteral("C.NroCUIT AS CertCuit")
+                        : QStringLiteral("C.NroCUIT AS CertCuit, ")
+                    + SqlNombreAbrevYNroLegal(QStringLiteral("C"), QStringLiteral("TC"))
+                    + QStringLiteral(" AS NroCompletoComprobanteRet"));
+    else
+        sql.last().chop(1); // the last column's comma
+    // clang-format off
+    sql << QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS OT")
+        << QStringLiteral("JOIN Facturas AS F ON F.Id_Comprobante = OT.Id_Comprobante")
+        << QStringLiteral("LEFT JOIN TiposComprobantes AS TF ON TF.Tipo = F.TipoComprobante");
+    if (certificado)
+        sql << QStringLiteral("LEFT JOIN Facturas AS C ON C.Id_Comprobante = OT.Id_CompCertificado");
+    if (certificado && !sifere)
+        sql << QStringLiteral("LEFT JOIN TiposComprobantes AS TC ON TC.Tipo = C.TipoComprobante");
+    sql << QStringLiteral("LEFT JOIN Empresas AS E ON E.Id_Empresa = OT.Id_Empresa");
+    if (referencia)
+        sql << QStringLiteral("LEFT JOIN Facturas AS R ON R.Id_Comprobante = IFNULL((SELECT CS.Id_ComprobanteAfectado"
+                              " FROM ComprobantesAfectadosSaldos AS CS WHERE CS.Id_Comprobante = OT.Id_Comprobante"
+                              " AND NOT (CS.Estado IN (3, 22)) ORDER BY CS.Id_CompAfectadosSaldos LIMIT 1),"
+                              " OT.Id_CompCertificado)");
+    sql << QStringLiteral("WHERE ") + condicion
+        << QStringLiteral("  AND (OT.Fecha >= :desde) AND (OT.Fecha <= :hasta)")
+        << QStringLiteral("  AND NOT (F.Estado IN (3, 22))")
+        << QStringLiteral("  AND ") + ArmaFiltroSistema(kFiltro, QStringLiteral("OT"))
+            + (practicada ? CondicionPtosVta(QStringLiteral("OT"), ptosVta) : QString())
+        << QStringLiteral("ORDER BY OT.Fecha, OT.Id_OtroTributo");
     // clang-format on
+    q.close();
+    q.setSql(sql);
     FechaParam(q.paramByName(QStringLiteral("desde")), periodo.Desde);
     FechaParam(q.paramByName(QStringLiteral("hasta")), periodo.Hasta);
     if (mostrarSql)
@@ -500,9 +530,9 @@ QString Nombre(const QString &nombre, int ancho)
 TImporte MontoImponible(
     const TImporte &total, const TImporte &otros, const TImporte &iva, const TImporte &base)
 {
+    constexpr TImporte kCentavo = TImporte::DesdeCrudo(TImporte::Unidad / 100);
     const TImporte calculado = total - (otros + iva);
-    return (calculado - base).Abs() <= TImporte::DesdeTexto(QStringLiteral("0.01")) ? base
-                                                                                    : calculado;
+    return (calculado - base).Abs() <= kCentavo ? base : calculado;
 }
 
 } // namespace camposibb

@@ -363,14 +363,22 @@ QString RegimenPercepcionIva(const QString &codigo)
 
 QVariant TFilaDatos::valor(const char *columna) const
 {
-    for (const auto &[nombre, indice] : m_indices)
-        if (nombre == columna)
-            return m_q.valueAt(Fila, indice);
+    // A line reads its columns in much the same order on every row: the search starts after the
+    // column read last.
+    const size_t n = m_indices.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (m_siguiente + k) % n;
+        if (m_indices[i].first == columna) {
+            m_siguiente = i + 1;
+            return m_q.valueAt(Fila, m_indices[i].second);
+        }
+    }
     const int indice = IndiceCampo(m_q, QLatin1String(columna));
     if (indice < 0)
         throw platform::DatabaseError(
             QStringLiteral("No se encontró el campo '%1'.").arg(QLatin1String(columna)));
     m_indices.emplace_back(columna, indice);
+    m_siguiente = m_indices.size();
     return m_q.valueAt(Fila, indice);
 }
 
@@ -390,32 +398,34 @@ namespace {
 // read straight into its exact value; anything else is left to the general reader.
 std::optional<TImporte> decimalDelServidor(QStringView t)
 {
-    qsizetype i = 0;
-    const bool negativo = !t.isEmpty() && t[0] == u'-';
+    // Read through a pointer: every row of a file passes here several times.
+    const char16_t *p = t.utf16();
+    const char16_t *const fin = p + t.size();
+    const bool negativo = p != fin && *p == u'-';
     if (negativo)
-        ++i;
-    auto digito = [&t](qsizetype k) { return t[k] >= u'0' && t[k] <= u'9'; };
+        ++p;
+    const auto digito = [](char16_t c) { return c >= u'0' && c <= u'9'; };
     quint64 entero = 0;
     int enteros = 0;
-    for (; i < t.size() && digito(i); ++i, ++enteros) {
+    for (; p != fin && digito(*p); ++p, ++enteros) {
         if (enteros == 18)
             return std::nullopt;
-        entero = entero * 10 + quint64(t[i].unicode() - u'0');
+        entero = entero * 10 + quint64(*p - u'0');
     }
     if (enteros == 0)
         return std::nullopt;
     quint64 fraccion = 0;
     int decimales = 0;
-    if (i < t.size() && t[i] == u'.') {
-        for (++i; i < t.size() && digito(i); ++i, ++decimales) {
+    if (p != fin && *p == u'.') {
+        for (++p; p != fin && digito(*p); ++p, ++decimales) {
             if (decimales == TImporte::Escala)
                 return std::nullopt;
-            fraccion = fraccion * 10 + quint64(t[i].unicode() - u'0');
+            fraccion = fraccion * 10 + quint64(*p - u'0');
         }
         if (decimales == 0)
             return std::nullopt;
     }
-    if (i != t.size())
+    if (p != fin)
         return std::nullopt;
     for (; decimales < TImporte::Escala; ++decimales)
         fraccion *= 10;

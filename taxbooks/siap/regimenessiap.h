@@ -100,6 +100,7 @@ private:
     QVariant valor(const char *columna) const;
     const platform::Dataset &m_q;
     mutable std::vector<std::pair<const char *, int>> m_indices;
+    mutable size_t m_siguiente = 0;
 };
 
 // A column's amount as the server sends it (decimal text, or a real), exact; NULL is 0.

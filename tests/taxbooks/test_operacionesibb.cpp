@@ -329,6 +329,34 @@ TEST_F(OperacionesIBBTest, SifereEnCadaJurisdiccion)
             { 8, b("00000778") }, { 1, b("F") }, { 1, b("B") }, { 11, b("00000004,75") } });
 }
 
+TEST_F(OperacionesIBBTest, SifereDeOtrasDosJurisdiccionesConSuCodigo)
+{
+    // Beside the City and the province: a perception in each of two more jurisdictions (one
+    // negative) and a withholding in one of them, settling nothing.
+    comp({ 440, 26, "0005", "901", "2026-03-14", "500", "30-50000000-5", 2 });
+    trib({ 440, 0, 26, 3, "2026-03-14", "400", "8.4", 1, 2, "2.1", 20, 5, 3, 2 });
+    comp({ 441, 27, "0006", "902", "2026-03-15", "300", "30-50000000-5", 2 });
+    trib({ 441, 0, 27, 12, "2026-03-15", "250", "-1.25", 1, 2, "0.5", 20, 5, 3, 2 });
+    comp({ 442, 4, "0002", "992", "2026-03-16", "80", "20-11111111-2" });
+    comp({ 443, 91, "0009", "4457", "2026-03-16", "1.6", "30-70000000-7" });
+    trib({ 442, 443, 91, 12, "2026-03-16", "80", "1.6", 2, 2 });
+
+    const QList<QByteArray> p = archivo("ActIBBSifereWebRetPercSufridas", 1, "p.txt");
+    ASSERT_EQ(p.size(), 4);
+    verificarLinea(p[2],
+        { { 3, b("903") }, { 13, b("30-50000000-5") }, { 10, b("14/03/2026") }, { 4, b("0005") },
+            { 8, b("00000901") }, { 1, b("F") }, { 1, b("A") }, { 11, b("00000008,40") } });
+    verificarLinea(p[3],
+        { { 3, b("912") }, { 13, b("30-50000000-5") }, { 10, b("15/03/2026") }, { 4, b("0006") },
+            { 8, b("00000902") }, { 1, b("F") }, { 1, b("B") }, { 11, b("00000001,25") } });
+    const QList<QByteArray> r = archivo("ActIBBSifereWebRetPercSufridas", 0, "r.txt");
+    ASSERT_EQ(r.size(), 3);
+    verificarLinea(r[2],
+        { { 3, b("912") }, { 13, b("30-70000000-7") }, { 10, b("16/03/2026") }, { 4, b("0009") },
+            { 16, b("0000000000004457") }, { 1, b("F") }, { 1, b("A") }, { 12, b("000000000009") },
+            { 8, b("00004457") }, { 11, b("00000001,60") } });
+}
+
 TEST_F(OperacionesIBBTest, SifereSinLetraDestinoExistenteYCancelacionNoEscriben)
 {
     {
