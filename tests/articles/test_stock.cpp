@@ -8,6 +8,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,36 @@ QStringList diario(const QSqlDatabase &db, const QString &condicion)
             q.value(3).toString(), q.value(4).toString() }
                      .join('|');
     return filas;
+}
+
+// Runs `mover(conexion, c, i)` for i below `porConexion` on each of `conexiones` connections of
+// their own, started together; how many moves failed.
+int MoverEnParalelo(const QString &base, const QString &nombre, int conexiones, int porConexion,
+    const std::function<bool(platform::Connection &, int, int)> &mover)
+{
+    std::atomic<int> fallas { 0 };
+    std::atomic<int> listos { 0 };
+    std::vector<std::unique_ptr<QThread>> hilos;
+    for (int c = 0; c < conexiones; ++c) {
+        hilos.emplace_back(QThread::create([&, c] {
+            platform::Connection conexion(nullptr, nombre + QString::number(c));
+            if (!testsupport::openOnTestServer(&conexion, base)) {
+                fallas += porConexion;
+                return;
+            }
+            ++listos;
+            while (listos.load() < conexiones) // start together
+                QThread::yieldCurrentThread();
+            for (int i = 0; i < porConexion; ++i)
+                if (!mover(conexion, c, i))
+                    ++fallas;
+            conexion.close();
+        }));
+        hilos.back()->start();
+    }
+    for (auto &h : hilos)
+        h->wait();
+    return fallas.load();
 }
 
 } // namespace
@@ -200,33 +231,13 @@ TEST_F(ArticulosTest, EightWorkstationsMovingOneKeyKeepAnExactUnbrokenChain)
         for (int i = 0; i < kPorConexion; ++i)
             esperadas += milesimas(c, i);
 
-    std::atomic<int> fallas { 0 };
-    std::atomic<int> listos { 0 };
-    std::vector<std::unique_ptr<QThread>> hilos;
-    const QString base = databaseName();
-    for (int c = 0; c < kConexiones; ++c) {
-        hilos.emplace_back(QThread::create([&, c] {
-            platform::Connection conexion(nullptr, QStringLiteral("stk_conc_%1").arg(c));
-            if (!testsupport::openOnTestServer(&conexion, base)) {
-                fallas += kPorConexion;
-                return;
-            }
-            ++listos;
-            while (listos.load() < kConexiones) // start together
-                QThread::yieldCurrentThread();
-            for (int i = 0; i < kPorConexion; ++i) {
-                const qint64 m = milesimas(c, i);
-                const QString cantidad = QString::number(double(m) / 1000.0, 'f', 3);
-                if (!InsertarStockEn(&conexion, 1, c * 1000 + i, art, kEntidad, 0, 0, cantidad))
-                    ++fallas;
-            }
-            conexion.close();
-        }));
-        hilos.back()->start();
-    }
-    for (auto &h : hilos)
-        h->wait();
-    EXPECT_EQ(fallas.load(), 0);
+    EXPECT_EQ(
+        MoverEnParalelo(databaseName(), QStringLiteral("stk_conc_"), kConexiones, kPorConexion,
+            [&](platform::Connection &conexion, int c, int i) {
+                const QString cantidad = QString::number(double(milesimas(c, i)) / 1000.0, 'f', 3);
+                return InsertarStockEn(&conexion, 1, c * 1000 + i, art, kEntidad, 0, 0, cantidad);
+            }),
+        0);
 
     const QString clave = QStringLiteral("Id_Articulo = %1 AND Id_Entidad = %2 AND Id_Deposito = 1")
                               .arg(art)
@@ -258,34 +269,15 @@ TEST_F(ArticulosTest, EightWorkstationsSavingVouchersOfTheSameArticlesKeepExactC
     const auto q = [](qint64 milesimas) {
         return TImporte::DesdeTexto(QString::number(double(milesimas) / 1000.0, 'f', 3));
     };
-    std::atomic<int> fallas { 0 };
-    std::atomic<int> listos { 0 };
-    std::vector<std::unique_ptr<QThread>> hilos;
-    const QString base = databaseName();
-    for (int c = 0; c < kConexiones; ++c) {
-        hilos.emplace_back(QThread::create([&, c] {
-            platform::Connection conexion(nullptr, QStringLiteral("stk_comp_%1").arg(c));
-            if (!testsupport::openOnTestServer(&conexion, base)) {
-                fallas += kPorConexion;
-                return;
-            }
-            ++listos;
-            while (listos.load() < kConexiones)
-                QThread::yieldCurrentThread();
-            for (int i = 0; i < kPorConexion; ++i) {
+    EXPECT_EQ(
+        MoverEnParalelo(databaseName(), QStringLiteral("stk_comp_"), kConexiones, kPorConexion,
+            [&](platform::Connection &conexion, int c, int i) {
                 const qint64 m = (c * 131 + i * 37) % 2001 - 900;
                 const QList<TMovimientoStock> movs { { b, 1, 0, 0, q(m) }, { a, 1, 0, 0, q(-m) },
                     { a, 2, 0, 0, q(m + 7) }, { a, 1, 0, 0, q(250) } };
-                if (!InsertarStockComprobanteEn(&conexion, c * 1000 + i, kEntidad, movs))
-                    ++fallas;
-            }
-            conexion.close();
-        }));
-        hilos.back()->start();
-    }
-    for (auto &h : hilos)
-        h->wait();
-    EXPECT_EQ(fallas.load(), 0);
+                return InsertarStockComprobanteEn(&conexion, c * 1000 + i, kEntidad, movs);
+            }),
+        0);
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), kConexiones * kPorConexion * 4);
     // Every row starts where the one before it of its key ended; the last of each key is the only
     // active one and the balance table holds its balance.
