@@ -7,9 +7,13 @@
 #include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "printing/dtmodcomprobantesimpgral.h"
+#include "printing/impresioncomprobante.h"
+#include "printing/kzforms.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/printing/formulariosptovta_prueba.h"
 #include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/otropuestoretiene.h"
@@ -24,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -656,6 +661,49 @@ TEST_F(RetirosAportesTest, RetiroDesdeElMenuYLimiteSuperadoQueCancela)
                     "F.Id_Comprobante")
                   .toString(),
         QStringLiteral("108|TAXI|R|-10.000000000"));
+}
+
+// Withdrawals and contributions are not among the printable voucher types: from the menu they are
+// stored and nothing prints, not even with a layout named for their type and the PDF asked for.
+TEST_F(RetirosAportesTest, DesdeElMenuSeGuardanSinImprimirse)
+{
+    FormulariosPtoVta formularios;
+    QString formsIni = QString::fromLatin1(
+        archivos::leer(formularios.puesto.archivo(QStringLiteral("forms.ini"))));
+    const QString pdf = formularios.puesto.dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(pdf);
+    SetPDFPath(1, pdf);
+    for (const int tipo : { 108, 109 }) {
+        formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
+        formularios::guardar(formularios.puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
+            *formularios::nuevo());
+        SetPrnTipoCmpPDF(1, tipo, true);
+        SetPrnTipoCmpPrev(1, tipo, false);
+    }
+    archivos::escribir(
+        formularios.puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
+    MsjGuion guion;
+    for (const char *comando : { "ActCajaRetiroMoneda", "ActCajaAporteMoneda" }) {
+        AlMostrarse<TFrmCajaRetiroMoneda>([](TFrmCajaRetiroMoneda *f) {
+            f->CmbRubro->setCurrentIndex(f->CmbRubro->findText(QStringLiteral("LIMPIEZA")));
+            dialogos::Escribir(f->EdtConcepto, QStringLiteral("varios"));
+            dialogos::Reemplazar(f->EdtImporte, QStringLiteral("5"));
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        ComandoMenu(QString::fromLatin1(comando))();
+    }
+    EXPECT_EQ(guion.textos(), QStringList());
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', TipoComprobante, NroComprobante) FROM Facturas "
+                      "ORDER BY 1"),
+        QStringList({ QStringLiteral("108|1"), QStringLiteral("109|1") }));
+    EXPECT_FALSE(QDirIterator(pdf, QDir::Files, QDirIterator::Subdirectories).hasNext())
+        << "no PDF";
+    // The same layouts serve a printable cash voucher (a bank deposit): its layout loads.
+    EXPECT_FALSE(AbrirFormularioComprobante(false, false, 1, TipoCmp::CajaRetiro, 0));
+    EXPECT_TRUE(AbrirFormularioComprobante(false, false, 1, TipoCmp::BancoDeposito, 0));
+    FormularioCargado = false;
+    ArchivoFormulario.clear();
+    LiberarDtModComprobantesImpGral();
 }
 
 // The two cheque contributions from the main menu: the portfolio cheque picked, the own cheque
