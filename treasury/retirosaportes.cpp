@@ -318,6 +318,7 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
             return TResultadoCaja::Grabado;
     } catch (const ELimiteSuperado &e) {
         op = original;
+        comp = TRComprobante();
         if (limite)
             *limite = e.limite;
         return TResultadoCaja::LimiteSuperado;

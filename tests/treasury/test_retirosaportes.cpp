@@ -418,7 +418,10 @@ TEST_F(LimiteRubroTest, ElLimiteAceptaElBordeYRechazaUnCentavoMas)
     TRComprobante comp;
     TRRetiroAporte mas = operacion(CajaOperRetiro, "100.01", 'P', 7);
     EXPECT_EQ(GrabarRetiroAporte(mas, comp, &limite), TResultadoCaja::LimiteSuperado);
+    EXPECT_EQ(comp.IdComprobante, 0);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 0);
+    EXPECT_EQ(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Tipo = 108").toInt(), 1)
+        << "the number drawn before the sum is given back";
     EXPECT_EQ(MensajeLimiteSuperado(limite).toStdString(),
         "Se ha Superado el Limite Mensual del Rubro.\r"
         "   Limite Rubro:  1.000,00\r"
