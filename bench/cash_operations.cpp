@@ -1,7 +1,8 @@
 // Cash withdrawals saved as the cash menu saves them (one READ COMMITTED unit:
-// the rubro's row locked for its monthly limit, the voucher numbered under its
-// numerator row's lock, the header and index copy, CajaGas, CajaDet, Caja and
-// the payment detail, commit) against the same rows written by plain INSERTs
+// the header and index copy, CajaGas, CajaDet, Caja and the payment detail, then
+// in one call the rubro's row locked for its monthly limit and the voucher
+// numbered last under its numerator row's lock, the month summed, commit)
+// against the same rows written by plain INSERTs
 // under the same numerator lock, by 8 workstations at once, each a process of
 // its own, on the same server in the same run. Prints both rates and their
 // ratio, and checks that every number was handed out once; needs the private

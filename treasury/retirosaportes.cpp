@@ -18,7 +18,9 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/divisassucursal.h"
-#include "vouchers/numeracion/proximonumero.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 
 namespace {
 
@@ -43,30 +45,6 @@ QString montoMensaje(const TImporte &v)
 {
     // Padded to 10 like the other lines, but never cut: a cut number would be a wrong one.
     return FormatearNumero(GetMascaraImporte(), v).rightJustified(10, QLatin1Char(' '));
-}
-
-// The rubro's limit against the month of the operation's date, with the rubro's row locked
-// until the unit ends. Run last in the unit, once the operation's own CajaGas row is written
-// (the sum counts it): the rubro's lock is then held only for the sum and the commit, so
-// workstations withdrawing against one rubro wait on it for as little as possible.
-void verificarLimite(const TRRetiroAporte &op)
-{
-    if (!esRetiro(op.Operacion) || op.IdCajaRub == 0)
-        return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CODIGO, ChequearLimite, Limite FROM CajaRub"),
-        QStringLiteral("WHERE (Id_CajaRub = :id) FOR UPDATE") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(op.IdCajaRub);
-    q->open();
-    if (q->isEmpty() || EnteroCampo(*q, "ChequearLimite") == 0)
-        return;
-    TLimiteRubro l;
-    l.Limite = ImporteCampo(*q, "Limite");
-    l.Importe = op.Importe;
-    l.Total = SumaGastosRubro(qint32(EnteroCampo(*q, "CODIGO")), PrimerDiaDelMes(op.Fecha),
-                  UltimoDiaDelMes(op.Fecha))
-        - op.Importe;
-    if (l.Importe + l.Total > l.Limite)
-        throw ELimiteSuperado { l };
 }
 
 void exigir(bool ok, const char *que)
@@ -124,8 +102,17 @@ void grabarChequePropio(TRRetiroAporte &op, const TRComprobante &comp)
     exigir(InsertarCtaCte(cc), "la cuenta corriente del banco");
 }
 
-void grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
+// The rows that copy the voucher's number, by id: the number is written into them last.
+struct TFilasNumero
 {
+    qint64 idCajaGas = 0;
+    qint64 idCajaDet = 0;
+    qint64 idCaja = 0;
+};
+
+TFilasNumero grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
+{
+    TFilasNumero filas;
     const bool retiro = esRetiro(op.Operacion);
     const TImporte firmado = retiro ? -op.Importe : op.Importe;
     const QString rubro = RubroRetiroAporte(op.Operacion, op.Divisa);
@@ -138,13 +125,13 @@ void grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
     gas.Importe = -firmado;
     gas.Divisa = op.Divisa;
     gas.ValDivisa = op.Cotizacion;
-    InsertarCajaGas(gas);
+    filas.idCajaGas = InsertarCajaGas(gas);
 
     TRCajaDet det;
     ArmarRegistroCajaDet(comp, rubro, det);
     det.Importe = firmado;
     det.Concepto = op.Concepto.left(230);
-    InsertarCajaDet(det);
+    filas.idCajaDet = InsertarCajaDet(det);
 
     if (op.Operacion == CajaOperAporteDdeBco)
         grabarChequePropio(op, comp);
@@ -173,7 +160,7 @@ void grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
         caja.NroIntCheque = op.Cheque.NroInterno.left(10);
     }
     caja.IdCjaRubGas = op.IdCajaRub;
-    InsertarCaja(caja);
+    filas.idCaja = InsertarCaja(caja);
 
     TRComprobante medio;
     quint8 modo = ModosPago::Efectivo;
@@ -191,6 +178,88 @@ void grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
     }
     medio.Estado = 20;
     exigir(InsertarFormaPagoDetalle(comp, medio, modo), "el detalle de pago");
+    return filas;
+}
+
+// The rubro of a withdrawal whose monthly limit is checked, as read with its row locked.
+struct TRubroLimite
+{
+    bool chequear = false;
+    qint32 codigo = 0;
+    TImporte limite;
+};
+
+// The unit's last steps, once every row is written, in one call to the server: the rubro's row
+// of a withdrawal that checks its limit is locked (until the unit ends, so that withdrawals of
+// several workstations against it never pass the limit together), then the voucher's number is
+// drawn under its numerator row's lock, checked free and written into the header and every row
+// that copies it, the cheque's voucher columns too. A taken number or a missing numerator throws
+// its message and undoes the unit.
+TRubroLimite numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero &filas)
+{
+    const bool cheque = conCheque(op.Operacion);
+    const bool propio = op.Operacion == CajaOperAporteDdeBco;
+    auto q = ConsultaDtMod({ QStringLiteral("CALL NumerarCajaAlFinal(:id, :entidad, :sucursal, "
+                                            ":ptovta, :tipo, :gas, :det, :caja, :cheque, "
+                                            ":propio, :rubro)") });
+    const auto p = [&](const char *n) -> platform::Param & {
+        return q->paramByName(QString::fromLatin1(n));
+    };
+    p("id").setAsInteger(comp.IdComprobante);
+    p("entidad").setAsInteger(comp.IdEntidad);
+    p("sucursal").setAsInteger(comp.IdSucursal);
+    p("ptovta").setAsInteger(comp.IdPtoVta);
+    p("tipo").setAsInteger(comp.TipoComprobante);
+    p("gas").setAsInteger(filas.idCajaGas);
+    p("det").setAsInteger(filas.idCajaDet);
+    p("caja").setAsInteger(filas.idCaja);
+    if (cheque)
+        p("cheque").setAsInteger(op.Cheque.IdCheque);
+    else
+        p("cheque").setNull();
+    p("propio").setAsBoolean(propio);
+    if (esRetiro(op.Operacion) && op.IdCajaRub != 0)
+        p("rubro").setAsInteger(op.IdCajaRub);
+    else
+        p("rubro").setNull();
+    q->open();
+    exigir(!q->isEmpty(), "el número del comprobante");
+    const qint64 resultado = EnteroCampo(*q, "Resultado");
+    if (resultado == 1)
+        throw EKzError(
+            detail::TextoFaltaNumerador(comp.IdPtoVta <= 0 ? detail::TFaltaNumerador::PuntoDeVenta
+                                                           : detail::TFaltaNumerador::Numerador,
+                comp));
+    const QString nro = TextoCampo(*q, "Nro");
+    if (resultado == 2)
+        throw EKzError(detail::TextoNumeroRechazado(
+            { detail::TChequeoNumero::XNro, comp.TipoComprobante, comp.NroPtoVta, nro }));
+    comp.NroComprobante = nro;
+    if (cheque)
+        op.Cheque.CompEgresoNro = nro.left(10);
+    if (propio)
+        op.Cheque.CompIngresoNro = op.Cheque.CompEgresoNro;
+    TRubroLimite rubro;
+    rubro.chequear = EnteroCampo(*q, "ChequearLimite") != 0;
+    rubro.codigo = qint32(EnteroCampo(*q, "CODIGO"));
+    rubro.limite = ImporteCampo(*q, "Limite");
+    return rubro;
+}
+
+// The rubro's limit against the month of the operation's date, its row locked by numerar: the
+// sum counts the operation's own CajaGas row. Only the commit follows, so that workstations
+// withdrawing against one rubro wait on it for as little as possible.
+void verificarLimite(const TRRetiroAporte &op, const TRubroLimite &rubro)
+{
+    if (!rubro.chequear)
+        return;
+    TLimiteRubro l;
+    l.Limite = rubro.limite;
+    l.Importe = op.Importe;
+    l.Total = SumaGastosRubro(rubro.codigo, PrimerDiaDelMes(op.Fecha), UltimoDiaDelMes(op.Fecha))
+        - op.Importe;
+    if (l.Importe + l.Total > l.Limite)
+        throw ELimiteSuperado { l };
 }
 
 } // namespace
@@ -224,10 +293,12 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         comp = TRComprobante();
         comp.Fecha = op.Fecha;
         comp.FechaRecibido = op.Fecha;
-        // The time and the value are the operation's: nothing to ask the server.
-        if (!ObtenerProximoNumero(op.Operacion == CajaOperAporteDdeBco ? op.Banco : TREmpresa(),
-                tipo, comp, TValoresServidor { op.Hora, op.Cotizacion }))
+        // The time and the value are the operation's: nothing to ask the server. The number is
+        // drawn last, once every row is written.
+        if (!DtModComprobantesListo())
             throw EKzError(QStringLiteral("Operación Cancelada."));
+        PrepararComprobanteNuevo(op.Operacion == CajaOperAporteDdeBco ? op.Banco : TREmpresa(),
+            tipo, comp, TValoresServidor { op.Hora, op.Cotizacion });
         comp.Fecha = comp.FechaPago = comp.FechaRecibido = op.Fecha;
         comp.Hora = op.Hora;
         comp.NombreEmpresa = op.Concepto.left(40);
@@ -239,14 +310,15 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         exigir(comp.IdComprobante != 0, "el comprobante");
         RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
             comp.IdComprobante, comp.Estado);
-        grabarFilas(op, comp);
-        verificarLimite(op);
+        const TFilasNumero filas = grabarFilas(op, comp);
+        verificarLimite(op, numerar(op, comp, filas));
     };
     try {
         if (EjecutarEnUnidadLeida(grabar, QStringLiteral("Operación Cancelada.")))
             return TResultadoCaja::Grabado;
     } catch (const ELimiteSuperado &e) {
         op = original;
+        comp = TRComprobante();
         if (limite)
             *limite = e.limite;
         return TResultadoCaja::LimiteSuperado;

@@ -2,9 +2,9 @@
 // Money put into or taken out of the branch's cash outside a sale or purchase: a withdrawal
 // (voucher 108) or a contribution (109), in cash, from a bank by an own cheque or with a cheque in
 // portfolio, booked against a cash rubro. Each operation is one READ COMMITTED unit of work: the
-// voucher (numbered under its numerator row's lock), its CajaGas, CajaDet and Caja rows, the
-// cheque and the bank's ledger row, and the payment detail; a failure leaves nothing and gives the
-// number back.
+// voucher, its CajaGas, CajaDet and Caja rows, the cheque and the bank's ledger row, and the
+// payment detail, then the number, drawn last under its numerator row's lock and written where
+// it is copied; a failure leaves nothing and gives the number back.
 
 #include "companies/empresa.h"
 #include "foundation/importe.h"
@@ -54,7 +54,8 @@ QString MensajeLimiteSuperado(const TLimiteRubro &limite);
 // Records the operation: a withdrawal against a rubro that checks its limit is refused
 // (LimiteSuperado, `limite` filled, nothing written) when the month of its date would pass it;
 // the check runs with the rubro's row locked, so withdrawals of several workstations never pass
-// it together. Fallo after telling the user; nothing written. comp is the stored voucher.
+// it together. Fallo after telling the user (a taken number, a point of sale without the
+// numerator, a refused statement); nothing written. comp is the stored voucher.
 // Inside a caller's unit it joins it and a refusal throws (EKzError, platform::DatabaseError).
 TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimiteRubro *limite);
 
@@ -63,5 +64,6 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
 bool RetiroAporteAlCierre(TOperCaja operacion, QChar divisa, const TImporte &importe,
     TDateTime fecha, TRComprobante *comp = nullptr);
 
-// Prints a stored 108 or 109 when its type has a layout at its point of sale.
+// Prints a stored 108 or 109 when its type is printable (the catalogue of printable types lists
+// neither) and has a layout at its point of sale.
 void ImprimirRetiroAporte(const TRComprobante &comp);

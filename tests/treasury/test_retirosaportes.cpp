@@ -7,9 +7,13 @@
 #include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "printing/dtmodcomprobantesimpgral.h"
+#include "printing/impresioncomprobante.h"
+#include "printing/kzforms.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/printing/formulariosptovta_prueba.h"
 #include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/otropuestoretiene.h"
@@ -24,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -75,6 +80,18 @@ protected:
         op.Importe = imp(importe);
         op.Fecha = CodificarFecha(2026, 12, 15);
         op.Hora = CodificarHora(10, 0, 0);
+        return op;
+    }
+    // A contribution from bank 60 by an own cheque of that amount.
+    static TRRetiroAporte desdeBanco(const char *importe)
+    {
+        TRRetiroAporte op = operacion(CajaOperAporteDdeBco, importe);
+        op.Banco.IdEmpresa = 60;
+        op.Banco.Nombre = QStringLiteral("Banco Uno");
+        op.Cheque.IdBancoPropio = 60;
+        op.Cheque.Divisa = QLatin1Char('P');
+        op.Cheque.Cotizacion = imp("1");
+        op.Cheque.Importe = imp(importe);
         return op;
     }
     TRComprobante grabar(TRRetiroAporte op)
@@ -242,25 +259,107 @@ TEST_F(RetirosAportesTest, AporteDesdeBancoGuardaElChequePropioYAcreditaAlBanco)
         QStringLiteral("A|60|BCO|%1").arg(idCheque));
 }
 
+// The number is drawn after every row is written: it still reaches each column that copies it,
+// the header's, the cash rows' and the cheque's (the portfolio cheque keeps the voucher it came
+// in with), and each series counts on without a gap.
+TEST_F(RetirosAportesTest, ElNumeroLlegaATodasSusCopias)
+{
+    exec("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
+         "NroCheque, Importe, Divisa, Cotizacion, EnCartera, Clase, CompIngresoTipo, "
+         "CompIngresoNro, Estado) VALUES (31, 5, 1, 1, '77', '40001234', 2500, 'P', 1, 1, 2, 11, "
+         "'4711', 20)");
+    TRRetiroAporte cartera = operacion(CajaOperAporteChqEnCartera, "2500");
+    CargarCheque(cartera.Cheque, 31);
+    TRRetiroAporte banco = desdeBanco("300");
+    banco.Cheque.NroCheque = QStringLiteral("00012345");
+    const struct
+    {
+        TRRetiroAporte op;
+        const char *nro, *cheque;
+    } casos[] = {
+        { operacion(CajaOperRetiro, "10"), "1", "" },
+        { operacion(CajaOperAporte, "20", 'D'), "1", "" },
+        { cartera, "2", "4711|2" },
+        { banco, "3", "3|3" },
+        { operacion(CajaOperRetiro, "30", 'D', 7), "2", "" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nro);
+        const TRComprobante comp = grabar(c.op);
+        EXPECT_EQ(comp.NroComprobante, QLatin1String(c.nro));
+        const QString id = QString::number(comp.IdComprobante);
+        EXPECT_EQ(valor("SELECT CONCAT_WS('|', F.NroComprobante, G.CompNro, D.NroCompOri, "
+                        "C.NroCompOri) FROM Facturas F JOIN CajaGas G ON G.Id_Comprobante = "
+                        "F.Id_Comprobante JOIN CajaDet D ON D.Id_Comprobante = F.Id_Comprobante "
+                        "JOIN Caja C ON C.Id_Comprobante = F.Id_Comprobante WHERE "
+                        "F.Id_Comprobante = "
+                      + id)
+                      .toString(),
+            QStringLiteral("%1|%1|%1|%1").arg(QLatin1String(c.nro)));
+        EXPECT_EQ(valor("SELECT IFNULL((SELECT CONCAT_WS('|', CompIngresoNro, CompEgresoNro) "
+                        "FROM Cheques WHERE Id_Comprobante_Egreso = "
+                      + id + "), '')")
+                      .toString(),
+            QLatin1String(c.cheque));
+    }
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Tipo, ProximoNro) FROM NumeradoresComprobantes "
+                      "WHERE Tipo IN (108, 109) ORDER BY Tipo"),
+        QStringList({ QStringLiteral("108|3"), QStringLiteral("109|4") }));
+}
+
+// A number that another voucher already holds, or a point of sale without the numerator, stores
+// nothing and says why; the numerator stays as it was.
+TEST_F(RetirosAportesTest, SinNumeroLibreNoSeGuardaNada)
+{
+    const struct
+    {
+        const char *sql, *mensaje;
+    } casos[] = {
+        { "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, TipoComprobante, "
+          "NroComprobante, Estado) VALUES (5, 1, 1, '0001', 108, '1', 20)",
+            "Ya exite el comprobante" },
+        { "DELETE FROM NumeradoresComprobantes WHERE Tipo = 108",
+            "el punto de venta 0001 no tiene su numerador" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        exec(c.sql);
+        const QStringList antes = estado();
+        MsjGuion guion;
+        TRRetiroAporte op = operacion(CajaOperRetiro, "10");
+        TRComprobante comp;
+        EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Fallo);
+        EXPECT_EQ(comp.IdComprobante, 0);
+        EXPECT_TRUE(guion.textos().join(u'\n').contains(QLatin1String(c.mensaje)))
+            << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(estado(), antes);
+    }
+}
+
 // A statement refused, or the link dropped, at each step of a withdrawal from a bank leaves every
 // table and numerator as it was; the next try, with the step working again, stores it with the
 // numbers given back.
 TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
 {
-    TRRetiroAporte op = operacion(CajaOperAporteDdeBco, "300");
-    op.Banco.IdEmpresa = 60;
-    op.Banco.Nombre = QStringLiteral("Banco Uno");
-    op.Cheque.IdBancoPropio = 60;
-    op.Cheque.Divisa = QLatin1Char('P');
-    op.Cheque.Cotizacion = imp("1");
-    op.Cheque.Importe = imp("300");
+    TRRetiroAporte op = desdeBanco("300");
     const QStringList antes = estado();
-    for (const char *tabla : { "Facturas", "CajaGas", "CajaDet", "Cheques", "CCEmpre", "Caja",
-             "ComprobantesFormaPagoDetalle" }) {
-        SCOPED_TRACE(tabla);
-        exec(QStringLiteral("CREATE TRIGGER TrgFalla BEFORE INSERT ON %1 FOR EACH ROW "
-                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'")
-                 .arg(QLatin1String(tabla)));
+    // Every row's insert, then the voucher's number: its numerator's advance (the cheque's
+    // internal number went before) and the update of the cheque that copies it.
+    const struct
+    {
+        const char *evento, *tabla, *cuando;
+    } pasos[] = { { "INSERT", "Facturas", "TRUE" }, { "INSERT", "CajaGas", "TRUE" },
+        { "INSERT", "CajaDet", "TRUE" }, { "INSERT", "Cheques", "TRUE" },
+        { "INSERT", "CCEmpre", "TRUE" }, { "INSERT", "Caja", "TRUE" },
+        { "INSERT", "ComprobantesFormaPagoDetalle", "TRUE" },
+        { "UPDATE", "NumeradoresComprobantes", "NEW.Tipo = 109" },
+        { "UPDATE", "Cheques", "TRUE" } };
+    for (const auto &paso : pasos) {
+        SCOPED_TRACE(std::string(paso.evento) + " " + paso.tabla);
+        exec(QStringLiteral("CREATE TRIGGER TrgFalla BEFORE %1 ON %2 FOR EACH ROW IF %3 THEN "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; END IF")
+                 .arg(QLatin1String(paso.evento), QLatin1String(paso.tabla),
+                     QLatin1String(paso.cuando)));
         MsjGuion guion;
         TRComprobante comp;
         EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Fallo);
@@ -270,9 +369,11 @@ TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
         exec("DROP TRIGGER TrgFalla");
         EXPECT_EQ(estado(), antes);
     }
-    // The link to the server drops at a step: the server undoes the unit.
-    for (const char *sentencia : { "INSERT INTO CajaDet", "INSERT INTO Cheques",
-             "INSERT INTO ComprobantesFormaPagoDetalle" }) {
+    // The link to the server drops at a step (the cheque's internal number, the call that numbers
+    // the voucher last): the server undoes the unit.
+    for (const char *sentencia :
+        { "INSERT INTO CajaDet", "INSERT INTO Cheques", "INSERT INTO ComprobantesFormaPagoDetalle",
+            "UPDATE NumeradoresComprobantes", "CALL NumerarCajaAlFinal" }) {
         SCOPED_TRACE(sentencia);
         {
             testsupport::ConexionPorRelevo conexion;
@@ -317,7 +418,10 @@ TEST_F(LimiteRubroTest, ElLimiteAceptaElBordeYRechazaUnCentavoMas)
     TRComprobante comp;
     TRRetiroAporte mas = operacion(CajaOperRetiro, "100.01", 'P', 7);
     EXPECT_EQ(GrabarRetiroAporte(mas, comp, &limite), TResultadoCaja::LimiteSuperado);
+    EXPECT_EQ(comp.IdComprobante, 0);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 0);
+    EXPECT_EQ(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Tipo = 108").toInt(), 1)
+        << "the number drawn before the sum is given back";
     EXPECT_EQ(MensajeLimiteSuperado(limite).toStdString(),
         "Se ha Superado el Limite Mensual del Rubro.\r"
         "   Limite Rubro:  1.000,00\r"
@@ -560,6 +664,49 @@ TEST_F(RetirosAportesTest, RetiroDesdeElMenuYLimiteSuperadoQueCancela)
                     "F.Id_Comprobante")
                   .toString(),
         QStringLiteral("108|TAXI|R|-10.000000000"));
+}
+
+// Withdrawals and contributions are not among the printable voucher types: from the menu they are
+// stored and nothing prints, not even with a layout named for their type and the PDF asked for.
+TEST_F(RetirosAportesTest, DesdeElMenuSeGuardanSinImprimirse)
+{
+    FormulariosPtoVta formularios;
+    QString formsIni = QString::fromLatin1(
+        archivos::leer(formularios.puesto.archivo(QStringLiteral("forms.ini"))));
+    const QString pdf = formularios.puesto.dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(pdf);
+    SetPDFPath(1, pdf);
+    for (const int tipo : { 108, 109 }) {
+        formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
+        formularios::guardar(formularios.puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
+            *formularios::nuevo());
+        SetPrnTipoCmpPDF(1, tipo, true);
+        SetPrnTipoCmpPrev(1, tipo, false);
+    }
+    archivos::escribir(
+        formularios.puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
+    MsjGuion guion;
+    for (const char *comando : { "ActCajaRetiroMoneda", "ActCajaAporteMoneda" }) {
+        AlMostrarse<TFrmCajaRetiroMoneda>([](TFrmCajaRetiroMoneda *f) {
+            f->CmbRubro->setCurrentIndex(f->CmbRubro->findText(QStringLiteral("LIMPIEZA")));
+            dialogos::Escribir(f->EdtConcepto, QStringLiteral("varios"));
+            dialogos::Reemplazar(f->EdtImporte, QStringLiteral("5"));
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        ComandoMenu(QString::fromLatin1(comando))();
+    }
+    EXPECT_EQ(guion.textos(), QStringList());
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', TipoComprobante, NroComprobante) FROM Facturas "
+                      "ORDER BY 1"),
+        QStringList({ QStringLiteral("108|1"), QStringLiteral("109|1") }));
+    EXPECT_FALSE(QDirIterator(pdf, QDir::Files, QDirIterator::Subdirectories).hasNext())
+        << "no PDF";
+    // The same layouts serve a printable cash voucher (a bank deposit): its layout loads.
+    EXPECT_FALSE(AbrirFormularioComprobante(false, false, 1, TipoCmp::CajaRetiro, 0));
+    EXPECT_TRUE(AbrirFormularioComprobante(false, false, 1, TipoCmp::BancoDeposito, 0));
+    FormularioCargado = false;
+    ArchivoFormulario.clear();
+    LiberarDtModComprobantesImpGral();
 }
 
 // The two cheque contributions from the main menu: the portfolio cheque picked, the own cheque

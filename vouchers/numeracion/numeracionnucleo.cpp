@@ -825,7 +825,7 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     }
 }
 
-void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
+QString TextoFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
 {
     const QString nombre = GetNombreComprobante(comp.TipoComprobante).trimmed();
     // "No se guardó <nombre> (tipo N)": the type alone when the catalogue no longer names it.
@@ -837,7 +837,7 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
     QString texto;
     switch (falta) {
     case TFaltaNumerador::Ninguna:
-        return;
+        return {};
     case TFaltaNumerador::PuntoDeVenta:
         texto = comp.IdPtoVta <= 0
             ? QStringLiteral(
@@ -860,7 +860,14 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
                     .arg(cual, ptoVta);
         break;
     }
-    MsjError(texto);
+    return texto;
+}
+
+void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
+{
+    const QString texto = TextoFaltaNumerador(falta, comp);
+    if (!texto.isEmpty())
+        MsjError(texto);
 }
 
 QString TextoNumeroRechazado(const TNumeroRechazado &rechazo)

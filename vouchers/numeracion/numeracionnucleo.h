@@ -122,7 +122,9 @@ bool TomarNumeroConFilas(platform::Connection *c, const TContextoNumeracion &ctx
 // The text of a refused number (empty when none was refused), and its error box.
 QString TextoNumeroRechazado(const TNumeroRechazado &rechazo);
 void AvisarNumeroRechazado(const TNumeroRechazado &rechazo);
-// The error box of a voucher left unstored for want of a numerator: what to set up.
+// The text of a voucher left unstored for want of a numerator: what to set up (empty for
+// Ninguna), and its error box.
+QString TextoFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp);
 void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp);
 
 } // namespace detail

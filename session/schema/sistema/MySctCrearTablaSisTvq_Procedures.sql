@@ -274,6 +274,73 @@ BEGIN
   END proc;
 END$$
 
+DROP PROCEDURE IF EXISTS NumerarCajaAlFinal$$
+CREATE PROCEDURE NumerarCajaAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN IdSuc SMALLINT,
+                                    IN IdPtoVta INT, IN TipoComp SMALLINT,
+                                    IN IdCajaGas BIGINT, IN IdCajaDet BIGINT, IN IdCaja BIGINT,
+                                    IN IdCheque BIGINT, IN ChequePropio BOOL, IN IdCajaRub BIGINT)
+  MODIFIES SQL DATA
+BEGIN
+  -- El final de un retiro o aporte de caja ya grabado sin número, en una sola llamada. Con
+  -- IdCajaRub (un retiro contra un rubro), primero la fila del rubro: tomada FOR UPDATE sólo si
+  -- controla su límite mensual, para que quien llama sume el mes y lo controle con ella tomada.
+  -- Después toma la fila del numerador del tipo FOR UPDATE, saca el próximo número, lo controla
+  -- contra los comprobantes guardados del tipo, avanza el numerador y escribe el número en el
+  -- comprobante y en las filas que lo copian (CajaGas, CajaDet y Caja por su id; el cheque, si
+  -- lo hay, en su egreso y, el propio, también en su ingreso). Devuelve una fila: Resultado 0
+  -- (numerado), 1 (falta la fila del numerador: nada hecho) o 2 (el número ya existe: nada
+  -- escrito), el número y, del rubro, CODIGO, ChequearLimite y Limite (NULL sin rubro). Corre
+  -- dentro de la transacción de quien llama, que confirma o deshace: las filas quedan tomadas
+  -- hasta entonces.
+  DECLARE vProx BIGINT DEFAULT NULL;
+  DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
+  DECLARE vCodigo INT DEFAULT NULL;
+  DECLARE vChequear INT DEFAULT NULL;
+  DECLARE vLimite DECIMAL(20,9) DEFAULT NULL;
+
+  proc: BEGIN
+    IF IdCajaRub IS NOT NULL THEN
+      SELECT MAX(R.ChequearLimite) INTO vChequear FROM CajaRub AS R WHERE R.Id_CajaRub = IdCajaRub;
+      IF IFNULL(vChequear, 0) <> 0 THEN
+        SELECT MAX(R.CODIGO), MAX(R.ChequearLimite), MAX(R.Limite) INTO vCodigo, vChequear, vLimite
+          FROM CajaRub AS R WHERE R.Id_CajaRub = IdCajaRub FOR UPDATE;
+      END IF;
+    END IF;
+    SELECT MAX(N.ProximoNro) INTO vProx
+      FROM NumeradoresComprobantes AS N
+     WHERE N.Id_PtoVta = IdPtoVta AND N.Tipo = TipoComp FOR UPDATE;
+    IF IFNULL(vProx, 0) <= 0 THEN
+      SELECT 1 AS Resultado, NULL AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
+             vLimite AS Limite;
+      LEAVE proc;
+    END IF;
+    SET vNro = CAST(vProx AS CHAR);
+    -- Como ExisteComprobanteXNro.
+    IF EXISTS (SELECT 1 FROM Facturas AS F
+                WHERE F.TipoComprobante = TipoComp AND F.Id_PtoVta = IdPtoVta
+                  AND F.NroComprobante = vNro AND F.Id_Entidad = IdEnt
+                  AND F.Id_Sucursal = IdSuc AND F.Estado <> 22) THEN
+      SELECT 2 AS Resultado, vNro AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
+             vLimite AS Limite;
+      LEAVE proc;
+    END IF;
+    UPDATE NumeradoresComprobantes SET ProximoNro = vProx + 1
+     WHERE Id_PtoVta = IdPtoVta AND Tipo = TipoComp;
+    UPDATE Facturas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
+    UPDATE CajaGas SET CompNro = LEFT(vNro, 10) WHERE Id_CajaGas = IdCajaGas;
+    UPDATE CajaDet SET NroCompOri = LEFT(vNro, 10) WHERE Id_CajaDet = IdCajaDet;
+    UPDATE Caja SET NroCompOri = LEFT(vNro, 10) WHERE Id_Caja = IdCaja;
+    IF IdCheque IS NOT NULL THEN
+      UPDATE Cheques
+         SET CompEgresoNro = LEFT(vNro, 10),
+             CompIngresoNro = IF(ChequePropio, LEFT(vNro, 10), CompIngresoNro)
+       WHERE Id_Cheque = IdCheque;
+    END IF;
+    SELECT 0 AS Resultado, vNro AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
+           vLimite AS Limite;
+  END proc;
+END$$
+
 -- Emisor vacío o NULL en comprobantes y renglones ----------------------------------------------
 
 DROP PROCEDURE IF EXISTS SetCodEmisorVtas_y_Fac_con_null$$
