@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int kCancelacionDefecto = 60000;
+// While a window opened from the dialog is up, how often the dialog looks whether it closed.
+constexpr int kSondeoVentanaHija = 100;
 constexpr int kErrorAccesoDenegado = 1045; // ER_ACCESS_DENIED_ERROR
 constexpr int kErrorBaseDesconocida = 1049; // ER_BAD_DB_ERROR
 
@@ -223,7 +225,8 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     TmNoConection = new QTimer(this);
     TmNoConection->setObjectName(QStringLiteral("TmNoConection"));
     TmNoConection->setSingleShot(true);
-    TmNoConection->setInterval(intervaloCancelacion());
+    m_plazo = intervaloCancelacion();
+    TmNoConection->setInterval(m_plazo);
     connect(TmNoConection, &QTimer::timeout, this, &TFrmConexion::cancelarPorTiempo);
     TmNoConection->start();
 
@@ -235,15 +238,22 @@ TFrmConexion::~TFrmConexion() = default;
 void TFrmConexion::cancelarPorTiempo()
 {
     // While the user works in a window opened from the dialog (the profile editor, a message),
-    // the time does not run: it starts again when the dialog is the active one.
+    // the time does not run: the dialog looks often whether that window closed, and then the
+    // whole time starts again, so the user is never sent away just after coming back.
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != this) {
-        TmNoConection->start();
+        m_ventanaHija = true;
+        TmNoConection->start(kSondeoVentanaHija);
+        return;
+    }
+    if (m_ventanaHija) {
+        m_ventanaHija = false;
+        TmNoConection->start(m_plazo);
         return;
     }
     m_vencido = true;
     RegistrarLog(QStringLiteral("Diálogo de conexión cancelado: %1 segundos sin conectarse.")
-                     .arg(TmNoConection->interval() / 1000.0));
+                     .arg(m_plazo / 1000.0));
     reject();
 }
 

@@ -90,6 +90,8 @@ private:
     QString m_servidorEnUso;
     QString m_puertoEnUso;
     bool m_vencido = false;
+    int m_plazo = 0; // milliseconds without connecting before the dialog gives up
+    bool m_ventanaHija = false; // a window opened from the dialog was up at the last look
     bool m_sinIntentos = false;
     friend bool MostrarConexion(TModoConexion modo, TRUsuario &usuario);
 };

@@ -452,19 +452,19 @@ TEST_F(FrmConexionTest, SeCancelaSolaAlVencerElTiempo)
     EXPECT_FALSE(conexion()->isConnected());
 
     // The time does not run while the user is in the profile editor opened from the dialog (no
-    // profiles yet): the editor stays open past the interval, and the dialog gives up only after
-    // the editor closed.
+    // profiles yet): the editor stays open past three intervals and a third, and the dialog gives
+    // up only a whole interval after the editor closed, whatever the phase of its clock.
     FijarArchivoConexiones(m_dir.filePath(QStringLiteral("Vacio.db")));
     bool editorAbiertoTrasElPlazo = false;
     dialogos::AlMostrarse<TFrmConexionesABM>([&](TFrmConexionesABM *e) {
-        QTest::qWait(900);
+        QTest::qWait(1000);
         editorAbiertoTrasElPlazo = e->isVisible();
         e->reject();
     });
     reloj.restart();
     EXPECT_FALSE(MostrarConexion(MCConectar, u));
     EXPECT_TRUE(editorAbiertoTrasElPlazo);
-    EXPECT_GE(reloj.elapsed(), 900 + 250);
+    EXPECT_GE(reloj.elapsed(), 1000 + 250);
     EXPECT_LT(reloj.elapsed(), 6000);
 }
 
