@@ -98,6 +98,21 @@ inline bool SembrarEntidad(QSqlDatabase db, qint64 entidad)
                 .arg(entidad));
 }
 
+// Entity `entidad` ("Cinco SA", of VAT condition `codCondIva`) with its branch 1 ("Central").
+inline bool SembrarEntidadIva(QSqlDatabase db, qint64 entidad, int codCondIva)
+{
+    return run(db,
+               QStringLiteral(
+                   "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
+                   "Estado) VALUES (%1, '20111111112', 'Cinco SA', %2, 20)")
+                   .arg(entidad)
+                   .arg(codCondIva))
+        && run(db,
+            QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
+                           "VALUES (1, %1, 'Central', 20)")
+                .arg(entidad));
+}
+
 // The session a measured screen or report runs in: the entity and branch 1 current, a supervisor
 // "bench" logged in (kept to the current entity when `filtraEntidad`), and, when `sistemaTipos`
 // is not 0, the voucher types of that system loaded.
@@ -156,6 +171,15 @@ inline QString AbrirBaseEmpresa(const QString &prefijo)
     if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return {};
     return base;
+}
+
+// The end of AbrirBaseEmpresa's work: drops the database, lets go of `db` and frees the main data
+// module.
+inline void BorrarBaseEmpresa(QSqlDatabase &db, const QString &base)
+{
+    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    db = QSqlDatabase();
+    LiberarDtMod();
 }
 
 } // namespace bench

@@ -4,16 +4,15 @@
 //
 //     bash scripts/bench.sh direct_debit_file [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "treasury/cobroelectronico/enviolote.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -22,27 +21,18 @@
 #include <cstdio>
 #include <vector>
 
-int main(int argc, char **argv)
+namespace {
+
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bdeb"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
     QTemporaryDir dir;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, "
-                       "Nombre, Estado) VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // 500 customers with a valid CBU, one instalment each row, due on one of 28 days.
     bench::run(db,
@@ -109,9 +99,7 @@ int main(int argc, char **argv)
         archivo.push_back(t.nsecsElapsed() / 1e6);
         checksum += QFile(dir.filePath(QStringLiteral("MAIN123.txt"))).size();
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     if (!ok) {
         std::fprintf(stderr, "the file was not written\n");
         return 2;
@@ -124,4 +112,11 @@ int main(int argc, char **argv)
         ma / mp <= 2.0 ? "" : "  OVER THE LIMIT");
     std::printf("(checksum %lld)\n", checksum);
     return ma / mp <= 2.0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }
