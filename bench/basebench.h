@@ -73,6 +73,14 @@ inline double medir(const std::function<void()> &f)
     return ms(t);
 }
 
+// Prints "<rotulo>: <razon> (limit <limite>)", marked when over it; whether it is within.
+inline bool InformarLimite(const char *rotulo, double razon, double limite)
+{
+    std::printf("%s: %.2f (limit %.2f)%s\n", rotulo, razon, limite,
+        razon <= limite ? "" : "  OVER THE LIMIT");
+    return razon <= limite;
+}
+
 // Reads and lays out a grid report; its pages. The checksum takes its count and summary cells.
 inline int ArmarReporte(const TDescripcionGrilla &d, long long &checksum)
 {

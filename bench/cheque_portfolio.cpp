@@ -84,10 +84,9 @@ int Medicion(const QStringList &args)
         qPrintable(totales.ADepoHoyImporteTotal.toString()));
     std::printf("plain QSqlQuery read of the picker's SELECT: %.1f ms\n", mp);
     std::printf("picker open (form, list, totals, first screen painted): %.1f ms\n", mk);
-    std::printf("ratio picker/plain: %.2f (limit 1.50)%s\n", mk / mp,
-        mk / mp <= 1.5 ? "" : "  OVER THE LIMIT");
+    const bool bien = bench::InformarLimite("ratio picker/plain", mk / mp, 1.5);
     std::printf("(checksum %lld)\n", checksum);
-    return mk / mp <= 1.5 ? 0 : 1;
+    return bien ? 0 : 1;
 }
 
 } // namespace

@@ -108,10 +108,9 @@ int Medicion(const QStringList &args)
     std::printf("direct-debit file of a batch of %d instalments (median of 5):\n", rows);
     std::printf("plain QSqlQuery read of the batch's rows: %.1f ms\n", mp);
     std::printf("file and summary written, with the progress window: %.1f ms\n", ma);
-    std::printf("ratio file/plain: %.2f (limit 2.00)%s\n", ma / mp,
-        ma / mp <= 2.0 ? "" : "  OVER THE LIMIT");
+    const bool bien = bench::InformarLimite("ratio file/plain", ma / mp, 2.0);
     std::printf("(checksum %lld)\n", checksum);
-    return ma / mp <= 2.0 ? 0 : 1;
+    return bien ? 0 : 1;
 }
 
 } // namespace

@@ -141,8 +141,7 @@ void informar(const char *que, double plano, double real)
     std::printf("%s\n", que);
     std::printf("  plain QSqlQuery read of the same rows: %.1f ms\n", plano);
     std::printf("  written, with the progress window: %.1f ms\n", real);
-    std::printf("  ratio: %.2f (limit 2.00)%s\n", real / plano,
-        real / plano <= 2.0 ? "" : "  OVER THE LIMIT");
+    bench::InformarLimite("  ratio", real / plano, 2.0);
 }
 
 int Medicion(const QStringList &args)
