@@ -6,6 +6,7 @@
 //
 //     bash scripts/bench.sh agency_files [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -17,11 +18,9 @@
 #include "taxbooks/siap/regimenessiap.h"
 #include "taxbooks/siap/rg3685.h"
 #include "taxbooks/siap/sicore.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,28 +34,15 @@ namespace {
 using bench::lecturaPlana;
 using bench::ms;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 10, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bsiap"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 2, 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                       "VALUES (1, %1, 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidadIva(db, kEntidad, 2);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // Sales invoices A and B of March 2026 with one VAT-rate row each (a second in four);
     // withholding certificates of income tax and VAT, each applied to a payment order and with
@@ -205,9 +191,7 @@ int main(int argc, char **argv)
         sicore.push_back(ms(t));
         checksum += QFile(dir.filePath(QStringLiteral("sicore.txt"))).size();
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     auto linea = [](const char *que, const std::vector<double> &plano,
                      const std::vector<double> &archivo) {
         const double p = bench::median(plano), a = bench::median(archivo);
@@ -220,4 +204,11 @@ int main(int argc, char **argv)
     linea("SICORE", planoSicore, sicore);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

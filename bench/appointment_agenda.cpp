@@ -6,27 +6,24 @@
 //
 //     bash scripts/bench.sh appointment_agenda [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "operations/turnos/agendaturnos.h"
 #include "platform/db/connection.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-int main(int argc, char **argv)
+namespace {
+
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 50000;
+    const int rows = bench::Argumento(args, 1, 1000, 50000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bagenda"));
     if (base.isEmpty())
         return 2;
@@ -100,9 +97,7 @@ int main(int argc, char **argv)
         plano.push_back(p);
         agenda.push_back(a);
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = bench::median(plano), ma = bench::median(agenda);
     std::printf("Appointments agenda, %zu days among %lld appointments (up to %zu a day):\n",
         dias.size(), total, filas);
@@ -112,4 +107,11 @@ int main(int argc, char **argv)
         "ratio agenda/raw: %.2f (%s)\n", ma / mp, ma <= 1.5 * mp ? "within 1.5" : "OVER 1.5");
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -7,6 +7,7 @@
 //
 //     bash scripts/bench.sh article_reports [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzfechas.h"
@@ -16,11 +17,9 @@
 #include "reports/movimientos/totalesmovimientos.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -43,25 +42,14 @@ QString agregadoPlano(const QString &grupo, const QString &desde, const QString 
         .arg(grupo, desde, hasta);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(30, atoi(argv[1])) : 300000;
+    const int rows = bench::Argumento(args, 1, 30, 300000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("barticulos"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (5, '20111111112', 'Cinco SA', 2, 20)"));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                       "VALUES (1, 5, 'Central', 20)"));
+    bench::SembrarEntidadIva(db, 5, 2);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // 2,000 articles in 20 categories, 300 customers.
     bench::run(db,
@@ -145,9 +133,7 @@ int main(int argc, char **argv)
         pagDetallado = bench::ArmarReporte(dDetallado, checksum);
         detallado.push_back(ms(t));
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double pa = bench::median(planoA), ta = bench::median(todos);
     const double pm = bench::median(planoM), tm = bench::median(mensual);
     const double pd = bench::median(planoD), td = bench::median(detallado);
@@ -163,4 +149,11 @@ int main(int argc, char **argv)
     std::printf("ratio detailed/plain: %.2f\n", td / pd);
     std::printf("(medians of 3; checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

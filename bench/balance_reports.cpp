@@ -9,6 +9,7 @@
 
 #include "accounts/ctacte/saldosctacte.h"
 #include "accounts/pantalla/frmctacteempresatodas.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
@@ -17,11 +18,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -39,15 +38,9 @@ constexpr int kEmpresas = 2000;
 constexpr double kObjetivoSaldos = 2.0;
 constexpr double kObjetivoCuenta = 1.5;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+    const int rows = bench::Argumento(args, 1, 1000, 1000000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bsaldos"));
     if (base.isEmpty())
         return 2;
@@ -142,4 +135,11 @@ int main(int argc, char **argv)
     return mg / mp <= kObjetivoSaldos && md / mp <= kObjetivoSaldos && mc / mlc <= kObjetivoCuenta
         ? 0
         : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

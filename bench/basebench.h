@@ -73,6 +73,14 @@ inline double medir(const std::function<void()> &f)
     return ms(t);
 }
 
+// Prints "<rotulo>: <razon> (limit <limite>)", marked when over it; whether it is within.
+inline bool InformarLimite(const char *rotulo, double razon, double limite)
+{
+    std::printf("%s: %.2f (limit %.2f)%s\n", rotulo, razon, limite,
+        razon <= limite ? "" : "  OVER THE LIMIT");
+    return razon <= limite;
+}
+
 // Reads and lays out a grid report; its pages. The checksum takes its count and summary cells.
 inline int ArmarReporte(const TDescripcionGrilla &d, long long &checksum)
 {
@@ -95,6 +103,21 @@ inline bool SembrarEntidad(QSqlDatabase db, qint64 entidad)
             QStringLiteral(
                 "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
                 "VALUES (1, %1, '', 'Central', 20)")
+                .arg(entidad));
+}
+
+// Entity `entidad` ("Cinco SA", of VAT condition `codCondIva`) with its branch 1 ("Central").
+inline bool SembrarEntidadIva(QSqlDatabase db, qint64 entidad, int codCondIva)
+{
+    return run(db,
+               QStringLiteral(
+                   "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
+                   "Estado) VALUES (%1, '20111111112', 'Cinco SA', %2, 20)")
+                   .arg(entidad)
+                   .arg(codCondIva))
+        && run(db,
+            QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
+                           "VALUES (1, %1, 'Central', 20)")
                 .arg(entidad));
 }
 
@@ -156,6 +179,15 @@ inline QString AbrirBaseEmpresa(const QString &prefijo)
     if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return {};
     return base;
+}
+
+// The end of AbrirBaseEmpresa's work: drops the database, lets go of `db` and frees the main data
+// module.
+inline void BorrarBaseEmpresa(QSqlDatabase &db, const QString &base)
+{
+    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    db = QSqlDatabase();
+    LiberarDtMod();
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 #include "bench/reproduccion.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "tests/invoicing/grabacion_prueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -98,6 +99,29 @@ inline void SembrarVentasPorPuesto(QSqlDatabase db)
         sql << QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(p + 1);
     for (const QString &s : sql)
         run(db, s);
+}
+
+// The draft of a workstation that invoices, from its arguments: point of sale, customer and
+// code:quantity,... from argument `i` on.
+inline pruebas::TBorradorPuesto BorradorDePuesto(const QStringList &a, int i)
+{
+    pruebas::TBorradorPuesto borrador;
+    borrador.ptoVta = a[i].toLongLong();
+    borrador.empresa = a[i + 1].toLatin1();
+    borrador.lineas.clear();
+    for (const QString &l : a[i + 2].split(u','))
+        borrador.lineas.emplace_back(
+            l.section(u':', 0, 0).toLatin1(), l.section(u':', 1, 1).toLatin1());
+    return borrador;
+}
+
+// Sales on account, as the program posts them: the current-account movement is part of the save.
+inline void CobroDelPrograma(
+    TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa)
+{
+    p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
+    p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
+    p.ProcesarCobroComprobante = programa.ProcesarCobroComprobante;
 }
 
 } // namespace bench

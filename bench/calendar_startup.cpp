@@ -5,15 +5,14 @@
 //
 //     bash scripts/bench.sh calendar_startup [events]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "platform/db/connection.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -24,15 +23,9 @@ namespace {
 constexpr qint64 kEntidad = 5;
 constexpr qint32 kUsuario = 3;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int eventos = argc > 1 ? std::max(100, atoi(argv[1])) : 50000;
+    const int eventos = bench::Argumento(args, 1, 100, 50000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bcal"));
     if (base.isEmpty())
         return 2;
@@ -80,9 +73,7 @@ int main(int argc, char **argv)
         cargados = DtModKzScheduler->Eventos().size();
         checksum += cargados;
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     const double p = bench::median(msPlano), c = bench::median(msCarga);
     std::printf("Calendar start-up load of user %d: %lld of %d events (medians of 7)\n", kUsuario,
@@ -91,4 +82,11 @@ int main(int argc, char **argv)
         c, c / p);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -13,6 +13,8 @@
 //
 //     build/bench/bench_cash_operations [withdrawals]
 
+#include "bench/arranque.h"
+#include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -20,9 +22,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
-#include "session/catalogoscripts.h"
-#include "session/creacionbase.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
@@ -30,12 +29,10 @@
 #include "treasury/retirosaportes.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -141,53 +138,17 @@ int puesto(const QStringList &a)
 
 double enPuestos(const QString &base, int total, const char *trabajo)
 {
-    static QTemporaryDir dir;
-    static int corrida = 0;
-    const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
-    std::vector<QStringList> argumentos;
-    for (int k = 0; k < kPuestos; ++k)
-        argumentos.push_back({ QStringLiteral("--puesto"), base, QString::fromLatin1(trabajo),
-            QString::number(kPuestos), QString::number(k), QString::number(total), largada });
-    return bench::CorrerProcesos(argumentos, largada).ms;
+    return bench::EnPuestos(kPuestos, [&](int k) {
+        return QStringList { QStringLiteral("--puesto"), base, QString::fromLatin1(trabajo),
+            QString::number(kPuestos), QString::number(k), QString::number(total) };
+    });
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 7 && args[1] == QLatin1String("--puesto"))
-        return puesto(args);
-    const int total = argc > 1 ? std::max(80, atoi(argv[1])) : 2000;
-    if (!testsupport::serverParams().valid()) {
-        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
-        return 2;
-    }
-    const QString kz = testsupport::ensureKzTables();
-    if (!kz.isEmpty()) {
-        std::fprintf(stderr, "kztables: %s\n", qPrintable(kz));
-        return 2;
-    }
-    const QString base = testsupport::uniqueDatabaseName(QStringLiteral("bcaja"));
-    {
-        QSqlDatabase a = testsupport::openServerConnection(QStringLiteral("admin"));
-        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        QString error;
-        if (!CrearBaseEmpresa(a, base, catalogo, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 2;
-        }
-        a.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-
-    CrearDtMod();
-    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
+    const int total = bench::Argumento(args, 1, 80, 2000);
+    const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bcaja"));
+    if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     for (const char *sql : { "INSERT INTO Entidades (Id_Entidad, NroCUIT, "
@@ -286,9 +247,7 @@ int main(int argc, char **argv)
     std::printf("movements of %d cash rows: consultation with totals %.0f ms, raw fetch %.0f ms, "
                 "ratio %.2f (at most 1.50)%s (control %lld)\n",
         kFilas, mediana(tMenu), mediana(tCrudo), razonMov, razonMov <= 1.5 ? "" : " SLOW", control);
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     auto tasa = [total](double m) { return m > 0 ? total / (m / 1000.0) : 0.0; };
     const double razon = msRetiro > 0 && msPlano > 0 ? tasa(msRetiro) / tasa(msPlano) : 0.0;
@@ -300,4 +259,11 @@ int main(int argc, char **argv)
         kPuestos, total, tasa(msRetiro), tasa(msPlano), razon, razon >= 0.5 ? "" : " SLOW",
         errRetiro, errPlano, msRetiro < 0 || msPlano < 0 ? " FAILURES" : "");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion, { { "--puesto", 7, puesto } });
 }

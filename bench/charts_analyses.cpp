@@ -9,6 +9,7 @@
 //
 //     bash scripts/bench.sh charts_analyses [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/expresionessql.h"
@@ -23,7 +24,6 @@
 #include "reports/graficos/graficos.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -63,15 +63,9 @@ double graficar(void (*rutina)())
 
 const char *kCosto = "V.PrecioCosto * V.CotizacionDivisa * V.Cantidad";
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 300000;
+    const int rows = bench::Argumento(args, 1, 1000, 300000);
     constexpr int kComprobantes = 100000;
     // Company 8 has one line in 500; company 7 that many and one line in ten besides.
     constexpr int kEmpresaChica = 8, kEmpresaGrande = 7;
@@ -79,12 +73,7 @@ int main(int argc, char **argv)
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (5, '20111111112', 'Cinco SA', 2, 20)"));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) VALUES "
-                       "(1, 5, 'Central', 20)"));
+    bench::SembrarEntidadIva(db, 5, 2);
     bench::run(db,
         QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
                        "Descripcion, Id_PtoVtaClase) VALUES (1, 5, '0001', 'Fiscal', 2), "
@@ -244,9 +233,7 @@ int main(int argc, char **argv)
         faltantes = VerificarComprobantes(verif).Faltantes;
         gVer.push_back(ms(t));
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const auto linea = [](const char *que, const std::vector<double> &plano,
                            const std::vector<double> &propio) {
         const double a = bench::median(plano), b = bench::median(propio);
@@ -261,4 +248,11 @@ int main(int argc, char **argv)
     linea("sales voucher verifier", pVer, gVer);
     std::printf("(missing vouchers %lld, checksum %lld)\n", faltantes, checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -5,17 +5,16 @@
 //
 //     bash scripts/bench.sh cheque_portfolio [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "treasury/chequesmuestra.h"
 #include "treasury/pantalla/frmchequesmuestra.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSqlQuery>
@@ -23,26 +22,17 @@
 #include <cstdio>
 #include <vector>
 
-int main(int argc, char **argv)
+namespace {
+
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bchq"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, "
-                       "Nombre, Estado) VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // Payment dates over the last 60 days and the next 60; a few rejected and a few delivered.
     bench::run(db,
@@ -86,9 +76,7 @@ int main(int argc, char **argv)
             picker.push_back(t.nsecsElapsed() / 1e6);
         }
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = bench::median(plano), mk = bench::median(picker);
     std::printf("portfolio cheque picker over %d cheques (median of 5):\n", rows);
     std::printf("in portfolio: %d (%s), to deposit today: %d (%s)\n", totales.EnCarteraCant,
@@ -96,8 +84,14 @@ int main(int argc, char **argv)
         qPrintable(totales.ADepoHoyImporteTotal.toString()));
     std::printf("plain QSqlQuery read of the picker's SELECT: %.1f ms\n", mp);
     std::printf("picker open (form, list, totals, first screen painted): %.1f ms\n", mk);
-    std::printf("ratio picker/plain: %.2f (limit 1.50)%s\n", mk / mp,
-        mk / mp <= 1.5 ? "" : "  OVER THE LIMIT");
+    const bool bien = bench::InformarLimite("ratio picker/plain", mk / mp, 1.5);
     std::printf("(checksum %lld)\n", checksum);
-    return mk / mp <= 1.5 ? 0 : 1;
+    return bien ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

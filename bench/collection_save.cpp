@@ -14,6 +14,7 @@
 
 #include "accounts/conformacioncobro.h"
 #include "accounts/grabacioncobro.h"
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "bench/reproduccion.h"
 #include "companies/dtmodempresas.h"
@@ -21,13 +22,11 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sentenciassesion.h"
 #include "vouchers/dtmodcomprobantes.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QSqlQuery>
@@ -254,21 +253,9 @@ QString desvios(QSqlDatabase db, int total, int facturas)
         .arg(saldos);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 5 && args[1] == QLatin1String("--puesto"))
-        return puesto(args);
-    if (args.size() > 6 && args[1] == QLatin1String("--plano"))
-        return plano(args);
-
-    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 50;
+    const int cada = bench::Argumento(args, 1, 5, 50);
     const int total = kPuestos * cada;
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bcolsave"));
     if (base.isEmpty())
@@ -353,9 +340,7 @@ int main(int argc, char **argv)
         = bench::CorrerProcesos(planos, dir.filePath(QStringLiteral("largadap"))).ms;
     const QString desviosPlano = desvios(db, total, total);
 
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     const auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
     std::printf("collections (400 cash and a received cheque of 600 settling one invoice) by %d "
@@ -377,4 +362,12 @@ int main(int argc, char **argv)
             "CALL %lld, COMMIT %lld)\n",
             s.value(0), s.value(1), s.value(2), s.value(3), s.value(4), s.value(5), s.value(6));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(
+        argc, argv, Medicion, { { "--puesto", 5, puesto }, { "--plano", 6, plano } });
 }

@@ -8,6 +8,7 @@
 //
 //     bash scripts/bench.sh dashboard [vouchers]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -17,10 +18,8 @@
 #include "reports/tablero/frmdashboardpag2.h"
 #include "reports/tablero/frmdashboardppal.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
@@ -46,25 +45,16 @@ struct TMedida
     std::vector<double> Programa, Plano;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int vouchers = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
+    const int vouchers = bench::Argumento(args, 1, 100, 100000);
     const int empresas = std::max(10, vouchers / 10), articulos = std::max(10, vouchers / 10);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bdsh"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     const auto run = [&db](const QString &sql) { bench::run(db, sql); };
-    run(QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) VALUES "
-                       "(5, '20111111112', 'Uno SA', 20)"));
-    run(QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, "
-                       "Estado) VALUES (1, 5, '', 'Central', 20)"));
+    bench::SembrarEntidad(db, 5);
     run(QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(vouchers + 10));
     run(QStringLiteral("UPDATE Divisas SET Valor = 1000 WHERE Codigo = 'D'"));
     // Companies: customers, suppliers and sellers; their balances in pesos and dollars.
@@ -229,9 +219,7 @@ int main(int argc, char **argv)
             filasStock = int(r.Tabla(0).Filas.size());
         }));
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     std::printf("dashboard over %d vouchers, %d companies, %d articles (median of 5):\n", vouchers,
         empresas, articulos);
@@ -246,4 +234,11 @@ int main(int argc, char **argv)
     }
     std::printf("(checksum %lld)\n", checksum);
     return bien ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

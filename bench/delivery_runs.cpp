@@ -6,6 +6,7 @@
 //
 //     bash scripts/bench.sh delivery_runs [runs per workstation] [lines per invoice]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "operations/repartos/repartos.h"
@@ -13,10 +14,8 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
@@ -72,16 +71,10 @@ double ochoPuestos(const QString &base, int porPuesto,
     return fallas > 0 ? -1 : t.nsecsElapsed() / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int porPuesto = argc > 1 ? std::max(2, atoi(argv[1])) : 40;
-    const int renglones = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    const int porPuesto = bench::Argumento(args, 1, 2, 40);
+    const int renglones = bench::Argumento(args, 2, 1, 20);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("brepartos"));
     if (base.isEmpty())
         return 2;
@@ -184,9 +177,7 @@ int main(int argc, char **argv)
         if (q.next())
             huecos = q.value(0).toLongLong();
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     if (guardado < 0 || plano < 0)
         return 1;
     const int total = kPuestos * porPuesto;
@@ -198,4 +189,11 @@ int main(int argc, char **argv)
         plano >= 0.5 * guardado ? "at least one half" : "UNDER one half");
     std::printf("(%d runs each way; duplicated or missing numbers: %lld)\n", total, huecos);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -4,16 +4,15 @@
 //
 //     bash scripts/bench.sh direct_debit_file [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "treasury/cobroelectronico/enviolote.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -22,27 +21,18 @@
 #include <cstdio>
 #include <vector>
 
-int main(int argc, char **argv)
+namespace {
+
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bdeb"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
     QTemporaryDir dir;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, "
-                       "Nombre, Estado) VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // 500 customers with a valid CBU, one instalment each row, due on one of 28 days.
     bench::run(db,
@@ -109,9 +99,7 @@ int main(int argc, char **argv)
         archivo.push_back(t.nsecsElapsed() / 1e6);
         checksum += QFile(dir.filePath(QStringLiteral("MAIN123.txt"))).size();
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     if (!ok) {
         std::fprintf(stderr, "the file was not written\n");
         return 2;
@@ -120,8 +108,14 @@ int main(int argc, char **argv)
     std::printf("direct-debit file of a batch of %d instalments (median of 5):\n", rows);
     std::printf("plain QSqlQuery read of the batch's rows: %.1f ms\n", mp);
     std::printf("file and summary written, with the progress window: %.1f ms\n", ma);
-    std::printf("ratio file/plain: %.2f (limit 2.00)%s\n", ma / mp,
-        ma / mp <= 2.0 ? "" : "  OVER THE LIMIT");
+    const bool bien = bench::InformarLimite("ratio file/plain", ma / mp, 2.0);
     std::printf("(checksum %lld)\n", checksum);
-    return ma / mp <= 2.0 ? 0 : 1;
+    return bien ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

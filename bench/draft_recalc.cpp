@@ -7,6 +7,7 @@
 //
 //     build/bench/bench_draft_recalc [repetitions]
 
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -15,11 +16,9 @@
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,14 +79,9 @@ bool plano(QSqlDatabase db, qint64 id)
             .arg(id));
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int repeticiones = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int repeticiones = bench::Argumento(args, 1, 1, 5);
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bfac"));
     if (base.isEmpty())
         return 2;
@@ -154,9 +148,7 @@ int main(int argc, char **argv)
         directo = t.nsecsElapsed() / 1e6 / repeticiones;
     }
 
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     std::printf("draft of %d lines, %d repetitions\n", kRenglones, repeticiones);
     std::printf("plain read + %d updates: %.1f ms\n", kRenglones, directo);
@@ -167,4 +159,11 @@ int main(int argc, char **argv)
     std::printf("TotalFinal %s, again %s%s\n", qPrintable(total), qPrintable(totalOtraVez),
         total == totalOtraVez ? "" : "  MISMATCH");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -4,12 +4,12 @@
 //
 //     build/bench/bench_einvoice_authorise [vouchers] [rounds]
 
+#include "bench/arranque.h"
 #include "einvoice-server/tributellib.h"
 #include "platform/com/comruntime.h"
 #include "tests/einvoice-server/soapstandin.h"
 #include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <curl/curl.h>
@@ -85,20 +85,15 @@ bool postPlain(const QByteArray &url, const QByteArray &body, const QByteArray &
     return ok;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const TArranque &arranque = testsupport::ArrancarProcesoPrueba();
+    const TArranque &arranque = ArranqueSistema();
     if (arranque.BibliotecaFE.isEmpty()) {
         std::fprintf(stderr, "sin biblioteca: %s\n", qPrintable(arranque.ErrorBibliotecaFE));
         return 2;
     }
-    const int vouchers = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int vouchers = bench::Argumento(args, 1, 1, 100);
+    const int rounds = bench::Argumento(args, 2, 1, 5);
     qputenv("no_proxy", "127.0.0.1");
     curl_global_init(CURL_GLOBAL_DEFAULT);
     standin::Wsfev1StandIn server;
@@ -141,4 +136,11 @@ int main(int argc, char **argv)
     std::printf("sobrecarga de la biblioteca: %.3f ms por comprobante (razón %.2f)\n",
         (lib - raw) / vouchers, lib / raw);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -5,18 +5,17 @@
 //
 //     bash scripts/bench.sh estado_listing [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesabm.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -29,28 +28,15 @@ namespace {
 
 using bench::lecturaPlana;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bestado"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 1, 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                       "VALUES (1, %1, 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidadIva(db, kEntidad, 1);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // Invoices B, quotes and receipts; one in fifty deleted.
     bench::run(db,
@@ -85,9 +71,7 @@ int main(int argc, char **argv)
         }
         plano.push_back(lecturaPlana(db, sql, checksum));
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = bench::median(plano), mn = bench::median(navegador);
     std::printf("\"&Estado\" listing of invoices and quotes among %d vouchers (%d rows shown):\n",
         rows, filas);
@@ -98,4 +82,11 @@ int main(int argc, char **argv)
     std::printf("ratio browser/plain: %.2f\n", mn / mp);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -7,6 +7,7 @@
 //
 //     bash scripts/bench.sh expedition_board [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -14,37 +15,26 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-int main(int argc, char **argv)
+namespace {
+
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 10, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("btablero"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
     constexpr int kEstado = 30;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 1, 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                       "VALUES (1, %1, 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidadIva(db, kEntidad, 1);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     const auto serieDe = [](int n) {
         return QStringLiteral(
@@ -133,9 +123,7 @@ int main(int argc, char **argv)
         plano.push_back(bench::lecturaPlana(db, crudo, checksum));
         columna.push_back(bench::lecturaPlana(db, crudoColumna, checksum));
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = bench::median(plano), mt = bench::median(tablero),
                  mc = bench::median(columna);
     std::printf(
@@ -148,4 +136,11 @@ int main(int argc, char **argv)
         mc, mt / mc, mt <= 2 * mc ? "within 2" : "OVER 2");
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -8,19 +8,17 @@
 //
 //     build/bench/bench_expedition_register [vouchers per workstation]
 
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "bench/procesos.h"
 #include "bench/reproduccion.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/expedicion/expedicion.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/testdb.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 
@@ -100,32 +98,18 @@ qint64 valor(QSqlDatabase db, const QString &sql)
     return testsupport::firstValue(db, sql).value_or(-1).toLongLong();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 6 && args[1] == QLatin1String("--puesto"))
-        return puesto(args);
-
-    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 300;
+    const int cada = bench::Argumento(args, 1, 5, 300);
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bexpedicion"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
-    QTemporaryDir dir;
-    int corrida = 0;
     const auto lado = [&](const char *clase) {
-        const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
-        std::vector<QStringList> todos;
-        for (int p = 0; p < kPuestos; ++p)
-            todos.push_back({ QStringLiteral("--puesto"), base, QString::fromLatin1(clase),
-                QString::number(p + 1), QString::number(cada), largada });
-        return bench::CorrerProcesos(todos, largada).ms;
+        return bench::EnPuestos(kPuestos, [&](int p) {
+            return QStringList { QStringLiteral("--puesto"), base, QString::fromLatin1(clase),
+                QString::number(p + 1), QString::number(cada) };
+        });
     };
     // Plain first, so that the program's side does not warm the tables for it alone.
     const double msPlano = lado("plano");
@@ -152,4 +136,11 @@ int main(int argc, char **argv)
     bien = bien && filas == 2 * cantidad && huerfanas == 0;
     LiberarDtMod();
     return bien ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion, { { "--puesto", 6, puesto } });
 }

@@ -8,6 +8,7 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -18,12 +19,10 @@
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,11 +43,8 @@ using bench::run;
 // SELECT. 2 when the database cannot be made.
 int navegadorArticulos(int rows)
 {
-    const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bart"));
+    const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bart"));
     if (base.isEmpty())
-        return 2;
-    CrearDtMod();
-    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 20111111112001;
@@ -90,9 +86,7 @@ int navegadorArticulos(int rows)
         }
         plano.push_back(lecturaPlana(db, sql, checksum));
     }
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = median(plano), mn = median(navegador);
     std::printf(
         "article browser over %d articles (list by code, price, final price, stock):\n", rows);
@@ -103,15 +97,9 @@ int navegadorArticulos(int rows)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const testsupport::ServerParams p = testsupport::serverParams();
     if (!p.valid()) {
         std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
@@ -201,4 +189,11 @@ int main(int argc, char **argv)
         median(release) / mp);
     std::printf("(checksum %lld)\n", checksum);
     return navegadorArticulos(rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -8,6 +8,7 @@
 //
 //     build/bench/bench_grid_validate [repetitions]
 
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -17,11 +18,9 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
@@ -138,14 +137,9 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
         ed->MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString() };
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int repeticiones = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int repeticiones = bench::Argumento(args, 1, 1, 15);
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bgrid"));
     if (base.isEmpty())
         return 2;
@@ -156,9 +150,7 @@ int main(int argc, char **argv)
     const TMedida chico = medir(db, 10, repeticiones);
     const TMedida grande = medir(db, 400, repeticiones);
 
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     std::printf("quantity validated on the last line, median of %d\n", repeticiones);
     std::printf(
@@ -170,4 +162,11 @@ int main(int argc, char **argv)
         grande.MsPrimero > 0 ? grande.Ms / grande.MsPrimero : 0.0);
     std::printf("TotalFinal %s / %s\n", qPrintable(chico.Total), qPrintable(grande.Total));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

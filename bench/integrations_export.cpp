@@ -6,6 +6,7 @@
 //
 //     bash scripts/bench.sh integrations_export [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzini.h"
@@ -17,10 +18,8 @@
 #include "platform/hook.h"
 #include "session/comandosprincipal.h"
 #include "tests/integrations/servidorftp_prueba.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -142,19 +141,12 @@ void informar(const char *que, double plano, double real)
     std::printf("%s\n", que);
     std::printf("  plain QSqlQuery read of the same rows: %.1f ms\n", plano);
     std::printf("  written, with the progress window: %.1f ms\n", real);
-    std::printf("  ratio: %.2f (limit 2.00)%s\n", real / plano,
-        real / plano <= 2.0 ? "" : "  OVER THE LIMIT");
+    bench::InformarLimite("  ratio", real / plano, 2.0);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int filas = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int filas = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bint"));
     if (base.isEmpty())
         return 2;
@@ -216,9 +208,7 @@ int main(int argc, char **argv)
     QFile stock(QDir(carpetaZelkor).filePath(QStringLiteral("Stock.csv")));
     const qint64 lineasStock = stock.open(QIODevice::ReadOnly) ? stock.readAll().count('\n') : 0;
     IniFileName = iniAntes;
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     if (abiertas != 5 || lineasTienda < filas || lineasStock < filas * 9 / 10) {
         std::fprintf(stderr, "the files were not written whole: %d imports, %lld and %lld lines\n",
             abiertas, lineasTienda, lineasStock);
@@ -231,4 +221,11 @@ int main(int argc, char **argv)
     informar("Zelkor: the five files of customers, notes, balances, articles and stock", pz, z);
     std::printf("(checksum %lld)\n", checksum);
     return t / pt <= 2.0 && z / pz <= 2.0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

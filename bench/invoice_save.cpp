@@ -14,48 +14,29 @@
 //
 //     build/bench/bench_invoice_save [vouchers per workstation]
 
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "bench/reproduccion.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <vector>
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 7 && args[1] == QLatin1String("--puesto")) {
-        // --puesto base cada ptovta empresa code:quantity,... largada
-        pruebas::TBorradorPuesto borrador;
-        borrador.ptoVta = args[4].toLongLong();
-        borrador.empresa = args[5].toLatin1();
-        borrador.lineas.clear();
-        for (const QString &l : args[6].split(u','))
-            borrador.lineas.emplace_back(
-                l.section(u':', 0, 0).toLatin1(), l.section(u':', 1, 1).toLatin1());
-        borrador.contarSentencias = true;
-        // Sales on account, as the program posts them: the current-account movement is part
-        // of the save.
-        pruebas::PuestoDeGrabacion(
-            args[2], args[3].toInt(), args[7], true,
-            [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
-                p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
-                p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
-                p.ProcesarCobroComprobante = programa.ProcesarCobroComprobante;
-            },
-            borrador);
-        return 0;
-    }
-    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
-        return bench::Replicar(args[2], args[3], args[4].toInt(), args[5]);
+namespace {
 
-    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 40;
+// A workstation: --puesto base cada ptovta empresa code:quantity,... largada
+int puesto(const QStringList &args)
+{
+    pruebas::TBorradorPuesto borrador = bench::BorradorDePuesto(args, 4);
+    borrador.contarSentencias = true;
+    pruebas::PuestoDeGrabacion(
+        args[2], args[3].toInt(), args[7], true, bench::CobroDelPrograma, borrador);
+    return 0;
+}
+
+int Medicion(const QStringList &args)
+{
+    const int cada = bench::Argumento(args, 1, 5, 40);
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("binvsave"));
     if (base.isEmpty())
         return 2;
@@ -73,4 +54,12 @@ int main(int argc, char **argv)
                 QStringLiteral("C%1").arg(d.nadaCompartido ? 40 + p : 40), lineas.join(u',') };
         });
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(
+        argc, argv, Medicion, { { "--puesto", 7, puesto }, bench::ModoReplicar() });
 }

@@ -14,15 +14,13 @@
 
 #include "accounting/asientos.h"
 #include "accounting/dtmodcontab.h"
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "bench/procesos.h"
 #include "bench/reproduccion.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 
@@ -164,21 +162,13 @@ int puestoAsientos(const QStringList &a)
 // largada): sales on account as the program posts them, booked when "on".
 int puestoFacturas(const QStringList &a)
 {
-    pruebas::TBorradorPuesto borrador;
-    borrador.ptoVta = a[4].toLongLong();
-    borrador.empresa = a[5].toLatin1();
-    borrador.lineas.clear();
-    for (const QString &l : a[6].split(u','))
-        borrador.lineas.emplace_back(
-            l.section(u':', 0, 0).toLatin1(), l.section(u':', 1, 1).toLatin1());
+    const pruebas::TBorradorPuesto borrador = bench::BorradorDePuesto(a, 4);
     const bool asientos = a[7] == QLatin1String("on");
     pruebas::PuestoDeGrabacion(
         a[2], a[3].toInt(), a[8], true,
         [asientos](
             TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
-            p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
-            p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
-            p.ProcesarCobroComprobante = programa.ProcesarCobroComprobante;
+            bench::CobroDelPrograma(p, programa);
             if (asientos) {
                 p.GeneraAsientosAuto = programa.GeneraAsientosAuto;
                 p.GenerarAsientoComprobante = programa.GenerarAsientoComprobante;
@@ -186,12 +176,6 @@ int puestoFacturas(const QStringList &a)
         },
         borrador);
     return 0;
-}
-
-// The milliseconds of one side over the 8 workstations; -1 when one failed.
-double lado(const std::vector<QStringList> &argumentos, const QString &largada)
-{
-    return bench::CorrerProcesos(argumentos, largada).ms;
 }
 
 qint64 valor(QSqlDatabase db, const QString &sql)
@@ -213,22 +197,10 @@ void informar(const char *que, int cantidad, double msPrograma, double msReferen
         rPrograma >= rReferencia / 2 ? "al menos la mitad" : "MENOS DE LA MITAD");
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 6 && args[1] == QLatin1String("--asientos"))
-        return puestoAsientos(args);
-    if (args.size() > 8 && args[1] == QLatin1String("--facturas"))
-        return puestoFacturas(args);
-
-    const int asientos = argc > 1 ? std::max(5, std::atoi(argv[1])) : 200;
-    const int facturas = argc > 2 ? std::max(5, std::atoi(argv[2])) : 30;
+    const int asientos = bench::Argumento(args, 1, 5, 200);
+    const int facturas = bench::Argumento(args, 2, 5, 30);
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bjournal"));
     if (base.isEmpty())
         return 2;
@@ -237,23 +209,14 @@ int main(int argc, char **argv)
     if (!sembrarContabilidad(db))
         return 2;
 
-    QTemporaryDir dir;
-    int corrida = 0;
-    const auto enPuestos = [&](const std::function<QStringList(int)> &argumentos) {
-        const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
-        std::vector<QStringList> todos;
-        for (int p = 0; p < kPuestos; ++p)
-            todos.push_back(argumentos(p) << largada);
-        return lado(todos, largada);
-    };
     const auto deAsientos = [&](const char *clase) {
-        return enPuestos([&](int p) {
+        return bench::EnPuestos(kPuestos, [&](int p) {
             return QStringList { QStringLiteral("--asientos"), base, QString::fromLatin1(clase),
                 QString::number(p), QString::number(asientos) };
         });
     };
     const auto deFacturas = [&](const char *conAsientos) {
-        return enPuestos([&](int p) {
+        return bench::EnPuestos(kPuestos, [&](int p) {
             QStringList lineas;
             for (int k = 1; k <= bench::LineasDelPuesto(p); ++k)
                 lineas << QStringLiteral("%1:%2")
@@ -300,4 +263,12 @@ int main(int argc, char **argv)
         "%s\n", bien ? "Sin huecos ni duplicados." : "FALLA: huecos, duplicados o faltantes.");
     LiberarDtMod();
     return bien ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion,
+        { { "--asientos", 6, puestoAsientos }, { "--facturas", 8, puestoFacturas } });
 }

@@ -12,6 +12,7 @@
 //     build/bench/bench_ledger_post [posts] [movements per full account]
 
 #include "accounts/ctacte.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "foundation/dtmod.h"
@@ -20,13 +21,10 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 
@@ -132,15 +130,11 @@ int puesto(const QStringList &a)
 template <class F>
 double enPuestos(const QString &base, const char *clase, int desde, int hasta, F empresa)
 {
-    static QTemporaryDir dir;
-    static int corrida = 0;
-    const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
-    std::vector<QStringList> argumentos;
-    for (int k = 0; k < kPuestos; ++k)
-        argumentos.push_back({ QStringLiteral("--puesto"), base, QString::fromLatin1(clase),
+    return bench::EnPuestos(kPuestos, [&](int k) {
+        return QStringList { QStringLiteral("--puesto"), base, QString::fromLatin1(clase),
             QString::number(empresa(k)), QString::number(k), QString::number(desde),
-            QString::number(hasta), largada });
-    return bench::CorrerProcesos(argumentos, largada).ms;
+            QString::number(hasta) };
+    });
 }
 
 bool correrRecurso(QSqlDatabase db, const QString &ruta)
@@ -162,19 +156,10 @@ qint64 contar(QSqlDatabase db, const QString &sql)
     return testsupport::firstValue(db, sql).value_or(-1).toLongLong();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 8 && args[1] == QLatin1String("--puesto"))
-        return puesto(args);
-    const int total = argc > 1 ? std::max(kPuestos * kRondas, atoi(argv[1])) : 8000;
-    const int porCuenta = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
+    const int total = bench::Argumento(args, 1, kPuestos * kRondas, 8000);
+    const int porCuenta = bench::Argumento(args, 2, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bcta"));
     if (base.isEmpty())
         return 2;
@@ -255,9 +240,7 @@ int main(int argc, char **argv)
     const qint64 asentados = contar(
         db, QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Concepto <> 'Movimiento anterior'"));
 
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     const auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
     std::printf("ledger posts: %d per kind by %d workstations, full accounts of %d movements\n",
@@ -269,4 +252,11 @@ int main(int argc, char **argv)
     std::printf("posts kept %lld of %d; balances off their recompute %lld, repeated rows %lld%s\n",
         asentados, 2 * total, descuadres, repetidas, fallo ? " FAILURES" : "");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion, { { "--puesto", 8, puesto } });
 }

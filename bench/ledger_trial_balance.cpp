@@ -8,13 +8,12 @@
 
 #include "accounting/dtmodcontab.h"
 #include "accounting/mayores.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -42,15 +41,9 @@ void leer(platform::Query &q, long long &checksum)
     q.close();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int lineas = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+    const int lineas = bench::Argumento(args, 1, 1000, 1000000);
     const int grande = std::min(100000, lineas / 10);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bmayores"));
     if (base.isEmpty())
@@ -158,9 +151,7 @@ int main(int argc, char **argv)
             q.close();
         }));
     }
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double ma = median(tAgregado), mc = median(tCrudo);
     struct Resultado
     {
@@ -186,4 +177,11 @@ int main(int argc, char **argv)
     }
     std::printf("(checksum %lld)\n", checksum);
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -8,15 +8,14 @@
 #include "articles/dtmodarticulos.h"
 #include "articles/precios/listaprecios.h"
 #include "articles/precios/listapreciosrpt.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -26,15 +25,9 @@ namespace {
 constexpr qint64 kEntidad = 20111111112001;
 constexpr int kRubros = 200; // categories 1..200, ten sets of twenty
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int total = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int total = bench::Argumento(args, 1, 1000, 100000);
     const QString base = bench::CrearBaseEmpresaBench(
         QStringLiteral("blpr"), [](QSqlDatabase a, const QString &b) {
             bench::run(a,
@@ -164,4 +157,11 @@ int main(int argc, char **argv)
         std::printf("Lista hasta el PDF: %.0f ms  -> %.2f x SQL crudo\n", pdfMs, pdfMs / crudoMs);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -10,13 +10,12 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/precios/actualizacionprecios.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
@@ -92,15 +91,9 @@ void esperarPurga(QSqlDatabase db)
     run(db, QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait = 0"));
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int total = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int total = bench::Argumento(args, 1, 1000, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bprc"));
     if (base.isEmpty())
         return 2;
@@ -184,4 +177,11 @@ int main(int argc, char **argv)
         bench::median(saveS) / bench::median(decimoS),
         bench::median(saveR) / bench::median(decimoR));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

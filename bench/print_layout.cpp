@@ -4,16 +4,15 @@
 //
 //     build/bench/bench_print_layout [times]
 
+#include "bench/arranque.h"
 #include "foundation/mensajes.h"
 #include "platform/report/fonts.h"
 #include "printing/descripcionformulario.h"
 #include "printing/frmrptforms.h"
 #include "printing/kzforms.h"
 #include "tests/printing/muestra_prueba.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -93,14 +92,9 @@ void directo(const Contenido &c, const QString &pdf)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int veces = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int veces = bench::Argumento(args, 1, 1, 100);
     MsjGuion msj;
     QTemporaryDir dir;
     QString error;
@@ -138,4 +132,11 @@ int main(int argc, char **argv)
     std::printf("  QPdfWriter directo:          %9.1f ms (%.2f ms c/u)\n", qpdf, qpdf / veces);
     std::printf("  proporción renderizador / directo: %.2f\n", capa / qpdf);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -13,8 +13,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +123,19 @@ inline TLado CorrerProcesos(const std::vector<QStringList> &argumentos, const QS
     }
     lado.ms = bien ? ms : -1;
     return lado;
+}
+
+// One side of `n` workstations: process p with argumentos(p) and a start file of its own last;
+// CorrerProcesos's milliseconds.
+inline double EnPuestos(int n, const std::function<QStringList(int p)> &argumentos)
+{
+    static QTemporaryDir dir;
+    static int corrida = 0;
+    const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
+    std::vector<QStringList> todos;
+    for (int p = 0; p < n; ++p)
+        todos.push_back(argumentos(p) << largada);
+    return CorrerProcesos(todos, largada).ms;
 }
 
 } // namespace bench

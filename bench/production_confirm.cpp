@@ -9,15 +9,14 @@
 //
 //     build/bench/bench_production_confirm [confirmations]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "operations/produccion/produccion.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QStringList>
 #include <QThread>
 #include <cstdio>
@@ -130,15 +129,9 @@ bool enUnidad(platform::Connection &c, const std::function<bool()> &trabajo)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int total = argc > 1 ? std::max(kPuestos * 10, atoi(argv[1])) : 4000;
+    const int total = bench::Argumento(args, 1, kPuestos * 10, 4000);
     const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bprod"));
     if (base.isEmpty())
         return 2;
@@ -217,4 +210,11 @@ int main(int argc, char **argv)
                 "%d)\n",
         producidos, total, movimientos, 4 * total, qPrintable(saldoInsumo1), -2 * total);
     return fallo ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -9,6 +9,7 @@
 //     bash scripts/bench.sh project_packs [instalments] [rounds]
 
 #include "accounts/financiacion/financiacion.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "bench/reproduccion.h"
@@ -19,12 +20,10 @@
 #include "operations/proyectos/proyectos.h"
 #include "platform/db/connection.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
 #include "vouchers/registroscomprobantes.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QSqlQuery>
@@ -165,22 +164,10 @@ void sembrar(QSqlDatabase db, int rondas)
     bench::run(db, QStringLiteral("ANALYZE TABLE Empresas, Facturas"));
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 5 && args[1] == QLatin1String("--pack"))
-        return pack(args);
-    if (args.size() > 4 && args[1] == QLatin1String("--plano"))
-        return plano(args);
-
-    const int cuotas = argc > 1 ? std::clamp(atoi(argv[1]), 1, 999) : 60;
-    const int rondas = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int cuotas = std::clamp(bench::Entero(args, 1, 60), 1, 999);
+    const int rondas = bench::Argumento(args, 2, 1, 5);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bpack"));
     if (base.isEmpty())
         return 2;
@@ -250,9 +237,7 @@ int main(int argc, char **argv)
             return 1;
         msPlano.push_back(ladoPlano.ms);
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     const double p = bench::median(msPack), l = bench::median(msPlano);
     std::printf("A pack of %d instalments (%d rows with the project's), medians of %d rounds:\n",
@@ -261,4 +246,12 @@ int main(int argc, char **argv)
                 "rates %.2f\n",
         p, l, l / p);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(
+        argc, argv, Medicion, { { "--pack", 5, pack }, { "--plano", 4, plano } });
 }

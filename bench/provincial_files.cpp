@@ -10,6 +10,7 @@
 //
 //     bash scripts/bench.sh provincial_files [rows] [withholdings per workstation]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "bench/reproduccion.h"
@@ -24,11 +25,9 @@
 #include "taxbooks/ganancias/retencionesganancias.h"
 #include "taxbooks/ingresosbrutos/arba.h"
 #include "taxbooks/ingresosbrutos/operacionesibb.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,22 +153,10 @@ struct TArchivoMedido
     qint64 lineas = 0;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 4 && args[1] == QLatin1String("--puesto"))
-        return puesto(args);
-    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
-        return bench::Replicar(args[2], args[3], args[4].toInt(), args[5]);
-
-    const int rows = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
-    const int cada = argc > 2 ? std::max(5, atoi(argv[2])) : 100;
+    const int rows = bench::Argumento(args, 1, 10, 100000);
+    const int cada = bench::Argumento(args, 2, 5, 100);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bibb"));
     if (base.isEmpty())
         return 2;
@@ -266,9 +253,7 @@ int main(int argc, char **argv)
     const bench::TResultadoDistribucion r = bench::CorrerDistribucion(db, base, tablas, puestos,
         std::vector<int>(bench::kPuestos, kPtoVta), cada, dir.path(), 0, false);
 
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     std::printf("Gross-income files over %d rows each (medians of 3):\n", rows);
     for (const TArchivoMedido &a : archivos) {
@@ -283,4 +268,12 @@ int main(int argc, char **argv)
     bench::InformarDistribuciones("GrabarRetencionGanancias", { r }, total);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(
+        argc, argv, Medicion, { { "--puesto", 4, puesto }, bench::ModoReplicar() });
 }

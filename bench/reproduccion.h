@@ -7,6 +7,7 @@
 // table, advances the numerator and commits. Also the three layouts both benchmarks run, the
 // checks of numbers skipped or repeated, and the statements a workstation's save sends.
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "platform/db/connection.h"
@@ -225,6 +226,14 @@ inline int Replicar(const QString &base, const QString &archivo, int cada, const
     AvisarFin(fallas);
     conexion.close();
     return 0;
+}
+
+// Replicar as the worker mode of bench::Principal.
+inline TModoTrabajador ModoReplicar()
+{
+    return { "--plano", 5, [](const QStringList &args) {
+                return Replicar(args[2], args[3], args[4].toInt(), args[5]);
+            } };
 }
 
 // Numbers handed out other than once or skipped in any series, and vouchers missing or extra.

@@ -7,13 +7,12 @@
 //
 //     bash scripts/bench.sh startup [rounds] [folder of another build's program, to compare]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "session/cuentaconexion.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -77,15 +76,9 @@ QStringList bibliotecas(const QString &programa)
     return r;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rondas = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int rondas = bench::Argumento(args, 1, 1, 15);
     if (!testsupport::serverParams().valid()) {
         std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
         return 2;
@@ -96,8 +89,7 @@ int main(int argc, char **argv)
     if (!carpeta.isValid())
         return 2;
     const QString programa = carpeta.filePath(QStringLiteral("corvanta"));
-    const QString origen
-        = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(CORVANTA_BUILD_DIR);
+    const QString origen = args.size() > 2 ? args[2] : QStringLiteral(CORVANTA_BUILD_DIR);
     for (const char *archivo :
         { "corvanta", "libtributel.so", "libcorvanta_navegador.so", "libcorvanta_multimedia.so" })
         if (QFileInfo::exists(QDir(origen).filePath(QLatin1String(archivo)))
@@ -170,4 +162,11 @@ int main(int argc, char **argv)
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("arranque"));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

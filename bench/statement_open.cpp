@@ -6,6 +6,7 @@
 //     bash scripts/bench.sh statement_open [rows]
 
 #include "accounts/pantalla/frmctacteempresa.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
@@ -14,11 +15,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -31,15 +30,9 @@ using bench::run;
 constexpr qint64 kEntidad = 20111111112001;
 constexpr double kObjetivo = 1.5;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bctacte"));
     if (base.isEmpty())
         return 2;
@@ -95,9 +88,7 @@ int main(int argc, char **argv)
         }
         estado.push_back(t.nsecsElapsed() / 1e6);
     }
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = median(lectura), me = median(estado);
     std::printf("statement of one company, %d movements with an amount:\n", filas);
     std::printf("plain QSqlQuery read of its ledger rows: %.1f ms (median of 5)\n", mp);
@@ -106,4 +97,11 @@ int main(int argc, char **argv)
     std::printf("ratio statement/plain: %.2f (goal at most %.1f)\n", me / mp, kObjetivo);
     std::printf("(checksum %lld)\n", checksum);
     return me / mp <= kObjetivo ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

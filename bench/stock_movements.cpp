@@ -13,6 +13,7 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/stock/stock.h"
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "foundation/dtmod.h"
@@ -20,12 +21,10 @@
 #include "platform/db/unitofwork.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSqlError>
@@ -67,24 +66,14 @@ QString cantidad(qint64 milesimas)
     return QString::number(double(milesimas) / 1000.0, 'f', 3);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
     // Whole vouchers in every round.
     constexpr int kRondas = 10;
-    const int total = (std::max(400, argc > 1 ? atoi(argv[1]) : 100000) / (kRondas * kLineas))
-        * kRondas * kLineas;
-    const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bstk"));
+    const int total
+        = (std::max(400, bench::Entero(args, 1, 100000)) / (kRondas * kLineas)) * kRondas * kLineas;
+    const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bstk"));
     if (base.isEmpty())
-        return 2;
-
-    CrearDtMod();
-    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     for (int a = 1; a <= kArticulos; ++a)
@@ -258,9 +247,7 @@ int main(int argc, char **argv)
     const Medida ocho = medir(8);
     const qint64 descuadres8 = descuadradas();
 
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
     std::printf("movements: %d over %d articles x %d deposits\n", total, kArticulos, kDepositos);
@@ -282,4 +269,11 @@ int main(int argc, char **argv)
                 "insert %.2f\n",
         tasa(una.enUnidad), tasa(una.enUnidad) / tasa(una.plano));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

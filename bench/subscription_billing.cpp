@@ -14,15 +14,14 @@
 // With BENCH_VOLCAR set, the server's general log is on during the billing and every statement
 // it received is printed ("SQL <connection> <command> <text>").
 
+#include "bench/arranque.h"
 #include "bench/basefacturacion.h"
 #include "bench/reproduccion.h"
 #include "operations/abonos/abonos.h"
 #include "operations/abonos/dialogosabonos.h"
 #include "operations/abonos/facturacionabonos.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "tests/support/arranqueprueba.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <cstdio>
 #include <vector>
@@ -96,21 +95,9 @@ QString SentenciaPeriodo(qint64 idAbonoPer, const QString &total)
         .arg(idAbonoPer);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 4 && args[1] == QLatin1String("--factura"))
-        return Facturar(args[2], qint32(args[3].toInt()), args[4]);
-    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
-        return bench::Replicar(args[2], args[3], args[4].toInt(), args[5]);
-
-    const int empresas = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+    const int empresas = bench::Argumento(args, 1, 10, 200);
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("babonos"));
     if (base.isEmpty())
         return 2;
@@ -216,9 +203,7 @@ int main(int argc, char **argv)
         { { QStringLiteral("--plano"), base, archivo, QString::number(empresas), largadaPlano } },
         largadaPlano);
     const qint64 desviosPlano = bench::Desvios(db, empresas);
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     const double viajesFacturado
         = double(bench::NumerosTras(
@@ -237,4 +222,16 @@ int main(int argc, char **argv)
         desviosFacturado, desviosPlano, viajesFacturado, qint64(viajesPlano),
         facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion,
+        { { "--factura", 4,
+              [](const QStringList &args) {
+                  return Facturar(args[2], qint32(args[3].toInt()), args[4]);
+              } },
+            bench::ModoReplicar() });
 }

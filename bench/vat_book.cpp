@@ -7,6 +7,7 @@
 //
 //     bash scripts/bench.sh vat_book [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -17,11 +18,9 @@
 #include "session/usuarios.h"
 #include "taxbooks/exportacionlibroiva.h"
 #include "taxbooks/librolivarpt.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -34,28 +33,15 @@ namespace {
 using bench::lecturaPlana;
 using bench::ms;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 10, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("blibroiva"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 2, 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                       "VALUES (1, %1, 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidadIva(db, kEntidad, 2);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // Invoices A and B, purchase invoices A; one in twenty in dollars, one in fifty annulled,
     // one in a hundred deleted; a year of dates.
@@ -173,9 +159,7 @@ int main(int argc, char **argv)
         libro.push_back(l);
         planilla.push_back(x);
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = bench::median(plano), ml = bench::median(libro), mx = bench::median(planilla);
     std::printf("VAT books of sales and purchases over %d vouchers (%d pages laid out):\n", rows,
         paginas / 3);
@@ -187,4 +171,11 @@ int main(int argc, char **argv)
     std::printf("ratio workbook/plain: %.2f\n", mx / mp);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -6,6 +6,7 @@
 //
 //     bash scripts/bench.sh voucher_listing [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzfechas.h"
@@ -15,11 +16,9 @@
 #include "reports/impagosrpt.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -31,28 +30,15 @@ namespace {
 using bench::lecturaPlana;
 using bench::ms;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 10, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("blistado"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 2, 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                       "VALUES (1, %1, 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidadIva(db, kEntidad, 2);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // 500 customers and 10 sellers.
     bench::run(db,
@@ -110,9 +96,7 @@ int main(int argc, char **argv)
         paginasImp = bench::ArmarReporte(dImpagos, checksum);
         armadoImp.push_back(ms(t));
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = bench::median(plano), ma = bench::median(armado);
     const double mpi = bench::median(planoImp), mai = bench::median(armadoImp);
     std::printf("Voucher listing over %d vouchers of one year (%d pages):\n", rows, paginas);
@@ -125,4 +109,11 @@ int main(int argc, char **argv)
     std::printf("ratio unpaid/plain: %.2f\n", mai / mpi);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

@@ -7,13 +7,12 @@
 //
 //     build/bench/bench_voucher_numbering [saves]
 
+#include "bench/arranque.h"
+#include "bench/basebench.h"
 #include "bench/procesos.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
-#include "session/catalogoscripts.h"
-#include "session/creacionbase.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
@@ -21,10 +20,8 @@
 #include "vouchers/numeracion/numeracionnucleo.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -150,53 +147,17 @@ int conexion(const QStringList &a)
 // The work over n connections, each a process; the milliseconds, -1 when an item failed.
 double enProcesos(const QString &base, int n, int total, const char *trabajo)
 {
-    static QTemporaryDir dir;
-    static int corrida = 0;
-    const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
-    std::vector<QStringList> argumentos;
-    for (int k = 0; k < n; ++k)
-        argumentos.push_back({ QStringLiteral("--conexion"), base, QString::fromLatin1(trabajo),
-            QString::number(n), QString::number(k), QString::number(total), largada });
-    return bench::CorrerProcesos(argumentos, largada).ms;
+    return bench::EnPuestos(n, [&](int k) {
+        return QStringList { QStringLiteral("--conexion"), base, QString::fromLatin1(trabajo),
+            QString::number(n), QString::number(k), QString::number(total) };
+    });
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
-    if (args.size() > 7 && args[1] == QLatin1String("--conexion"))
-        return conexion(args);
-    const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 5000;
-    if (!testsupport::serverParams().valid()) {
-        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
-        return 2;
-    }
-    const QString kz = testsupport::ensureKzTables();
-    if (!kz.isEmpty()) {
-        std::fprintf(stderr, "kztables: %s\n", qPrintable(kz));
-        return 2;
-    }
-    const QString base = testsupport::uniqueDatabaseName(QStringLiteral("bnum"));
-    {
-        QSqlDatabase a = testsupport::openServerConnection(QStringLiteral("admin"));
-        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        QString error;
-        if (!CrearBaseEmpresa(a, base, catalogo, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 2;
-        }
-        a.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-
-    CrearDtMod();
-    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
+    const int total = bench::Argumento(args, 1, 100, 5000);
+    const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bnum"));
+    if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     InicializarTiposComprobantes(1, false, true);
@@ -237,9 +198,7 @@ int main(int argc, char **argv)
         errores[k][2] = desvios();
     }
 
-    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
 
     auto tasa = [total](double m) { return m > 0 ? total / (m / 1000.0) : 0.0; };
     std::printf("numbered saves: %d per run\n", total);
@@ -254,4 +213,11 @@ int main(int argc, char **argv)
             razon(k, 0, 1), tasa(ms[k][2]), razon(k, 0, 2), errores[k][0], errores[k][1],
             errores[k][2], ms[k][0] < 0 || ms[k][1] < 0 || ms[k][2] < 0 ? " FAILURES" : "");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion, { { "--conexion", 7, conexion } });
 }

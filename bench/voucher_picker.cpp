@@ -5,6 +5,7 @@
 //
 //     bash scripts/bench.sh voucher_picker [rows]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -12,12 +13,10 @@
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
-#include "tests/support/arranqueprueba.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -33,28 +32,15 @@ namespace {
 using bench::lecturaPlana;
 using bench::median;
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rows = bench::Argumento(args, 1, 1, 100000);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bpick"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 20111111112001;
-    bench::run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    bench::run(db,
-        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, "
-                       "Nombre, Estado) VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     bench::run(db,
         QStringLiteral(
@@ -118,9 +104,7 @@ int main(int argc, char **argv)
             seleccion.push_back(t.nsecsElapsed() / 1e6);
         }
     }
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
+    bench::BorrarBaseEmpresa(db, base);
     const double mp = median(plano), mpp = median(planoPropio), mk = median(picker),
                  ms = median(seleccion);
     std::printf("voucher picker over %d ids (median of 5):\n", rows);
@@ -134,4 +118,11 @@ int main(int argc, char **argv)
         "select all and read the selection sums: %.1f ms (ratio to plain %.2f)\n", ms, ms / mp);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion);
 }

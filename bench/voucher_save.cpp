@@ -11,17 +11,16 @@
 //
 //     build/bench/bench_voucher_save [vouchers per workstation]
 
+#include "bench/arranque.h"
 #include "bench/basebench.h"
 #include "bench/reproduccion.h"
 #include "foundation/dtmod.h"
 #include "platform/db/databaseerror.h"
-#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/sentenciassesion.h"
 #include "tests/vouchers/grabacioncompleta.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <vector>
 
@@ -103,23 +102,11 @@ int puesto(const QString &base, int cada, int lineas, int articulo, int ptoVta, 
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Medicion(const QStringList &args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::ArrancarProcesoPrueba();
-    const QStringList args = app.arguments();
     // --puesto base cada lineas articulo ptovta empresa largada
-    if (args.size() > 8 && args[1] == QLatin1String("--puesto"))
-        return puesto(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt(), args[6].toInt(),
-            args[7].toInt(), args[8]);
-    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
-        return bench::Replicar(args[2], args[3], args[4].toInt(), args[5]);
 
-    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 100;
+    const int cada = bench::Argumento(args, 1, 5, 100);
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bcompl"));
     if (base.isEmpty())
         return 2;
@@ -150,4 +137,17 @@ int main(int argc, char **argv)
                 QString::number(d.nadaCompartido ? 40 + p : 77) };
         });
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Principal(argc, argv, Medicion,
+        { { "--puesto", 8,
+              [](const QStringList &args) {
+                  return puesto(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt(),
+                      args[6].toInt(), args[7].toInt(), args[8]);
+              } },
+            bench::ModoReplicar() });
 }
