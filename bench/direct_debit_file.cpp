@@ -33,7 +33,9 @@ int Medicion(const QStringList &args)
     constexpr qint64 kEntidad = 5;
     QTemporaryDir dir;
     bench::SembrarEntidad(db, kEntidad);
-    bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
+    // The seed makes 500 customers whatever the number of rows.
+    bench::run(db,
+        QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(std::max(rows, 500) + 10));
     // 500 customers with a valid CBU, one instalment each row, due on one of 28 days.
     bench::run(db,
         QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, "
