@@ -22,8 +22,6 @@
 
 namespace {
 
-void sinParametros(platform::Query &) { }
-
 TImporte corte2(const TImporte &x)
 {
     return importes::TruncarDecimales(2, x);
@@ -126,9 +124,9 @@ const char *const kTodasRetenciones[] = { TablasConformacion::RetIva, TablasConf
 // and also same bank and drawer: cheques of two banks are two cheques) one stays.
 void depurarCheques()
 {
-    const auto ejecutar = [](const QStringList &sql) { EjecutarDtMod(sql, sinParametros); };
-    ejecutar({ QStringLiteral("DELETE FROM CobroConfCheques WHERE (NroCheque IS NULL) OR "
-                              "(TRIM(NroCheque) = '') OR (Importe IS NULL) OR (Importe = 0)") });
+    EjecutarDtMod(
+        { QStringLiteral("DELETE FROM CobroConfCheques WHERE (NroCheque IS NULL) OR "
+                         "(TRIM(NroCheque) = '') OR (Importe IS NULL) OR (Importe = 0)") });
     const QString grupo = QStringLiteral(
         "FechaDeposito, NroCheque, Importe, IFNULL(Id_EntidadBancaria, 0), IFNULL(Id_Banco, 0), "
         "IFNULL(FirmanteCuit, '')");
@@ -143,15 +141,17 @@ void depurarCheques()
         "Id_Fila, Id_Cheque, FechaDeposito, Id_EntidadBancaria, Id_Banco, "
         "CodigoBanco, Id_Chequera, NroInterno, NroCheque, Divisa, Importe, Clase, ClaseNombre, "
         "EsPropio, EsNoALaOrden, FirmanteNombre, FirmanteCuit, ImagenFrente, ImagenDorso");
-    ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CobroConfChequesUnicos LIKE "
-                              "CobroConfCheques") });
-    ejecutar({ QStringLiteral("DELETE FROM CobroConfChequesUnicos") });
-    ejecutar({ QStringLiteral("INSERT INTO CobroConfChequesUnicos SELECT %1 FROM (SELECT C.*, "
-                              "ROW_NUMBER() OVER (PARTITION BY %2) AS Rn FROM CobroConfCheques C) "
-                              "R WHERE R.Rn = 1")
-                   .arg(columnas, grupo) });
-    ejecutar({ QStringLiteral("DELETE FROM CobroConfCheques") });
-    ejecutar(
+    EjecutarDtMod(
+        { QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CobroConfChequesUnicos LIKE "
+                         "CobroConfCheques") });
+    EjecutarDtMod({ QStringLiteral("DELETE FROM CobroConfChequesUnicos") });
+    EjecutarDtMod(
+        { QStringLiteral("INSERT INTO CobroConfChequesUnicos SELECT %1 FROM (SELECT C.*, "
+                         "ROW_NUMBER() OVER (PARTITION BY %2) AS Rn FROM CobroConfCheques C) "
+                         "R WHERE R.Rn = 1")
+                .arg(columnas, grupo) });
+    EjecutarDtMod({ QStringLiteral("DELETE FROM CobroConfCheques") });
+    EjecutarDtMod(
         { QStringLiteral("INSERT INTO CobroConfCheques SELECT * FROM CobroConfChequesUnicos") });
 }
 
@@ -277,9 +277,8 @@ void TConformacionCobro::CrearTablasTrabajo()
         sentencias = QStringList { QStringLiteral("BEGIN NOT ATOMIC ")
             + sentencias.join(QStringLiteral("; ")) + QStringLiteral("; END") };
     for (const QString &sql : std::as_const(sentencias))
-        if (!EjecutarDtMod({ sql }, sinParametros))
-            throw platform::DatabaseError(
-                QStringLiteral("No se pudieron preparar las tablas de la operación."));
+        EjecutarDtModOLanzar(
+            { sql }, {}, QStringLiteral("No se pudieron preparar las tablas de la operación."));
 }
 
 void TConformacionCobro::RecalcularTotales()

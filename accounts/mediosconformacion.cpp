@@ -15,11 +15,7 @@
 
 namespace {
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &params)
-{
-    if (!EjecutarDtMod(sql, params))
-        throw platform::DatabaseError(QStringLiteral("No se pudo agregar el medio de pago."));
-}
+const QString kNoSeAgrego = QStringLiteral("No se pudo agregar el medio de pago.");
 
 QString lista(const QString &sql)
 {
@@ -79,20 +75,22 @@ QString IdsNotasCreditoDisponibles(qint32 idEmpresa)
 
 void AgregarNotaCreditoConformacion(const TRComprobante &nc)
 {
-    ejecutar({ QStringLiteral("INSERT INTO CobroConfNotasCredito (Fecha, IdCompNC, "
-                              "NombreCompletoComp, Importe) VALUES (:f, :id, :n, :i)") },
+    EjecutarDtModOLanzar(
+        { QStringLiteral("INSERT INTO CobroConfNotasCredito (Fecha, IdCompNC, "
+                         "NombreCompletoComp, Importe) VALUES (:f, :id, :n, :i)") },
         [&](platform::Query &q) {
             FechaParam(q.paramByName(QStringLiteral("f")), nc.Fecha);
             q.paramByName(QStringLiteral("id")).setAsInteger(nc.IdComprobante);
             q.paramByName(QStringLiteral("n"))
                 .setAsString(GetNombreAbrevYNroComprobante(nc.IdComprobante).left(120));
             ImporteParam(q.paramByName(QStringLiteral("i")), nc.Total.Abs());
-        });
+        },
+        kNoSeAgrego);
 }
 
 void AgregarChequeConformacion(const TChequeConformacion &ch)
 {
-    ejecutar(
+    EjecutarDtModOLanzar(
         { QStringLiteral("INSERT INTO CobroConfCheques (Id_Cheque, FechaDeposito, "
                          "Id_EntidadBancaria, Id_Banco, CodigoBanco, Id_Chequera, NroInterno, "
                          "NroCheque, Divisa, Importe, Clase, ClaseNombre, "
@@ -120,7 +118,8 @@ void AgregarChequeConformacion(const TChequeConformacion &ch)
             p("no").setAsInteger(ch.EsNoALaOrden ? 1 : 0);
             p("fc").setAsString(ch.FirmanteCuit.left(20));
             p("fn").setAsString(ch.FirmanteNombre.left(40));
-        });
+        },
+        kNoSeAgrego);
 }
 
 bool ChequeEnConformacion(qint64 idCheque)

@@ -119,16 +119,12 @@ void leer(const platform::Query &q, const QStringList &cols, TFilaRetencion &f)
     }
 }
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &params)
-{
-    if (!EjecutarDtMod(sql, params))
-        throw platform::DatabaseError(QStringLiteral("No se pudo guardar la retención."));
-}
+const QString kNoSeGuardo = QStringLiteral("No se pudo guardar la retención.");
 
 void borrarTabla(const char *tabla)
 {
-    ejecutar(
-        { QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) }, [](platform::Query &) {});
+    EjecutarDtModOLanzar(
+        { QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) }, {}, kNoSeGuardo);
 }
 
 QString montoMensaje(const TImporte &importe)
@@ -191,16 +187,16 @@ void GuardarFilaRetencion(const char *tabla, TFilaRetencion &f)
         QStringList asignaciones;
         for (const QString &c : cols)
             asignaciones << c + QStringLiteral(" = :") + c;
-        ejecutar({ QStringLiteral("UPDATE %1 SET ").arg(QLatin1String(tabla))
-                         + asignaciones.join(QStringLiteral(", ")),
-                     QStringLiteral("WHERE Id_Fila = :fila") },
-            params);
+        EjecutarDtModOLanzar({ QStringLiteral("UPDATE %1 SET ").arg(QLatin1String(tabla))
+                                     + asignaciones.join(QStringLiteral(", ")),
+                                 QStringLiteral("WHERE Id_Fila = :fila") },
+            params, kNoSeGuardo);
         return;
     }
-    ejecutar({ QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                     .arg(QLatin1String(tabla), cols.join(QStringLiteral(", ")),
-                         cols.join(QStringLiteral(", :"))) },
-        params);
+    EjecutarDtModOLanzar({ QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                                 .arg(QLatin1String(tabla), cols.join(QStringLiteral(", ")),
+                                     cols.join(QStringLiteral(", :"))) },
+        params, kNoSeGuardo);
     auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID() AS Id") });
     q->open();
     f.IdFila = EnteroCampo(*q, "Id");
@@ -208,8 +204,10 @@ void GuardarFilaRetencion(const char *tabla, TFilaRetencion &f)
 
 void EliminarFilaRetencion(const char *tabla, qint64 idFila)
 {
-    ejecutar({ QStringLiteral("DELETE FROM %1 WHERE Id_Fila = :fila").arg(QLatin1String(tabla)) },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("fila")).setAsInteger(idFila); });
+    EjecutarDtModOLanzar(
+        { QStringLiteral("DELETE FROM %1 WHERE Id_Fila = :fila").arg(QLatin1String(tabla)) },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("fila")).setAsInteger(idFila); },
+        kNoSeGuardo);
 }
 
 std::vector<TFilaRetencion> FilasRetencion(const char *tabla)

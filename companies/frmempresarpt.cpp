@@ -60,12 +60,6 @@ Band &bandaDatos(Report &r, const QString &titulo, const QList<QPair<QString, QS
     return b;
 }
 
-// "dd/MM/yyyy"; empty without a date.
-QString diaMesAnio(TDateTime fecha)
-{
-    return FechaAQDate(fecha).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // Decimal text as the sheet prints it: a comma and two decimals, the rest dropped.
 QString dosDecimales(const QString &t)
 {
@@ -153,7 +147,7 @@ bool ArmarDatosEmpresa(
         { { QStringLiteral("Razón Social / Nombre :"), TextoCampo(e, "Nombre").trimmed() },
             { QStringLiteral("Condición IVA :"), TextoCampo(e, "CondIVA").trimmed() },
             { QStringLiteral("Tipo Doc. y Nro. :"), TextoCampo(e, "CUIT").trimmed() },
-            { QStringLiteral("Fecha de Alta :"), diaMesAnio(FechaCampo(e, "FechaCreacion")) },
+            { QStringLiteral("Fecha de Alta :"), FechaDDMMAAAA(FechaCampo(e, "FechaCreacion")) },
             { QStringLiteral("Categoría :"), TextoCampo(e, "Categoria").trimmed() },
             { QStringLiteral("Domicilio :"),
                 unir({ TextoCampo(e, "Direccion").trimmed(), TextoCampo(e, "Localidad").trimmed(),
@@ -162,7 +156,7 @@ bool ArmarDatosEmpresa(
                 unir({ TextoCampo(e, "Telefono").trimmed(), TextoCampo(e, "Telefono2").trimmed(),
                     TextoCampo(e, "Telefono3").trimmed() }) },
             { QStringLiteral("E-Mail :"), TextoCampo(e, "Email").trimmed() },
-            { QStringLiteral("Fecha Ult.Mov. :"), diaMesAnio(FechaCampo(e, "FechaUltimaOper")) },
+            { QStringLiteral("Fecha Ult.Mov. :"), FechaDDMMAAAA(FechaCampo(e, "FechaUltimaOper")) },
             { QStringLiteral("Contacto :"),
                 unir({ TextoCampo(e, "Contacto").trimmed(),
                     TextoCampo(e, "Contacto2").trimmed() }) },
@@ -175,14 +169,15 @@ bool ArmarDatosEmpresa(
             && TextoCampo(a, "NombrePaterno").trimmed().isEmpty()
             && TextoCampo(a, "NombreMaterno").trimmed().isEmpty()))
         bandaDatos(r, QStringLiteral("Datos Personales"),
-            { { QStringLiteral("Fecha de Nacimiento :"), diaMesAnio(FechaCampo(a, "FNacimiento")) },
+            { { QStringLiteral("Fecha de Nacimiento :"),
+                  FechaDDMMAAAA(FechaCampo(a, "FNacimiento")) },
                 { QStringLiteral("Nacionalidad :"), TextoCampo(a, "Nac").trimmed() },
                 { QStringLiteral("Nombre Materno :"), TextoCampo(a, "NombreMaterno").trimmed() },
                 { QStringLiteral("Fecha de Nacimiento Materno :"),
-                    diaMesAnio(FechaCampo(a, "FNacimientoMaterno")) },
+                    FechaDDMMAAAA(FechaCampo(a, "FNacimientoMaterno")) },
                 { QStringLiteral("Nombre Paterno :"), TextoCampo(a, "NombrePaterno").trimmed() },
                 { QStringLiteral("Fecha de Nacimiento Paterno :"),
-                    diaMesAnio(FechaCampo(a, "FNacimientoPaterno")) },
+                    FechaDDMMAAAA(FechaCampo(a, "FNacimientoPaterno")) },
                 { QStringLiteral("Estado Civil :"), TextoCampo(a, "EstadoCivil").trimmed() } });
     if (!situacion.isEmpty())
         bandaDatos(r, QStringLiteral("Datos Laborales"),
@@ -201,7 +196,7 @@ bool ArmarDatosEmpresa(
                     TextoCampo(a, "LaboralCompaniaCUIT").trimmed() },
                 { QStringLiteral("Nro. Legajo :"), TextoCampo(a, "LaboralNroLegajo").trimmed() },
                 { QStringLiteral("Fecha de Ingreso :"),
-                    diaMesAnio(FechaCampo(a, "LaboralFIngreso")) },
+                    FechaDDMMAAAA(FechaCampo(a, "LaboralFIngreso")) },
                 { QStringLiteral("Antigüedad :"), TextoCampo(a, "LaboralAntiguedad").trimmed() },
                 { QStringLiteral("Remuneración Total :"),
                     dosDecimales(TextoCampo(a, "LaboralRemuTotal").trimmed()) },
@@ -225,7 +220,7 @@ bool ArmarDatosEmpresa(
                 { QStringLiteral("Tipo de Actividad :"),
                     TextoCampo(a, "LaboralAutoTipoActividad").trimmed() },
                 { QStringLiteral("Establecido desde :"),
-                    diaMesAnio(FechaCampo(a, "LaboralAutoInicAct")) },
+                    FechaDDMMAAAA(FechaCampo(a, "LaboralAutoInicAct")) },
                 { QStringLiteral("Ramo o Profesión :"),
                     TextoCampo(a, "LaboralAutoRamoProf").trimmed() },
                 { QStringLiteral("Ingreso Mensual :"),

@@ -20,6 +20,7 @@
 
 class QAction;
 class QObject;
+class TImporte;
 
 namespace platform {
 class Dataset;
@@ -107,6 +108,8 @@ bool UsaListasPreciosEspeciales();
 
 int GetDecimalesImporte();
 QString GetMascaraImporte();
+// An amount with the amount mask ("1.234,50"), as screens and reports show it.
+QString ImporteConMascara(const TImporte &importe);
 int GetDecimalesPrecios();
 QString GetMascaraPrecio();
 int GetDecimalesUnidades();

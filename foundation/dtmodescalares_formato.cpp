@@ -46,6 +46,11 @@ QString GetMascaraImporte()
     return mascara(GetDecimalesImporte());
 }
 
+QString ImporteConMascara(const TImporte &importe)
+{
+    return FormatearNumero(GetMascaraImporte(), importe);
+}
+
 int GetDecimalesPrecios()
 {
     return decimalSucursal("DecimalesPrecios");

@@ -285,6 +285,16 @@ QString FechaATexto(bool conGuiones, TDateTime fecha)
     return dos(f.day()) + dos(f.month()) + anio;
 }
 
+QString FechaConFormato(TDateTime fecha, const QString &formato)
+{
+    return FechaAQDate(fecha).toString(formato);
+}
+
+QString FechaDDMMAAAA(TDateTime fecha)
+{
+    return FechaConFormato(fecha, QStringLiteral("dd/MM/yyyy"));
+}
+
 QString HoraATexto(bool conSeparador, TDateTime hora)
 {
     const qint64 s = msDelDia(hora) / 1000;

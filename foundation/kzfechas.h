@@ -42,6 +42,10 @@ QString NombreMesAbreviado(TDateTime fecha);
 QString NombreDiaSemanaFecha(bool abreviado, TDateTime fecha);
 QString FechaEnLetras(TDateTime fecha);
 QString FechaATexto(bool conGuiones, TDateTime fecha);
+// The date in a QDate format ("dd/MM/yy", "yyyyMMdd"); empty for no date.
+QString FechaConFormato(TDateTime fecha, const QString &formato);
+// The date as screens, reports and mails show it: "dd/MM/yyyy"; empty for no date.
+QString FechaDDMMAAAA(TDateTime fecha);
 QString HoraATexto(bool conSeparador, TDateTime hora);
 // Throws EConvertError for an impossible date.
 TDateTime FechaDeTextoAAAAMMDD(const QString &texto);

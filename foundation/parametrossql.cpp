@@ -36,7 +36,8 @@ bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Qu
         return false;
     try {
         auto q = ConsultaDtMod(sql);
-        parametros(*q);
+        if (parametros)
+            parametros(*q);
         q->execSql();
         return true;
     } catch (const platform::DatabaseError &e) {
@@ -48,6 +49,13 @@ bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Qu
         }
         return false;
     }
+}
+
+void EjecutarDtModOLanzar(const QStringList &sql,
+    const std::function<void(platform::Query &)> &parametros, const QString &mensaje)
+{
+    if (!EjecutarDtMod(sql, parametros))
+        throw platform::DatabaseError(mensaje);
 }
 
 int EjecutarEnUnidad(

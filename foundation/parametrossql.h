@@ -35,8 +35,12 @@ platform::Query *CrearConsultaDtMod(QObject *padre, const char *nombre);
 // Runs one write on the main connection with the values parametros binds. False without a
 // connection or on a server error, which is logged; with queHacia ("No se pudo grabar la
 // Entidad") it is logged as "queHacia: error" and also shown to the user.
-bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
-    const QString &queHacia = {});
+bool EjecutarDtMod(const QStringList &sql,
+    const std::function<void(platform::Query &)> &parametros = {}, const QString &queHacia = {});
+// As EjecutarDtMod (the server's error logged), but a failure throws platform::DatabaseError
+// holding mensaje, the text the user reads, so that the caller's unit rolls back.
+void EjecutarDtModOLanzar(const QStringList &sql,
+    const std::function<void(platform::Query &)> &parametros, const QString &mensaje);
 // Runs one statement of a unit of work with the values parametros binds. Any failure (no
 // connection, a server error) throws platform::DatabaseError, so that the open unit rolls back
 // and the caller's caller reports it. The rows the statement affected.

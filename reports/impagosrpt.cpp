@@ -24,11 +24,6 @@ QString singularVendedor()
     return GetNombreClaseEmpresa(ClasesEmpresa(QStringLiteral("V"))).trimmed();
 }
 
-QString fechaTitulo(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 bool todasLasClases(const SetOfClasesEmpresas &c)
 {
     return c.vacio() || c == ClasesEmpresa(QStringLiteral("*"));
@@ -286,8 +281,8 @@ TDescripcionGrilla DescripcionImpagos(const TParametrosImpagos &p)
     if (p.IdZona != 0)
         ambos(QStringLiteral(" Zona :") + codigoZona(p.IdZona));
     if (p.FDesde != 0)
-        ambos(QStringLiteral(" desde ") + fechaTitulo(p.FDesde) + QStringLiteral(" al ")
-            + fechaTitulo(p.FHasta));
+        ambos(QStringLiteral(" desde ") + FechaDDMMAAAA(p.FDesde) + QStringLiteral(" al ")
+            + FechaDDMMAAAA(p.FHasta));
     d.Titulo = titulo;
     d.TituloEtiqueta = etiqueta;
     return d;

@@ -64,11 +64,6 @@ Label *etiqueta(Band &b, const QString &nombre, const QString &texto, QRectF rec
     return l;
 }
 
-QString textoImporte(const TImporte &v)
-{
-    return FormatearNumero(GetMascaraImporte(), v);
-}
-
 QString textoFecha(TDateTime f)
 {
     return FechaAQDate(f).toString(QStringLiteral("dd-MM-yyyy"));
@@ -87,7 +82,7 @@ QString textoCelda(const platform::Field *f)
     switch (f->kind()) {
     case platform::FieldKind::Decimal:
     case platform::FieldKind::Float:
-        return textoImporte(TImporte::Parse(f->asDecimal()).value_or(TImporte()));
+        return ImporteConMascara(TImporte::Parse(f->asDecimal()).value_or(TImporte()));
     case platform::FieldKind::Date:
         return f->asDate().toString(QStringLiteral("dd/MM/yyyy"));
     case platform::FieldKind::DateTime:
@@ -419,7 +414,7 @@ std::vector<TLineaLIVA> ArmarLineasLIVA(
                 l.Celdas[qsizetype(c)].clear();
             for (size_t t = 0; t < totaliza.size(); ++t)
                 if (campos[totaliza[t]]) // an unknown field stays an empty column
-                    l.Celdas[qsizetype(totaliza[t])] = textoImporte(l.Importes[t]);
+                    l.Celdas[qsizetype(totaliza[t])] = ImporteConMascara(l.Importes[t]);
         } else if (a.Estado == kAnulado) {
             l.Anulado = true;
             for (auto &v : l.Importes)
@@ -479,7 +474,7 @@ std::vector<QStringList> leerResumen(const QStringList &sql, const QString &capt
     if (totales) {
         totales->clear();
         for (const TImporte &v : suma)
-            *totales << textoImporte(v);
+            *totales << ImporteConMascara(v);
     }
     return r;
 }

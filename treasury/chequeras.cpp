@@ -27,11 +27,6 @@ platform::Param &param(platform::Query &q, const char *nombre)
     return q.paramByName(QLatin1String(nombre));
 }
 
-void ejecutar(const QString &sql)
-{
-    EjecutarDtMod({ sql }, [](platform::Query &) {});
-}
-
 QSet<QString> lista(const QString &comas)
 {
     QSet<QString> r;
@@ -182,12 +177,12 @@ bool EliminarChequera(qint32 idChequera)
 
 void ArmarTMPChqChequera(qint32 idChequera)
 {
-    ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TMPChqChequera"));
-    ejecutar(QStringLiteral(
+    EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TMPChqChequera") });
+    EjecutarDtMod({ QStringLiteral(
         "CREATE TEMPORARY TABLE TMPChqChequera SELECT Id_Cheque, Id_Chequera, NroInterno, "
         "CodigoRecibidoDe, RecibidoDe, CodigoEntregadoA, EntregadoA, FechaDeposito, Importe, "
         "CodigoBanco, NroCheque, FechaRecibido, FechaEgreso, "
-        "CAST(GetNombreEstado(Estado) AS CHAR(20)) AS EstadoStr FROM Cheques LIMIT 0"));
+        "CAST(GetNombreEstado(Estado) AS CHAR(20)) AS EstadoStr FROM Cheques LIMIT 0") });
     TRChequera ch;
     if (idChequera == 0 || !CargarChequera(idChequera, ch))
         return;
@@ -197,9 +192,9 @@ void ArmarTMPChqChequera(qint32 idChequera)
         QStringList filas;
         for (qint64 k = n; k <= hasta && k < n + kFilasPorInsert; ++k)
             filas << QStringLiteral("(%1, '%2', 'Disponible')").arg(idChequera).arg(k);
-        ejecutar(QStringLiteral("INSERT INTO TMPChqChequera (Id_Chequera, NroCheque, EstadoStr) "
-                                "VALUES ")
-            + filas.join(u','));
+        EjecutarDtMod({ QStringLiteral("INSERT INTO TMPChqChequera (Id_Chequera, NroCheque, "
+                                       "EstadoStr) VALUES ")
+            + filas.join(u',') });
     }
     EjecutarDtMod(
         { QStringLiteral("UPDATE TMPChqChequera T, Cheques C SET T.Id_Cheque = C.Id_Cheque, "

@@ -19,11 +19,6 @@ namespace {
 // Cheques of the current entity, neither annulled nor deleted.
 constexpr TFiltroSistema kFiltroCheques = 0x61;
 
-QString corta(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // The legal number of a voucher from its point-of-sale and number columns.
 QString legal(const char *suc, const char *nro)
 {
@@ -50,7 +45,7 @@ QString adicionTitulo(const TParamChequesRpt &p)
     const QString empresa = p.E.Codigo.trimmed() + QStringLiteral(") ") + p.E.Nombre.trimmed();
     switch (p.Tipo) {
     case ChqRptEnCarteraAFecha:
-        return QStringLiteral(" en Cartera a Fecha ") + corta(p.Desde);
+        return QStringLiteral(" en Cartera a Fecha ") + FechaDDMMAAAA(p.Desde);
     case ChqRptDeEmpresa:
         return (p.PorFechaDeposito ? QStringLiteral(" por Depósito de la Empresa (")
                                    : QStringLiteral(" recibidos de la Empresa ("))
@@ -177,8 +172,8 @@ TDescripcionGrilla DescripcionChequesRpt(const TParamChequesRpt &p)
     QString etiqueta
         = cartera ? QStringLiteral("Cheques en Cartera") : QStringLiteral("Histórico de Cheques");
     const QString adicion = adicionTitulo(p)
-        + (conRango(k) ? QStringLiteral(" entre el ") + corta(p.Desde) + QStringLiteral(" y ")
-                    + corta(p.Hasta)
+        + (conRango(k) ? QStringLiteral(" entre el ") + FechaDDMMAAAA(p.Desde)
+                    + QStringLiteral(" y ") + FechaDDMMAAAA(p.Hasta)
                        : QString());
     d.Titulo = titulo + adicion;
     d.TituloEtiqueta = etiqueta + adicion;
@@ -300,7 +295,7 @@ TDescripcionGrilla DescripcionRiesgoCheques(const TParamRiesgoCheques &p)
 
     TDescripcionGrilla d;
     d.Titulo = QStringLiteral("Riesgo Fianciero Cheques por Fecha Depósito entre el entre el ")
-        + corta(p.Desde) + QStringLiteral(" y ") + corta(p.Hasta);
+        + FechaDDMMAAAA(p.Desde) + QStringLiteral(" y ") + FechaDDMMAAAA(p.Hasta);
     d.TituloEtiqueta = d.Titulo;
     d.NombreArchivo = QStringLiteral("Riesgo Financiero de Cheques");
     d.Apaisado = true;

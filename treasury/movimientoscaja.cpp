@@ -24,11 +24,6 @@ QString corta(TDateTime f)
     return FechaAQDate(f).toString(QStringLiteral("dd-MM-yy"));
 }
 
-QString monto(const TImporte &v)
-{
-    return FormatearNumero(GetMascaraImporte(), v);
-}
-
 void rango(platform::Query &q, TDateTime desde, TDateTime hasta)
 {
     FechaParam(q.paramByName(QStringLiteral("desde")), desde);
@@ -52,7 +47,7 @@ template <class F> void recorrer(platform::Dataset &q, F &&fila)
 QString montoNoCero(const platform::Dataset &q, const char *columna)
 {
     const TImporte v = ImporteCampo(q, columna);
-    return v.EsCero() ? QString() : monto(v);
+    return v.EsCero() ? QString() : ImporteConMascara(v);
 }
 
 QString fechaCorta(const platform::Dataset &q, const char *columna)
@@ -249,7 +244,7 @@ void ImprimirCajaMovimientos(platform::Dataset &q, const QString &titulo)
         filas->push_back(f);
         l.filas.push_back({ fechaCorta(q, "Fecha"), TextoCampo(q, "Hora").left(5),
             TextoCampo(q, "Detalle"), TextoCampo(q, "ModoPagoSTR"), TextoCampo(q, "DetalleSTR"),
-            montoNoCero(q, "EntroPesos"), montoNoCero(q, "SalioPesos"), monto(saldo),
+            montoNoCero(q, "EntroPesos"), montoNoCero(q, "SalioPesos"), ImporteConMascara(saldo),
             (TextoCampo(q, "TipoCompOriSTR") + QLatin1Char(' ') + TextoCampo(q, "NroCompOriStr"))
                 .trimmed(),
             TextoCampo(q, "DivisaStr"), TextoCampo(q, "RubroSTR"), TextoCampo(q, "CodEmpreOri"),
@@ -258,7 +253,8 @@ void ImprimirCajaMovimientos(platform::Dataset &q, const QString &titulo)
     l.resumen = QStringLiteral("Cantidad de Movimientos : %1    Entró : %2    Salió : %3    "
                                "Saldo : %4")
                     .arg(filas->size())
-                    .arg(monto(total.Ingresos), monto(total.Egresos), monto(saldo));
+                    .arg(ImporteConMascara(total.Ingresos), ImporteConMascara(total.Egresos),
+                        ImporteConMascara(saldo));
     Report r;
     ArmarListadoColumnas(l, r);
 
@@ -288,10 +284,12 @@ void ImprimirCajaMovimientos(platform::Dataset &q, const QString &titulo)
                 saldoPagina = f.saldo;
             }
             if (n > 0)
-                (*paginas)[p] = QStringLiteral("Cantidad de Comprobantes por Página : %1    "
-                                               "Entró : %2    Salió : %3    Saldo : %4")
-                                    .arg(n)
-                                    .arg(monto(t.Ingresos), monto(t.Egresos), monto(saldoPagina));
+                (*paginas)[p]
+                    = QStringLiteral("Cantidad de Comprobantes por Página : %1    "
+                                     "Entró : %2    Salió : %3    Saldo : %4")
+                          .arg(n)
+                          .arg(ImporteConMascara(t.Ingresos), ImporteConMascara(t.Egresos),
+                              ImporteConMascara(saldoPagina));
         }
     };
     auto *totales = pie->add<Label>();
@@ -326,9 +324,9 @@ void ImprimirGastosDeRubro(platform::Dataset &q, const QString &titulo)
     recorrer(q, [&] {
         total += ImporteCampo(q, "Importe");
         l.filas.push_back({ fechaCorta(q, "Fecha"), TextoCampo(q, "Descripcion"),
-            monto(ImporteCampo(q, "Importe")), TextoCampo(q, "DivisaStr") });
+            ImporteConMascara(ImporteCampo(q, "Importe")), TextoCampo(q, "DivisaStr") });
     });
-    l.resumen = QStringLiteral("Total Importe : ") + monto(total);
+    l.resumen = QStringLiteral("Total Importe : ") + ImporteConMascara(total);
     Report r;
     ArmarListadoColumnas(l, r);
     MostrarListado(r);
@@ -347,12 +345,12 @@ void ImprimirTotalesPorRubros(platform::Dataset &q, const QString &titulo)
         columna("TotalEgresos", "Egresos", 590, 120, true) };
     TTotalesCaja t = SumarColumnas(q, "TotalIngresos", "TotalEgresos");
     recorrer(q, [&] {
-        l.filas.push_back(
-            { TextoCampo(q, "Codigo"), TextoCampo(q, "Nombre"), TextoCampo(q, "DivisaStr"),
-                monto(ImporteCampo(q, "TotalIngresos")), monto(ImporteCampo(q, "TotalEgresos")) });
+        l.filas.push_back({ TextoCampo(q, "Codigo"), TextoCampo(q, "Nombre"),
+            TextoCampo(q, "DivisaStr"), ImporteConMascara(ImporteCampo(q, "TotalIngresos")),
+            ImporteConMascara(ImporteCampo(q, "TotalEgresos")) });
     });
     l.resumen = QStringLiteral("Total Importe : Ingresos %1    Egresos %2")
-                    .arg(monto(t.Ingresos), monto(t.Egresos));
+                    .arg(ImporteConMascara(t.Ingresos), ImporteConMascara(t.Egresos));
     Report r;
     ArmarListadoColumnas(l, r);
     MostrarListado(r);

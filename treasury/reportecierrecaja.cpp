@@ -64,11 +64,6 @@ struct TRenglon
     QStringList celdas; // Fecha, Hora, Comprobante, Empresa, Concepto, Extra, Importe
 };
 
-QString monto(const TImporte &v)
-{
-    return FormatearNumero(GetMascaraImporte(), v);
-}
-
 // The rows of one section of the period (the closing's, or the open one).
 TImporte filasSeccion(const TSeccion &s, qint64 idCierre, std::vector<TRenglon> &renglones)
 {
@@ -132,7 +127,7 @@ TImporte filasSeccion(const TSeccion &s, qint64 idCierre, std::vector<TRenglon> 
             break;
         }
         r.celdas = { fecha, hora, comp.trimmed(), empresa, TextoCampo(*q, "Texto"), extra.trimmed(),
-            monto(importe) };
+            ImporteConMascara(importe) };
         renglones.push_back(r);
     }
     return total;
@@ -172,7 +167,8 @@ void ArmarReporteCierreCaja(const TRComprobante &cierre, Report &r)
         t.titulo = true;
         t.izquierda = QString::fromUtf8(s.titulo);
         if (tituloAnterior)
-            t.derecha = QString::fromUtf8(tituloAnterior) + QLatin1Char(' ') + monto(anterior);
+            t.derecha = QString::fromUtf8(tituloAnterior) + QLatin1Char(' ')
+                + ImporteConMascara(anterior);
         renglones->push_back(t);
         anterior = filasSeccion(s, id, *renglones);
         tituloAnterior = s.total;
@@ -208,14 +204,16 @@ void ArmarReporteCierreCaja(const TRComprobante &cierre, Report &r)
                 = valores.at(i);
     };
     fila(0, "Saldo al Inicio",
-        { monto(e.InicioDivisaSis), monto(e.InicioDivisaExt), monto(e.InicioCheques), QString() });
+        { ImporteConMascara(e.InicioDivisaSis), ImporteConMascara(e.InicioDivisaExt),
+            ImporteConMascara(e.InicioCheques), QString() });
     fila(1, "Operaciones del Turno",
-        { monto(e.IngresoDivisaSis), monto(e.IngresoDivisaExt), monto(e.IngresoCheques),
-            monto(e.IngresoTarjetas) });
+        { ImporteConMascara(e.IngresoDivisaSis), ImporteConMascara(e.IngresoDivisaExt),
+            ImporteConMascara(e.IngresoCheques), ImporteConMascara(e.IngresoTarjetas) });
     fila(2, "Importe Rendido",
-        { monto(e.InicioDivisaSis + e.IngresoDivisaSis),
-            monto(e.InicioDivisaExt + e.IngresoDivisaExt),
-            monto(e.InicioCheques + e.IngresoCheques), monto(e.IngresoTarjetas) });
+        { ImporteConMascara(e.InicioDivisaSis + e.IngresoDivisaSis),
+            ImporteConMascara(e.InicioDivisaExt + e.IngresoDivisaExt),
+            ImporteConMascara(e.InicioCheques + e.IngresoCheques),
+            ImporteConMascara(e.IngresoTarjetas) });
     etiqueta(resumen, QStringLiteral("QRLblInicio"), 0, 76, 400, 9)->text
         = QStringLiteral("Inicio Caja : ")
         + (EsFechaVacia(e.InicioFecha)
@@ -247,7 +245,7 @@ void ArmarReporteCierreCaja(const TRComprobante &cierre, Report &r)
     Band &fin = r.addBand(BandKind::Summary, 24);
     etiqueta(fin, QStringLiteral("QRLblTotalFinal"), 0, 4, AnchoListado, 9, true, Align::Right)
         ->text
-        = QString::fromUtf8(tituloAnterior) + QLatin1Char(' ') + monto(anterior);
+        = QString::fromUtf8(tituloAnterior) + QLatin1Char(' ') + ImporteConMascara(anterior);
 }
 
 void ImprimirCajaCierre(const TRComprobante &cierre)

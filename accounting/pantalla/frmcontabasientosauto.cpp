@@ -29,7 +29,7 @@ const char *const kPestanias[CantidadPestaniasAsientoGeneral]
           "Activo Fijo", "Pago de IVA DDJJ (Original/Rectificatoria)", "Resumen DDJJ Original",
           "Resumen DDJJ Original Rectificatoria" };
 
-QDateEdit *fecha(QWidget *padre, const QString &nombre)
+QDateEdit *editFecha(QWidget *padre, const QString &nombre)
 {
     auto *e = new QDateEdit(padre);
     e->setObjectName(nombre);
@@ -80,9 +80,9 @@ TFrmContabAsientosAuto::TFrmContabAsientosAuto(QWidget *owner)
         }
         TControlesPestania &c = Controles[size_t(i)];
         const QString n = QString::number(i);
-        c.EdtDesde = fecha(pagina, QStringLiteral("EdtDesde") + n);
-        c.EdtHasta = fecha(pagina, QStringLiteral("EdtHasta") + n);
-        c.EdtFecha = fecha(pagina, QStringLiteral("EdtFecha") + n);
+        c.EdtDesde = editFecha(pagina, QStringLiteral("EdtDesde") + n);
+        c.EdtHasta = editFecha(pagina, QStringLiteral("EdtHasta") + n);
+        c.EdtFecha = editFecha(pagina, QStringLiteral("EdtFecha") + n);
         for (QDateEdit *e : { c.EdtDesde, c.EdtHasta, c.EdtFecha })
             e->setDate(hoy);
         c.EdtDesde->setDate(QDate(mes.year(), mes.month(), 1));

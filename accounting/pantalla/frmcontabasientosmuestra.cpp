@@ -9,6 +9,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmfechasdesdehasta.h"
+#include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -27,11 +28,6 @@
 namespace {
 
 const QString kMascara = QStringLiteral("#,##0.00");
-
-QString fechaCorta(TDateTime f)
-{
-    return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -106,8 +102,8 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
 
 void TFrmContabAsientosMuestra::MostrarRango()
 {
-    EdtDesde->setText(fechaCorta(Desde));
-    EdtHasta->setText(fechaCorta(Hasta));
+    EdtDesde->setText(FechaDDMMAAAA(Desde));
+    EdtHasta->setText(FechaDDMMAAAA(Hasta));
 }
 
 void TFrmContabAsientosMuestra::Habilitar()
@@ -212,7 +208,7 @@ void TFrmContabAsientosMuestra::ArmarReporte(platform::report::Report &r)
     l.titulo = QStringLiteral("Reporte General de Asientos - ")
         + (EsFechaVacia(Desde) && EsFechaVacia(Hasta) ? QStringLiteral("sin Período")
                                                       : QStringLiteral("Período : ")
-                    + fechaCorta(Desde) + QStringLiteral(" hasta ") + fechaCorta(Hasta));
+                    + FechaDDMMAAAA(Desde) + QStringLiteral(" hasta ") + FechaDDMMAAAA(Hasta));
     l.lineas.push_back({ QStringLiteral("QRLblEjercicio"),
         QStringLiteral("Ejercicio ") + GetPeriodoEjercicio(GetIdEjercicioActivo()) });
     using platform::report::Align;
@@ -235,7 +231,7 @@ void TFrmContabAsientosMuestra::ArmarReporte(platform::report::Report &r)
         QStringLiteral("ORDER BY Id_AsientoDet") });
     const int fila = MyQAsientos->recNo();
     for (MyQAsientos->first(); !MyQAsientos->eof(); MyQAsientos->next()) {
-        l.filas.push_back({ fechaCorta(FechaCampo(*MyQAsientos, "Fecha")),
+        l.filas.push_back({ FechaDDMMAAAA(FechaCampo(*MyQAsientos, "Fecha")),
             QString::number(EnteroCampo(*MyQAsientos, "NroAsiento")),
             TextoCampo(*MyQAsientos, "Concepto"), {}, {}, {}, {} });
         det->close();

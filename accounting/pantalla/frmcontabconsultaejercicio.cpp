@@ -19,15 +19,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-
-QString fechaTexto(TDateTime f)
-{
-    return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-} // namespace
-
 QString ImporteContab(const TImporte &x, bool blancoSiCero)
 {
     return blancoSiCero && x == TImporte() ? QString()
@@ -81,8 +72,8 @@ TFiltroMayores TFrmContabConsultaEjercicio::Filtro() const
 
 void TFrmContabConsultaEjercicio::MostrarRango()
 {
-    EdtDesde->setText(fechaTexto(Desde));
-    EdtHasta->setText(fechaTexto(Hasta));
+    EdtDesde->setText(FechaDDMMAAAA(Desde));
+    EdtHasta->setText(FechaDDMMAAAA(Hasta));
 }
 
 void TFrmContabConsultaEjercicio::PedirRango()
@@ -113,8 +104,8 @@ QString TFrmContabConsultaEjercicio::TextoPeriodo() const
 {
     if (EsFechaVacia(Desde) && EsFechaVacia(Hasta))
         return QStringLiteral("sin Período");
-    return QStringLiteral("Período : ") + fechaTexto(Desde) + QStringLiteral(" hasta ")
-        + fechaTexto(Hasta);
+    return QStringLiteral("Período : ") + FechaDDMMAAAA(Desde) + QStringLiteral(" hasta ")
+        + FechaDDMMAAAA(Hasta);
 }
 
 bool TFrmContabConsultaEjercicio::TeclaDialogo(QKeyEvent *ev)

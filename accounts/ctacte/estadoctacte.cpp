@@ -66,16 +66,6 @@ void regla(Band &b, double y)
     r->fill = Qt::black;
 }
 
-QString importe(const TImporte &x)
-{
-    return FormatearNumero(GetMascaraImporte(), x);
-}
-
-QString fechaCorta(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 TImporte importeDe(const QVariant &v)
 {
     if (v.isNull())
@@ -255,10 +245,10 @@ TRptCtaCteEmpresa::TRptCtaCteEmpresa()
     Label *saldoTransporte = etiqueta(cab, QStringLiteral("QRLblSaldoTransporte"), {},
         kColumnas[kSaldo].x, 86, kColumnas[kSaldo].ancho, fuente(8, true), Align::Right);
     cab.beforePrint = [this, fecha, transporte, saldoTransporte](Band &, const PrintContext &ctx) {
-        fecha->text = QStringLiteral("Fecha : ") + fechaCorta(GetFechaHoraServidor());
+        fecha->text = QStringLiteral("Fecha : ") + FechaDDMMAAAA(GetFechaHoraServidor());
         transporte->text
             = ctx.page == 0 ? QStringLiteral("Saldo anterior") : QStringLiteral("Transporte");
-        saldoTransporte->text = importe(SaldoReng);
+        saldoTransporte->text = ImporteConMascara(SaldoReng);
     };
 
     Band &titulo = r.addBand(BandKind::Title, 24);
@@ -281,9 +271,9 @@ TRptCtaCteEmpresa::TRptCtaCteEmpresa()
         celdas[1]->text = valor("TipoSTR").toString();
         celdas[2]->text = valor("NumeroSTR").toString();
         celdas[3]->text = valor("Concepto").toString();
-        celdas[kDebe]->text = debe == TImporte() ? QString() : importe(debe);
-        celdas[kHaber]->text = haber == TImporte() ? QString() : importe(haber);
-        celdas[kSaldo]->text = importe(importeDe(valor("Saldo")));
+        celdas[kDebe]->text = debe == TImporte() ? QString() : ImporteConMascara(debe);
+        celdas[kHaber]->text = haber == TImporte() ? QString() : ImporteConMascara(haber);
+        celdas[kSaldo]->text = ImporteConMascara(importeDe(valor("Saldo")));
         SaldoReng += debe - haber;
         SaldoAlDebe += debe;
         SaldoAlHaber += haber;
@@ -305,21 +295,21 @@ TRptCtaCteEmpresa::TRptCtaCteEmpresa()
         lineas.emplace_back(texto, valor);
     }
     resumen.beforePrint = [this, sumaDebe, sumaHaber, lineas](Band &, const PrintContext &) {
-        sumaDebe->text = importe(SaldoAlDebe);
-        sumaHaber->text = importe(SaldoAlHaber);
-        const QString entre = QStringLiteral("Entre el ") + fechaCorta(m_desde)
-            + QStringLiteral(" y ") + fechaCorta(m_hasta);
+        sumaDebe->text = ImporteConMascara(SaldoAlDebe);
+        sumaHaber->text = ImporteConMascara(SaldoAlHaber);
+        const QString entre = QStringLiteral("Entre el ") + FechaDDMMAAAA(m_desde)
+            + QStringLiteral(" y ") + FechaDDMMAAAA(m_hasta);
         const std::pair<QString, TImporte> textos[] = {
-            { QStringLiteral("Saldo Anterior al ") + fechaCorta(m_desde), m_saldos.Anterior },
+            { QStringLiteral("Saldo Anterior al ") + FechaDDMMAAAA(m_desde), m_saldos.Anterior },
             { entre + QStringLiteral(" al Debe"), SaldoAlDebe },
             { entre + QStringLiteral(" al Haber"), SaldoAlHaber },
             { QStringLiteral("Saldo del Periodo"), SaldoAlDebe - SaldoAlHaber },
             { QStringLiteral("Saldo Actual"), m_saldos.Total },
-            { QStringLiteral("Saldo Posterior al ") + fechaCorta(m_hasta), m_saldos.Posterior },
+            { QStringLiteral("Saldo Posterior al ") + FechaDDMMAAAA(m_hasta), m_saldos.Posterior },
         };
         for (size_t i = 0; i < lineas.size(); ++i) {
             lineas[i].first->text = textos[i].first;
-            lineas[i].second->text = importe(textos[i].second);
+            lineas[i].second->text = ImporteConMascara(textos[i].second);
         }
     };
 

@@ -42,11 +42,6 @@ void condicionClases(TSqlGrilla &s, const SetOfClasesEmpresas &clases, const QSt
         + QStringLiteral("))"));
 }
 
-QString fecha(TDateTime f, const char *formato)
-{
-    return FechaAQDate(f).toString(QLatin1String(formato));
-}
-
 QString lado(bool alDebe)
 {
     return alDebe ? QStringLiteral("Debe") : QStringLiteral("Haber");
@@ -333,7 +328,7 @@ void ImprimirCtaCteSaldosDebeHaber(bool alDebe, bool filtraXClaseEmpresa)
         return;
     p.PorNombre = preguntarOrden();
     const QString titulo = QStringLiteral("Saldos al ") + lado(alDebe) + QStringLiteral(" al ")
-        + fecha(p.Hasta, "dd-MM-yyyy") + QStringLiteral(" de Clase ")
+        + FechaConFormato(p.Hasta, QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" de Clase ")
         + (AdmiteTodasLasClases(p.Clases) ? QStringLiteral("Todas")
                                           : GetNombreClaseEmpresa(p.Clases));
     saldosPorDivisa(p, titulo, true);
@@ -355,7 +350,8 @@ void ImprimirCtaCteSaldosXVendedor()
     if (PedirFecha(QStringLiteral("Saldos al "), p.Hasta) != QMessageBox::Ok)
         return;
     p.PorNombre = preguntarOrden();
-    const QString titulo = QStringLiteral("Saldos al Debe al ") + fecha(p.Hasta, "dd-MM-yyyy");
+    const QString titulo = QStringLiteral("Saldos al Debe al ")
+        + FechaConFormato(p.Hasta, QStringLiteral("dd-MM-yyyy"));
     std::vector<TREmpresa> vendedores;
     if (MsjConfirmacion(QStringLiteral("de todos los vendedores?"))) {
         TSqlGrilla s;
@@ -405,7 +401,8 @@ void ImprimirCtaCteSaldosAgrupadoXVendedores()
         return;
     p.AgrupadoXVendedores = true;
     saldosPorDivisa(p,
-        QStringLiteral("Saldos al Debe al ") + fecha(p.Hasta, "dd-MM-yyyy")
+        QStringLiteral("Saldos al Debe al ")
+            + FechaConFormato(p.Hasta, QStringLiteral("dd-MM-yyyy"))
             + QStringLiteral(" por Vendedores"),
         false);
 }
@@ -423,7 +420,7 @@ void ImprimirCtaCteSaldosGenerales()
     ArmarTmpCCSaldoGeneral(hasta, clases, conAnuladas);
     const QString titulo = QStringLiteral("Saldos Generales de Ctas Ctes")
         + (conAnuladas ? QString() : QStringLiteral(" Sin Anuladas")) + QStringLiteral(" al ")
-        + fecha(hasta, "dd/MM/yyyy") + QStringLiteral(" de Clase ")
+        + FechaConFormato(hasta, QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" de Clase ")
         + (AdmiteTodasLasClases(clases) ? QStringLiteral("Todas") : GetNombreClaseEmpresa(clases));
     MostrarReporteGrilla(DescripcionSaldosGenerales(titulo));
 }

@@ -66,11 +66,6 @@ QString textoSaldo(const TImporte &saldo)
         + (saldo.EsNegativo() ? QStringLiteral(" Acreedor") : QStringLiteral(" Deudor"));
 }
 
-QString fecha(TDateTime f)
-{
-    return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yy"));
-}
-
 } // namespace
 
 // ---- Amount to apply ----------------------------------------------------------------------------
@@ -268,11 +263,12 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::Mostrar()
     cxCurrEditResta->setText(TEditImporte::TextoAgrupado(m.Resta));
     const auto &filas = m.Filas();
     cxGridCompImpagos->setRowCount(int(filas.size()));
+    const QString corta = QStringLiteral("dd/MM/yy");
     for (int i = 0; i < int(filas.size()); ++i) {
         const TFilaImpago &f = filas[size_t(i)];
-        const QStringList celdas { fecha(f.Fecha), fecha(f.Vence), f.TipoAbreviado, f.NroLegal,
-            TEditImporte::TextoAgrupado(f.Total), TEditImporte::TextoAgrupado(f.Saldo),
-            TEditImporte::TextoAgrupado(f.ImporteAImputar),
+        const QStringList celdas { FechaConFormato(f.Fecha, corta), FechaConFormato(f.Vence, corta),
+            f.TipoAbreviado, f.NroLegal, TEditImporte::TextoAgrupado(f.Total),
+            TEditImporte::TextoAgrupado(f.Saldo), TEditImporte::TextoAgrupado(f.ImporteAImputar),
             TEditImporte::TextoAgrupado(f.SaldoRestante),
             f.EstadoPos == Estados::Pago ? QStringLiteral("Pago") : QStringLiteral("Impago") };
         for (int c = 0; c < celdas.size(); ++c) {

@@ -63,7 +63,7 @@ QLabel *etiqueta(QWidget *padre, const char *nombre)
     return l;
 }
 
-QLineEdit *texto(QWidget *padre, const char *nombre, int largo, bool numeros = false)
+QLineEdit *editTexto(QWidget *padre, const char *nombre, int largo, bool numeros = false)
 {
     auto *e = new QLineEdit(padre);
     e->setObjectName(QLatin1String(nombre));
@@ -75,12 +75,12 @@ QLineEdit *texto(QWidget *padre, const char *nombre, int largo, bool numeros = f
     return e;
 }
 
-TEditImporte *importe(QWidget *padre, const char *nombre)
+TEditImporte *editImporte(QWidget *padre, const char *nombre)
 {
     return new TEditImporte(padre, nombre, TImporte(), kMaximo);
 }
 
-QDateEdit *fecha(QWidget *padre, const char *nombre)
+QDateEdit *editFecha(QWidget *padre, const char *nombre)
 {
     return CrearSelectorFecha(padre, QLatin1String(nombre));
 }
@@ -234,16 +234,16 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     PagChequesCobro = p;
     p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar el Cheque?");
     QWidget *c = p->Controles;
-    DTPckFechaDeposito = fecha(c, "DTPckFechaDeposito");
+    DTPckFechaDeposito = editFecha(c, "DTPckFechaDeposito");
     CmbEntidadBancaria = lista(c, "CmbEntidadBancaria", kEntidadesBancarias);
-    auto *nro = texto(c, "EdtNroCheque", 10, true);
+    auto *nro = editTexto(c, "EdtNroCheque", 10, true);
     CmbClaseCheque = lista(c, "CmbClaseCheque",
         QStringLiteral("SELECT Id_ClaseCheque, Nombre FROM kztables.Clases_Cheques WHERE Activo "
                        "ORDER BY Nombre"));
-    auto *imp = importe(c, "EdtImporteCheque");
+    auto *imp = editImporte(c, "EdtImporteCheque");
     auto *noOrden = new QCheckBox(QStringLiteral("No a la Orden"), c);
-    EdtFirmanteCuit = texto(c, "EdtFirmanteCuit", 13, true);
-    EdtFirmanteNombre = texto(c, "EdtFirmanteNombre", 40);
+    EdtFirmanteCuit = editTexto(c, "EdtFirmanteCuit", 13, true);
+    EdtFirmanteNombre = editTexto(c, "EdtFirmanteNombre", 40);
     BtnScanear = boton(c, "BtnScanear", QStringLiteral("&Scanear"));
     BtnImagen = boton(c, "BtnImagen", QStringLiteral("&Imagen"));
     BtnVerImagenes = boton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
@@ -525,10 +525,10 @@ void TFrmCobrosPagosConformacion::CrearPaginasTransferenciasYTarjetas()
         PagTransferencias = p;
         p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar la Transferencia Bancaria?");
         QWidget *c = p->Controles;
-        auto *f = fecha(c, "DTPckFechaTrf");
+        auto *f = editFecha(c, "DTPckFechaTrf");
         CmbBancoTrf = lista(c, "CmbBancoTrf", sqlEmpresasClase('B'));
-        auto *nro = texto(c, "EdtNroTrf", 10, true);
-        EdtImporteTrf = importe(c, "EdtImporteTrf");
+        auto *nro = editTexto(c, "EdtNroTrf", 10, true);
+        EdtImporteTrf = editImporte(c, "EdtImporteTrf");
         BtnCompletaTrf = boton(c, "BtnCompletaTrf", QStringLiteral("Restan"));
         DisponerFilas(c,
             { { "Fecha", f }, { "Banco", CmbBancoTrf }, { "Nro.Transferencia", nro },
@@ -585,21 +585,21 @@ void TFrmCobrosPagosConformacion::CrearPaginasTransferenciasYTarjetas()
         PagTarjetasCobro = p;
         p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar la Tarjeta?");
         QWidget *c = p->Controles;
-        auto *f = fecha(c, "DTPckFechaTarjeta");
+        auto *f = editFecha(c, "DTPckFechaTarjeta");
         auto *tarjeta = lista(c, "CmbTarjeta",
             QStringLiteral("SELECT Id_Tarjeta, CONCAT(CodigoTarjeta, ' - ', NombreTarjeta) FROM "
                            "Tarjetas WHERE Activo ORDER BY "
                            "NombreTarjeta"));
         auto *emisor = lista(c, "CmbBancoEmisor", kEntidadesBancarias);
-        EdtNroTarjeta = texto(c, "EdtNroTarjeta", 16, true);
-        auto *imp = importe(c, "EdtImporteTarjeta");
-        auto *cuotas = texto(c, "EdtCuotas", 2, true);
-        auto *autorizacion = texto(c, "EdtCodAutorizacion", 10);
-        auto *titular = texto(c, "EdtTitular", 40);
-        auto *tipoDoc = texto(c, "EdtTipoDoc", 1, true);
-        auto *nroDoc = texto(c, "EdtNroDoc", 20, true);
-        auto *vence = fecha(c, "DTPckVenceTarjeta");
-        auto *cupon = texto(c, "EdtNroCupon", 10, true);
+        EdtNroTarjeta = editTexto(c, "EdtNroTarjeta", 16, true);
+        auto *imp = editImporte(c, "EdtImporteTarjeta");
+        auto *cuotas = editTexto(c, "EdtCuotas", 2, true);
+        auto *autorizacion = editTexto(c, "EdtCodAutorizacion", 10);
+        auto *titular = editTexto(c, "EdtTitular", 40);
+        auto *tipoDoc = editTexto(c, "EdtTipoDoc", 1, true);
+        auto *nroDoc = editTexto(c, "EdtNroDoc", 20, true);
+        auto *vence = editFecha(c, "DTPckVenceTarjeta");
+        auto *cupon = editTexto(c, "EdtNroCupon", 10, true);
         DisponerFilas(c,
             { { "Fecha", f }, { "Tarjeta", tarjeta }, { "Cod.Banco :", emisor },
                 { "Número", EdtNroTarjeta }, { "Importe", imp }, { "Cuotas", cuotas },
@@ -653,11 +653,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasTransferenciasYTarjetas()
         PagTarjetasPago = p;
         p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar la Tarjeta?");
         QWidget *c = p->Controles;
-        auto *f = fecha(c, "DTPckFechaTarjetaPago");
+        auto *f = editFecha(c, "DTPckFechaTarjetaPago");
         CmbTarjetaPago = lista(c, "CmbTarjetaPago", sqlEmpresasClase('J'));
-        auto *imp = importe(c, "EdtImporteTarjetaPago");
-        auto *cuotas = texto(c, "EdtCuotasPago", 2, true);
-        auto *cupon = texto(c, "EdtNroCuponPago", 10, true);
+        auto *imp = editImporte(c, "EdtImporteTarjetaPago");
+        auto *cuotas = editTexto(c, "EdtCuotasPago", 2, true);
+        auto *cupon = editTexto(c, "EdtNroCuponPago", 10, true);
         DisponerFilas(c,
             { { "Fecha", f }, { "Tarjeta", CmbTarjetaPago }, { "Importe", imp },
                 { "Cuotas", cuotas }, { "Nro.Cupon :", cupon } });
@@ -751,11 +751,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
     const bool pago = m.TOper == TOCPago;
     const auto tipoAbrev = [](quint8 tipo) { return GetNombreAbrevComprobante(tipo).trimmed(); };
     const auto comunes = [&](TPaginaMedio *p, QWidget *c, const char *prefijo) {
-        auto *f = fecha(c, qPrintable(QStringLiteral("DTPck") + QLatin1String(prefijo)));
-        auto *pv
-            = texto(c, qPrintable(QStringLiteral("EdtPtoVta") + QLatin1String(prefijo)), 4, true);
+        auto *f = editFecha(c, qPrintable(QStringLiteral("DTPck") + QLatin1String(prefijo)));
+        auto *pv = editTexto(
+            c, qPrintable(QStringLiteral("EdtPtoVta") + QLatin1String(prefijo)), 4, true);
         auto *nro
-            = texto(c, qPrintable(QStringLiteral("EdtNro") + QLatin1String(prefijo)), 10, true);
+            = editTexto(c, qPrintable(QStringLiteral("EdtNro") + QLatin1String(prefijo)), 10, true);
         p->Enlazar(QStringLiteral("Fecha"), f);
         p->Enlazar(QStringLiteral("NroPtoVta"), pv);
         p->Enlazar(QStringLiteral("NroComprobante"), nro);
@@ -782,7 +782,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
         auto *p = new TPaginaMedio(this, iva ? "PagRetIva" : "PagRetGanCobro",
             iva ? TablasConformacion::RetIva : TablasConformacion::RetGan, grilla);
         auto [f, pv, nro] = comunes(p, p->Controles, iva ? "RetIva" : "RetGanCobro");
-        auto *imp = importe(p->Controles, iva ? "EdtImporteRetIva" : "EdtImporteRetGanCobro");
+        auto *imp = editImporte(p->Controles, iva ? "EdtImporteRetIva" : "EdtImporteRetGanCobro");
         p->Enlazar(QStringLiteral("Importe"), imp);
         DisponerFilas(
             p->Controles, { { "Fecha", f }, { "Numero", { pv, nro } }, { "Importe", imp } });
@@ -820,8 +820,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
             ChkInscripto->setObjectName(QStringLiteral("ChkInscripto"));
             ChkExencion = new QCheckBox(QStringLiteral("Presenta certificado de exención"), c);
             ChkExencion->setObjectName(QStringLiteral("ChkExencion"));
-            EdtPagoActual = importe(c, "EdtPagoActual");
-            EdtImporteGan = importe(c, "EdtImporteGan");
+            EdtPagoActual = editImporte(c, "EdtPagoActual");
+            EdtImporteGan = editImporte(c, "EdtImporteGan");
             LblNoSujeto = etiqueta(c, "LblNoSujeto");
             LblTasa = etiqueta(c, "LblTasa");
             LblBaseMes = etiqueta(c, "LblBaseMes");
@@ -903,7 +903,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
         PagRetIB = p;
         QWidget *c = p->Controles;
         auto [f, pv, nro] = comunes(p, c, "RetIB");
-        auto *imp = importe(c, "EdtImporteRetIB");
+        auto *imp = editImporte(c, "EdtImporteRetIB");
         EdtPorcIB = new TEditImporte(c, "EdtPorcIB", TImporte(), TImporte(100));
         CmbProvinciaIB = lista(c, "CmbProvinciaIB",
             QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias WHERE "
@@ -961,7 +961,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
         PagRetSUSS = p;
         QWidget *c = p->Controles;
         auto [f, pv, nro] = comunes(p, c, "RetSUSS");
-        auto *imp = importe(c, "EdtImporteRetSUSS");
+        auto *imp = editImporte(c, "EdtImporteRetSUSS");
         EdtPorcSUSS = new TEditImporte(c, "EdtPorcSUSS", TImporte(), TImporte(100));
         CmbConceptoSUSS = lista(c, "CmbConceptoSUSS",
             QStringLiteral("SELECT RG, CONCAT(RG, ' - ', Conceptos) FROM kztables.Afip_RetSussRef "
@@ -1028,9 +1028,9 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
         PagRetOtra = p;
         QWidget *c = p->Controles;
         auto [f, pv, nro] = comunes(p, c, "RetOtra");
-        auto *imp = importe(c, "EdtImporteRetOtra");
-        auto *concepto = texto(c, "EdtConceptoRetOtra", 60);
-        auto *base = importe(c, "EdtBaseRetOtra");
+        auto *imp = editImporte(c, "EdtImporteRetOtra");
+        auto *concepto = editTexto(c, "EdtConceptoRetOtra", 60);
+        auto *base = editImporte(c, "EdtBaseRetOtra");
         EdtPorcOtra = new TEditImporte(c, "EdtPorcOtra", TImporte(), TImporte(100));
         DisponerFilas(c,
             { { "Fecha", f }, { "Numero", { pv, nro } }, { "Importe", imp },

@@ -42,11 +42,6 @@ constexpr TMedio kMedios[] = {
 };
 // clang-format on
 
-QString fecha(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 } // namespace
 
 TSqlGrilla SqlCobrosPagos(const TFiltroCobrosPagos &f)
@@ -162,7 +157,7 @@ void TFrmCobrosPagosMuestra::PedirFechas()
         return;
     Filtro.Desde = desde;
     Filtro.Hasta = hasta;
-    EdtFechas->setText(fecha(desde) + QStringLiteral(" - ") + fecha(hasta));
+    EdtFechas->setText(FechaDDMMAAAA(desde) + QStringLiteral(" - ") + FechaDDMMAAAA(hasta));
 }
 
 void TFrmCobrosPagosMuestra::LimpiarFechas()
@@ -229,8 +224,8 @@ void TFrmCobrosPagosMuestra::Imprimir()
     TDescripcionGrilla d;
     d.Titulo = (Filtro.Pagos ? QStringLiteral("Consulta de Pagos")
                              : QStringLiteral("Consulta de Cobros"))
-        + (Filtro.Desde != 0 ? QStringLiteral(" del ") + fecha(Filtro.Desde)
-                    + QStringLiteral(" al ") + fecha(Filtro.Hasta)
+        + (Filtro.Desde != 0 ? QStringLiteral(" del ") + FechaDDMMAAAA(Filtro.Desde)
+                    + QStringLiteral(" al ") + FechaDDMMAAAA(Filtro.Hasta)
                              : QString())
         + (Filtro.IdEmpresa != 0 ? QStringLiteral(" de ") + EdtEmpresa->text() : QString());
     d.TituloEtiqueta = d.Titulo;

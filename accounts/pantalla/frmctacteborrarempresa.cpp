@@ -24,11 +24,6 @@
 
 namespace {
 
-QString monto(const TImporte &x)
-{
-    return FormatearNumero(GetMascaraImporte(), x);
-}
-
 QLineEdit *soloLectura(QWidget *padre, const char *nombre)
 {
     auto *e = new QLineEdit(padre);
@@ -116,9 +111,9 @@ void TFrmCtaCteBorrarDeEmpresa::Refrescar()
     // The balance of exactly the movements the purge would mark.
     SaldoCtaFHasta = SaldoPurgaCtaCte(E.IdEmpresa, FHasta);
     const QString abr = LblDivisa->text();
-    JvCalcEdtSaldoAlFHasta->setText(monto(SaldoCtaFHasta));
+    JvCalcEdtSaldoAlFHasta->setText(ImporteConMascara(SaldoCtaFHasta));
     SaldoCtaTot = GetSaldoEmpresa(E.IdEmpresa);
-    EdtSaldoTotal->setText(abr + u' ' + monto(SaldoCtaTot));
+    EdtSaldoTotal->setText(abr + u' ' + ImporteConMascara(SaldoCtaTot));
 }
 
 TImporte TFrmCtaCteBorrarDeEmpresa::ImporteTipeado() const

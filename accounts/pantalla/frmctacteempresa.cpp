@@ -77,11 +77,6 @@ void ponerLado(QLabel *l, const TImporte &saldo)
         saldo > TImporte() ? QStringLiteral("color: red;") : QStringLiteral("color: teal;"));
 }
 
-QString fechaPanel(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // The grid's columns over an open statement query, with the amount mask.
 void mostrarFilas(platform::DataGrid *grilla, platform::Query *q, bool saldosComprobante)
 {
@@ -239,9 +234,9 @@ void TFrmCtaCteEmpresa::Refrescar()
     setWindowTitle(QStringLiteral("Cuenta Corriente"));
     LblTitulo->setText(Titulo);
     LblSaldoAnterior->setText(
-        QStringLiteral("Saldo anterior al ") + fechaPanel(FDesde) + QStringLiteral(" : "));
+        QStringLiteral("Saldo anterior al ") + FechaDDMMAAAA(FDesde) + QStringLiteral(" : "));
     LblSaldoPosterior->setText(
-        QStringLiteral("Saldo posterior al ") + fechaPanel(FHasta) + QStringLiteral(" : "));
+        QStringLiteral("Saldo posterior al ") + FechaDDMMAAAA(FHasta) + QStringLiteral(" : "));
     const std::tuple<QLineEdit *, QLabel *, TImporte> valores[] = {
         { EdtSaldoAnterior, LblLadoAnterior, Saldos.Anterior },
         { EdtSaldoPeriodo, LblLadoPeriodo, Saldos.Periodo },
@@ -404,8 +399,8 @@ void ImprimirCtaCteTodas()
         QStringLiteral("Cancelar"), 0, int(ids.size()), PropietarioDialogo());
     progreso.setWindowModality(Qt::WindowModal);
     progreso.setMinimumDuration(0);
-    const QString periodo = QStringLiteral(" entre el ") + fechaPanel(desde) + QStringLiteral(" y ")
-        + fechaPanel(hasta);
+    const QString periodo = QStringLiteral(" entre el ") + FechaDDMMAAAA(desde)
+        + QStringLiteral(" y ") + FechaDDMMAAAA(hasta);
     int procesados = 0;
     for (int i = 0; i < ids.size() && f.get(); ++i) {
         progreso.setValue(i);

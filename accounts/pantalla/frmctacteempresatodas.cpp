@@ -32,11 +32,6 @@ constexpr int kRolEmpresa = Qt::UserRole + 1;
 const char *const kTitulos[] = { "Empresas", "Empresas agrupadas por Categorías",
     "Empresas agrupadas por Clases", "Empresas agrupadas por Vendedores" };
 
-QString monto(const TImporte &x)
-{
-    return FormatearNumero(GetMascaraImporte(), x);
-}
-
 // Every company with its balance and, grouped, its group's key and text, in tree order.
 QStringList sqlArbol(TAgrupacionCtaCte a)
 {
@@ -185,7 +180,7 @@ void TFrmCtaCteEmpresaTodas::Agrupar()
             return;
         QString t = texto + QStringLiteral(" (") + QString::number(cantidad) + u')';
         if (agrupacion == TAgrupacionCtaCte::Categoria)
-            t += QStringLiteral(" : ") + monto(saldo);
+            t += QStringLiteral(" : ") + ImporteConMascara(saldo);
         grupo->setText(0, t);
     };
     QList<QTreeWidgetItem *> raices;
@@ -208,7 +203,7 @@ void TFrmCtaCteEmpresaTodas::Agrupar()
         saldo += s;
         QString nombre = TextoCampo(*q, "CodNom");
         if (agrupado)
-            nombre += QStringLiteral(" : ") + monto(s);
+            nombre += QStringLiteral(" : ") + ImporteConMascara(s);
         auto *nodo = new QTreeWidgetItem(grupo, QStringList { nombre });
         nodo->setData(0, kRolEmpresa, EnteroCampo(*q, "Id_Empresa"));
     }

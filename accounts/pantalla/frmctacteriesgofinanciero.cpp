@@ -22,7 +22,7 @@
 
 namespace {
 
-QLineEdit *importe(QWidget *padre, const char *nombre)
+QLineEdit *editImporte(QWidget *padre, const char *nombre)
 {
     QLineEdit *e = CrearEdit(padre, nombre, 30);
     e->setReadOnly(true);
@@ -59,14 +59,14 @@ TFrmCtaCteRiesgoFinanciero::TFrmCtaCteRiesgoFinanciero(QWidget *owner)
     QFont f = LblTitulo->font();
     f.setBold(true);
     LblTitulo->setFont(f);
-    EdtLimite = importe(this, "EdtLimite");
-    EdtSaldo = importe(this, "EdtSaldo");
-    EdtOperacion = importe(this, "EdtOperacion");
-    EdtChqEnCartera = importe(this, "EdtChqEnCartera");
-    EdtChqEntregados = importe(this, "EdtChqEntregados");
-    EdtRemitos = importe(this, "EdtRemitos");
-    EdtTotalUtilizado = importe(this, "EdtTotalUtilizado");
-    EdtDisponible = importe(this, "EdtDisponible");
+    EdtLimite = editImporte(this, "EdtLimite");
+    EdtSaldo = editImporte(this, "EdtSaldo");
+    EdtOperacion = editImporte(this, "EdtOperacion");
+    EdtChqEnCartera = editImporte(this, "EdtChqEnCartera");
+    EdtChqEntregados = editImporte(this, "EdtChqEntregados");
+    EdtRemitos = editImporte(this, "EdtRemitos");
+    EdtTotalUtilizado = editImporte(this, "EdtTotalUtilizado");
+    EdtDisponible = editImporte(this, "EdtDisponible");
     LblDisponible = new QLabel(QStringLiteral("Crédito Disponible"), this);
     BtnVerCtaCte = CrearBoton(this, "BtnVerCtaCte", QStringLiteral("&Ver Cta.Cte."));
     BtnVerRemitos = CrearBoton(this, "BtnVerRemitos", QStringLiteral("..."));

@@ -37,11 +37,6 @@ QString abreviatura(const TREmpresa &e)
     return ServiciosFacturador().GetNombreAbrDivisa(GetDivisaEmpresaXId(e.IdEmpresa));
 }
 
-QString cifra(const TImporte &x)
-{
-    return FormatearNumero(GetMascaraImporte(), x);
-}
-
 QLineEdit *soloLectura(QWidget *padre, const char *nombre, int largo)
 {
     QLineEdit *e = CrearEdit(padre, nombre, largo);
@@ -117,8 +112,9 @@ void TPanelSaldoCtaCte::Mostrar(const TREmpresa &e, const QString &divisa) const
 {
     LblSaldoHoy->setText(QStringLiteral("Saldo al ")
         + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    EdtSaldoHoy->setText(divisa + u' ' + cifra(GetSaldoEmpresaHastaFecha(e.IdEmpresa, Hoy())));
-    EdtSaldoTotal->setText(divisa + u' ' + cifra(GetSaldoEmpresa(e.IdEmpresa)));
+    EdtSaldoHoy->setText(
+        divisa + u' ' + ImporteConMascara(GetSaldoEmpresaHastaFecha(e.IdEmpresa, Hoy())));
+    EdtSaldoTotal->setText(divisa + u' ' + ImporteConMascara(GetSaldoEmpresa(e.IdEmpresa)));
 }
 
 // ---- One debit or credit, or the monthly series ----------------------------------------------
@@ -348,7 +344,7 @@ void TFrmCtaCteMovimientoEntreCtas::CalcularImporteHacia()
 {
     VImporteHacia = ImporteDestinoMovimiento(GetDivisaEmpresaXId(EmpDesde.IdEmpresa),
         GetDivisaEmpresaXId(EmpHacia.IdEmpresa), importeTipeado(EdtImporte).value_or(TImporte()));
-    EdtImporteHacia->setText(cifra(VImporteHacia));
+    EdtImporteHacia->setText(ImporteConMascara(VImporteHacia));
 }
 
 void TFrmCtaCteMovimientoEntreCtas::elegir(bool desde)

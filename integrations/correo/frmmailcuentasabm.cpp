@@ -62,11 +62,6 @@ QString actual(platform::Dataset *tabla, const char *campo)
     return f ? f->asString().trimmed() : QString();
 }
 
-QString texto(const platform::Query *q, const char *campo)
-{
-    return q->fieldByName(QLatin1String(campo)).asString();
-}
-
 // The memo's text with the line breaks the templates are stored with.
 QString textoMemo(const QPlainTextEdit *m)
 {
@@ -237,7 +232,8 @@ void TFrmMailCuentasABM::MostrarFila()
     m_mostrando = true;
     const bool alta = MyQCMail->state() == platform::DatasetState::Insert;
     const bool hay = alta || (MyQCMail->isActive() && !MyQCMail->isEmpty());
-    const auto t = [&](const char *campo) { return hay ? texto(MyQCMail, campo) : QString(); };
+    const auto t
+        = [&](const char *campo) { return hay ? TextoCampo(*MyQCMail, campo) : QString(); };
     const auto b = [&](const char *campo) {
         return hay && MyQCMail->fieldByName(QLatin1String(campo)).asBoolean();
     };
@@ -367,8 +363,8 @@ bool TFrmMailCuentasABM::Validar()
 
 QString TFrmMailCuentasABM::PreguntaEliminar()
 {
-    return QStringLiteral("Seguro de eliminar cuenta : ") + texto(MyQCMail, "CuentaMail").trimmed()
-        + QStringLiteral(" ?");
+    return QStringLiteral("Seguro de eliminar cuenta : ")
+        + TextoCampo(*MyQCMail, "CuentaMail").trimmed() + QStringLiteral(" ?");
 }
 
 void TFrmMailCuentasABM::tipoElegido()

@@ -75,14 +75,8 @@ const TTipoEnvio *tipoEnvio(quint8 tipo)
     return nullptr;
 }
 
-QString fecha(TDateTime f)
-{
-    const QDate d = FechaAQDate(f);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 // Two decimals and ",", without thousands separators.
-QString importe(const TImporte &i)
+QString importeComa(const TImporte &i)
 {
     return i.toString(2, TModoRedondeo::MitadAlejandoseDeCero).replace(u'.', u',');
 }
@@ -119,7 +113,7 @@ QHash<QString, QString> VariablesMailComprobante(const TRComprobante &comp, bool
     platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
     platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
     QHash<QString, QString> v {
-        { QStringLiteral("@FECHAACTUAL"), fecha(GetFechaHoraServidor()) },
+        { QStringLiteral("@FECHAACTUAL"), FechaDDMMAAAA(GetFechaHoraServidor()) },
         { QStringLiteral("@NOMBREEMISOR"), actual(ent, "RazonSocial") },
         { QStringLiteral("@NOMBREFANTASIAEMISOR"), actual(ent, "NombreFantasia") },
         { QStringLiteral("@CUITEMISOR"), actual(ent, "NroCUIT") },
@@ -128,18 +122,18 @@ QHash<QString, QString> VariablesMailComprobante(const TRComprobante &comp, bool
         { QStringLiteral("@WEBEMISOR"), actual(ent, "Web") },
         { QStringLiteral("@CODIGOCLIENTE"), comp.CodigoEmpresa },
         { QStringLiteral("@NOMBRECLIENTE"), comp.NombreEmpresa },
-        { QStringLiteral("@FECHACOMPROBANTE"), fecha(comp.Fecha) },
-        { QStringLiteral("@FECHAVTOCOMPROBANTE"), fecha(comp.Vence) },
+        { QStringLiteral("@FECHACOMPROBANTE"), FechaDDMMAAAA(comp.Fecha) },
+        { QStringLiteral("@FECHAVTOCOMPROBANTE"), FechaDDMMAAAA(comp.Vence) },
         { QStringLiteral("@COMPROBANTE"), tituloComprobante(comp) },
         { QStringLiteral("@NROCOMPROBANTE"),
             FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) },
         { QStringLiteral("@CONCEPTOCOMPROBANTE"), comp.Concepto },
         { QStringLiteral("@CONDICIONDEPAGO"), GetDescripcionCondicionPago(comp.IdCondPago) },
-        { QStringLiteral("@TOTALCOMPROBANTE"), importe(comp.Total) },
+        { QStringLiteral("@TOTALCOMPROBANTE"), importeComa(comp.Total) },
     };
     if (conSaldo)
         v.insert(QStringLiteral("@SALDOCTACTECLIENTE"),
-            importe(ServiciosNavegadorComprobantes().GetSaldoEmpresa(comp.IdEmpresa)));
+            importeComa(ServiciosNavegadorComprobantes().GetSaldoEmpresa(comp.IdEmpresa)));
     return v;
 }
 

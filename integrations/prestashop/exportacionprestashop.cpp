@@ -18,7 +18,7 @@ QString leer(const char *clave)
     return LeerIniTexto(kSeccion, QLatin1String(clave));
 }
 
-TImporte importe(const platform::Dataset &ds, int fila, int columna)
+TImporte importeCelda(const platform::Dataset &ds, int fila, int columna)
 {
     const QVariant v = ds.valueAt(fila, columna);
     if (v.isNull())
@@ -123,10 +123,10 @@ TArticuloPrestaShop articulo(const platform::Dataset &ds, const TColumnas &c, in
     TArticuloPrestaShop a;
     a.Codigo = ds.valueAt(fila, c.codigo).toString();
     a.Descripcion = ds.valueAt(fila, c.descripcion).toString();
-    a.Stock = importe(ds, fila, c.stock);
-    a.StockMinimo = importe(ds, fila, c.minimo);
-    a.Precio = importe(ds, fila, c.precio);
-    a.PrecioFinal = importe(ds, fila, c.precioFinal);
+    a.Stock = importeCelda(ds, fila, c.stock);
+    a.StockMinimo = importeCelda(ds, fila, c.minimo);
+    a.Precio = importeCelda(ds, fila, c.precio);
+    a.PrecioFinal = importeCelda(ds, fila, c.precioFinal);
     a.Estado = ds.valueAt(fila, c.estado).toInt();
     return a;
 }

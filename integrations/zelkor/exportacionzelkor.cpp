@@ -39,13 +39,13 @@ public:
     { }
     int size() const { return m_ds.recordCount(); }
     void fila(int f) { m_fila = f; }
-    QString texto(const char *columna) const { return valor(columna).toString(); }
-    TImporte importe(const char *columna) const
+    QString Texto(const char *columna) const { return valor(columna).toString(); }
+    TImporte Importe(const char *columna) const
     {
         const QVariant v = valor(columna);
         return v.isNull() ? TImporte() : TImporte::Parse(v.toString()).value_or(TImporte());
     }
-    bool logico(const char *columna) const { return valor(columna).toInt() != 0; }
+    bool Logico(const char *columna) const { return valor(columna).toInt() != 0; }
 
 private:
     QVariant valor(const char *columna) const
@@ -92,13 +92,13 @@ QStringList clientes()
     TFilas f(*q);
     for (int i = 0; i < f.size(); ++i) {
         f.fila(i);
-        const auto [zona, vendedor] = ZonaVendedorZelkor(f.texto("CodVendedor"));
-        const QString codigo = f.texto("Codigo");
-        l << LineaCsvZelkor({ codigo, LimpiarTextoAlfanumerico(f.texto("Nombre")),
-            LimpiarTextoAlfanumerico(f.texto("Direccion")), zona, vendedor, f.texto("Telefono"),
-            QStringLiteral("2"), QStringLiteral("1"), QString(), f.texto("Localidad"),
-            QStringLiteral("0"), CondIvaZelkor(f.texto("CodCondIVA").toInt()), QString(), QString(),
-            QString(), codigo, soloDigitos(f.texto("CUIT")), f.texto("EMail") });
+        const auto [zona, vendedor] = ZonaVendedorZelkor(f.Texto("CodVendedor"));
+        const QString codigo = f.Texto("Codigo");
+        l << LineaCsvZelkor({ codigo, LimpiarTextoAlfanumerico(f.Texto("Nombre")),
+            LimpiarTextoAlfanumerico(f.Texto("Direccion")), zona, vendedor, f.Texto("Telefono"),
+            QStringLiteral("2"), QStringLiteral("1"), QString(), f.Texto("Localidad"),
+            QStringLiteral("0"), CondIvaZelkor(f.Texto("CodCondIVA").toInt()), QString(), QString(),
+            QString(), codigo, soloDigitos(f.Texto("CUIT")), f.Texto("EMail") });
     }
     return l;
 }
@@ -116,10 +116,10 @@ QStringList observaciones()
     TFilas f(*q);
     for (int i = 0; i < f.size(); ++i) {
         f.fila(i);
-        const QString mensaje = f.texto("Mensaje");
+        const QString mensaje = f.Texto("Mensaje");
         if (mensaje.trimmed().isEmpty())
             continue;
-        l << LineaCsvZelkor({ f.texto("CodEmpresa"), ObservacionZelkor(mensaje) });
+        l << LineaCsvZelkor({ f.Texto("CodEmpresa"), ObservacionZelkor(mensaje) });
     }
     return l;
 }
@@ -138,7 +138,7 @@ QStringList saldos()
     for (int i = 0; i < f.size(); ++i) {
         f.fila(i);
         l << LineaCsvZelkor(
-            { f.texto("Codigo"), QStringLiteral("SALDO Cta.Cte. : $ ") + dos(f.importe("Saldo")) });
+            { f.Texto("Codigo"), QStringLiteral("SALDO Cta.Cte. : $ ") + dos(f.Importe("Saldo")) });
     }
     return l;
 }
@@ -166,15 +166,15 @@ std::pair<QStringList, QStringList> articulosYStock()
     TFilas f(*q);
     for (int i = 0; i < f.size(); ++i) {
         f.fila(i);
-        const QString codigo = f.texto("Codigo");
-        const QString marca = f.texto("Marca");
-        const TImporte pack = f.importe("CantidadXPaquete");
-        const TImporte gravado = f.importe("GravadoIVA");
-        const TImporte alicuota = f.importe("PorcentajeAlicuotaIVA");
+        const QString codigo = f.Texto("Codigo");
+        const QString marca = f.Texto("Marca");
+        const TImporte pack = f.Importe("CantidadXPaquete");
+        const TImporte gravado = f.Importe("GravadoIVA");
+        const TImporte alicuota = f.Importe("PorcentajeAlicuotaIVA");
         QStringList campos { codigo,
-            LimpiarTextoAlfanumerico(f.texto("Descripcion")) + QStringLiteral(" - ") + marca };
+            LimpiarTextoAlfanumerico(f.Texto("Descripcion")) + QStringLiteral(" - ") + marca };
         for (const char *precio : kPrecios) {
-            TImporte p = f.importe(precio).Por(pack, M::MitadAlejandoseDeCero);
+            TImporte p = f.Importe(precio).Por(pack, M::MitadAlejandoseDeCero);
             // The pack price with its VAT: price x gravado% x rate%.
             if (!p.EsCero() && !gravado.EsCero() && !alicuota.EsCero())
                 p += p.Porcentaje(gravado, importes::ModoCalculo)
@@ -182,14 +182,14 @@ std::pair<QStringList, QStringList> articulosYStock()
             campos << dos(p);
         }
         campos << marca << QString() << QString() << QStringLiteral("1") << QStringLiteral("0.00")
-               << (f.logico("EsOferta") ? QStringLiteral("0") : QStringLiteral("8"))
-               << dos(f.importe("CostoUltimaCompra")) << QStringLiteral("1")
-               << f.texto("CodigoExtenso");
+               << (f.Logico("EsOferta") ? QStringLiteral("0") : QStringLiteral("8"))
+               << dos(f.Importe("CostoUltimaCompra")) << QStringLiteral("1")
+               << f.Texto("CodigoExtenso");
         arts << LineaCsvZelkor(campos);
         const TImporte enPacks
-            = pack.EsCero() ? TImporte() : f.importe("Stock").Entre(pack, importes::ModoCalculo);
+            = pack.EsCero() ? TImporte() : f.Importe("Stock").Entre(pack, importes::ModoCalculo);
         stock << LineaCsvZelkor({ codigo, enPacks.toString(1, M::MitadAlejandoseDeCero),
-            f.importe("StockMinimo1").toString(0, M::Truncar) });
+            f.Importe("StockMinimo1").toString(0, M::Truncar) });
     }
     return { arts, stock };
 }

@@ -77,7 +77,7 @@ bool decimal(const QString &texto, TImporte &valor)
     return true;
 }
 
-template <typename Entero> bool entero(const QString &texto, Entero &valor)
+template <typename Entero> bool leerEntero(const QString &texto, Entero &valor)
 {
     if (texto.isEmpty() || texto == QLatin1String("0.0")) {
         valor = 0;
@@ -180,23 +180,23 @@ bool LeerLineaPedidoZelkor(const QString &linea, TLineaPedidoZelkor &l, QString 
         motivo = QStringLiteral("%1 \"%2\" no es un número").arg(QLatin1String(campo), valor);
         return false;
     };
-    if (!entero(c[0], l.FvPed) || l.FvPed <= 0)
+    if (!leerEntero(c[0], l.FvPed) || l.FvPed <= 0)
         return fallo("FvPed", c[0]);
     l.FvCli = c[1].left(20);
     l.FvArt = c[2].left(20);
     if (!decimal(c[3], l.FvCant))
         return fallo("FvCant", c[3]);
-    if (!entero(c[4], l.FvVend))
+    if (!leerEntero(c[4], l.FvVend))
         return fallo("FvVend", c[4]);
     if (!decimal(c[5], l.FvPrecioU))
         return fallo("FvPrecioU", c[5]);
-    if (!entero(c[6], l.FvZ))
+    if (!leerEntero(c[6], l.FvZ))
         return fallo("FvZ", c[6]);
     if (!decimal(c[7], l.FvDescu))
         return fallo("FvDescu", c[7]);
-    if (!entero(c[8], l.FvLista))
+    if (!leerEntero(c[8], l.FvLista))
         return fallo("FvLista", c[8]);
-    if (!entero(c[9], l.FvDeposito))
+    if (!leerEntero(c[9], l.FvDeposito))
         return fallo("FvDeposito", c[9]);
     l.FvObservaciones = c[10].left(20);
     l.FvComentarioFac = c[11];
@@ -224,7 +224,7 @@ bool ImportarPedidosZelkor(const QString &archivo, QVector<TPedidoZelkor> &pedid
             // A line that cannot be read refuses its order, when its number can be told.
             QStringList c;
             qint64 nro = 0;
-            if (!separar(texto, c) || c.isEmpty() || !entero(c[0], nro) || nro <= 0) {
+            if (!separar(texto, c) || c.isEmpty() || !leerEntero(c[0], nro) || nro <= 0) {
                 error = QStringLiteral("La línea %1 no se puede leer: %2").arg(n + 1).arg(motivo);
                 return false;
             }

@@ -1,19 +1,11 @@
 #include "integrations/zelkor/pendienteszelkor.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzfechas.h"
 #include "printing/columnasgrilla.h"
 #include "reports/dialogosreportes.h"
 #include "reports/marcoreporte.h"
 #include "reports/movimientos/parametrosmovimientos.h"
-
-namespace {
-
-QString corta(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-} // namespace
 
 void ArmarPendientesZelkor(TDateTime desde, TDateTime hasta, const QString &rubros)
 {
@@ -51,8 +43,8 @@ TDescripcionGrilla DescripcionPendientesZelkor(
 {
     TDescripcionGrilla d;
     d.Titulo = QStringLiteral("Reporte Pendientes de Empresas de Rubros (") + nombresRubros
-        + QStringLiteral(")") + QStringLiteral(" del ") + corta(desde) + QStringLiteral(" al ")
-        + corta(hasta);
+        + QStringLiteral(")") + QStringLiteral(" del ") + FechaDDMMAAAA(desde)
+        + QStringLiteral(" al ") + FechaDDMMAAAA(hasta);
     d.TituloEtiqueta = d.Titulo;
     d.Apaisado = true;
     d.TitulosEnPagina = false;

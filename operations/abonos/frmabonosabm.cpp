@@ -96,11 +96,6 @@ QHBoxLayout *Botonera(const QList<QPushButton *> &botones)
     return h;
 }
 
-QString Importe(const TImporte &x)
-{
-    return FormatearNumero(GetMascaraImporte(), x);
-}
-
 // The line dialog's record of an item row of the editor.
 TRCompDetalle RenglonDeItem(qint64 idArticulo, const QString &codigo, const QString &descripcion,
     const TImporte &cantidad, const TImporte &precio)
@@ -437,7 +432,7 @@ void TFrmAbonosABM::mostrarEmpresas()
         GridEmpresas->insertRow(fila);
         Celda(GridEmpresas, fila, 0, TextoCampo(q, "CodEmp"), id);
         Celda(GridEmpresas, fila, 1, TextoCampo(q, "NomEmp"), EnteroCampo(q, "Id_Empresa"));
-        Celda(GridEmpresas, fila, 2, conTotal ? Importe(t) : QString(), id);
+        Celda(GridEmpresas, fila, 2, conTotal ? ImporteConMascara(t) : QString(), id);
         QTableWidgetItem *f = Celda(GridEmpresas, fila, 3, QString(), id);
         f->setFlags(f->flags() | Qt::ItemIsUserCheckable);
         f->setCheckState(facturar ? Qt::Checked : Qt::Unchecked);
@@ -449,7 +444,7 @@ void TFrmAbonosABM::mostrarEmpresas()
         if (id == actual)
             GridEmpresas->setCurrentCell(fila, 0);
     });
-    LblTotalEmpresas->setText(Importe(total));
+    LblTotalEmpresas->setText(ImporteConMascara(total));
     if (GridEmpresas->rowCount() > 0 && GridEmpresas->currentRow() < 0)
         GridEmpresas->setCurrentCell(0, 0);
     m_llenando = false;
@@ -520,10 +515,10 @@ void TFrmAbonosABM::mostrarItemsEmpresa()
         Celda(GridItemsEmpresa, fila, 0, TextoCampo(q, "CodArt"), id);
         Celda(
             GridItemsEmpresa, fila, 1, TextoCampo(q, "Descripcion"), EnteroCampo(q, "Id_Articulo"));
-        Celda(GridItemsEmpresa, fila, 2, Importe(ImporteCampo(q, "PrecioUnit")), id);
+        Celda(GridItemsEmpresa, fila, 2, ImporteConMascara(ImporteCampo(q, "PrecioUnit")), id);
         Celda(GridItemsEmpresa, fila, 3, ImporteCampo(q, "Cantidad").toString(), id);
-        Celda(GridItemsEmpresa, fila, 4, Importe(ImporteCampo(q, "Total", importes::ModoCalculo)),
-            id);
+        Celda(GridItemsEmpresa, fila, 4,
+            ImporteConMascara(ImporteCampo(q, "Total", importes::ModoCalculo)), id);
     });
     const bool hay = GridItemsEmpresa->rowCount() > 0;
     LblSinItemsEmpresa->setText(
@@ -596,7 +591,7 @@ void TFrmAbonosABM::mostrarPeriodos()
         Celda(GridPeriodos, fila, 3, fecha("FDesde", "dd/MM/yyyy"), id);
         Celda(GridPeriodos, fila, 4, fecha("FHasta", "dd/MM/yyyy"), id);
         Celda(GridPeriodos, fila, 5, QString::number(EnteroCampo(q, "CantCompsFact")), id);
-        Celda(GridPeriodos, fila, 6, Importe(ImporteCampo(q, "Total")), id);
+        Celda(GridPeriodos, fila, 6, ImporteConMascara(ImporteCampo(q, "Total")), id);
     });
     if (GridPeriodos->rowCount() > 0)
         GridPeriodos->setCurrentCell(0, 0);

@@ -21,11 +21,6 @@ namespace {
 
 using platform::report::Align;
 
-QString importe(const TImporte &i)
-{
-    return FormatearNumero(GetMascaraImporte(), i);
-}
-
 // The run's lines grouped by voucher (1) or by article (2), removed lines left out, with the
 // voucher's name, the seller's code and the units not in whole packages.
 TSqlGrilla lineasReparto(qint64 idReparto, int agrupa)
@@ -311,8 +306,8 @@ std::vector<TColumnaGrilla> ColumnasPorComprobante(const QStringList &campos, bo
 
 QString LineaTotalAEntregar(const TImporte &vuelto, const TImporte &total)
 {
-    return QStringLiteral("Total a Entregar con cambio en efectivo incluido \"") + importe(vuelto)
-        + QStringLiteral("\" : ") + importe(vuelto + total);
+    return QStringLiteral("Total a Entregar con cambio en efectivo incluido \"")
+        + ImporteConMascara(vuelto) + QStringLiteral("\" : ") + ImporteConMascara(vuelto + total);
 }
 
 TDescripcionGrilla ResumenArticulosReparto(

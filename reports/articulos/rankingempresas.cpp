@@ -4,6 +4,7 @@
 #include "foundation/expresionessql.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/importesreglas.h"
+#include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "reports/articulos/comunrpt.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
@@ -57,11 +58,6 @@ void condicionesLineas(
     if (p.IdVendedor != 0)
         s.Linea(QStringLiteral("AND (VEN.Id_Vendedor = :vendedor)"));
     s.Linea(QStringLiteral("AND (VEN.Fecha >= :desde) AND (VEN.Fecha <= :hasta)"));
-}
-
-QString fechaCorta(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString listaLimpia(const QString &texto)
@@ -209,8 +205,8 @@ void ImprimirRankingEmpresas()
                 QStringLiteral("Vendedor"), vendedor, ClasesEmpresa(QStringLiteral("V"))))
             p.IdVendedor = vendedor.IdEmpresa;
     }
-    p.Titulo = QStringLiteral("Ranking de Empresas entre ") + fechaCorta(p.Desde)
-        + QStringLiteral(" - ") + fechaCorta(p.Hasta);
+    p.Titulo = QStringLiteral("Ranking de Empresas entre ") + FechaDDMMAAAA(p.Desde)
+        + QStringLiteral(" - ") + FechaDDMMAAAA(p.Hasta);
     p.TituloEtiqueta
         = p.Titulo + QStringLiteral(" de los Rubros (") + p.RubrosTexto + QStringLiteral(")");
     p.SinMovimiento = MsjConfirmacion(QStringLiteral("Incluye empresa sin movimientos?"));
@@ -230,8 +226,8 @@ void MostrarRankingEmpresasPeriodo(const SetOfByte &tipos, TDateTime hasta, TDat
     p.Desde = desde;
     p.Hasta = hasta;
     p.Orden = QStringLiteral("TotVtaSolo");
-    p.Titulo = QStringLiteral("Ranking de Empresas entre ") + fechaCorta(p.Desde)
-        + QStringLiteral(" - ") + fechaCorta(p.Hasta);
+    p.Titulo = QStringLiteral("Ranking de Empresas entre ") + FechaDDMMAAAA(p.Desde)
+        + QStringLiteral(" - ") + FechaDDMMAAAA(p.Hasta);
     p.TituloEtiqueta = p.Titulo;
     TDialogoTemporal<TFrmEmpresasRptRanking> f(PropietarioDialogo());
     if (!f->Abrir(p) || f->Vacio()) {

@@ -69,11 +69,6 @@ void seriesLineas(TDescripcionGrafico &d, bool cantidad,
     }
 }
 
-QString fecha(TDateTime f)
-{
-    return FechaTitulo(f);
-}
-
 void fechas(TSqlGrilla &s, TDateTime desde, TDateTime hasta)
 {
     s.Valor(QStringLiteral("desde"), FechaAQDate(desde))
@@ -231,8 +226,8 @@ void MostrarGraficoPorRubros()
         "DBChart_Mov_x_Rubros", "Periodo", "Grafico_por_rubros");
     seriesLineas(d, false);
     d.TituloEjeX = QStringLiteral("Meses");
-    d.Titulos = { QStringLiteral("Grafico por Rubros entre el ") + fecha(desde)
-            + QStringLiteral(" al ") + fecha(hasta),
+    d.Titulos = { QStringLiteral("Grafico por Rubros entre el ") + FechaTitulo(desde)
+            + QStringLiteral(" al ") + FechaTitulo(hasta),
         QStringLiteral("de los Rubros (") + textoRubros + u')' + textoEstados(estados) };
     mostrarMensual(std::move(d), QStringLiteral("Grf_x_Rubros"), false, c, fl, desde, hasta);
 }
@@ -264,7 +259,8 @@ void MostrarGraficoPorArticulo()
     seriesLineas(d, true, "ChkBoxImporte");
     d.EtiquetasSuma.push_back({ QStringLiteral("LblTotCol4"), QStringLiteral("TotalCantidad") });
     d.Titulos = { QStringLiteral("Gráfico por Artículo (") + articulo.Codigo.trimmed()
-            + QStringLiteral(") del ") + fecha(desde) + QStringLiteral(" al ") + fecha(hasta),
+            + QStringLiteral(") del ") + FechaTitulo(desde) + QStringLiteral(" al ")
+            + FechaTitulo(hasta),
         textoEstados(estados) };
     mostrarMensual(std::move(d), QStringLiteral("Grf_x_Articulo"), true, c,
         QStringLiteral("V.Fecha"), desde, hasta);
@@ -299,8 +295,8 @@ void MostrarGraficoEvolucionSemanal()
     d.CampoX = QStringLiteral("NombreDia");
     d.NombreArchivo = QStringLiteral("Grafico_por_evolucion_semannal");
     seriesLineas(d, true);
-    d.Titulos = { QStringLiteral("Gráfico por Evolución Semanal del ") + fecha(desde)
-            + QStringLiteral(" al ") + fecha(hasta),
+    d.Titulos = { QStringLiteral("Gráfico por Evolución Semanal del ") + FechaTitulo(desde)
+            + QStringLiteral(" al ") + FechaTitulo(hasta),
         QStringLiteral("de los Rubros (") + textoRubros + u')' };
     MostrarGrafico(std::move(d), s);
 }
@@ -332,8 +328,8 @@ void MostrarGraficoTotalesPorRubros()
     d.CampoX = QStringLiteral("Rubro");
     d.NombreArchivo = QStringLiteral("Grafico_por_totales_de_rubros");
     seriesLineas(d, false);
-    d.Titulos = { QStringLiteral("Gráfico por Totales por Rubros del ") + fecha(desde)
-            + QStringLiteral(" al ") + fecha(hasta),
+    d.Titulos = { QStringLiteral("Gráfico por Totales por Rubros del ") + FechaTitulo(desde)
+            + QStringLiteral(" al ") + FechaTitulo(hasta),
         QStringLiteral("de los Rubros (") + textoRubros + u')' };
     MostrarGrafico(std::move(d), s);
 }
@@ -423,7 +419,8 @@ void mostrarPorEmpresa(bool vendedor)
     d.Titulos = { (vendedor ? QStringLiteral("Gráfico por Vendedor: (")
                             : QStringLiteral("Gráfico por Empresa: ("))
             + e.Codigo.trimmed() + QStringLiteral(") ") + e.Nombre.trimmed()
-            + QStringLiteral(" del ") + fecha(desde) + QStringLiteral(" al ") + fecha(hasta),
+            + QStringLiteral(" del ") + FechaTitulo(desde) + QStringLiteral(" al ")
+            + FechaTitulo(hasta),
         QStringLiteral("de los Rubros (") + textoRubros + u')'
             + (vendedor ? textoEstados(estados) : QString()) };
     d.Etiqueta = d.Titulos.join(QString());

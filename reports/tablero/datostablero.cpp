@@ -27,24 +27,13 @@ std::unique_ptr<platform::Query> abrir(const QStringList &sql, const Parametros 
     return q;
 }
 
-void ejecutar(const QString &sql, const Parametros &parametros = {})
-{
-    auto q = ConsultaDtMod({ sql });
-    if (parametros)
-        parametros(*q);
-    q->execSql();
-}
-
-// A computed sum: NULL (no rows) is 0, extra decimals round half away from zero.
-TImporte importe(const platform::Dataset &ds, const char *columna)
-{
-    return ImporteCampo(ds, QLatin1String(columna), TModoRedondeo::MitadAlejandoseDeCero);
-}
+// Computed sums: NULL (no rows) is 0, extra decimals round half away from zero.
+constexpr TModoRedondeo kSuma = TModoRedondeo::MitadAlejandoseDeCero;
 
 TImporte sumaUnica(const QStringList &sql, const char *columna, const Parametros &parametros = {})
 {
     auto q = abrir(sql, parametros);
-    return q->isEmpty() ? TImporte() : importe(*q, columna);
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, columna, kSuma);
 }
 
 Parametros entidad(qint64 id)
@@ -116,13 +105,13 @@ void crearTemporal(
     const QString crear = QStringLiteral("CREATE TEMPORARY TABLE ") + nombre + QStringLiteral(" (")
         + columnas + QStringLiteral(")");
     try {
-        ejecutar(crear + QStringLiteral(" ENGINE=MEMORY ") + select, param);
+        EjecutarEnUnidad({ crear + QStringLiteral(" ENGINE=MEMORY ") + select }, param);
     } catch (const platform::DatabaseError &e) {
         constexpr int kTablaLlena = 1114;
         if (e.nativeCode() != kTablaLlena)
             throw;
-        ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + nombre);
-        ejecutar(crear + QLatin1Char(' ') + select, param);
+        EjecutarEnUnidad({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + nombre });
+        EjecutarEnUnidad({ crear + QLatin1Char(' ') + select }, param);
     }
 }
 
@@ -135,7 +124,7 @@ void ArmarTablasPosicion(qint64 idEntidad, QChar divisa)
         q.paramByName(QStringLiteral("divisa")).setAsString(QString(divisa));
     };
     for (const char *t : { "SaldosTMP", "CajaEftTMP", "StockValTMP" })
-        ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + QLatin1String(t));
+        EjecutarEnUnidad({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + QLatin1String(t) });
     crearTemporal(QStringLiteral("SaldosTMP"), QStringLiteral("Saldo DECIMAL(20,9)"),
         QStringLiteral("SELECT S.Id_Emp, S.Divisa, S.Clase, ")
             + convertido(QStringLiteral("S.Saldo"), QStringLiteral("S.Divisa"))
@@ -269,7 +258,8 @@ TSerieTablero serie(
     auto q = abrir(sql, parametros);
     TSerieTablero s;
     for (q->first(); !q->eof(); q->next())
-        s << TPuntoTablero { TextoCampo(*q, QLatin1String(etiqueta)), importe(*q, valor) };
+        s << TPuntoTablero { TextoCampo(*q, QLatin1String(etiqueta)),
+            ImporteCampo(*q, valor, kSuma) };
     return s;
 }
 
@@ -308,7 +298,7 @@ std::pair<TImporte, TImporte> par(const QString &expresion, const QString &condi
     auto q = abrir({ QStringLiteral("SELECT ") + sub(condicionA, "A") + QStringLiteral(", ")
                        + sub(condicionB, "B") },
         parametros);
-    return { importe(*q, "A"), importe(*q, "B") };
+    return { ImporteCampo(*q, "A", kSuma), ImporteCampo(*q, "B", kSuma) };
 }
 
 } // namespace
@@ -421,7 +411,7 @@ QHash<int, TImporte> totalesPorRubro(const TFiltroArts &f)
     auto q = abrir(sql, periodo(f.FD, f.FH));
     QHash<int, TImporte> t;
     for (q->first(); !q->eof(); q->next())
-        t.insert(int(EnteroCampo(*q, "Rubro")), importe(*q, "Total"));
+        t.insert(int(EnteroCampo(*q, "Rubro")), ImporteCampo(*q, "Total", kSuma));
     return t;
 }
 
@@ -450,7 +440,7 @@ QList<TFilaArticuloTablero> articulos(
     QList<TFilaArticuloTablero> filas;
     for (q->first(); !q->eof(); q->next())
         filas << TFilaArticuloTablero { EnteroCampo(*q, "Id_Art"), TextoCampo(*q, "Articulo"),
-            importe(*q, "Total"), importe(*q, "TtlCantidad") };
+            ImporteCampo(*q, "Total", kSuma), ImporteCampo(*q, "TtlCantidad", kSuma) };
     return filas;
 }
 

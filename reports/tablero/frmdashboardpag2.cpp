@@ -88,11 +88,6 @@ void fijar(TVistaGrafico *vista, QChart *chart, bool visible)
     vista->setVisible(visible);
 }
 
-QString importe(const TImporte &i)
-{
-    return TextoImporteTablero(i);
-}
-
 } // namespace
 
 void TFrmDashboardPag2::Calcular()
@@ -117,17 +112,19 @@ void TFrmDashboardPag2::Calcular()
         Config.MensualRankEmpresas);
     fijar(cxGrdTotalVentasCompras,
         GraficoColumnas(QStringLiteral("Dif.Ventas y Compras : ")
-                + importe(Datos.TotalVentas - Datos.TotalCompras),
-            { { QStringLiteral("Total COMPRAS : ") + importe(Datos.TotalCompras),
+                + TextoImporteTablero(Datos.TotalVentas - Datos.TotalCompras),
+            { { QStringLiteral("Total COMPRAS : ") + TextoImporteTablero(Datos.TotalCompras),
                   Datos.TotalCompras },
-                { QStringLiteral("Total VENTAS  : ") + importe(Datos.TotalVentas),
+                { QStringLiteral("Total VENTAS  : ") + TextoImporteTablero(Datos.TotalVentas),
                     Datos.TotalVentas } }),
         true);
     fijar(cxGrdIVA,
-        GraficoColumnas(
-            QStringLiteral("Total IVA : ") + importe(Datos.IVAVentas - Datos.IVACompras),
-            { { QStringLiteral("IVA COMPRAS : ") + importe(Datos.IVACompras), Datos.IVACompras },
-                { QStringLiteral("IVA VENTAS : ") + importe(Datos.IVAVentas), Datos.IVAVentas } }),
+        GraficoColumnas(QStringLiteral("Total IVA : ")
+                + TextoImporteTablero(Datos.IVAVentas - Datos.IVACompras),
+            { { QStringLiteral("IVA COMPRAS : ") + TextoImporteTablero(Datos.IVACompras),
+                  Datos.IVACompras },
+                { QStringLiteral("IVA VENTAS : ") + TextoImporteTablero(Datos.IVAVentas),
+                    Datos.IVAVentas } }),
         Config.MensualIVA);
     fijar(cxGrdPedidos,
         GraficoColumnas(QStringLiteral("Pedidos"),

@@ -22,7 +22,7 @@ const QString kURLPrueba = QStringLiteral(
     "https://cot.test.arba.gov.ar/TransporteBienes/SeguridadCliente/presentarRemitos.do");
 
 // A value as the file writes it; a separator or a line end inside a text would break the record.
-QString texto(const QVariant &v)
+QString valorArchivo(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
@@ -58,7 +58,7 @@ public:
     {
         QStringList r { QString::fromLatin1(tipo) };
         for (const QVariant &v : m_v)
-            r << texto(v);
+            r << valorArchivo(v);
         return r.join(QLatin1Char('|'));
     }
 
@@ -106,7 +106,7 @@ public:
         for (TCampoClienteCOT c : { TCampoClienteCOT::Produccion, TCampoClienteCOT::CUIT,
                  TCampoClienteCOT::Entero0, TCampoClienteCOT::Entero1, TCampoClienteCOT::FechaAlta,
                  TCampoClienteCOT::Entero10 })
-            r << texto(m_valores.value(c));
+            r << valorArchivo(m_valores.value(c));
         m_lineas << r.join(QLatin1Char('|'));
     }
     void AgregarRemito(const IRemitoCOT &remito) override
@@ -125,7 +125,7 @@ public:
         for (TCampoClienteCOT c :
             { TCampoClienteCOT::CUIT, TCampoClienteCOT::Entero0, TCampoClienteCOT::Entero1,
                 TCampoClienteCOT::FechaAlta, TCampoClienteCOT::Entero10 })
-            nombre << texto(m_valores.value(c));
+            nombre << valorArchivo(m_valores.value(c));
         const QString archivo = nombre.join(QLatin1Char('_')) + QStringLiteral(".txt");
         QStringList lineas = m_lineas;
         lineas << QStringLiteral("04|%1").arg(m_remitos);
@@ -173,7 +173,7 @@ private:
             cuerpo += "--" + limite + "\r\nContent-Disposition: form-data; name=\"" + nombre
                 + "\"\r\n\r\n" + valor + "\r\n";
         };
-        campo("user", texto(m_valores.value(TCampoClienteCOT::CUIT)).toUtf8());
+        campo("user", valorArchivo(m_valores.value(TCampoClienteCOT::CUIT)).toUtf8());
         campo("password", m_valores.value(TCampoClienteCOT::Password).toString().toUtf8());
         cuerpo += "--" + limite + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\""
             + archivo.toUtf8() + "\"\r\nContent-Type: text/plain\r\n\r\n" + contenido + "\r\n--"

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString fecha(const QDate &d)
+QString fechaAAAAMMDD(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
@@ -96,7 +96,7 @@ TResultadoSolicitudCOT SolicitarCOT(qint64 idCot, TComponenteCOT componente)
         DesencriptarTexto(LeerIniTexto(IniSeccion, QStringLiteral("ARBACOTPass"))));
     cli.Fijar(TCampoClienteCOT::Entero0, 0);
     cli.Fijar(TCampoClienteCOT::Entero1, 1);
-    cli.Fijar(TCampoClienteCOT::FechaAlta, fecha(op.FechaAlta));
+    cli.Fijar(TCampoClienteCOT::FechaAlta, fechaAAAAMMDD(op.FechaAlta));
     cli.Fijar(TCampoClienteCOT::Entero10, 10);
     cli.Preparar();
 
@@ -115,7 +115,7 @@ TResultadoSolicitudCOT SolicitarCOT(qint64 idCot, TComponenteCOT componente)
         }
         using C = TCampoRemitoCOT;
         rem.Fijar(C::CUITEmisor, cuit);
-        rem.Fijar(C::Fecha, fecha(FechaAQDate(comp.Fecha)));
+        rem.Fijar(C::Fecha, fechaAAAAMMDD(FechaAQDate(comp.Fecha)));
         rem.Fijar(C::RazonSocialEmisor, ent.RazonSocial);
         rem.Fijar(C::CalleOrigen, op.DireccionOri);
         rem.Fijar(C::NumeroOrigen, op.DireccionNroOri);
@@ -129,7 +129,7 @@ TResultadoSolicitudCOT SolicitarCOT(qint64 idCot, TComponenteCOT componente)
         rem.Fijar(C::Letra, letra);
         rem.Fijar(C::PuntoDeVenta, comp.NroPtoVta.toInt());
         rem.Fijar(C::Numero, comp.NroComprobante.toLongLong());
-        rem.Fijar(C::FechaSalida, fecha(op.FechaSalida));
+        rem.Fijar(C::FechaSalida, fechaAAAAMMDD(op.FechaSalida));
         rem.Fijar(C::Sentido, QStringLiteral("E"));
         rem.Fijar(C::Entero0, 0);
         rem.Fijar(C::Verdadero, true);

@@ -31,7 +31,7 @@ QString lista(const SetOfTipoComprobante &tipos, std::initializer_list<int> mas 
     return t.isEmpty() ? QStringLiteral("NULL") : t;
 }
 
-QString fecha(const TFilaDatos &f)
+QString fechaFila(const TFilaDatos &f)
 {
     return Fecha(f.Fecha("Fecha"), QStringLiteral("dd/MM/yyyy"));
 }
@@ -175,7 +175,7 @@ QString lineaPracticada(TArchivoIBB archivo, const TEntidadIBB &e, const TFilaDa
 QString lineaSufridaAgip(TArchivoIBB archivo, const TEntidadIBB &e, const TFilaDatos &f)
 {
     using namespace camposibb;
-    QString l = jurisdiccion(f) + cuit(f.Texto("CompCuit")) + fecha(f);
+    QString l = jurisdiccion(f) + cuit(f.Texto("CompCuit")) + fechaFila(f);
     l += numero(f.Texto("CompPtoVta"), 4);
     const QString monto = Importe(f.Importe("CompTotal"), 11, QStringLiteral("Total"));
     if (archivo == TArchivoIBB::AgipPercepcionesSufridas)
@@ -197,7 +197,7 @@ QString lineaSifere(TArchivoIBB archivo, const TFilaDatos &f)
             throw ERenglonIBB(
                 QStringLiteral("el tipo de comprobante %1 no tiene letra para el archivo.")
                     .arg(tipo));
-        return jurisdiccion(f) + cuit(f.Texto("CompCuit")) + fecha(f)
+        return jurisdiccion(f) + cuit(f.Texto("CompCuit")) + fechaFila(f)
             + numero(f.Texto("CompPtoVta"), 4) + numero(f.Texto("CompNro"), 8) + QStringLiteral("F")
             + QLatin1Char(letra) + monto;
     }
@@ -208,8 +208,8 @@ QString lineaSifere(TArchivoIBB archivo, const TFilaDatos &f)
         : QStringLiteral("A");
     const QString pto = f.Texto("RefPtoVta");
     const QString nro = f.Texto("RefNro");
-    return jurisdiccion(f) + cuit(f.Texto("CertCuit")) + fecha(f) + numero(pto, 4) + numero(nro, 16)
-        + QStringLiteral("F") + letra + numero(pto, 12) + numero(nro, 8) + monto;
+    return jurisdiccion(f) + cuit(f.Texto("CertCuit")) + fechaFila(f) + numero(pto, 4)
+        + numero(nro, 16) + QStringLiteral("F") + letra + numero(pto, 12) + numero(nro, 8) + monto;
 }
 
 } // namespace

@@ -41,11 +41,6 @@ void sumaColumna(platform::DataGrid *grilla, platform::Query *q, const QString &
     grilla->setFooterVisible(true);
 }
 
-QString importe(const TImporte &x)
-{
-    return FormatearNumero(GetMascaraImporte(), x);
-}
-
 // The base's "Cancelar" becomes "&Salir"; "Aceptar" has no use here.
 void botonSalir(TFrmDlgBase *f, const char *nombre = "BtnSalir")
 {
@@ -246,7 +241,7 @@ TFrmSiapRegimenSufrido::TFrmSiapRegimenSufrido(
         [regimen](const TFilaDatos &f) { return LineaRegimenSufrido(regimen, f); });
     MostrarColumnas(DBGrid, MyQRegimen, columnas, QStringLiteral("NombreEmpresa"));
     TotComprobantes = SumarColumna(*MyQRegimen, InfoRegimenSufrido(regimen).ColumnaImporte);
-    LblTotComprobantes->setText(QStringLiteral("Total : ") + importe(TotComprobantes));
+    LblTotComprobantes->setText(QStringLiteral("Total : ") + ImporteConMascara(TotComprobantes));
     MyQRegimen->first();
 }
 
@@ -315,7 +310,7 @@ TFrmSiapGanRetEnPagos::TFrmSiapGanRetEnPagos(
             { QStringLiteral("Total"), QStringLiteral("Total") } },
         QStringLiteral("NombreEmpresa"));
     LblTotComprobantes->setText(QStringLiteral("Total : ")
-        + importe(SumarColumna(*MyQRetenciones, QStringLiteral("Total"))));
+        + ImporteConMascara(SumarColumna(*MyQRetenciones, QStringLiteral("Total"))));
     // Nothing to write: an existing file is never touched.
     JvXPBtnExportar->setEnabled(!MyQRetenciones->isEmpty());
     MyQRetenciones->first();
@@ -392,7 +387,7 @@ TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
             { QStringLiteral("CrtExp"), QStringLiteral("Largo Total") } },
         QStringLiteral("NombreEmpresa"));
     LblTotalIVA->setText(QStringLiteral("Total IVA Comprobantes : ")
-        + importe(SumarColumna(*MyQCiti, QStringLiteral("IVA"))));
+        + ImporteConMascara(SumarColumna(*MyQCiti, QStringLiteral("IVA"))));
     const bool hay = !MyQCiti->isEmpty();
     JvXPBtnExportar->setEnabled(hay);
     JvXPBtnReporte->setEnabled(hay);

@@ -30,7 +30,7 @@ constexpr auto kTruncar = TModoRedondeo::Truncar;
 constexpr int kConsumidorFinal = 1;
 constexpr int kExento = 4;
 
-QString importe(const TImporte &x, const char *campo)
+QString importeRegistro(const TImporte &x, const char *campo)
 {
     return ImporteCentavos(x, 15, kTruncar, TSigno::MenosDelante, 0, QString::fromLatin1(campo));
 }
@@ -175,12 +175,12 @@ bool ArmarRegistrosVentasRG3685(
                                                      : QStringLiteral("99");
             l += Ceros(documento, 20);
             l += Nombre(c.NombreEmpresa, 30, true);
-            l += importe(abs(c.Total), "Total");
-            l += importe(c.NetoNoGravado.Abs(), "NetoNoGravado");
+            l += importeRegistro(abs(c.Total), "Total");
+            l += importeRegistro(c.NetoNoGravado.Abs(), "NetoNoGravado");
             l += cero15() + cero15() + cero15();
-            l += importe(abs(c.ImpRetPercIngBrutos), "ImpRetPercIngBrutos");
+            l += importeRegistro(abs(c.ImpRetPercIngBrutos), "ImpRetPercIngBrutos");
             l += cero15();
-            l += importe(abs(c.ImpRetPercImpInternos), "ImpRetPercImpInternos");
+            l += importeRegistro(abs(c.ImpRetPercImpInternos), "ImpRetPercImpInternos");
             l += moneda(c.Divisa);
             l += cotizacion(c.CotizacionDivisa);
             l += QString::number(qMin<size_t>(tasas.size(), 9));
@@ -191,9 +191,10 @@ bool ArmarRegistrosVentasRG3685(
             s.Comprobantes << l;
             const QString tipoBase = Ceros(QString::number(c.TipoAFIPBase), 3);
             for (const TTasaRG3685 &t : tasas)
-                s.Alicuotas << tipoBase + pto + nro + importe(abs(t.NetoGravado), "NetoGravado")
+                s.Alicuotas << tipoBase + pto + nro
+                        + importeRegistro(abs(t.NetoGravado), "NetoGravado")
                         + Ceros(QString::number(t.IdTasaIVA), 4)
-                        + importe(abs(t.ImporteIVA), "IVA");
+                        + importeRegistro(abs(t.ImporteIVA), "IVA");
             s.IdsOK << c.Id;
             s.Resultados.push_back(std::move(r));
         } catch (const EDesbordeCampo &x) {
@@ -283,12 +284,12 @@ bool ArmarRegistrosComprasRG3685(
             l += Ceros(QString::number(tipoDoc), 2);
             l += Ceros(cuit, 20);
             l += Nombre(c.NombreEmpresa, 30, true);
-            l += importe(total, "Total");
-            l += importe(noGravado, "NetoNoGravado");
+            l += importeRegistro(total, "Total");
+            l += importeRegistro(noGravado, "NetoNoGravado");
             l += cero15();
-            l += importe(c.ImpRetPercIVA.Abs(), "ImpRetPercIVA");
-            l += importe(c.ImpRetPercGanancias.Abs(), "ImpRetPercGanancias");
-            l += importe(c.ImpRetPercIngBrutos.Abs(), "ImpRetPercIngBrutos");
+            l += importeRegistro(c.ImpRetPercIVA.Abs(), "ImpRetPercIVA");
+            l += importeRegistro(c.ImpRetPercGanancias.Abs(), "ImpRetPercGanancias");
+            l += importeRegistro(c.ImpRetPercIngBrutos.Abs(), "ImpRetPercIngBrutos");
             l += cero15() + cero15();
             l += moneda(c.Divisa);
             l += cotizacion(c.CotizacionDivisa);
@@ -296,8 +297,8 @@ bool ArmarRegistrosComprasRG3685(
             l += creditoIva.EsCero() || exenta ? QStringLiteral("E")
                 : despacho                     ? QStringLiteral("X")
                                                : QStringLiteral("0");
-            l += importe(creditoIva, "Crédito fiscal");
-            l += importe(c.TotalOtrosTributos, "TotalOtrosTributos");
+            l += importeRegistro(creditoIva, "Crédito fiscal");
+            l += importeRegistro(c.TotalOtrosTributos, "TotalOtrosTributos");
             l += QString(11, QLatin1Char('0')) + QString(30, QLatin1Char(' ')) + cero15();
             s.Comprobantes << l;
             if (id.CodCondIva != kExento && id.CodCondIva != CondIVAMonotributo && !letraB) {
@@ -305,12 +306,12 @@ bool ArmarRegistrosComprasRG3685(
                     + Ceros(QString::number(c.TipoDocEmpresa), 2)
                     + Ceros(SoloDigitos(c.NroCUIT), 20);
                 if (tasas.empty())
-                    s.Alicuotas << cabecera + importe(total, "Total") + QStringLiteral("0003")
-                            + importe(TImporte(), "IVA");
+                    s.Alicuotas << cabecera + importeRegistro(total, "Total")
+                            + QStringLiteral("0003") + importeRegistro(TImporte(), "IVA");
                 for (const TTasaRG3685 &t : tasas) {
-                    const QString valores = importe(t.NetoGravado.Abs(), "NetoGravado")
+                    const QString valores = importeRegistro(t.NetoGravado.Abs(), "NetoGravado")
                         + Ceros(QString::number(CodigoAlicuotaRG3685(t.IdTasaIVA)), 4)
-                        + importe(t.ImporteIVA.Abs(), "IVA");
+                        + importeRegistro(t.ImporteIVA.Abs(), "IVA");
                     if (despacho)
                         s.Importacion << nroDespacho + valores;
                     else
@@ -392,12 +393,6 @@ QString columnasPercepcion()
     return c.join(QStringLiteral(", "));
 }
 
-void ejecutar(const QString &sql)
-{
-    auto q = ConsultaDtMod({ sql });
-    q->execSql();
-}
-
 } // namespace
 
 int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
@@ -411,8 +406,8 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
     QStringList pv;
     for (int p : ptosVta)
         pv << QString::number(p);
-    ejecutar(
-        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CompsTMP, TmpRGIds, TmpRGTasas, TmpRGPerc"));
+    EjecutarEnUnidad({ QStringLiteral(
+        "DROP TEMPORARY TABLE IF EXISTS CompsTMP, TmpRGIds, TmpRGTasas, TmpRGPerc") });
     // The month's vouchers are chosen once; their rate rows and their perceptions are pivoted
     // per voucher from that choice and joined to them in the one statement that fills CompsTMP.
     QStringList ids {
@@ -473,10 +468,11 @@ int ArmarCompsTMP(TRegistroRG3685 registro, const TPeriodoRG3685 &periodo,
         sqlDebug(QStringList { elegir->expandedSql(), tasas, percepciones, q->expandedSql() }.join(
             QStringLiteral(";\n")));
     elegir->execSql();
-    ejecutar(tasas);
-    ejecutar(percepciones);
+    EjecutarEnUnidad({ tasas });
+    EjecutarEnUnidad({ percepciones });
     const int filas = q->execSql();
-    ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGIds, TmpRGTasas, TmpRGPerc"));
+    EjecutarEnUnidad(
+        { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpRGIds, TmpRGTasas, TmpRGPerc") });
     return filas;
 }
 

@@ -174,6 +174,13 @@ TEST(KzFechasPartes, PartsNamesAndTexts)
     EXPECT_EQ(FechaATexto(false, f), QStringLiteral("06032024"));
     EXPECT_EQ(
         FechaATexto(true, std::numeric_limits<double>::quiet_NaN()), QStringLiteral("  /  /  "));
+    // The day as screens and files show it; no date (0, the origin, NaN) is an empty text.
+    EXPECT_EQ(FechaDDMMAAAA(f), QStringLiteral("06/03/2024"));
+    EXPECT_EQ(FechaConFormato(f, QStringLiteral("dd/MM/yy")), QStringLiteral("06/03/24"));
+    for (const TDateTime vacia : { 0.0, 0.5, std::numeric_limits<double>::quiet_NaN() }) {
+        EXPECT_EQ(FechaDDMMAAAA(vacia), QString()) << vacia;
+        EXPECT_EQ(FechaConFormato(vacia, QStringLiteral("yyyyMMdd")), QString()) << vacia;
+    }
     EXPECT_EQ(HoraATexto(true, f), QStringLiteral("9:5:7"));
     EXPECT_EQ(HoraATexto(false, CodificarHora(9, 5, 0)), QStringLiteral("950"));
     EXPECT_EQ(DiasDelMes(2024, 2), 29);

@@ -68,6 +68,25 @@ TEST_F(ParametrosSqlTest, RefusedStatementThrowsAndTheUnitLeavesNothing)
     EXPECT_THROW(insertar(3), platform::DatabaseError);
 }
 
+TEST_F(ParametrosSqlTest, ReportingStatementLogsAndThrowsTheUsersText)
+{
+    // Without values to bind the statement runs as written.
+    EXPECT_TRUE(EjecutarDtMod({ QStringLiteral("INSERT INTO movimiento (id) VALUES (1)") }));
+    const QStringList repetida { QStringLiteral("INSERT INTO movimiento (id) VALUES (1)") };
+    EXPECT_FALSE(EjecutarDtMod(repetida));
+    try {
+        EjecutarDtModOLanzar(repetida, {}, QStringLiteral("No se pudo guardar la retención."));
+        ADD_FAILURE() << "a refused statement returned normally";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo guardar la retención."));
+    }
+    EjecutarDtModOLanzar(
+        { QStringLiteral("INSERT INTO movimiento (id) VALUES (:id)") },
+        [](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(2); },
+        QStringLiteral("No se pudo guardar la retención."));
+    EXPECT_EQ(filas(), 2);
+}
+
 TEST_F(ParametrosSqlTest, ColumnsReadNullValuesAndNameTheMissingOne)
 {
     exec("INSERT INTO movimiento VALUES (1, NULL, NULL, NULL, NULL, NULL), "

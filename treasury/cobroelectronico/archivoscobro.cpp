@@ -30,7 +30,7 @@ QString soloDigitos(const QString &t)
 }
 
 // Left as a fixed field: cut to the width or padded on the right.
-QString campo(const QString &t, int ancho)
+QString campoFijo(const QString &t, int ancho)
 {
     return t.left(ancho).leftJustified(ancho, u' ');
 }
@@ -45,11 +45,6 @@ QString centavos(const TImporte &x, int ancho)
 QString codigoCliente(const QString &codigo)
 {
     return codigo.trimmed().right(5).rightJustified(7, u'0');
-}
-
-QString fecha(const char *formato, TDateTime f)
-{
-    return FechaAQDate(f).toString(QLatin1String(formato));
 }
 
 // "yyMMdd" without the locale-aware formatter: it runs once per record.
@@ -93,9 +88,9 @@ QString RegistroDebitoDirecto(const TRMedioCobroElect &m, const TComprobanteLote
         return {};
     }
     return c.Cbu.left(3) + QStringLiteral("51") + fechaAAMMDD(c.Vence) + m.IdAsignado.trimmed()
-        + campo(codigoCliente(c.CodigoEmpresa), 22) + u'P' + campo(c.Cbu, 22) + importe
-        + campo(soloDigitos(cuitFirma), 11) + campo(QStringLiteral("CUOTAS"), 10)
-        + (ultimo ? campo(periodo, 15) + QString(40, u' ') : periodo);
+        + campoFijo(codigoCliente(c.CodigoEmpresa), 22) + u'P' + campoFijo(c.Cbu, 22) + importe
+        + campoFijo(soloDigitos(cuitFirma), 11) + campoFijo(QStringLiteral("CUOTAS"), 10)
+        + (ultimo ? campoFijo(periodo, 15) + QString(40, u' ') : periodo);
 }
 
 bool ArmarDebitoDirecto(const TRMedioCobroElect &m, const QList<TComprobanteLote> &comps,
@@ -146,7 +141,7 @@ bool ArmarDebitoDirecto(const TRMedioCobroElect &m, const QList<TComprobanteLote
             + QStringLiteral("     Nombre: ") + firma.RazonSocial
            << QStringLiteral("Fecha de Vto.   Cantidad Débitos        Importe Total");
     for (const auto &[dia, g] : porVencimiento)
-        remito << fecha("dd/MM/yy", g.fecha) + QString(20, u' ')
+        remito << FechaConFormato(g.fecha, QStringLiteral("dd/MM/yy")) + QString(20, u' ')
                 + QString::number(g.cantidad).leftJustified(16) + QStringLiteral("$ ")
                 + FormatearNumero(QStringLiteral("0.00"), g.total);
     remito << firma.Contacto;

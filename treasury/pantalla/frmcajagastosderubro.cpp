@@ -21,15 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString monto(const TImporte &v)
-{
-    return FormatearNumero(GetMascaraImporte(), v);
-}
-
-} // namespace
-
 TFrmCajaGastosDeRubro::TFrmCajaGastosDeRubro(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Rubro"), false)
 {
@@ -77,16 +68,16 @@ int TFrmCajaGastosDeRubro::Abrir(qint32 codigo, TDateTime desde, TDateTime hasta
     MostrarColumnas(DBGrid, MyQGastosXRubro, columnas, QStringLiteral("Descripcion"));
     if (conAnulados) {
         const TTotalesCaja t = SumarColumnas(*MyQGastosXRubro, "Ingreso", "Egreso");
-        LblIngresoLocal->setText(QStringLiteral("Ingresos ") + monto(t.Ingresos));
-        LblEgresoLocal->setText(QStringLiteral("Egresos ") + monto(t.Egresos));
+        LblIngresoLocal->setText(QStringLiteral("Ingresos ") + ImporteConMascara(t.Ingresos));
+        LblEgresoLocal->setText(QStringLiteral("Egresos ") + ImporteConMascara(t.Egresos));
         LblIngresoExt->hide();
         LblEgresoExt->hide();
     } else {
         const TTotalesCaja l = SumarEnDivisa(*MyQGastosXRubro, local);
-        LblIngresoLocal->setText(
-            QStringLiteral("Ingresos ") + abrLocal + QLatin1Char(' ') + monto(l.Ingresos));
-        LblEgresoLocal->setText(
-            QStringLiteral("Egresos ") + abrLocal + QLatin1Char(' ') + monto(l.Egresos));
+        LblIngresoLocal->setText(QStringLiteral("Ingresos ") + abrLocal + QLatin1Char(' ')
+            + ImporteConMascara(l.Ingresos));
+        LblEgresoLocal->setText(QStringLiteral("Egresos ") + abrLocal + QLatin1Char(' ')
+            + ImporteConMascara(l.Egresos));
         const QChar ext = GetMonedaExtranjeraCaja();
         const bool conExt = !ext.isNull();
         LblIngresoExt->setVisible(conExt);
@@ -94,10 +85,10 @@ int TFrmCajaGastosDeRubro::Abrir(qint32 codigo, TDateTime desde, TDateTime hasta
         if (conExt) {
             const TTotalesCaja e = SumarEnDivisa(*MyQGastosXRubro, ext);
             const QString abrExt = GetNombreAbrDivisa(ext);
-            LblIngresoExt->setText(
-                QStringLiteral("Ingresos ") + abrExt + QLatin1Char(' ') + monto(e.Ingresos));
-            LblEgresoExt->setText(
-                QStringLiteral("Egresos ") + abrExt + QLatin1Char(' ') + monto(e.Egresos));
+            LblIngresoExt->setText(QStringLiteral("Ingresos ") + abrExt + QLatin1Char(' ')
+                + ImporteConMascara(e.Ingresos));
+            LblEgresoExt->setText(QStringLiteral("Egresos ") + abrExt + QLatin1Char(' ')
+                + ImporteConMascara(e.Egresos));
         }
     }
     return MyQGastosXRubro->recordCount();

@@ -23,15 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString texto(const TImporte &v)
-{
-    return FormatearNumero(GetMascaraImporte(), v);
-}
-
-} // namespace
-
 TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     : TFrmDlgBase(owner, QStringLiteral("Estado Actual de Caja"), true, QStringLiteral("&Salir"))
     , RealizaCierre(realizaCierre)
@@ -124,7 +115,7 @@ void TFrmCajaMuestra::AbrirConsultasCaja(TDateTime fecha)
               { LblTotDivisa, &e.TotDivisaExt }, { LblTotTarjetas, &e.TotalTarjetas },
               { LblTotCheques, &e.TotCheques }, { LblTotal, &e.TotalCaja } };
     for (const auto &[lbl, v] : montos)
-        lbl->setText(texto(*v));
+        lbl->setText(ImporteConMascara(*v));
 }
 
 void TFrmCajaMuestra::RealizarCierreCaja()

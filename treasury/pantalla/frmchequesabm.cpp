@@ -46,11 +46,6 @@ QLineEdit *dato(QWidget *padre, const char *nombre)
     return e;
 }
 
-QString fecha(TDateTime f)
-{
-    return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 QString comprobante(quint16 tipo, const QString &suc, const QString &nro)
 {
     if (tipo == 0 && nro.trimmed().isEmpty())
@@ -238,9 +233,9 @@ void TFrmChequesABM::Mostrar()
     EdImporte->setText(hay ? c.Importe.toStringSistema(2) : QString());
     EdDivisa->setText(c.Divisa.isNull() ? QString() : GetNombreDivisa(c.Divisa));
     EdClase->setText(hay ? GetNombreClaseCheque(c.Clase) : QString());
-    EdFechaRecibido->setText(fecha(c.FechaRecibido));
-    EdFechaDeposito->setText(fecha(c.FechaDeposito));
-    EdFechaEgreso->setText(fecha(c.FechaEgreso));
+    EdFechaRecibido->setText(FechaDDMMAAAA(c.FechaRecibido));
+    EdFechaDeposito->setText(FechaDDMMAAAA(c.FechaDeposito));
+    EdFechaEgreso->setText(FechaDDMMAAAA(c.FechaEgreso));
     EdRecibidoDe->setText(c.RecibidoDe);
     EdEntregadoA->setText(c.EntregadoA);
     EdComprobanteIngreso->setText(
@@ -252,7 +247,7 @@ void TFrmChequesABM::Mostrar()
     EdFirmante->setText(c.FirmanteNombre1 + u' ' + c.FirmanteCUIT1);
     EdEstado->setText(c.EnCartera ? QStringLiteral("En Cartera") : QString());
     EdResponsable->setText(c.ResponsableConciliacion);
-    EdFechaConciliacion->setText(fecha(c.FechaConciliacion));
+    EdFechaConciliacion->setText(FechaDDMMAAAA(c.FechaConciliacion));
     BtnVerIngreso->setEnabled(c.IdComprobanteIngreso != 0);
     BtnVerEgreso->setEnabled(c.IdComprobanteEgreso != 0);
     BtnImprimir->setVisible(c.IdBancoPropio != 0);

@@ -225,7 +225,7 @@ bool TFrmChequesMuestra::Validar()
 
 namespace {
 
-TModalResult ejecutar(TDialogoTemporal<TFrmChequesMuestra> &dlg, TRCheque &cheque)
+TModalResult elegirCheque(TDialogoTemporal<TFrmChequesMuestra> &dlg, TRCheque &cheque)
 {
     if (cheque.IdCheque != 0)
         dlg->MyQChequesMuestra->locate(QStringLiteral("Id_Cheque"), cheque.IdCheque);
@@ -247,7 +247,7 @@ TModalResult MostrarChequesMuestra(const TFiltroChequesMuestra &filtro, TRCheque
         return TModalResult(0);
     }
     dlg->PnlTotales->setVisible(filtro.SoloEnCartera);
-    return ejecutar(dlg, cheque);
+    return elegirCheque(dlg, cheque);
 }
 
 TModalResult SeleccionarChequeEnCartera(const QList<qint64> &idsExcluidos, TRCheque &cheque)
@@ -258,7 +258,7 @@ TModalResult SeleccionarChequeEnCartera(const QList<qint64> &idsExcluidos, TRChe
         MsjInformacion(QStringLiteral("Sin cheques en cartera disponibles"));
         return TModalResult(0);
     }
-    return ejecutar(dlg, cheque);
+    return elegirCheque(dlg, cheque);
 }
 
 TModalResult SeleccionarChequeEmpresa(
@@ -273,5 +273,5 @@ TModalResult SeleccionarChequeEmpresa(
             + QStringLiteral(" disponibles"));
         return TModalResult(0);
     }
-    return ejecutar(dlg, cheque);
+    return elegirCheque(dlg, cheque);
 }
