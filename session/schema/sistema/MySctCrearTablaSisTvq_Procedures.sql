@@ -297,6 +297,7 @@ BEGIN
   DECLARE vCodigo INT DEFAULT NULL;
   DECLARE vChequear INT DEFAULT NULL;
   DECLARE vLimite DECIMAL(20,9) DEFAULT NULL;
+  DECLARE vExiste INT DEFAULT 0;
 
   proc: BEGIN
     IF IdCajaRub IS NOT NULL THEN
@@ -315,11 +316,14 @@ BEGIN
       LEAVE proc;
     END IF;
     SET vNro = CAST(vProx AS CHAR);
-    -- Como ExisteComprobanteXNro.
-    IF EXISTS (SELECT 1 FROM Facturas AS F
-                WHERE F.TipoComprobante = TipoComp AND F.Id_PtoVta = IdPtoVta
-                  AND F.NroComprobante = vNro AND F.Id_Entidad = IdEnt
-                  AND F.Id_Sucursal = IdSuc AND F.Estado <> 22) THEN
+    -- Como ExisteComprobanteXNro, con SELECT ... INTO como NumerarCobroAlFinal: una lectura
+    -- dentro de un IF tomaría los comprobantes recién insertados por otros puestos que esperan
+    -- este numerador.
+    SELECT COUNT(*) INTO vExiste FROM Facturas AS F
+     WHERE F.TipoComprobante = TipoComp AND F.Id_PtoVta = IdPtoVta
+       AND F.NroComprobante = vNro AND F.Id_Entidad = IdEnt
+       AND F.Id_Sucursal = IdSuc AND F.Estado <> 22;
+    IF vExiste > 0 THEN
       SELECT 2 AS Resultado, vNro AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
              vLimite AS Limite;
       LEAVE proc;
