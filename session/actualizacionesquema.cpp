@@ -82,6 +82,8 @@ public:
                     QStringLiteral("CREATE TABLE %1 LIKE %2").arg(Q(destino, t), Q(origen, t)));
                 Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
                              .arg(Q(destino, t), Q(origen, t)));
+                for (const QString &relleno : CompletarTablaNueva(t))
+                    Ejecutar(relleno.arg(basesytablas::Ident(destino)));
                 ++m_r.Tablas;
                 continue;
             }
@@ -241,6 +243,22 @@ private:
                          .arg(Q(destino, tabla), basesytablas::Ident(it.key()), it.value()));
             ++m_r.Claves;
         }
+    }
+
+    // Statements (%1: the database) that fill a table added since with what the program would
+    // have kept in it from the rows already stored.
+    static QStringList CompletarTablaNueva(const QString &tabla)
+    {
+        // Each rubro's monthly total in each branch, as the CajaGas triggers keep it.
+        if (tabla.compare(QLatin1String("cajagastotalesmes"), Qt::CaseInsensitive) == 0)
+            return { QStringLiteral(
+                "INSERT INTO %1.CajaGasTotalesMes (Id_Entidad, Id_Sucursal, CODIGO, Mes, Importe) "
+                "SELECT G.Id_Entidad, G.Id_Sucursal, G.CODIGO, G.FECHA - INTERVAL "
+                "(DAYOFMONTH(G.FECHA) - 1) DAY AS Mes, SUM(G.Importe) FROM %1.CajaGas AS G WHERE "
+                "G.Id_Entidad IS NOT NULL AND G.Id_Sucursal IS NOT NULL AND IFNULL(G.CODIGO, 0) "
+                "<> 0 AND G.FECHA IS NOT NULL AND G.Estado NOT IN (3, 22) GROUP BY G.Id_Entidad, "
+                "G.Id_Sucursal, G.CODIGO, Mes") };
+        return {};
     }
 
     // Statements (%1: the database) that give the rows stored before a column was added the value

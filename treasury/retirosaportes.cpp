@@ -117,16 +117,6 @@ TFilasNumero grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
     const TImporte firmado = retiro ? -op.Importe : op.Importe;
     const QString rubro = RubroRetiroAporte(op.Operacion, op.Divisa);
 
-    TRCajaGas gas;
-    ArmarRegistroCajaGas(comp, gas);
-    gas.IdCjaRubGas = op.IdCajaRub;
-    gas.Codigo = op.CodigoRubro;
-    gas.Descripcion = op.Concepto.left(40);
-    gas.Importe = -firmado;
-    gas.Divisa = op.Divisa;
-    gas.ValDivisa = op.Cotizacion;
-    filas.idCajaGas = InsertarCajaGas(gas);
-
     TRCajaDet det;
     ArmarRegistroCajaDet(comp, rubro, det);
     det.Importe = firmado;
@@ -178,6 +168,19 @@ TFilasNumero grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
     }
     medio.Estado = 20;
     exigir(InsertarFormaPagoDetalle(comp, medio, modo), "el detalle de pago");
+
+    // Last: its insert takes the rubro's monthly total row (the table's trigger adds the amount
+    // to it) until the unit ends, so that withdrawals against the rubro wait on it as briefly as
+    // possible.
+    TRCajaGas gas;
+    ArmarRegistroCajaGas(comp, gas);
+    gas.IdCjaRubGas = op.IdCajaRub;
+    gas.Codigo = op.CodigoRubro;
+    gas.Descripcion = op.Concepto.left(40);
+    gas.Importe = -firmado;
+    gas.Divisa = op.Divisa;
+    gas.ValDivisa = op.Cotizacion;
+    filas.idCajaGas = InsertarCajaGas(gas);
     return filas;
 }
 
@@ -185,13 +188,14 @@ TFilasNumero grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
 struct TRubroLimite
 {
     bool chequear = false;
-    qint32 codigo = 0;
     TImporte limite;
+    TImporte totalMes; // the month's withdrawals against it, this one's included
 };
 
 // The unit's last steps, once every row is written, in one call to the server: the rubro's row
-// of a withdrawal that checks its limit is locked (until the unit ends, so that withdrawals of
-// several workstations against it never pass the limit together), then the voucher's number is
+// of a withdrawal that checks its limit is locked and its month's total read (the total's row is
+// held since the CajaGas insert, until the unit ends, so that withdrawals of several workstations
+// against it never pass the limit together), then the voucher's number is
 // drawn under its numerator row's lock, checked free and written into the header and every row
 // that copies it, the cheque's voucher columns too. A taken number or a missing numerator throws
 // its message and undoes the unit.
@@ -241,14 +245,13 @@ TRubroLimite numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero
         op.Cheque.CompIngresoNro = op.Cheque.CompEgresoNro;
     TRubroLimite rubro;
     rubro.chequear = EnteroCampo(*q, "ChequearLimite") != 0;
-    rubro.codigo = qint32(EnteroCampo(*q, "CODIGO"));
     rubro.limite = ImporteCampo(*q, "Limite");
+    rubro.totalMes = ImporteCampo(*q, "TotalMes");
     return rubro;
 }
 
-// The rubro's limit against the month of the operation's date, its row locked by numerar: the
-// sum counts the operation's own CajaGas row. Only the commit follows, so that workstations
-// withdrawing against one rubro wait on it for as little as possible.
+// The rubro's limit against the month of the operation's date, as numerar read it. Only the
+// commit follows.
 void verificarLimite(const TRRetiroAporte &op, const TRubroLimite &rubro)
 {
     if (!rubro.chequear)
@@ -256,8 +259,7 @@ void verificarLimite(const TRRetiroAporte &op, const TRubroLimite &rubro)
     TLimiteRubro l;
     l.Limite = rubro.limite;
     l.Importe = op.Importe;
-    l.Total = SumaGastosRubro(rubro.codigo, PrimerDiaDelMes(op.Fecha), UltimoDiaDelMes(op.Fecha))
-        - op.Importe;
+    l.Total = rubro.totalMes - op.Importe;
     if (l.Importe + l.Total > l.Limite)
         throw ELimiteSuperado { l };
 }

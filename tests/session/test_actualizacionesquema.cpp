@@ -101,6 +101,16 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     exec("ALTER TABLE ComprobantesINX DROP INDEX Inx5");
     exec("ALTER TABLE ComprobantesINX ADD KEY Propio (Fecha)");
     exec("DROP TABLE VehiculosComprobantes");
+    // Cash rubro rows from before the monthly totals: the update fills them from the rows.
+    for (const char *t :
+        { "TrgAfterInsertCajaGas", "TrgAfterUpdateCajaGas", "TrgAfterDeleteCajaGas" })
+        exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(t)));
+    exec("DROP TABLE CajaGasTotalesMes");
+    exec("INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, CODIGO, FECHA, Importe, Estado) VALUES "
+         "(9, 1, 4, '2026-12-01', 100, 20), (9, 1, 4, '2026-12-31', -30.5, 20), "
+         "(9, 1, 4, '2026-11-30', 7, 20), (9, 2, 4, '2026-12-05', 8, 20), "
+         "(9, 1, 4, '2026-12-05', 1000, 3), (9, 1, 4, '2026-12-05', 1000, 22), "
+         "(9, 1, 0, '2026-12-05', 1000, 20)");
     // Expedition rows from before their current-state column: one now in its second state (the
     // first one done, an undone third), one with no pending row.
     exec("ALTER TABLE ExpedicionComprobantes DROP INDEX Inx4, DROP COLUMN Id_EstadoExpActual");
@@ -113,12 +123,13 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
 
     const TResultadoActualizacion r = ActualizarEsquema(db(), base, m_kz);
     ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
-    EXPECT_EQ(r.Tablas, 1);
+    EXPECT_EQ(r.Tablas, 2);
     EXPECT_EQ(r.Columnas, 3);
     // The balance rows' key, the format names' and ActionsLists' key on the column put back,
     // the vouchers' reading index and the expedition rows' current-state index.
     EXPECT_EQ(r.Claves, 5);
-    EXPECT_EQ(r.Rutinas, 4);
+    // Four routines and the three cash rubro triggers.
+    EXPECT_EQ(r.Rutinas, 7);
     EXPECT_EQ(r.Filas, 4);
 
     EXPECT_EQ(rutina("PROCEDURE", "InicTasasIVA"), cuerpoInicTasas);
@@ -141,6 +152,16 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     // The restored trigger works: a stock row reaches its index.
     exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Stock) VALUES (1, 5, 1, 3)");
     EXPECT_EQ(count("SELECT COUNT(*) FROM StockInx WHERE Id_Articulo = 5"), 1);
+    // The rubro totals of each branch and month, without annulled, deleted or rubro-less rows;
+    // their triggers keep them from now on.
+    const QString totales
+        = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Id_Sucursal, CODIGO, Mes, Importe) "
+                         "ORDER BY Id_Sucursal, Mes) FROM CajaGasTotalesMes");
+    EXPECT_EQ(text(totales),
+        "1|4|2026-11-01|7.000000000,1|4|2026-12-01|69.500000000,2|4|2026-12-01|8.000000000");
+    exec("UPDATE CajaGas SET Estado = 3 WHERE Importe = 100");
+    EXPECT_EQ(text(totales),
+        "1|4|2026-11-01|7.000000000,1|4|2026-12-01|-30.500000000,2|4|2026-12-01|8.000000000");
     // One balance row per account, worked out from its movements; the delete trigger is back.
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_Emp, ':', Saldo) ORDER BY Id_Emp) FROM "
                    "CCEmpreInxSaldos WHERE Id_Entidad = 9"),

@@ -412,25 +412,73 @@ TEST_F(CajaTest, LosIdsDe64BitsLleganEnterosALasFilas)
     EXPECT_EQ(gasLeido.IdCjaRubGas, kAlto + 9);
 }
 
+constexpr char kGastosRubro[]
+    = "INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, CODIGO, FECHA, Importe, Estado) VALUES "
+      "(5, 1, 7, '2026-12-01', 100, 20), "
+      "(5, 1, 7, '2026-12-31', 20.5, 20), "
+      "(5, 1, 7, '2026-12-15', -30, 20), " // a contribution
+      "(5, 1, 7, '2026-11-30', 1000, 20), " // before
+      "(5, 1, 7, '2027-01-01', 1000, 20), " // after
+      "(5, 1, 8, '2026-12-10', 1000, 20), " // another rubro
+      "(5, 2, 7, '2026-12-10', 1000, 20), " // another branch
+      "(6, 1, 7, '2026-12-10', 1000, 20), " // another entity
+      "(5, 1, 7, '2026-12-10', 1000, 3), " // annulled
+      "(5, 1, 7, '2026-12-10', 1000, 22)"; // deleted
+
 // The month's expenses of a rubro: the current entity and branch, active rows of that code
 // between the two dates.
 TEST_F(CajaTest, LaSumaDeGastosDeUnRubroEsDeLaSucursalYSinAnulados)
 {
-    exec("INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, CODIGO, FECHA, Importe, Estado) VALUES "
-         "(5, 1, 7, '2026-12-01', 100, 20), "
-         "(5, 1, 7, '2026-12-31', 20.5, 20), "
-         "(5, 1, 7, '2026-12-15', -30, 20), " // a contribution
-         "(5, 1, 7, '2026-11-30', 1000, 20), " // before
-         "(5, 1, 7, '2027-01-01', 1000, 20), " // after
-         "(5, 1, 8, '2026-12-10', 1000, 20), " // another rubro
-         "(5, 2, 7, '2026-12-10', 1000, 20), " // another branch
-         "(6, 1, 7, '2026-12-10', 1000, 20), " // another entity
-         "(5, 1, 7, '2026-12-10', 1000, 3), " // annulled
-         "(5, 1, 7, '2026-12-10', 1000, 22)"); // deleted
+    exec(kGastosRubro);
     EXPECT_EQ(
         SumaGastosRubro(7, CodificarFecha(2026, 12, 1), CodificarFecha(2026, 12, 31)), imp("90.5"));
     EXPECT_EQ(
         SumaGastosRubro(9, CodificarFecha(2026, 12, 1), CodificarFecha(2026, 12, 31)), TImporte());
+}
+
+// The monthly total of each rubro and branch, kept by the table's triggers, stays what summing
+// its rows gives through every kind of change: inserts, annulment and its undoing, a new amount,
+// date, branch or rubro, the number written in, deletes. Rows without a rubro keep no total.
+TEST_F(CajaTest, ElTotalMensualDelRubroSigueCadaCambioDeSusFilas)
+{
+    const QString llevado = QStringLiteral(
+        "SELECT IFNULL(GROUP_CONCAT(CONCAT_WS('|', Id_Entidad, Id_Sucursal, CODIGO, Mes, Importe) "
+        "ORDER BY Id_Entidad, Id_Sucursal, CODIGO, Mes), '') FROM CajaGasTotalesMes WHERE "
+        "Importe <> 0");
+    const QString sumado = QStringLiteral(
+        "SELECT IFNULL(GROUP_CONCAT(CONCAT_WS('|', E, S, C, M, I) ORDER BY E, S, C, M), '') FROM "
+        "(SELECT Id_Entidad AS E, Id_Sucursal AS S, CODIGO AS C, DATE_FORMAT(FECHA, "
+        "'%Y-%m-01') AS M, SUM(Importe) AS I FROM CajaGas WHERE CODIGO <> 0 AND Estado NOT IN "
+        "(3, 22) GROUP BY E, S, C, M HAVING I <> 0) AS G");
+    const char *const cambios[] = {
+        kGastosRubro,
+        "INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, CODIGO, FECHA, Importe, Estado) VALUES "
+        "(5, 1, 0, '2026-12-10', 75, 20), (5, 1, NULL, '2026-12-10', 75, 20), "
+        "(5, 1, 7, '2026-12-10', 75, NULL)",
+        "UPDATE CajaGas SET Estado = 3 WHERE Importe = 100",
+        "UPDATE CajaGas SET Estado = 20 WHERE Importe = 100",
+        "UPDATE CajaGas SET Estado = 20 WHERE Estado = 22",
+        "UPDATE CajaGas SET Importe = 60.25 WHERE Importe = 20.5",
+        "UPDATE CajaGas SET FECHA = '2027-01-31' WHERE Importe = 60.25",
+        "UPDATE CajaGas SET Id_Sucursal = 2 WHERE Importe = -30",
+        "UPDATE CajaGas SET CODIGO = 9 WHERE CODIGO = 8",
+        "UPDATE CajaGas SET CompNro = '77', DESCRIPCION = 'X'",
+        "DELETE FROM CajaGas WHERE Id_Entidad = 6",
+        "DELETE FROM CajaGas WHERE Estado = 3",
+    };
+    for (const char *sql : cambios) {
+        SCOPED_TRACE(sql);
+        exec(sql);
+        EXPECT_EQ(valor(llevado).toString(), valor(sumado).toString());
+        if (sql == kGastosRubro) {
+            EXPECT_EQ(importe("SELECT Importe FROM CajaGasTotalesMes WHERE Id_Entidad = 5 AND "
+                              "Id_Sucursal = 1 AND CODIGO = 7 AND Mes = '2026-12-01'"),
+                imp("90.5"));
+        }
+    }
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM CajaGasTotalesMes WHERE CODIGO = 0"), 0);
+    exec("DELETE FROM CajaGas");
+    EXPECT_EQ(valor(llevado).toString(), QString());
 }
 
 } // namespace

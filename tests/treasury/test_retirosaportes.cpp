@@ -24,6 +24,7 @@
 #include "treasury/pantalla/frmchequesmuestra.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
 #include "treasury/retirosaportes.h"
+#include "vouchers/anulacion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +117,8 @@ protected:
                      .arg(entero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))));
         r << columna("SELECT CONCAT_WS('|', Tipo, ProximoNro) FROM NumeradoresComprobantes WHERE "
                      "Tipo IN (96, 108, 109) ORDER BY Tipo");
+        r << columna(
+            "SELECT CONCAT_WS('|', CODIGO, Mes, Importe) FROM CajaGasTotalesMes ORDER BY 1");
         return r;
     }
     // A cheque of a customer in portfolio.
@@ -429,7 +432,12 @@ TEST_F(LimiteRubroTest, ElLimiteAceptaElBordeYRechazaUnCentavoMas)
         "   Mov Actual  :    100,01\r"
         "------------------------------\r"
         "   Total       :     -0,01");
+    const TRComprobante borde = grabar(operacion(CajaOperRetiro, "100", 'P', 7));
+    // Annulled as the program annuls a voucher, a withdrawal stops counting at once.
+    ASSERT_TRUE(AnularEliminarComprobante(borde.IdComprobante, false, false, 3));
     grabar(operacion(CajaOperRetiro, "100", 'P', 7));
+    EXPECT_EQ(GrabarRetiroAporte(mas, comp, &limite), TResultadoCaja::LimiteSuperado);
+    EXPECT_EQ(limite.Total, imp("1000"));
     // Full now: contributions are never checked, and a rubro without the check takes anything.
     grabar(operacion(CajaOperAporte, "5000", 'P', 7));
     grabar(operacion(CajaOperRetiro, "5000", 'P', 8));

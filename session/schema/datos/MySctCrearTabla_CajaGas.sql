@@ -1,5 +1,6 @@
 -- Retiros y aportes de caja imputados a un rubro
 DROP TABLE IF EXISTS `CajaGas`;
+DROP TABLE IF EXISTS `CajaGasTotalesMes`;
 CREATE TABLE `CajaGas` (
   `Id_CajaGas` BIGINT NOT NULL AUTO_INCREMENT,
   `Id_Entidad` BIGINT DEFAULT NULL,
@@ -26,3 +27,22 @@ CREATE TABLE `CajaGas` (
   KEY `Inx6` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Id_Comprobante`, `FECHA`, `CODIGO`),
   KEY `Inx7` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `CODIGO`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- Lo que suman en el mes los movimientos de cada rubro en cada sucursal (anulados, 3, y
+-- eliminados, 22, no suman; tampoco los que no tienen rubro), llevado por los disparadores de
+-- CajaGas en la misma transacción que el movimiento: el control del límite mensual lee una fila.
+-- Mes es el primer día del mes.
+CREATE TABLE `CajaGasTotalesMes` (
+  `Id_Entidad` BIGINT NOT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED NOT NULL,
+  `CODIGO` SMALLINT(4) NOT NULL,
+  `Mes` DATE NOT NULL,
+  `Importe` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`Id_Entidad`, `Id_Sucursal`, `CODIGO`, `Mes`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- Disparadores y rutinas de estas tablas
+-- #incluir routines/TotalesCajaGas.sql
+-- #incluir triggers/TrgAfterInsertCajaGas.sql
+-- #incluir triggers/TrgAfterUpdateCajaGas.sql
+-- #incluir triggers/TrgAfterDeleteCajaGas.sql
