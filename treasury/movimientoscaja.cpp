@@ -90,24 +90,26 @@ QString TituloMovimientosCaja(const TFiltroMovimientosCaja &f)
 
 void AbrirMovimientosCaja(platform::Query &q, const TFiltroMovimientosCaja &f)
 {
+    // The names of the small catalogues (payment modes, cash rubros, currencies, voucher types)
+    // come from one-row subqueries, which the server answers once per distinct code from its
+    // subquery cache; a join looks each movement up again. The subquery of a currency whose code
+    // is repeated takes one of them.
     // clang-format off
     QStringList sql {
-        QStringLiteral("SELECT C.Fecha, C.Hora, C.Detalle, IFNULL(MP.Nombre, '') AS ModoPagoSTR,"),
-        QStringLiteral("IFNULL(CR.Nombre, '') AS RubroSTR,"),
+        QStringLiteral("SELECT C.Fecha, C.Hora, C.Detalle,"),
+        QStringLiteral("IFNULL((SELECT MP.Nombre FROM kztables.CajaModosPagos MP WHERE MP.Tipo = C.ModoPago), '') AS ModoPagoSTR,"),
+        QStringLiteral("IFNULL((SELECT CR.Nombre FROM kztables.CajaRubros CR WHERE CR.Tipo = C.Rubro), '') AS RubroSTR,"),
         QStringLiteral("IF(IFNULL(C.Rubro, '') <> '', CONCAT(RPAD(IFNULL(C.Banco, ''), 10, ' '), ' ',"),
         QStringLiteral("  RPAD(IFNULL(C.NroCheque, ''), 10, ' '), ' ', RPAD(IFNULL(C.NroIntCheque, ''), 10, ' ')), ' ') AS DetalleSTR,"),
         QStringLiteral("IF(C.Importe > 0, C.Importe, NULL) AS EntroPesos, IF(C.Importe < 0, -C.Importe, NULL) AS SalioPesos,"),
-        QStringLiteral("IFNULL(D.Abreviacion, '') AS DivisaStr, IFNULL(T.NombreAbreviado, '') AS TipoCompOriSTR,"),
+        QStringLiteral("IFNULL((SELECT D.Abreviacion FROM Divisas D WHERE D.Codigo = C.Divisa LIMIT 1), '') AS DivisaStr,"),
+        QStringLiteral("IFNULL((SELECT T.NombreAbreviado FROM TiposComprobantes T WHERE T.Tipo = C.TipoCompOri), '') AS TipoCompOriSTR,"),
         QStringLiteral("IF((IFNULL(C.Rubro, '') <> '') AND (IFNULL(C.NroCompOri, '') <> ''), CONCAT(IFNULL(C.NroPtoVtaCompOri, IFNULL(C.NroPtoVta, '')), '-',"),
         QStringLiteral("  LPAD(IFNULL(C.NroCompOri, ''), 8, '0')), '') AS NroCompOriStr,"),
         QStringLiteral("C.CodEmpreOri, IFNULL(E.Clase, '') AS ClaseEmp,"),
         QStringLiteral("CASE WHEN C.Rubro IN ('R', 'A') THEN RUB.CODIGO END AS CodRubApRtCaja,"),
         QStringLiteral("C.Id_CjaRubGas, C.Id_Comprobante, IFNULL(F.Usuario, '') AS User"),
         QStringLiteral("FROM Caja C"),
-        QStringLiteral("LEFT JOIN kztables.CajaModosPagos MP ON (MP.Tipo = C.ModoPago)"),
-        QStringLiteral("LEFT JOIN kztables.CajaRubros CR ON (CR.Tipo = C.Rubro)"),
-        QStringLiteral("LEFT JOIN Divisas D ON (D.Codigo = C.Divisa)"),
-        QStringLiteral("LEFT JOIN TiposComprobantes T ON (T.Tipo = C.TipoCompOri)"),
         QStringLiteral("LEFT JOIN Empresas E ON (E.Id_Empresa = C.Id_EmpreOri)"),
         QStringLiteral("LEFT JOIN Facturas F ON (F.Id_Comprobante = C.Id_Comprobante)"),
         // The rubro of a withdrawal or contribution: the row names its CajaGas rubro.
@@ -139,9 +141,14 @@ void AbrirMovimientosCaja(platform::Query &q, const TFiltroMovimientosCaja &f)
 TTotalesCaja SumarColumnas(platform::Dataset &q, const char *ingreso, const char *egreso)
 {
     TTotalesCaja t;
+    if (!q.isActive())
+        return t;
+    // Found once: a lookup by name for every row would cost more than the sum.
+    const platform::Field &entra = Campo(q, ingreso);
+    const platform::Field &sale = Campo(q, egreso);
     recorrer(q, [&] {
-        t.Ingresos += ImporteCampo(q, ingreso);
-        t.Egresos += ImporteCampo(q, egreso);
+        t.Ingresos += ImporteCampo(entra);
+        t.Egresos += ImporteCampo(sale);
     });
     return t;
 }
@@ -205,12 +212,20 @@ void AbrirTotalesPorRubros(platform::Query &q, TDateTime desde, TDateTime hasta)
 TTotalesCaja SumarEnDivisa(platform::Dataset &q, QChar divisa)
 {
     TTotalesCaja t;
+    if (!q.isActive())
+        return t;
+    const platform::Field &columnaDivisa = Campo(q, "Divisa");
+    const platform::Field &entra = Campo(q, "Ingreso");
+    const platform::Field &sale = Campo(q, "Egreso");
+    QChar local; // asked once, for the first row without a currency
     recorrer(q, [&] {
-        const QString d = TextoCampo(q, "Divisa").trimmed();
-        if ((d.isEmpty() ? GetMonedaLocalCaja() : d.at(0)) != divisa)
+        const QString d = columnaDivisa.asString().trimmed();
+        if (d.isEmpty() && local.isNull())
+            local = GetMonedaLocalCaja();
+        if ((d.isEmpty() ? local : d.at(0)) != divisa)
             return;
-        t.Ingresos += ImporteCampo(q, "Ingreso");
-        t.Egresos += ImporteCampo(q, "Egreso");
+        t.Ingresos += ImporteCampo(entra);
+        t.Egresos += ImporteCampo(sale);
     });
     return t;
 }

@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -184,28 +185,21 @@ TFilasNumero grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
     return filas;
 }
 
-// The rubro of a withdrawal whose monthly limit is checked, as read with its row locked.
-struct TRubroLimite
-{
-    bool chequear = false;
-    TImporte limite;
-    TImporte totalMes; // the month's withdrawals against it, this one's included
-};
-
 // The unit's last steps, once every row is written, in one call to the server: the rubro's row
 // of a withdrawal that checks its limit is locked and its month's total read (the total's row is
 // held since the CajaGas insert, until the unit ends, so that withdrawals of several workstations
-// against it never pass the limit together), then the voucher's number is
-// drawn under its numerator row's lock, checked free and written into the header and every row
-// that copies it, the cheque's voucher columns too. A taken number or a missing numerator throws
-// its message and undoes the unit.
-TRubroLimite numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero &filas)
+// against it never pass the limit together), a total above the limit ending it there; then the
+// voucher's number is drawn under its numerator row's lock, checked free and written into the
+// header and every row that copies it, the cheque's voucher columns too, with the user's log row.
+// A taken number, a missing numerator or the limit throws and undoes the unit; only the commit
+// follows, so that workstations withdrawing against one rubro wait on it as briefly as possible.
+void numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero &filas)
 {
     const bool cheque = conCheque(op.Operacion);
     const bool propio = op.Operacion == CajaOperAporteDdeBco;
     auto q = ConsultaDtMod({ QStringLiteral("CALL NumerarCajaAlFinal(:id, :entidad, :sucursal, "
                                             ":ptovta, :tipo, :gas, :det, :caja, :cheque, "
-                                            ":propio, :rubro)") });
+                                            ":propio, :rubro, :usuariolog, :estadolog)") });
     const auto p = [&](const char *n) -> platform::Param & {
         return q->paramByName(QString::fromLatin1(n));
     };
@@ -226,6 +220,12 @@ TRubroLimite numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero
         p("rubro").setAsInteger(op.IdCajaRub);
     else
         p("rubro").setNull();
+    // As RegistrarLogUsuario: no log row when the installation keeps none.
+    if (LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog")))
+        p("usuariolog").setNull();
+    else
+        p("usuariolog").setAsInteger(UsuarioActual.IdUsuario);
+    p("estadolog").setAsInteger(comp.Estado);
     q->open();
     exigir(!q->isEmpty(), "el número del comprobante");
     const qint64 resultado = EnteroCampo(*q, "Resultado");
@@ -234,6 +234,13 @@ TRubroLimite numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero
             detail::TextoFaltaNumerador(comp.IdPtoVta <= 0 ? detail::TFaltaNumerador::PuntoDeVenta
                                                            : detail::TFaltaNumerador::Numerador,
                 comp));
+    if (resultado == 3) {
+        TLimiteRubro l;
+        l.Limite = ImporteCampo(*q, "Limite");
+        l.Importe = op.Importe;
+        l.Total = ImporteCampo(*q, "TotalMes") - op.Importe;
+        throw ELimiteSuperado { l };
+    }
     const QString nro = TextoCampo(*q, "Nro");
     if (resultado == 2)
         throw EKzError(detail::TextoNumeroRechazado(
@@ -243,25 +250,6 @@ TRubroLimite numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero
         op.Cheque.CompEgresoNro = nro.left(10);
     if (propio)
         op.Cheque.CompIngresoNro = op.Cheque.CompEgresoNro;
-    TRubroLimite rubro;
-    rubro.chequear = EnteroCampo(*q, "ChequearLimite") != 0;
-    rubro.limite = ImporteCampo(*q, "Limite");
-    rubro.totalMes = ImporteCampo(*q, "TotalMes");
-    return rubro;
-}
-
-// The rubro's limit against the month of the operation's date, as numerar read it. Only the
-// commit follows.
-void verificarLimite(const TRRetiroAporte &op, const TRubroLimite &rubro)
-{
-    if (!rubro.chequear)
-        return;
-    TLimiteRubro l;
-    l.Limite = rubro.limite;
-    l.Importe = op.Importe;
-    l.Total = rubro.totalMes - op.Importe;
-    if (l.Importe + l.Total > l.Limite)
-        throw ELimiteSuperado { l };
 }
 
 } // namespace
@@ -310,10 +298,8 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         comp.Usuario = comp.Responsable = NombreUsuarioActual().left(20);
         comp.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, comp);
         exigir(comp.IdComprobante != 0, "el comprobante");
-        RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
-            comp.IdComprobante, comp.Estado);
         const TFilasNumero filas = grabarFilas(op, comp);
-        verificarLimite(op, numerar(op, comp, filas));
+        numerar(op, comp, filas);
     };
     try {
         if (EjecutarEnUnidadLeida(grabar, QStringLiteral("Operación Cancelada.")))

@@ -304,6 +304,12 @@ TEST_F(RetirosAportesTest, ElNumeroLlegaATodasSusCopias)
                       + id + "), '')")
                       .toString(),
             QLatin1String(c.cheque));
+        // The user's log row of the new voucher goes with the number.
+        EXPECT_EQ(valor("SELECT CONCAT_WS('|', COUNT(*), MAX(Accion), MAX(Tabla)) FROM "
+                        "UsuariosLog WHERE Id_KeyTabla = "
+                      + id)
+                      .toString(),
+            QStringLiteral("1|Alta Comprobante|COMPROBANTES"));
     }
     EXPECT_EQ(columna("SELECT CONCAT_WS('|', Tipo, ProximoNro) FROM NumeradoresComprobantes "
                       "WHERE Tipo IN (108, 109) ORDER BY Tipo"),

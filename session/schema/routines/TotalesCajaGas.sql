@@ -3,6 +3,8 @@
 -- única hace que dos primeros movimientos del mes a la vez den una sola fila: el segundo espera al
 -- primero y le suma lo suyo. La fila queda tomada hasta que termina la transacción del movimiento,
 -- así que quien la lee después de escribir el suyo ve lo que suman los demás ya confirmados.
+-- Anulados (3), eliminados (22) y los que no tienen estado no suman: los disparadores no llaman
+-- por ellos.
 DELIMITER $$
 
 -- Movimientos sin entidad, sucursal, fecha o rubro (CODIGO NULL o 0) no suman en ningún total.
@@ -18,15 +20,6 @@ BEGIN
     VALUES (IdEnt, IdSuc, CodRubro, FechaMov - INTERVAL (DAYOFMONTH(FechaMov) - 1) DAY, Monto)
     ON DUPLICATE KEY UPDATE Importe = Importe + Monto;
   END IF;
-END$$
-
--- Lo que un movimiento aporta a su total: su importe, salvo anulado (3), eliminado (22) o sin
--- estado.
-DROP FUNCTION IF EXISTS AporteTotalCajaGas$$
-CREATE FUNCTION AporteTotalCajaGas(EstadoMov INT, Monto DECIMAL(20,9)) RETURNS DECIMAL(20,9)
-  DETERMINISTIC
-BEGIN
-  RETURN IF(IFNULL(EstadoMov NOT IN (3, 22), FALSE), IFNULL(Monto, 0), 0);
 END$$
 
 DELIMITER ;

@@ -278,29 +278,31 @@ DROP PROCEDURE IF EXISTS NumerarCajaAlFinal$$
 CREATE PROCEDURE NumerarCajaAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN IdSuc SMALLINT,
                                     IN IdPtoVta INT, IN TipoComp SMALLINT,
                                     IN IdCajaGas BIGINT, IN IdCajaDet BIGINT, IN IdCaja BIGINT,
-                                    IN IdCheque BIGINT, IN ChequePropio BOOL, IN IdCajaRub BIGINT)
+                                    IN IdCheque BIGINT, IN ChequePropio BOOL, IN IdCajaRub BIGINT,
+                                    IN IdUsuarioLog BIGINT, IN EstadoLog TINYINT)
   MODIFIES SQL DATA
 BEGIN
   -- El final de un retiro o aporte de caja ya grabado sin número, en una sola llamada. Con
   -- IdCajaRub (un retiro contra un rubro), primero la fila del rubro: tomada FOR UPDATE sólo si
   -- controla su límite mensual, y con ella el total del mes del rubro en la sucursal
   -- (CajaGasTotalesMes, el mes de la fecha de la fila de CajaGas, que ya lo cuenta: su
-  -- disparador tomó esa fila, así que lo leído incluye todo lo confirmado por otros puestos), para
-  -- que quien llama lo controle. Después toma la fila del numerador del tipo FOR UPDATE, saca el
-  -- próximo número, lo controla contra los comprobantes guardados del tipo, avanza el numerador y
-  -- escribe el número en el comprobante y en las filas que lo copian (CajaGas, CajaDet y Caja por
-  -- su id; el cheque, si lo hay, en su egreso y, el propio, también en su ingreso). Devuelve una
-  -- fila: Resultado 0 (numerado), 1 (falta la fila del numerador: nada hecho) o 2 (el número ya
-  -- existe: nada escrito), el número y, del rubro, CODIGO, ChequearLimite, Limite y TotalMes
-  -- (NULL sin rubro o sin control). Corre dentro de la transacción de quien llama, que confirma o
-  -- deshace: las filas quedan tomadas hasta entonces.
+  -- disparador tomó esa fila, así que lo leído incluye todo lo confirmado por otros puestos); un
+  -- total que pasa el límite termina acá (Resultado 3, nada numerado). Después toma la fila del
+  -- numerador del tipo FOR UPDATE, saca el próximo número, lo controla contra los comprobantes
+  -- guardados del tipo, avanza el numerador y escribe el número en el comprobante y en las filas
+  -- que lo copian (CajaGas, CajaDet y Caja por su id; el cheque, si lo hay, en su egreso y, el
+  -- propio, también en su ingreso), y la fila del registro del usuario (IdUsuarioLog, NULL:
+  -- ninguna; con el estado EstadoLog). Devuelve una fila: Resultado 0 (numerado), 1 (falta la
+  -- fila del numerador: nada hecho), 2 (el número ya existe: nada escrito) o 3 (límite superado),
+  -- el número y, del rubro, CODIGO, ChequearLimite, Limite y TotalMes (NULL sin rubro o sin
+  -- control). Corre dentro de la transacción de quien llama, que confirma o deshace: las filas
+  -- quedan tomadas hasta entonces.
   DECLARE vProx BIGINT DEFAULT NULL;
   DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
   DECLARE vCodigo INT DEFAULT NULL;
   DECLARE vChequear INT DEFAULT NULL;
   DECLARE vLimite DECIMAL(20,9) DEFAULT NULL;
   DECLARE vTotal DECIMAL(20,9) DEFAULT NULL;
-  DECLARE vMes DATE DEFAULT NULL;
   DECLARE vExiste INT DEFAULT 0;
 
   proc: BEGIN
@@ -309,12 +311,16 @@ BEGIN
       IF IFNULL(vChequear, 0) <> 0 THEN
         SELECT MAX(R.CODIGO), MAX(R.ChequearLimite), MAX(R.Limite) INTO vCodigo, vChequear, vLimite
           FROM CajaRub AS R WHERE R.Id_CajaRub = IdCajaRub FOR UPDATE;
-        SELECT MAX(G.FECHA - INTERVAL (DAYOFMONTH(G.FECHA) - 1) DAY) INTO vMes
-          FROM CajaGas AS G WHERE G.Id_CajaGas = IdCajaGas;
         SELECT IFNULL(MAX(T.Importe), 0) INTO vTotal
-          FROM CajaGasTotalesMes AS T
-         WHERE T.Id_Entidad = IdEnt AND T.Id_Sucursal = IdSuc AND T.CODIGO = vCodigo
-           AND T.Mes = vMes FOR UPDATE;
+          FROM CajaGas AS G JOIN CajaGasTotalesMes AS T
+            ON T.Id_Entidad = IdEnt AND T.Id_Sucursal = IdSuc AND T.CODIGO = vCodigo
+           AND T.Mes = G.FECHA - INTERVAL (DAYOFMONTH(G.FECHA) - 1) DAY
+         WHERE G.Id_CajaGas = IdCajaGas FOR UPDATE;
+        IF IFNULL(vChequear, 0) <> 0 AND vTotal > vLimite THEN
+          SELECT 3 AS Resultado, NULL AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
+                 vLimite AS Limite, vTotal AS TotalMes;
+          LEAVE proc;
+        END IF;
       END IF;
     END IF;
     SELECT MAX(N.ProximoNro) INTO vProx
@@ -349,6 +355,10 @@ BEGIN
          SET CompEgresoNro = LEFT(vNro, 10),
              CompIngresoNro = IF(ChequePropio, LEFT(vNro, 10), CompIngresoNro)
        WHERE Id_Cheque = IdCheque;
+    END IF;
+    IF IdUsuarioLog IS NOT NULL THEN
+      INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)
+      VALUES (IdUsuarioLog, 'Alta Comprobante', 'COMPROBANTES', IdComp, EstadoLog);
     END IF;
     SELECT 0 AS Resultado, vNro AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
            vLimite AS Limite, vTotal AS TotalMes;

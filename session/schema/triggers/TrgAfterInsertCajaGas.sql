@@ -4,7 +4,8 @@ DROP TRIGGER IF EXISTS TrgAfterInsertCajaGas;
 DELIMITER $$
 CREATE TRIGGER TrgAfterInsertCajaGas AFTER INSERT ON CajaGas FOR EACH ROW
 BEGIN
-  CALL SumarTotalCajaGas(NEW.Id_Entidad, NEW.Id_Sucursal, NEW.CODIGO, NEW.FECHA,
-    AporteTotalCajaGas(NEW.Estado, NEW.Importe));
+  IF IFNULL(NEW.Estado NOT IN (3, 22), FALSE) THEN
+    CALL SumarTotalCajaGas(NEW.Id_Entidad, NEW.Id_Sucursal, NEW.CODIGO, NEW.FECHA, NEW.Importe);
+  END IF;
 END$$
 DELIMITER ;
