@@ -4,6 +4,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
@@ -18,11 +19,18 @@ constexpr int kIntentos = 4;
 
 bool EjecutarEnUnidadLeida(const std::function<void()> &operacion, const QString &alFallar)
 {
+    return EjecutarEnUnidadLeida([&](const std::function<bool()> &) { operacion(); }, alFallar);
+}
+
+bool EjecutarEnUnidadLeida(
+    const std::function<void(const std::function<bool()> &puedeConfirmar)> &operacion,
+    const QString &alFallar)
+{
     if (!DtModConectado())
         return false;
     const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     if (platform::UnitOfWork::depth(db) > 0) {
-        operacion();
+        operacion([] { return false; });
         return true;
     }
     for (int intento = 1;; ++intento) {
@@ -30,7 +38,12 @@ bool EjecutarEnUnidadLeida(const std::function<void()> &operacion, const QString
             platform::UnitOfWork unidad(db, {}, platform::UnitOfWork::Isolation::ReadCommitted);
             if (!unidad.isActive())
                 throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
-            operacion();
+            // An error raised and handled inside the operation leaves the commit to this end.
+            const quint64 erroresAntes = platform::errorsRaised();
+            operacion([&] {
+                return platform::MayCommitOnServer(unidad, db)
+                    && platform::errorsRaised() == erroresAntes;
+            });
             if (!unidad.commit())
                 throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
             return true;

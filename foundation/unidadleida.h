@@ -12,3 +12,12 @@
 // alFallar (when not empty) with the server's text below it for a server error, or the message
 // of a refusal of ours (EKzError). False without a connection.
 bool EjecutarEnUnidadLeida(const std::function<void()> &operacion, const QString &alFallar = {});
+
+// The same for an operation whose last step is a stored routine that may commit the unit itself
+// (platform/db/commitonserver.h), so that the rows it locks go with its reply: puedeConfirmar,
+// asked just before that call, is true only in the operation's own unit while nothing in it has
+// failed. Once the routine committed, nothing else may run or throw. A lost connection leaves
+// the outcome of such a call unknown: the caller finds out.
+bool EjecutarEnUnidadLeida(
+    const std::function<void(const std::function<bool()> &puedeConfirmar)> &operacion,
+    const QString &alFallar);

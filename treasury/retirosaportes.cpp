@@ -11,6 +11,9 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionlost.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "printing/impresioncomprobante.h"
 #include "session/usuarios.h"
@@ -23,6 +26,8 @@
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/numeracion/numeracionnucleo.h"
 
+#include <optional>
+
 namespace {
 
 // Raised inside the unit when the rubro's limit would be passed: the unit rolls back and the
@@ -30,6 +35,13 @@ namespace {
 struct ELimiteSuperado
 {
     TLimiteRubro limite;
+};
+
+// The connection was lost at the last call, which commits: whether the operation was stored is
+// unknown until the workstation connects again.
+struct ERespuestaPerdida
+{
+    QString error;
 };
 
 bool esRetiro(TOperCaja op)
@@ -191,15 +203,17 @@ TFilasNumero grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
 // against it never pass the limit together), a total above the limit ending it there; then the
 // voucher's number is drawn under its numerator row's lock, checked free and written into the
 // header and every row that copies it, the cheque's voucher columns too, with the user's log row.
-// A taken number, a missing numerator or the limit throws and undoes the unit; only the commit
-// follows, so that workstations withdrawing against one rubro wait on it as briefly as possible.
-void numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero &filas)
+// When confirmar, the call also commits the unit, so that the rows every workstation waits on go
+// with its reply; nothing may then follow it. A taken number, a missing numerator or the limit
+// throws and undoes the unit.
+void numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero &filas, bool confirmar)
 {
     const bool cheque = conCheque(op.Operacion);
     const bool propio = op.Operacion == CajaOperAporteDdeBco;
     auto q = ConsultaDtMod({ QStringLiteral("CALL NumerarCajaAlFinal(:id, :entidad, :sucursal, "
                                             ":ptovta, :tipo, :gas, :det, :caja, :cheque, "
-                                            ":propio, :rubro, :usuariolog, :estadolog)") });
+                                            ":propio, :rubro, :usuariolog, :estadolog, "
+                                            ":confirmar)") });
     const auto p = [&](const char *n) -> platform::Param & {
         return q->paramByName(QString::fromLatin1(n));
     };
@@ -226,7 +240,14 @@ void numerar(TRRetiroAporte &op, TRComprobante &comp, const TFilasNumero &filas)
     else
         p("usuariolog").setAsInteger(UsuarioActual.IdUsuario);
     p("estadolog").setAsInteger(comp.Estado);
-    q->open();
+    p("confirmar").setAsBoolean(confirmar);
+    try {
+        q->open();
+    } catch (const platform::DatabaseError &e) {
+        if (confirmar && platform::isConnectionLost(e.nativeCode()))
+            throw ERespuestaPerdida { e.message() };
+        throw;
+    }
     exigir(!q->isEmpty(), "el número del comprobante");
     const qint64 resultado = EnteroCampo(*q, "Resultado");
     if (resultado == 1)
@@ -278,7 +299,7 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
 {
     const quint8 tipo = esRetiro(op.Operacion) ? TipoCmp::CajaRetiro : TipoCmp::CajaAporte;
     const TRRetiroAporte original = op;
-    const auto grabar = [&] {
+    const auto grabar = [&](const std::function<bool()> &puedeConfirmar) {
         op = original;
         comp = TRComprobante();
         comp.Fecha = op.Fecha;
@@ -299,7 +320,7 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         comp.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, comp);
         exigir(comp.IdComprobante != 0, "el comprobante");
         const TFilasNumero filas = grabarFilas(op, comp);
-        numerar(op, comp, filas);
+        numerar(op, comp, filas, puedeConfirmar());
     };
     try {
         if (EjecutarEnUnidadLeida(grabar, QStringLiteral("Operación Cancelada.")))
@@ -310,6 +331,39 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         if (limite)
             *limite = e.limite;
         return TResultadoCaja::LimiteSuperado;
+    } catch (const ERespuestaPerdida &e) {
+        // The voucher's row, there or not once connected again, says whether it was stored.
+        const qint32 id = comp.IdComprobante;
+        op = original;
+        comp = TRComprobante();
+        platform::Connection *c = DtMod->MyConnection;
+        c->close();
+        std::optional<bool> guardado;
+        if (c->open()) {
+            try {
+                TRComprobante leido;
+                guardado = CargarComprobante(id, leido);
+                if (*guardado)
+                    comp = leido;
+            } catch (const platform::DatabaseError &) { }
+        }
+        if (!guardado) {
+            MsjError(QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba la "
+                                    "operación y no se pudo volver a conectar: no se sabe si quedó "
+                                    "guardada. Vuelva a conectarse y revise los movimientos de "
+                                    "caja antes de repetirla.\n")
+                + e.error);
+            return TResultadoCaja::Fallo;
+        }
+        if (*guardado) {
+            MsjInformacion(QStringLiteral("Se perdió la conexión con el servidor al confirmar la "
+                                          "operación, pero quedó guardada como %1 (ID %2).")
+                               .arg(GetNombreYNroComprobante(id))
+                               .arg(id));
+            return TResultadoCaja::Grabado;
+        }
+        MsjError(QStringLiteral("Operación Cancelada.\n") + e.error);
+        return TResultadoCaja::Fallo;
     }
     op = original;
     comp = TRComprobante();

@@ -55,7 +55,9 @@ QString MensajeLimiteSuperado(const TLimiteRubro &limite);
 // (LimiteSuperado, `limite` filled, nothing written) when the month of its date would pass it;
 // the check runs with the rubro's row locked, so withdrawals of several workstations never pass
 // it together. Fallo after telling the user (a taken number, a point of sale without the
-// numerator, a refused statement); nothing written. comp is the stored voucher.
+// numerator, a refused statement); nothing written. comp is the stored voucher. In a unit of its
+// own the last call also commits; when the connection is lost there, the workstation connects
+// again and says whether the operation was stored (Grabado when it was).
 // Inside a caller's unit it joins it and a refusal throws (EKzError, platform::DatabaseError).
 TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimiteRubro *limite);
 

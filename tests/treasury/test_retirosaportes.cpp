@@ -378,11 +378,10 @@ TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
         exec("DROP TRIGGER TrgFalla");
         EXPECT_EQ(estado(), antes);
     }
-    // The link to the server drops at a step (the cheque's internal number, the call that numbers
-    // the voucher last): the server undoes the unit.
-    for (const char *sentencia :
-        { "INSERT INTO CajaDet", "INSERT INTO Cheques", "INSERT INTO ComprobantesFormaPagoDetalle",
-            "UPDATE NumeradoresComprobantes", "CALL NumerarCajaAlFinal" }) {
+    // The link to the server drops at a step (the cheque's internal number) before the call that
+    // numbers the voucher last and commits: the server undoes the unit.
+    for (const char *sentencia : { "INSERT INTO CajaDet", "INSERT INTO Cheques",
+             "INSERT INTO ComprobantesFormaPagoDetalle", "UPDATE NumeradoresComprobantes" }) {
         SCOPED_TRACE(sentencia);
         {
             testsupport::ConexionPorRelevo conexion;
@@ -400,6 +399,23 @@ TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
     }
     TRComprobante comp;
     EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Grabado);
+
+    // Only the reply to that last call is lost: the workstation connects again, finds the
+    // withdrawal stored and says so, with its number.
+    {
+        testsupport::ConexionPorRelevo conexion;
+        ASSERT_TRUE(conexion.abierta);
+        conexion.relevo.perderRespuesta("CALL NumerarCajaAlFinal");
+        MsjGuion guion;
+        TRRetiroAporte diez = operacion(CajaOperRetiro, "10");
+        TRComprobante retiro;
+        EXPECT_EQ(GrabarRetiroAporte(diez, retiro, nullptr), TResultadoCaja::Grabado);
+        EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+        EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("pero quedó guardada como")))
+            << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(retiro.NroComprobante, QStringLiteral("1"));
+    }
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 108"), 1);
 }
 
 class LimiteRubroTest : public RetirosAportesTest

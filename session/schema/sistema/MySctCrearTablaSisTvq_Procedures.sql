@@ -279,7 +279,8 @@ CREATE PROCEDURE NumerarCajaAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN IdSuc SMA
                                     IN IdPtoVta INT, IN TipoComp SMALLINT,
                                     IN IdCajaGas BIGINT, IN IdCajaDet BIGINT, IN IdCaja BIGINT,
                                     IN IdCheque BIGINT, IN ChequePropio BOOL, IN IdCajaRub BIGINT,
-                                    IN IdUsuarioLog BIGINT, IN EstadoLog TINYINT)
+                                    IN IdUsuarioLog BIGINT, IN EstadoLog TINYINT,
+                                    IN Confirmar BOOL)
   MODIFIES SQL DATA
 BEGIN
   -- El final de un retiro o aporte de caja ya grabado sin número, en una sola llamada. Con
@@ -295,8 +296,14 @@ BEGIN
   -- ninguna; con el estado EstadoLog). Devuelve una fila: Resultado 0 (numerado), 1 (falta la
   -- fila del numerador: nada hecho), 2 (el número ya existe: nada escrito) o 3 (límite superado),
   -- el número y, del rubro, CODIGO, ChequearLimite, Limite y TotalMes (NULL sin rubro o sin
-  -- control). Corre dentro de la transacción de quien llama, que confirma o deshace: las filas
-  -- quedan tomadas hasta entonces.
+  -- control). Corre dentro de la transacción de quien llama, que confirma o deshace; con
+  -- Confirmar (sólo si quien llama es la unidad externa, sin bloqueo de tablas) un comprobante
+  -- numerado se confirma acá mismo: las filas del total, del rubro y del numerador, que esperan
+  -- los retiros de todos los puestos, quedan tomadas sólo por el trabajo del servidor, sin otra
+  -- ida y vuelta. Los resultados 1, 2 y 3 nunca confirman.
+  -- Confirma en el servidor: los retiros contra un mismo rubro se esperan en la fila de su total
+  -- del mes; sin el COMMIT acá cada uno la retiene una ida y vuelta más (bench cash_operations,
+  -- 8 conexiones contra un rubro: 2000 retiros en 4,3 s contra 5,6 s, mediana de cinco).
   DECLARE vProx BIGINT DEFAULT NULL;
   DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
   DECLARE vCodigo INT DEFAULT NULL;
@@ -359,6 +366,9 @@ BEGIN
     IF IdUsuarioLog IS NOT NULL THEN
       INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)
       VALUES (IdUsuarioLog, 'Alta Comprobante', 'COMPROBANTES', IdComp, EstadoLog);
+    END IF;
+    IF Confirmar THEN
+      COMMIT;
     END IF;
     SELECT 0 AS Resultado, vNro AS Nro, vCodigo AS CODIGO, vChequear AS ChequearLimite,
            vLimite AS Limite, vTotal AS TotalMes;
