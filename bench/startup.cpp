@@ -1,11 +1,12 @@
 // The program's start until its log-in dialog is painted, against the smallest Qt program that
 // paints a dialog (bench_dialogo_trivial), both as fresh processes in the same run, alternating.
 // Each process prints the monotonic clock at its first painting; the time counts from just
-// before it is started. A cold start (the libraries read from disk) needs the page cache
-// dropped, which only root can do: these are warm starts, with the files already in memory.
-// Also prints the shared libraries each program links.
+// before it is started. Warm starts find their files in the page cache; with "--frio" each start
+// is also measured cold, after the page cache was dropped (root only: it makes every other
+// process on the machine read its files from disk again for a moment). Also prints the shared
+// libraries each program links.
 //
-//     bash scripts/bench.sh startup [rounds] [folder of another build's program, to compare]
+//     bash scripts/bench.sh startup [rounds] [--frio] [folder of another build's program]
 
 #include "bench/arranque.h"
 #include "bench/basebench.h"
@@ -63,6 +64,15 @@ double medir(
     return -1;
 }
 
+// Drops the page cache, so that the next start reads its libraries and files from disk; whether
+// it could (only root can).
+bool vaciarCache()
+{
+    ::sync();
+    QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
+    return f.open(QIODevice::WriteOnly) && f.write("3\n") == 2;
+}
+
 // The shared libraries ldd lists for the program, and how many of them name the text.
 QStringList bibliotecas(const QString &programa)
 {
@@ -76,8 +86,10 @@ QStringList bibliotecas(const QString &programa)
     return r;
 }
 
-int Medicion(const QStringList &args)
+int Medicion(const QStringList &todos)
 {
+    QStringList args = todos;
+    const bool frio = args.removeAll(QStringLiteral("--frio")) > 0;
     const int rondas = bench::Argumento(args, 1, 1, 15);
     if (!testsupport::serverParams().valid()) {
         std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
@@ -120,24 +132,37 @@ int Medicion(const QStringList &args)
     const QString trivial = QStringLiteral(BENCH_DIALOGO_TRIVIAL);
     medir(trivial, {}, entorno);
 
-    std::vector<double> tiempoTrivial, tiempoPrograma;
+    if (frio && !vaciarCache()) {
+        std::fprintf(stderr, "--frio: no se pudo vaciar la caché de páginas (hace falta root)\n");
+        return 2;
+    }
+    std::vector<double> tiempoTrivial, tiempoPrograma, frioTrivial, frioPrograma;
     for (int i = 0; i < rondas; ++i) {
         // Alternating which goes first, so that neither always runs right after the other.
         for (int k = 0; k < 2; ++k) {
-            if ((i + k) % 2 == 0)
-                tiempoTrivial.push_back(medir(trivial, {}, entorno));
-            else
-                tiempoPrograma.push_back(medir(programa, argumentos, entorno));
+            const bool esTrivial = (i + k) % 2 == 0;
+            const QString &p = esTrivial ? trivial : programa;
+            const QStringList a = esTrivial ? QStringList() : argumentos;
+            if (frio) {
+                vaciarCache();
+                (esTrivial ? frioTrivial : frioPrograma).push_back(medir(p, a, entorno));
+            }
+            (esTrivial ? tiempoTrivial : tiempoPrograma).push_back(medir(p, a, entorno));
         }
+    }
+    if (frio) {
+        const double ft = bench::median(frioTrivial), fp = bench::median(frioPrograma);
+        std::printf("cold start (page cache dropped before each), median of %d:\n", rondas);
+        std::printf("trivial Qt dialog program: %.1f ms\n", ft);
+        std::printf("program to its log-in dialog: %.1f ms\n", fp);
+        std::printf("ratio program/trivial, cold: %.2f\n", ft > 0 ? fp / ft : 0.0);
     }
     const double mt = bench::median(tiempoTrivial), mp = bench::median(tiempoPrograma);
     const QStringList libsPrograma = bibliotecas(programa), libsTrivial = bibliotecas(trivial);
     auto cuenta
         = [&](const char *texto) { return int(libsPrograma.filter(QLatin1String(texto)).size()); };
     std::printf(
-        "start to the painted dialog, fresh processes, median of %d (warm: the files are in the\n"
-        "page cache; a cold start needs the cache dropped, which needs root):\n",
-        rondas);
+        "warm start (the files in the page cache), fresh processes, median of %d:\n", rondas);
     std::printf("trivial Qt dialog program: %.1f ms (%lld shared libraries)\n", mt,
         (long long)libsTrivial.size());
     std::printf("program (%s) to its log-in dialog: %.1f ms (%lld shared libraries; WebEngine %d, "

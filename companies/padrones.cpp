@@ -14,10 +14,10 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
+#include "platform/network.h"
 #include "session/usuarios.h"
 
 #include <QDate>
-#include <QTcpSocket>
 #include <vector>
 
 const TPadronIB &PadronArba()
@@ -215,11 +215,7 @@ bool ServidorAlcanzable(const QString &servidor, int puerto, int milisegundos)
 {
     if (servidor.isEmpty() || puerto <= 0)
         return false;
-    QTcpSocket s;
-    s.connectToHost(servidor, quint16(puerto));
-    const bool ok = s.waitForConnected(milisegundos);
-    s.abort();
-    return ok;
+    return platform::tcpReachable(servidor, puerto, milisegundos);
 }
 
 bool ConectarServidorPadron(const TPadronIB &padron, platform::Connection &c)

@@ -91,6 +91,11 @@ QString FijarRutaPrograma(const QString &ruta)
     return std::exchange(rutaProgramaFijada(), ruta);
 }
 
+bool RutaProgramaFijada()
+{
+    return !rutaProgramaFijada().isEmpty();
+}
+
 QString NombreArchivoDePrograma(const QString &rutaPrograma, const QString &extension)
 {
     if (rutaPrograma.isEmpty())

@@ -22,6 +22,8 @@ public:
 QString RutaPrograma();
 // Returns the path fixed before (empty: none).
 QString FijarRutaPrograma(const QString &ruta);
+// Whether a path was fixed (RutaPrograma() is then not the running program's own file).
+bool RutaProgramaFijada();
 // The program's path with its file name in lower case and every ".exe" of it replaced by the
 // extension (".Log", ".ini"); a name without ".exe" gets the extension appended. The folder keeps
 // its letter case where the file system tells case apart.

@@ -37,6 +37,14 @@ QString textoErrorSistema(int codigo)
     return QString::fromLocal8Bit(std::strerror(codigo));
 }
 
+// "major.minor.release.build", each of 1 to 5 digits.
+bool esVersionValida(const QString &version)
+{
+    static const QRegularExpression formato(
+        QStringLiteral("^\\d{1,5}\\.\\d{1,5}\\.\\d{1,5}\\.\\d{1,5}$"));
+    return formato.match(version).hasMatch();
+}
+
 QString carpetaExistente(const QString &carpeta)
 {
     const QFileInfo fi(carpeta);
@@ -229,8 +237,6 @@ QString GetVersionArchivo(const QString &archivo)
     }
     // Built at run time so that the search text itself is not mistaken for the mark.
     const QByteArray marca = QByteArray("KzVersion") + QByteArray("Archivo=");
-    static const QRegularExpression formato(
-        QStringLiteral("^\\d{1,5}\\.\\d{1,5}\\.\\d{1,5}\\.\\d{1,5}$"));
     qsizetype desde = 0;
     while (true) {
         const qsizetype pos = vista.indexOf(marca, desde);
@@ -242,7 +248,7 @@ QString GetVersionArchivo(const QString &archivo)
             ++fin;
         const QString version
             = QString::fromLatin1(vista.sliced(inicio, fin - inicio).toByteArray());
-        if (formato.match(version).hasMatch())
+        if (esVersionValida(version))
             return version;
         desde = inicio;
     }
@@ -250,6 +256,10 @@ QString GetVersionArchivo(const QString &archivo)
 
 QString GetVersionPrograma()
 {
+    // The running program's file carries this build's mark: finding it there would read all of
+    // its tens of megabytes, from disk on a cold start, before the log-in dialog is painted.
+    if (!RutaProgramaFijada())
+        return esVersionValida(VersionCompilada()) ? VersionCompilada() : QString();
     return GetVersionArchivo(RutaPrograma());
 }
 

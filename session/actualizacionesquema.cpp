@@ -15,6 +15,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThreadPool>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <openssl/evp.h>
 
 const QString TablaVersionEsquema = QStringLiteral("EsquemaVersion");
 const QString ComponenteKzTables = QStringLiteral("kztables");
@@ -26,28 +31,62 @@ namespace {
 const QString kBorradorKz = QStringLiteral("corvanta_act_kz");
 const QString kBorradorEmpresa = QStringLiteral("corvanta_act_empresa");
 
+// SHA-256 of the names and texts: OpenSSL's, which takes a fraction of QCryptographicHash's time
+// over the megabytes of scripts that every log-in hashes (Qt's when OpenSSL fails).
 QString Version(const TCatalogoScripts &catalogo, std::initializer_list<TFamiliaScript> familias)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    QByteArray datos;
     for (const TFamiliaScript familia : familias) {
         for (const QString &nombre : catalogo.Nombres(familia)) {
-            h.addData(nombre.toUtf8());
-            h.addData(QByteArrayView("\0", 1));
-            h.addData(catalogo.Texto(nombre).toUtf8());
-            h.addData(QByteArrayView("\0", 1));
+            datos += nombre.toUtf8();
+            datos += '\0';
+            datos += catalogo.Texto(nombre).toUtf8();
+            datos += '\0';
         }
     }
-    return QString::fromLatin1(h.result().toHex());
+    unsigned char resumen[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    if (EVP_Digest(datos.constData(), size_t(datos.size()), resumen, &largo, EVP_sha256(), nullptr)
+        != 1)
+        return QString::fromLatin1(
+            QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(resumen), int(largo)).toHex());
 }
 
-// The versions of the scripts built into the program, worked out once per process.
-const QPair<QString, QString> &VersionesPrograma()
+using TVersiones = QPair<QString, QString>; // shared schema, company database
+
+TVersiones CalcularVersiones()
 {
-    static const QPair<QString, QString> versiones = [] {
-        const TCatalogoScripts catalogo;
-        return qMakePair(VersionScriptsKzTables(catalogo), VersionScriptsEmpresa(catalogo));
-    }();
-    return versiones;
+    const TCatalogoScripts catalogo;
+    return qMakePair(VersionScriptsKzTables(catalogo), VersionScriptsEmpresa(catalogo));
+}
+
+// The versions of the scripts built into the program, worked out once per process: here when
+// first asked for, or on a worker thread that AdelantarVersionesEsquema started.
+struct TCalculoVersiones
+{
+    std::mutex mutex;
+    std::shared_future<TVersiones> futuro;
+};
+
+TCalculoVersiones &calculoVersiones()
+{
+    static TCalculoVersiones c;
+    return c;
+}
+
+const TVersiones &VersionesPrograma()
+{
+    std::shared_future<TVersiones> futuro;
+    {
+        TCalculoVersiones &c = calculoVersiones();
+        const std::lock_guard cerrojo(c.mutex);
+        if (!c.futuro.valid())
+            c.futuro = std::async(std::launch::deferred, CalcularVersiones).share();
+        futuro = c.futuro;
+    }
+    return futuro.get(); // the result lives in the state that calculoVersiones() keeps
 }
 
 using basesytablas::TextoError;
@@ -558,6 +597,35 @@ bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema, const 
     if (!ok && error)
         *error = TextoError(q);
     return ok;
+}
+
+void AdelantarVersionesEsquema()
+{
+    TCalculoVersiones &c = calculoVersiones();
+    const std::lock_guard cerrojo(c.mutex);
+    if (c.futuro.valid())
+        return;
+    auto promesa = std::make_shared<std::promise<TVersiones>>();
+    c.futuro = promesa->get_future().share();
+    QThreadPool::globalInstance()->start([promesa] {
+        try {
+            promesa->set_value(CalcularVersiones());
+        } catch (...) {
+            promesa->set_exception(std::current_exception());
+        }
+    });
+}
+
+void EsperarVersionesEsquema()
+{
+    std::shared_future<TVersiones> futuro;
+    {
+        TCalculoVersiones &c = calculoVersiones();
+        const std::lock_guard cerrojo(c.mutex);
+        futuro = c.futuro;
+    }
+    if (futuro.valid())
+        futuro.wait();
 }
 
 bool EsquemaAlDia(const QSqlDatabase &db, const QString &base, const QString &esquemaKz)

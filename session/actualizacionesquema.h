@@ -32,6 +32,12 @@ QString VersionScriptsEmpresa(const TCatalogoScripts &catalogo);
 bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema, const QString &componente,
     const QString &version, QString *error = nullptr);
 
+// Starts working out the versions of the program's scripts on a worker thread, so that the
+// start-up goes on with other work until the first check needs them.
+void AdelantarVersionesEsquema();
+// Waits until a calculation started that way has ended (before the process ends).
+void EsperarVersionesEsquema();
+
 // One query: whether the company database and the shared schema (kztables when empty) record
 // the versions of the scripts that the program carries. False when a version is missing or the
 // table cannot be read (a database made before versions were recorded).

@@ -45,13 +45,32 @@ bool EsRutaInclusionValida(const QString &ruta)
     return kRuta.match(ruta).hasMatch() && !ruta.contains(QLatin1String(".."));
 }
 
+// Whether the text holds the include keyword in any case, as every include line does; a search
+// for its "#" first, which is much quicker than a search without regard to case.
+bool NombraInclusion(QStringView texto)
+{
+    const QLatin1StringView clave("#incluir");
+    for (qsizetype i = texto.indexOf(u'#'); i >= 0; i = texto.indexOf(u'#', i + 1))
+        if (texto.sliced(i).startsWith(clave, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool Expandir(const QString &texto, int profundidad, QString &salida, QString &error)
 {
     static const QRegularExpression kLinea(
         QStringLiteral("^[ \\t]*--[ \\t]+#incluir(?:[ \\t]+(.*))?$"),
         QRegularExpression::CaseInsensitiveOption);
+    // Most scripts include nothing and come back whole, without a pattern run on each of their
+    // lines: the log-in reads them all to know their version.
+    if (!NombraInclusion(texto)) {
+        salida = texto.isNull() ? QStringLiteral("") : texto;
+        return true;
+    }
     QStringList lineas = texto.split(QLatin1Char('\n'));
     for (QString &linea : lineas) {
+        if (!NombraInclusion(linea))
+            continue;
         QString sinCR = linea;
         if (sinCR.endsWith(QLatin1Char('\r')))
             sinCR.chop(1);

@@ -3,12 +3,10 @@
 #include "foundation/kzini.h"
 #include "foundation/kzwindows.h"
 #include "platform/curlbajodemanda.h"
+#include "platform/network.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -27,14 +25,7 @@ std::function<bool()> &estadoConexion()
 
 bool conectadoPorDefecto()
 {
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &i : interfaces) {
-        const auto flags = i.flags();
-        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning)
-            && !(flags & QNetworkInterface::IsLoopBack))
-            return true;
-    }
-    return false;
+    return platform::hasRunningInterface();
 }
 
 struct Acumulador
@@ -219,18 +210,7 @@ bool GetIPPublica(QString &ip, QString *error)
 
 void GetIPsLocales(QStringList &lista)
 {
-    lista.clear();
-    const QString nombre = QHostInfo::localHostName();
-    if (nombre.isEmpty())
-        return;
-    const QHostInfo info = QHostInfo::fromName(nombre);
-    if (info.error() != QHostInfo::NoError)
-        return;
-    const auto direcciones = info.addresses();
-    for (const QHostAddress &d : direcciones) {
-        if (d.protocol() == QAbstractSocket::IPv4Protocol)
-            lista << d.toString();
-    }
+    lista = platform::ipv4Addresses(QSysInfo::machineHostName());
 }
 
 QString TextoTiempoFuncionamiento(qint64 segundos)
@@ -283,14 +263,8 @@ TRInfoSistema LeerInfoSistema()
     }
 
     info.NombreEquipo = GetNombreComputadora();
-    info.GrupoTrabajo = QHostInfo::localDomainName();
+    info.GrupoTrabajo = platform::localDomainName();
     info.UsuarioActual = GetNombreUsuarioWindows();
-    const auto direcciones = QNetworkInterface::allAddresses();
-    for (const QHostAddress &d : direcciones) {
-        if (d.protocol() == QAbstractSocket::IPv4Protocol && !d.isLoopback()) {
-            info.IPLocal = d.toString();
-            break;
-        }
-    }
+    info.IPLocal = platform::firstLocalIPv4Address();
     return info;
 }

@@ -178,6 +178,7 @@ void CrearPrimeraConexion(const QString &base)
 // are written first, as a normal end would write them.
 void TerminarProcesoOrdenado(int codigo)
 {
+    EsperarVersionesEsquema();
     if (DtMod)
         DtMod->MyConnection->close();
     FinalizarIni();
@@ -385,6 +386,7 @@ bool IniciarSesion()
 
 void FinalizarSistema()
 {
+    EsperarVersionesEsquema();
     LiberarFormPrincipal();
     LiberarDtMod();
 }
@@ -442,6 +444,9 @@ int IniciarSistema(const QStringList &argumentos, const TOpcionesInicio &opcione
 
 int EjecutarPrograma(const QStringList &argumentos, const QStringList &lineasArranque)
 {
+    // The check of the database's schema needs them before the log-in: they are worked out
+    // meanwhile.
+    AdelantarVersionesEsquema();
     QApplication::setApplicationName(kTitulo);
     InicializarLog();
     for (const QString &linea : lineasArranque)

@@ -98,7 +98,9 @@ QStringList SqlMuestraComprobantes(const QString &ids, bool agrupado)
         sql << QStringLiteral("  AND ") + filtro;
     if (agrupado)
         sql << QStringLiteral("GROUP BY F.Id_Empresa");
-    sql << QStringLiteral("ORDER BY F.Fecha, F.Id_Comprobante, TipoAbreviado, NroComprobanteLegal");
+    // Id_Comprobante is unique, so the type and the legal number after it never decide the order;
+    // as sort keys they only made the server sort the rows through a temporary table.
+    sql << QStringLiteral("ORDER BY F.Fecha, F.Id_Comprobante");
     return sql;
 }
 

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QThreadPool>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -137,6 +138,32 @@ void releaseRows(QList<QVariantList> &rows)
     }
     auto old = std::make_shared<QList<QVariantList>>(std::exchange(rows, {}));
     QThreadPool::globalInstance()->start([old] { *old = QList<QVariantList>(); });
+}
+
+// A DOUBLE column's value, which the driver hands over as text at high precision. The server
+// writes plain ASCII numbers, read here directly: QString::toDouble goes through the locale's
+// machinery, which on a 100,000-row grid costs as much as reading the rows. Both round
+// correctly, so they give the same double; anything else is left to QVariant.
+QVariant serverDouble(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        char ascii[64];
+        const qsizetype n = s.size();
+        bool plain = n > 0 && n < qsizetype(sizeof ascii);
+        for (qsizetype i = 0; plain && i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            plain = c < 0x80;
+            ascii[i] = char(c);
+        }
+        double d = 0;
+        if (plain) {
+            const auto [end, error] = std::from_chars(ascii, ascii + n, d);
+            if (error == std::errc() && end == ascii + n)
+                return d;
+        }
+    }
+    return v.toDouble();
 }
 
 } // namespace
@@ -282,7 +309,7 @@ void Dataset::fetch()
             row.append(m_nextSeq++); // fetch order, to undo a local sort
             for (int c : floatCols)
                 if (!row[c].isNull())
-                    row[c] = row[c].toDouble();
+                    row[c] = serverDouble(row[c]);
             m_rows.append(std::move(row));
         }
         if (q.lastError().type() != QSqlError::NoError)

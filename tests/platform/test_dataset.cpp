@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QThreadPool>
+#include <cstring>
 #include <memory>
 
 using platform::DatabaseError;
@@ -92,6 +93,33 @@ TEST_F(DatasetTest, CursorWalksForwardAndBackward)
         FAIL() << "expected an error";
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().contains("NoExiste"));
+    }
+}
+
+TEST_F(DatasetTest, RealColumnsReadAsTheServerWritesThem)
+{
+    // The server sends a DOUBLE as text, which the dataset turns into the same double as the
+    // server holds, whatever its form: sign, exponent, many digits, extremes, zero, NULL.
+    exec("CREATE TABLE reales (id INT PRIMARY KEY, r DOUBLE)");
+    exec("INSERT INTO reales VALUES (1, 1/3), (2, -2.5e-7), (3, 1.7976931348623157e308), "
+         "(4, -1e-300), (5, -0.0), (6, 123456789012345680000), (7, 0.1 + 0.2), (8, NULL), "
+         "(9, -33333.333333333336), (10, 2.2250738585072014e-308)");
+    Query q(conn.get());
+    q.setSqlText("SELECT id, r, CAST(r AS CHAR) AS texto FROM reales ORDER BY id");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 10);
+    for (q.first(); !q.eof(); q.next()) {
+        const QVariant v = q.fieldByName("r").value();
+        if (q.fieldByName("id").asInteger() == 8) {
+            EXPECT_TRUE(v.isNull());
+            continue;
+        }
+        ASSERT_EQ(v.typeId(), QMetaType::Double) << q.fieldByName("id").asInteger();
+        bool ok = false;
+        const double esperado = q.fieldByName("texto").asString().toDouble(&ok);
+        ASSERT_TRUE(ok) << qPrintable(q.fieldByName("texto").asString());
+        EXPECT_EQ(std::memcmp(&esperado, v.constData(), sizeof esperado), 0)
+            << qPrintable(q.fieldByName("texto").asString());
     }
 }
 
