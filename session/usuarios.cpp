@@ -525,7 +525,11 @@ void RegistrarServiciosUsuario()
     FijarFiltroPtosVtaDenegados([](TFiltroSistema flags, const QString &alias) {
         return FiltroPtosVtaDenegados(flags, alias);
     });
-    FijarRegistroFinDeSesion([] { RegistrarLogUsuario(QStringLiteral("Fin de sesion")); });
+    // Before a log-in (the administrator's preparation connection) there is no session to end.
+    FijarRegistroFinDeSesion([] {
+        if (UsuarioActual.IdUsuario != 0)
+            RegistrarLogUsuario(QStringLiteral("Fin de sesion"));
+    });
     FijarNombreUsuarioActual([] { return UsuarioActual.Usuario; });
     FijarAplicarPermisos([](QObject *componente) { AplicarPermisosUsuario(componente); });
 }

@@ -432,6 +432,13 @@ TEST_F(UsuariosTest, ActivityLogRowsAndTheNoUsersLogFlag)
     DtMod->MyConnection->close();
     EXPECT_EQ(t(columna("SELECT Accion FROM UsuariosLog").join(u',')), "Fin de sesion");
     ASSERT_TRUE(DtMod->MyConnection->open());
+    // Nobody logged in yet: no session to end.
+    UsuarioActual.IdUsuario = 0;
+    exec("DELETE FROM UsuariosLog");
+    DtMod->MyConnection->close();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM UsuariosLog").toInt(), 0);
+    ASSERT_TRUE(DtMod->MyConnection->open());
+    UsuarioActual.IdUsuario = 7;
 
     ASSERT_TRUE(
         EscribirIniString(IniSeccion, QStringLiteral("NoUsersLog"), QStringLiteral(" si ")));
