@@ -7,14 +7,17 @@
 #include "session/usuarios.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/proximonumero.h"
 
 TRComprobante GrabarComprobanteInterno(const TREmpresa &e, quint8 tipo, TDateTime fecha,
-    const std::function<void(TRComprobante &)> &completar, const QString &nro)
+    const std::function<void(TRComprobante &)> &completar, const QString &nro,
+    const TValoresServidor *servidor)
 {
     TRComprobante c;
     c.Fecha = fecha;
     c.NroComprobante = nro;
-    if (!ObtenerProximoNumero(e, tipo, c))
+    if (!(servidor ? ObtenerProximoNumero(e, tipo, c, *servidor)
+                   : ObtenerProximoNumero(e, tipo, c)))
         throw EKzError(QStringLiteral("No se pudo numerar el comprobante de %1.").arg(e.Nombre));
     c.Fecha = fecha;
     completar(c);

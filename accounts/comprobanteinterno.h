@@ -8,7 +8,11 @@
 
 #include <functional>
 
+struct TValoresServidor;
+
 // Numbers a voucher of the type for the company dated `fecha` (a number given in `nro` is kept
-// and checked free), lets `completar` set its fields, stores it and posts its ledger row.
+// and checked free), lets `completar` set its fields, stores it and posts its ledger row. A caller
+// that stores many gives the server's time and the local currency's value read once (`servidor`).
 TRComprobante GrabarComprobanteInterno(const TREmpresa &e, quint8 tipo, TDateTime fecha,
-    const std::function<void(TRComprobante &)> &completar, const QString &nro = {});
+    const std::function<void(TRComprobante &)> &completar, const QString &nro = {},
+    const TValoresServidor *servidor = nullptr);

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas_detalle.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/datasetmodel.h"
@@ -308,8 +309,11 @@ bool EmpresaTieneMensajes(qint64 idEmpresa)
 
 QChar GetDivisaEmpresaXId(qint64 idEmpresa)
 {
-    const QString d = columnaEmpresa(QStringLiteral("Divisa"), idEmpresa).toString();
-    return d.isEmpty() ? QLatin1Char('P') : d.at(0);
+    // A batch (a pack of instalments) posts many vouchers of one company.
+    return MemoConsulta(QStringLiteral("GetDivisaEmpresaXId|%1").arg(idEmpresa), [&] {
+        const QString d = columnaEmpresa(QStringLiteral("Divisa"), idEmpresa).toString();
+        return d.isEmpty() ? QChar(QLatin1Char('P')) : d.at(0);
+    });
 }
 
 QString GetCodigoEmpresa(qint64 idEmpresa)

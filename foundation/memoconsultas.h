@@ -1,7 +1,8 @@
 #pragma once
 // Look-ups a batch or a save reads once. While a TMemoConsultas lives on a thread, the look-ups
 // that opt in on that thread (settings, names, rates and currency values: nothing the batch itself
-// writes) answer what they first read in it; without one, each reads the server as always.
+// writes) answer what they first read in it; without one, each reads the server as always. The
+// tables' columns and keys the datasets need to write are read once as well.
 
 #include <QString>
 #include <any>

@@ -35,6 +35,7 @@ void TProgresoTrabajo::Iniciar(const QString &titulo, int maximo, bool cancelabl
     m_ventana->resize(360, m_ventana->sizeHint().height());
     m_ventana->show();
     m_ventana->repaint();
+    m_dibujado.start();
 }
 
 void TProgresoTrabajo::Paso(int posicion, const QString &texto)
@@ -43,7 +44,12 @@ void TProgresoTrabajo::Paso(int posicion, const QString &texto)
         return;
     m_texto->setText(texto);
     m_barra->setValue(qMin(posicion, m_barra->maximum()));
-    m_ventana->repaint();
+    // A repaint costs more than a short step (an instalment, an invoice): the window is drawn
+    // some twenty times a second and at the last step, which is all the eye follows.
+    if (posicion >= m_barra->maximum() || !m_dibujado.isValid() || m_dibujado.elapsed() >= 50) {
+        m_ventana->repaint();
+        m_dibujado.start();
+    }
 }
 
 bool TProgresoTrabajo::Cancelado()

@@ -1,10 +1,12 @@
 #pragma once
 // The progress of a long job (instalments, interest, the files of a batch): a caption and a
-// position in a window of its own. A step only repaints the window; the event loop never runs
-// inside a step, so nothing else starts while a voucher is half written. Between two units of
-// work the job may ask whether the user cancelled: only then are pending events delivered, and
-// the window, modal to the whole application, is the only one that takes input.
+// position in a window of its own. A step only repaints the window (some twenty times a second
+// at most); the event loop never runs inside a step, so nothing else starts while a voucher is
+// half written. Between two units of work the job may ask whether the user cancelled: only then
+// are pending events delivered, and the window, modal to the whole application, is the only one
+// that takes input.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -29,6 +31,7 @@ private:
     QProgressBar *m_barra = nullptr;
     QPushButton *m_cancelar = nullptr;
     bool m_cancelado = false;
+    QElapsedTimer m_dibujado; // since the window was last drawn
 };
 
 // The job's own window when the caller gives none.

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculototales.h"
@@ -740,15 +741,20 @@ TImporte CalcularOtrosTributos(
     reset->execSql();
 
     // The entity's perception registrations: agent -> minimum.
-    QHash<qint64, TImporte> minimos;
-    auto agentes = ConsultaDtMod({ QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo"),
-        QStringLiteral("FROM Entidades_AgentePercRet"),
-        QStringLiteral("WHERE (Id_Entidad = :ent) AND (TipoAgente = 'Percepción')") });
-    agentes->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    agentes->open();
-    for (agentes->first(); !agentes->eof(); agentes->next())
-        minimos.insert(agentes->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger(),
-            ImporteCampo(agentes->fieldByName(QStringLiteral("ImporteMinimo"))));
+    const qint64 entidad = GetIdEntidad();
+    const QHash<qint64, TImporte> minimos = MemoConsulta(
+        QStringLiteral("minimosPercepcion|%1").arg(entidad), [&] {
+            QHash<qint64, TImporte> r;
+            auto agentes = ConsultaDtMod({ QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo"),
+                QStringLiteral("FROM Entidades_AgentePercRet"),
+                QStringLiteral("WHERE (Id_Entidad = :ent) AND (TipoAgente = 'Percepción')") });
+            agentes->paramByName(QStringLiteral("ent")).setAsInteger(entidad);
+            agentes->open();
+            for (agentes->first(); !agentes->eof(); agentes->next())
+                r.insert(agentes->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger(),
+                    ImporteCampo(agentes->fieldByName(QStringLiteral("ImporteMinimo"))));
+            return r;
+        });
 
     platform::Query &ot = *f->MyQCompTMPOtrosTributos();
     ot.refresh();

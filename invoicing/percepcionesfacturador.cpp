@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "invoicing/edicioncomprobante.h"
@@ -19,26 +20,28 @@ namespace {
 
 QList<TRegistroPercepcion> registrosEntidad()
 {
-    QList<TRegistroPercepcion> regs;
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades_AgentePercRet"),
-            QStringLiteral("WHERE ") + ArmaFiltroSistema(33),
+    const QString filtro = ArmaFiltroSistema(33);
+    return MemoConsulta(QStringLiteral("registrosPercepcion|") + filtro, [&] {
+        QList<TRegistroPercepcion> regs;
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT *"),
+            QStringLiteral("FROM Entidades_AgentePercRet"), QStringLiteral("WHERE ") + filtro,
             QStringLiteral("      AND(TipoAgente = 'Percepción')"),
             QStringLiteral("ORDER BY TipoAgente, Concepto") });
-    q->open();
-    for (q->first(); !q->eof(); q->next()) {
-        TRegistroPercepcion r;
-        r.IdAgentePercRet = q->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger();
-        r.IdTipoTributo = int(q->fieldByName(QStringLiteral("Id_TipoTributo")).asInteger());
-        r.IdGrupoAFIP = int(q->fieldByName(QStringLiteral("Id_GrupoAFIP")).asInteger());
-        r.IdProvincia = int(q->fieldByName(QStringLiteral("Id_Provincia")).asInteger());
-        r.Concepto = q->fieldByName(QStringLiteral("Concepto")).asString();
-        r.CodCondIVA = int(q->fieldByName(QStringLiteral("CodCondIVA")).asInteger());
-        r.UsaPadron = q->fieldByName(QStringLiteral("UsaPadron")).asBoolean();
-        r.PorcDefault = ImporteCampo(q->fieldByName(QStringLiteral("PorcDefault")));
-        regs << r;
-    }
-    return regs;
+        q->open();
+        for (q->first(); !q->eof(); q->next()) {
+            TRegistroPercepcion r;
+            r.IdAgentePercRet = q->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger();
+            r.IdTipoTributo = int(q->fieldByName(QStringLiteral("Id_TipoTributo")).asInteger());
+            r.IdGrupoAFIP = int(q->fieldByName(QStringLiteral("Id_GrupoAFIP")).asInteger());
+            r.IdProvincia = int(q->fieldByName(QStringLiteral("Id_Provincia")).asInteger());
+            r.Concepto = q->fieldByName(QStringLiteral("Concepto")).asString();
+            r.CodCondIVA = int(q->fieldByName(QStringLiteral("CodCondIVA")).asInteger());
+            r.UsaPadron = q->fieldByName(QStringLiteral("UsaPadron")).asBoolean();
+            r.PorcDefault = ImporteCampo(q->fieldByName(QStringLiteral("PorcDefault")));
+            regs << r;
+        }
+        return regs;
+    });
 }
 
 } // namespace
@@ -51,6 +54,12 @@ bool AsignarPercepciones(TEdicionComprobante &ed)
         || !(TiposVentas.contiene(tipo) || TiposPedidosPresupuestos.contiene(tipo)))
         return true;
     const qint32 idEmpresa = qint32(cab.fieldByName(QStringLiteral("Id_Empresa")).asInteger());
+    const QList<TRegistroPercepcion> registros = registrosEntidad();
+    if (registros.isEmpty()) {
+        // An entity that perceives nothing adds no rows: nothing to date or to store.
+        ed.MyQCompTMPOtrosTributos()->refresh();
+        return true;
+    }
 
     TEntradaPercepciones e;
     e.CodCondIVA = int(cab.fieldByName(QStringLiteral("CodCondIVA")).asInteger());
@@ -75,7 +84,7 @@ bool AsignarPercepciones(TEdicionComprobante &ed)
     e.PedirPorcentaje = [](const QString &titulo, const TImporte &valor) {
         return ServiciosFacturador().PedirPorcentaje(titulo, valor);
     };
-    const TResultadoPercepciones res = CalcularPercepciones(registrosEntidad(), e);
+    const TResultadoPercepciones res = CalcularPercepciones(registros, e);
     if (!res.Ok)
         return false;
 

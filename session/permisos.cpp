@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -14,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -38,16 +40,26 @@ bool leerPermiso(int idPermiso, QString *valor)
 {
     if (!DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM UsuariosPermisos"),
-        QStringLiteral("WHERE (Id_Usuario = :IdUsr)AND(Id_Permiso = :IdPer)AND(Estado = 20)"),
-        QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("IdUsr")).setAsInteger(UsuarioActual.IdUsuario);
-    q->paramByName(QStringLiteral("IdPer")).setAsInteger(idPermiso);
-    q->open();
-    if (q->isEmpty())
+    // A batch asks the same grants for every voucher it stores.
+    const std::optional<QString> leido
+        = MemoConsulta(QStringLiteral("permiso|%1|%2").arg(UsuarioActual.IdUsuario).arg(idPermiso),
+            [&]() -> std::optional<QString> {
+                auto q = ConsultaDtMod(
+                    { QStringLiteral("SELECT *"), QStringLiteral("FROM UsuariosPermisos"),
+                        QStringLiteral(
+                            "WHERE (Id_Usuario = :IdUsr)AND(Id_Permiso = :IdPer)AND(Estado = 20)"),
+                        QStringLiteral("LIMIT 1") });
+                q->paramByName(QStringLiteral("IdUsr")).setAsInteger(UsuarioActual.IdUsuario);
+                q->paramByName(QStringLiteral("IdPer")).setAsInteger(idPermiso);
+                q->open();
+                if (q->isEmpty())
+                    return std::nullopt;
+                return q->fieldByName(QStringLiteral("Valor")).asString();
+            });
+    if (!leido)
         return false;
     if (valor)
-        *valor = q->fieldByName(QStringLiteral("Valor")).asString();
+        *valor = *leido;
     return true;
 }
 

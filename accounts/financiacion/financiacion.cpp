@@ -21,6 +21,7 @@
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 
 namespace {
 
@@ -574,6 +575,16 @@ QString GenerarCuotasFinanciacion(const TGeneracionCuotas &g, TProgresoTrabajo *
     TRFinanciacionParametros p;
     const bool conParametros = CargarFinanciacionParam(g.IdParam, p);
     const TDateTime hora = GetFechaHoraServidor();
+    // What numbering each instalment would ask the server again: its time and the local
+    // currency's value (1 when the catalogue has none).
+    TValoresServidor servidor { hora, TImporte(1) };
+    {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor AS Result FROM Divisas"),
+            QStringLiteral("WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1") });
+        q->open();
+        if (!q->isEmpty() && !q->fieldByName(QStringLiteral("Result")).isNull())
+            servidor.cotizacionLocal = ImporteCampo(q->fieldByName(QStringLiteral("Result")));
+    }
     const int ultima = g.PrimerNro + g.Cantidad - 1;
     QStringList ids;
     TProgresoElegido avance(progreso);
@@ -603,7 +614,7 @@ QString GenerarCuotasFinanciacion(const TGeneracionCuotas &g, TProgresoTrabajo *
                         c.Total2Vto = cortar(2, c.Total + interesA(fecha, vence2));
                         c.Estado = kImpago;
                     },
-                    QString::number(k));
+                    QString::number(k), &servidor);
                 if (conParametros
                     && !InsertarFinanciacionParamComprobante(c.IdComprobante, g.IdParam))
                     throw EKzError(QStringLiteral("No se pudo vincular la cuota %1.").arg(k));

@@ -17,6 +17,7 @@
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QHash>
 #include <QVector>
 #include <exception>
 
@@ -58,14 +59,19 @@ QVector<TRCompDetalle> RenglonesGenerales(const TRAbono &a)
     return renglones;
 }
 
-QVector<TRCompDetalle> RenglonesEmpresa(qint64 idAbonoEmp)
+// The own items of every company of the subscription, read once for the period.
+QHash<qint64, QVector<TRCompDetalle>> RenglonesEmpresas(qint32 idAbono)
 {
-    QVector<TRCompDetalle> renglones;
-    auto q = ConsultaDtMod(SQLItemsEmpresaAbono());
-    q->paramByName(QStringLiteral("emp")).setAsInteger(idAbonoEmp);
+    QHash<qint64, QVector<TRCompDetalle>> renglones;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.*, GetCodArticulo(D.Id_Articulo)AS CodArt"),
+        QStringLiteral("FROM AbonosEmpDetalle AS D"),
+        QStringLiteral("JOIN AbonosEmpresas AS AE ON (AE.Id_AbonoEmp = D.Id_AbonoEmp)"),
+        QStringLiteral("WHERE (AE.Id_Abono = :abono)AND NOT(AE.Estado = 22)AND NOT(D.Estado = 22)"),
+        QStringLiteral("ORDER BY D.Id_AbonoEmp, D.Id_AbonoEmpDet") });
+    q->paramByName(QStringLiteral("abono")).setAsInteger(idAbono);
     q->open();
     for (q->first(); !q->eof(); q->next())
-        renglones << Renglon(*q, ImporteCampo(*q, "PrecioUnit"));
+        renglones[EnteroCampo(*q, "Id_AbonoEmp")] << Renglon(*q, ImporteCampo(*q, "PrecioUnit"));
     return renglones;
 }
 
@@ -162,13 +168,11 @@ void CerrarPeriodo(qint64 idAbonoPer)
 enum class TResultado { Facturada, SinFactura, Falla };
 
 TResultado FacturarEmpresa(const TEmpresaAFacturar &e, const TRAbono &a, qint64 idAbonoPer,
-    const QString &periodo, TDateTime fecha, const QVector<TRCompDetalle> &generales,
-    qint32 &idComp)
+    const QString &periodo, TDateTime fecha, const QVector<TRCompDetalle> &propios,
+    const QVector<TRCompDetalle> &generales, qint32 &idComp)
 {
     idComp = 0;
-    QVector<TRCompDetalle> renglones = RenglonesEmpresa(e.IdAbonoEmp);
-    if (renglones.isEmpty())
-        renglones = generales;
+    const QVector<TRCompDetalle> &renglones = propios.isEmpty() ? generales : propios;
     if (renglones.isEmpty())
         return TResultado::SinFactura;
     TRComprobante comp;
@@ -242,6 +246,7 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
         return TSolapaFaltante::Ninguna;
 
     const QVector<TRCompDetalle> lineasGenerales = RenglonesGenerales(a);
+    const QHash<qint64, QVector<TRCompDetalle>> lineasPropias = RenglonesEmpresas(idAbono);
     const qint64 idAbonoPer = InsertarPeriodo(a, periodo, fecha, hasta);
     if (idAbonoPer == 0)
         return TSolapaFaltante::Ninguna;
@@ -261,7 +266,8 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
             qint32 idComp = 0;
             TResultado r = TResultado::Falla;
             try {
-                r = FacturarEmpresa(e, a, idAbonoPer, periodo, fecha, lineasGenerales, idComp);
+                r = FacturarEmpresa(e, a, idAbonoPer, periodo, fecha,
+                    lineasPropias.value(e.IdAbonoEmp), lineasGenerales, idComp);
             } catch (const std::exception &ex) {
                 RegistrarLog(
                     QStringLiteral("Error al facturar Abono: ") + QString::fromUtf8(ex.what()));

@@ -40,27 +40,66 @@ void FechaHoraParam(platform::Param &p, TDateTime fecha)
         p.setAsDateTime(FechaAQDateTime(fecha));
 }
 
-TREventoCalendario LeerEvento(const platform::Query &q)
+// The event's columns, found once for all the rows of a load (a lookup by name per value cost as
+// much as the read itself).
+struct TCamposEvento
+{
+    explicit TCamposEvento(const platform::Query &q)
+        : IdCalEvento(Campo(q, "Id_CalEvento"))
+        , IdEntidad(Campo(q, "Id_Entidad"))
+        , IdSucursal(Campo(q, "Id_Sucursal"))
+        , EventoPublico(Campo(q, "EventoPublico"))
+        , IdEmpresa(Campo(q, "Id_Empresa"))
+        , IdComp(Campo(q, "Id_Comp"))
+        , IdCheque(Campo(q, "Id_Cheque"))
+        , IdUsuario(Campo(q, "Id_Usuario"))
+        , Type(Campo(q, "Type"))
+        , Start(Campo(q, "Start"))
+        , Finish(Campo(q, "Finish"))
+        , Caption(Campo(q, "Caption"))
+        , Location(Campo(q, "Location"))
+        , Message(Campo(q, "Message"))
+        , ReminderDate(Campo(q, "ReminderDate"))
+        , ReminderMinutes(Campo(q, "ReminderMinutes"))
+        , RecurrenceIndex(Campo(q, "RecurrenceIndex"))
+        , RecurrenceInfo(Campo(q, "RecurrenceInfo"))
+    { }
+    const platform::Field &IdCalEvento, &IdEntidad, &IdSucursal, &EventoPublico, &IdEmpresa,
+        &IdComp, &IdCheque, &IdUsuario, &Type, &Start, &Finish, &Caption, &Location, &Message,
+        &ReminderDate, &ReminderMinutes, &RecurrenceIndex, &RecurrenceInfo;
+};
+
+// A DATE or DATETIME column, as FechaCampo reads it.
+TDateTime Fecha(const platform::Field &f)
+{
+    if (f.isNull())
+        return 0;
+    if (f.kind() == platform::FieldKind::DateTime)
+        return QDateTimeAFecha(f.asDateTime());
+    return QDateAFecha(f.asDate());
+}
+
+TREventoCalendario LeerEvento(const TCamposEvento &c)
 {
     TREventoCalendario e;
-    e.IdCalEvento = EnteroCampo(q, "Id_CalEvento");
-    e.IdEntidad = EnteroCampo(q, "Id_Entidad");
-    e.IdSucursal = int(EnteroCampo(q, "Id_Sucursal"));
-    e.EventoPublico = EnteroCampo(q, "EventoPublico") != 0;
-    e.IdEmpresa = EnteroCampo(q, "Id_Empresa");
-    e.IdComp = EnteroCampo(q, "Id_Comp");
-    e.IdCheque = EnteroCampo(q, "Id_Cheque");
-    e.IdUsuario = qint32(EnteroCampo(q, "Id_Usuario"));
-    e.Type = int(EnteroCampo(q, "Type"));
-    e.Start = FechaCampo(q, "Start");
-    e.Finish = FechaCampo(q, "Finish");
-    e.Caption = TextoCampo(q, "Caption");
-    e.Location = TextoCampo(q, "Location");
-    e.Message = TextoCampo(q, "Message");
-    e.ReminderDate = FechaCampo(q, "ReminderDate");
-    e.ReminderMinutes = int(EnteroCampo(q, "ReminderMinutes"));
-    e.RecurrenceIndex = int(EnteroCampo(q, "RecurrenceIndex"));
-    e.RecurrenceInfo = TextoCampo(q, "RecurrenceInfo");
+    e.IdCalEvento = c.IdCalEvento.asInteger();
+    e.IdEntidad = c.IdEntidad.asInteger();
+    e.IdSucursal = int(c.IdSucursal.asInteger());
+    e.EventoPublico = c.EventoPublico.asInteger() != 0;
+    e.IdEmpresa = c.IdEmpresa.asInteger();
+    e.IdComp = c.IdComp.asInteger();
+    e.IdCheque = c.IdCheque.asInteger();
+    e.IdUsuario = qint32(c.IdUsuario.asInteger());
+    e.Type = int(c.Type.asInteger());
+    e.Start = Fecha(c.Start);
+    e.Finish = Fecha(c.Finish);
+    e.Caption = c.Caption.asString();
+    e.Location = c.Location.asString();
+    e.Message = c.Message.asString();
+    e.ReminderDate = Fecha(c.ReminderDate);
+    e.ReminderMinutes = int(c.ReminderMinutes.asInteger());
+    e.RecurrenceIndex = int(c.RecurrenceIndex.asInteger());
+    e.RecurrenceInfo = c.RecurrenceInfo.asString();
     return e;
 }
 
@@ -135,8 +174,9 @@ void TDtModKzScheduler::Cargar(bool todosSiPuede)
     q->open();
     QList<TREventoCalendario> eventos;
     eventos.reserve(q->recordCount());
+    const TCamposEvento campos(*q);
     for (q->first(); !q->eof(); q->next())
-        eventos << LeerEvento(*q);
+        eventos << LeerEvento(campos);
     m_eventos = std::move(eventos);
     // A reload starts the reminders over: those not dismissed show again.
     m_mostrados.clear();

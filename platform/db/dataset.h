@@ -213,6 +213,7 @@ private:
     QString m_writeTable;
     QList<int> m_keyCols;
     QList<int> m_writableCols;
+    QString m_reloadColumns; // the writable columns, quoted, as reloadRow selects them
 
     QString m_indexFieldNames;
     bool m_sortedLocally = false;
@@ -235,6 +236,18 @@ public:
 
 private:
     Dataset &m_dataset;
+};
+
+// While one lives on a thread, the datasets written on that thread read each table's columns and
+// primary key from the server once (a batch that builds many drafts); without one, every dataset
+// reads them before its first write, as always. Nested scopes share the outermost one's.
+class WriteInfoScope
+{
+public:
+    WriteInfoScope();
+    ~WriteInfoScope();
+    WriteInfoScope(const WriteInfoScope &) = delete;
+    WriteInfoScope &operator=(const WriteInfoScope &) = delete;
 };
 
 // `name` or `schema`.`name`, quoted for MySQL.

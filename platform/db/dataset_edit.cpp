@@ -1,7 +1,11 @@
 // Dataset: editing and writing back to the server.
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
@@ -27,19 +31,105 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
-// Prepares, binds and runs one statement; a failure carries the statement text.
-void execBound(
-    QSqlQuery &q, const QString &connection, const QString &sql, const QVariantList &binds)
+// What the client library sends as NULL for a bound value: a null text, bytes or date too.
+bool isBoundNull(const QVariant &v)
 {
-    if (!q.prepare(sql))
-        throw statementError(connection, q.lastError(), sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// Runs one statement whose `?` marks take the values as escaped literals: one round trip, where a
+// server-side prepared statement costs three (prepare, reset, execute) and a parse more. A failure
+// carries the statement's text without the values.
+void execBound(QSqlQuery &q, const QSqlDatabase &db, const QString &connection, const QString &sql,
+    const QVariantList &binds)
+{
+    QString text;
+    text.reserve(sql.size() + 16 * binds.size());
+    qsizetype next = 0;
+    bool quoted = false; // inside a `quoted` identifier, where a ? is a character
+    for (const QChar c : sql) {
+        if (c == u'`')
+            quoted = !quoted;
+        if (c != u'?' || quoted) {
+            text += c;
+            continue;
+        }
+        if (next >= binds.size())
+            throw DatabaseError(QStringLiteral("Faltan valores para la sentencia."), 0, sql);
+        const QVariant &v = binds[next++];
+        text += isBoundNull(v) ? QStringLiteral("NULL") : sqlLiteral(db, v);
+    }
+    if (next != binds.size())
+        throw DatabaseError(QStringLiteral("Sobran valores para la sentencia."), 0, sql);
+    if (!q.exec(text))
         throw statementError(connection, q.lastError(), sql);
 }
 
+// A table's columns and primary key as a write needs them, kept while a WriteInfoScope lives.
+struct TableWriteInfo
+{
+    QSqlRecord columns;
+    bool keyRead = false;
+    QStringList primaryKey;
+};
+
+thread_local int g_writeInfoScopes = 0;
+thread_local QHash<QString, TableWriteInfo> g_writeInfo;
+
+TableWriteInfo &tableWriteInfo(const QSqlDatabase &db, const QString &table)
+{
+    static thread_local TableWriteInfo read;
+    const QString key = db.connectionName() + u'|' + db.databaseName() + u'|' + table.toLower();
+    if (g_writeInfoScopes > 0) {
+        const auto it = g_writeInfo.find(key);
+        if (it != g_writeInfo.end())
+            return *it;
+    }
+    read = TableWriteInfo { db.record(table), false, {} };
+    if (g_writeInfoScopes > 0 && !read.columns.isEmpty())
+        return *g_writeInfo.insert(key, read);
+    return read;
+}
+
+const QStringList &primaryKeyOf(const QSqlDatabase &db, const QString &table, TableWriteInfo &info)
+{
+    if (!info.keyRead) {
+        const QSqlIndex pk = db.primaryIndex(table);
+        info.primaryKey.clear();
+        for (int i = 0; i < pk.count(); ++i)
+            info.primaryKey << pk.fieldName(i);
+        info.keyRead = true;
+    }
+    return info.primaryKey;
+}
+
 } // namespace
+
+WriteInfoScope::WriteInfoScope()
+{
+    ++g_writeInfoScopes;
+}
+
+WriteInfoScope::~WriteInfoScope()
+{
+    if (--g_writeInfoScopes == 0)
+        g_writeInfo.clear();
+}
 
 QString Dataset::updatingTable() const
 {
@@ -72,15 +162,25 @@ void Dataset::prepareWriteInfo()
         throw DatabaseError(
             QStringLiteral("No se puede determinar la tabla en la que se graban los cambios."));
     const QSqlDatabase db = sqlDatabase();
-    const QSqlRecord columns = db.record(table);
+    TableWriteInfo &info = tableWriteInfo(db, table);
+    const QSqlRecord &columns = info.columns;
     if (columns.isEmpty())
         throw DatabaseError(QStringLiteral("No se encontró la tabla '%1'.").arg(table));
 
     const QStringList origins = updatingOrigins();
+    // Sets of lower-case names: the record's own lookup is linear, and a draft has some hundred
+    // columns.
+    QSet<QString> names;
+    for (int i = 0; i < columns.count(); ++i)
+        names.insert(columns.fieldName(i).toLower());
     QList<int> writable;
+    QStringList quoted;
     for (const auto &f : m_fields)
-        if (origins.contains(f->origin(), Qt::CaseInsensitive) && columns.contains(f->name()))
+        if (origins.contains(f->origin(), Qt::CaseInsensitive)
+            && names.contains(f->name().toLower())) {
             writable << f->index();
+            quoted << quoteIdentifier(f->name());
+        }
 
     QStringList keyNames;
     if (!m_keyFieldNames.trimmed().isEmpty()) {
@@ -88,9 +188,7 @@ void Dataset::prepareWriteInfo()
             m_keyFieldNames.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
             keyNames << k.trimmed();
     } else {
-        const QSqlIndex pk = db.primaryIndex(table);
-        for (int i = 0; i < pk.count(); ++i)
-            keyNames << pk.fieldName(i);
+        keyNames = primaryKeyOf(db, table, info);
     }
     if (keyNames.isEmpty())
         throw DatabaseError(
@@ -115,6 +213,7 @@ void Dataset::prepareWriteInfo()
     }
     m_writeTable = table;
     m_writableCols = writable;
+    m_reloadColumns = quoted.join(u',');
     m_keyCols = keys;
     m_writeInfoReady = true;
 }
@@ -137,19 +236,16 @@ QString Dataset::whereKey(const QVariantList &row, QVariantList *binds) const
 // Reads the table's columns of the row again (server defaults, triggers). False when gone.
 bool Dataset::reloadRow(QVariantList &row)
 {
-    QStringList cols;
-    for (int c : std::as_const(m_writableCols))
-        cols << quoteIdentifier(m_fields[size_t(c)]->name());
-    if (cols.isEmpty())
+    if (m_writableCols.isEmpty())
         return true;
     QVariantList binds;
     const QString sql
         = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-              .arg(cols.join(u','), quoteIdentifier(m_writeTable), whereKey(row, &binds));
+              .arg(m_reloadColumns, quoteIdentifier(m_writeTable), whereKey(row, &binds));
     QSqlQuery q(sqlDatabase());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
-    execBound(q, connectionName(), sql, binds);
+    execBound(q, sqlDatabase(), connectionName(), sql, binds);
     if (!q.next())
         return false;
     for (int k = 0; k < m_writableCols.size(); ++k) {
@@ -279,7 +375,7 @@ void Dataset::postInsert()
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(quoteIdentifier(m_writeTable), cols.join(u','), marks.join(u','));
     QSqlQuery q(sqlDatabase());
-    execBound(q, connectionName(), sql, binds);
+    execBound(q, sqlDatabase(), connectionName(), sql, binds);
 
     QVariantList row = m_editRow;
     const QVariant id = q.lastInsertId();
@@ -319,7 +415,7 @@ void Dataset::postEdit()
                                 .arg(quoteIdentifier(m_writeTable), sets.join(QStringLiteral(", ")),
                                     whereKey(m_oldRow, &binds));
         QSqlQuery q(sqlDatabase());
-        execBound(q, connectionName(), sql, binds);
+        execBound(q, sqlDatabase(), connectionName(), sql, binds);
         q.finish();
         if (!reloadRow(row)) {
             throw DatabaseError(
@@ -355,7 +451,7 @@ void Dataset::remove()
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1")
                             .arg(quoteIdentifier(m_writeTable), whereKey(m_rows[m_cur], &binds));
     QSqlQuery q(sqlDatabase());
-    execBound(q, connectionName(), sql, binds);
+    execBound(q, sqlDatabase(), connectionName(), sql, binds);
 
     const int row = m_cur;
     emit rowAboutToBeRemoved(row);

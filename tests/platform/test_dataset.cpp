@@ -410,6 +410,83 @@ TEST_F(DatasetTest, InsertEditPostDelete)
     EXPECT_EQ(posted.count(), 3);
 }
 
+// Records are written in one statement with the values as escaped literals: every kind of value
+// lands as typed, a null text is NULL and an empty one is empty, and no character of a value (a
+// quote, a backslash, a question mark, a zero byte) or of a column's name changes the statement.
+TEST_F(DatasetTest, RecordsAreWrittenAsTypedWhateverTheyHold)
+{
+    exec("CREATE TABLE valores (id INT AUTO_INCREMENT PRIMARY KEY, `dice?` VARCHAR(60), "
+         "otro VARCHAR(20), real_ DOUBLE, monto DECIMAL(20,2), bandera TINYINT(1), fecha DATE, "
+         "momento DATETIME(3), hora TIME, datos BLOB) CHARACTER SET utf8mb4");
+    const QString raro = QString::fromUtf8("O'Brien \\' ? ; DROP TABLE x -- Ñ\x01") + QChar(0)
+        + QStringLiteral("fin");
+    Query q(conn.get());
+    q.setSqlText("SELECT * FROM valores");
+    q.open();
+    q.append();
+    q.fieldByName("dice?").setAsString(raro);
+    q.fieldByName("otro").setAsString(QString()); // null: NULL
+    q.fieldByName("real_").setAsFloat(0.1);
+    q.fieldByName("monto").setAsDecimal("123456789012345678.91");
+    q.fieldByName("bandera").setAsBoolean(true);
+    q.fieldByName("fecha").setAsDate(QDate(2024, 2, 29));
+    q.fieldByName("momento").setAsDateTime(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250)));
+    q.fieldByName("hora").setAsString("08:30:00");
+    q.fieldByName("datos").setValue(QByteArray("\x00'\xff?", 4));
+    q.post();
+    EXPECT_EQ(q.fieldByName("id").asInteger(), 1);
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', ISNULL(otro), real_, monto, bandera, fecha, momento, "
+                     "hora, HEX(datos)) FROM valores")
+                  .toString(),
+        "1|0.1|123456789012345678.91|1|2024-02-29|2024-02-29 13:45:10.250|08:30:00|0027FF3F");
+    EXPECT_EQ(scalar("SELECT `dice?` FROM valores").toString(), raro);
+
+    // An edit writes the changed columns only; an empty text is empty, not NULL.
+    q.edit();
+    q.fieldByName("otro").setAsString(QStringLiteral(""));
+    q.fieldByName("dice?").setAsString(QStringLiteral("?"));
+    q.post();
+    EXPECT_EQ(scalar("SELECT CONCAT(ISNULL(otro), '[', otro, ']', `dice?`, monto) FROM valores")
+                  .toString(),
+        "0[]?123456789012345678.91");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM articulo").toInt(), 5);
+}
+
+// While a WriteInfoScope lives, the datasets written read a table's key from the server once.
+TEST_F(DatasetTest, AWriteInfoScopeReadsATablesKeyOnce)
+{
+    const auto claves = [&] {
+        QSqlQuery s(conn->sqlDatabase());
+        s.exec("SHOW SESSION STATUS LIKE 'Com_show_keys'");
+        return s.next() ? s.value(1).toInt() : -1;
+    };
+    const auto renombrar = [&](const QString &codigo, const QString &nombre) {
+        Query q(conn.get());
+        q.setSqlText("SELECT * FROM articulo WHERE codigo = '" + codigo + "'");
+        q.open();
+        q.edit();
+        q.fieldByName("nombre").setAsString(nombre);
+        q.post();
+    };
+    int antes = claves();
+    renombrar("00001", "uno");
+    renombrar("00002", "dos");
+    EXPECT_EQ(claves() - antes, 2);
+    {
+        platform::WriteInfoScope scope;
+        antes = claves();
+        renombrar("00001", "uno bis");
+        renombrar("00002", "dos bis");
+        renombrar("00003", "tres bis");
+        EXPECT_EQ(claves() - antes, 1);
+    }
+    antes = claves();
+    renombrar("00004", "cuatro");
+    EXPECT_EQ(claves() - antes, 1);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(nombre ORDER BY codigo) FROM articulo").toString(),
+        "uno bis,dos bis,tres bis,cuatro,Clavo");
+}
+
 TEST_F(DatasetTest, MovingOrBeforePostHandlersDecideTheWrite)
 {
     exec("CREATE TRIGGER articulo_bu BEFORE UPDATE ON articulo FOR EACH ROW "
