@@ -22,6 +22,7 @@
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -157,13 +158,19 @@ void comisionPorCuentaYOrden(const TREmpresa &vendedor, const TRComprobante &v,
     asentarComision(c, idOperacion, asentado);
 }
 
+// An invoice, debit or credit note with a salesman: the only vouchers that pay a commission.
+bool comisionable(const TRComprobante &v)
+{
+    const quint8 tipo = v.TipoComprobante;
+    return (TiposFacturas.contiene(tipo) || TiposNotasDebito.contiene(tipo)
+               || TiposNotasCredito.contiene(tipo))
+        && v.IdVendedor != 0;
+}
+
 void pagarUna(const TRComprobante &cobro, TRComprobanteImpago &entrada, bool liquidar, bool zunek)
 {
     TRComprobante &v = entrada.C;
-    const quint8 tipo = v.TipoComprobante;
-    if (!(TiposFacturas.contiene(tipo) || TiposNotasDebito.contiene(tipo)
-            || TiposNotasCredito.contiene(tipo))
-        || v.IdVendedor == 0)
+    if (!comisionable(v))
         return;
     const bool impago = v.Estado == Estados::Impago;
     if (entrada.EstadoPos != Estados::Pago && impago && !liquidar)
@@ -244,6 +251,11 @@ qint32 GetIdEmpresaComisionPorCuentaYOrden()
 bool PagarComisionesVendedor(const TRComprobante &cobro, TAComprobantesImpagos &impagos)
 {
     if (!HayComprobantesImpagosCargados(impagos))
+        return true;
+    // Nothing to pay: no unit (a sale without a salesman is the common case after every save).
+    if (std::none_of(impagos.begin(), impagos.end(), [](const TRComprobanteImpago &entrada) {
+            return ComprobanteTieneDatos(entrada.C) && comisionable(entrada.C);
+        }))
         return true;
     const bool liquidar = liquidaImpagos();
     const bool zunek = porCuentaYOrden();

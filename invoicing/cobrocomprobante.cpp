@@ -494,11 +494,9 @@ bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp
     p.ctaCteAsentada = false;
     p.cajaCtaCteAsentada = false;
     p.contadoAsentado = false;
-    if (p.ctaCte) {
-        if (!p.ctaCte(comp))
-            return false;
-        p.ctaCteAsentada = true;
-    }
+    // The cash row first: the movement takes the customer's balance row, which other sales to
+    // the same customer wait for until this unit ends, and the fewer statements after it the
+    // shorter they wait.
     if (p.cajaCtaCte) {
         // Without its number yet the row goes without its text: the numbering writes both.
         cajaDet(comp, "C",
@@ -507,6 +505,11 @@ bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp
                     + QLatin1Char(' ') + NroLegalComprobante(comp.NroPtoVta, comp.NroComprobante)
                     + QLatin1Char(' ') + comp.NombreEmpresa);
         p.cajaCtaCteAsentada = true;
+    }
+    if (p.ctaCte) {
+        if (!p.ctaCte(comp))
+            return false;
+        p.ctaCteAsentada = true;
     }
     if (p.contado) {
         TRComprobante pagado = comp;

@@ -543,8 +543,8 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             return false;
         }
     }
-    lecturaUnica.reset();
     if (recuperado) {
+        lecturaUnica.reset();
         releerBorrador(frm);
         detail::CompletarAltaComprobanteRecuperado(comp);
         MsjInformacion(QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
@@ -566,10 +566,12 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     }
     despuesDeGuardar(comp, "la actualización del borrador", [&] {
         if (numeroEnBorrador && !recuperado)
-            ReleerNumeroTmp(frm);
+            ReleerNumeroTmp(frm, comp);
         else
             ActualizarNumeroTmp(frm, comp);
     });
+    // What follows reads the draft as it is now.
+    lecturaUnica.reset();
     pasosPosteriores(frm, comp, trasAsiento);
     mensajeFinal(frm, comp);
     return true;

@@ -17,7 +17,9 @@
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QTime>
 #include <memory>
 #include <span>
 
@@ -542,7 +544,7 @@ void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
     cab.refresh();
 }
 
-void ReleerNumeroTmp(TEdicionComprobante &ed)
+void ReleerNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     TEdicionComprobante *f = pantalla(ed);
     if (!f)
@@ -550,6 +552,26 @@ void ReleerNumeroTmp(TEdicionComprobante &ed)
     platform::Query &cab = *f->MyQCompTMP();
     if (cab.isEditing())
         cab.post();
+    // Inside the save's single read the row is known without reading it again: as read (after
+    // the save marked whether it moves stock), with what the unit wrote since.
+    const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
+    if (leida && !leida->isEmpty()) {
+        QList<std::pair<QString, QVariant>> datos {
+            { QStringLiteral("AfectoStock"), Campo(*leida, "AfectoStock").value() },
+            { QStringLiteral("Id_CompGuardado"), comp.IdComprobante },
+        };
+        for (auto dato : DatosNumeroTmp(comp)) {
+            // The column keeps whole seconds.
+            if (dato.second.typeId() == QMetaType::QDateTime) {
+                QDateTime t = dato.second.toDateTime();
+                t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+                dato.second = t;
+            }
+            datos << dato;
+        }
+        if (cab.takeStoredValues(datos))
+            return;
+    }
     cab.refresh();
 }
 

@@ -35,8 +35,9 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
 void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp);
 // Those columns of the draft's header with the voucher's values.
 QList<std::pair<QString, QVariant>> DatosNumeroTmp(const TRComprobante &comp);
-// The screen's header row read again, after the save's unit wrote them.
-void ReleerNumeroTmp(TEdicionComprobante &ed);
+// The screen's header row as the save's unit left it (its number, the voucher it became): from
+// the save's single read of the draft and what the unit wrote, read again outside one.
+void ReleerNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp);
 // One line record per draft line, in line order: every line the draft holds (the screen allows
 // 512), never cut at 128. Empty without lines.
 QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp);

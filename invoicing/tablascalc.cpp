@@ -11,6 +11,8 @@
 #include "platform/db/unitofwork.h"
 
 #include <QStringList>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -244,8 +246,15 @@ QStringList guionGrabar(qint64 idCompTmp)
     const auto hay = [&](const char *campo) {
         return leida->fieldByName(QString::fromLatin1(campo)).asInteger() != 0;
     };
-    return armarGuionGrabar({ hay("LotesLeidos"), hay("SeriesLeidas"), hay("OtrosTributosLeidos"),
-        hay("ExpImpLeidos") });
+    const TTablasBorrador t { hay("LotesLeidos"), hay("SeriesLeidas"), hay("OtrosTributosLeidos"),
+        hay("ExpImpLeidos") };
+    // Each of the sixteen scripts is built once: the text is long and the same every save.
+    static std::array<std::optional<QStringList>, 16> guiones;
+    std::optional<QStringList> &guion = guiones[size_t(t.lotes) | size_t(t.series) << 1
+        | size_t(t.otrosTributos) << 2 | size_t(t.expImp) << 3];
+    if (!guion)
+        guion = armarGuionGrabar(t);
+    return *guion;
 }
 
 // "T.X = D.X, ..." for the columns an edit refreshes.

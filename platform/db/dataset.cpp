@@ -527,6 +527,25 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
     return m_rows[row].value(fieldIndex);
 }
 
+bool Dataset::takeStoredValues(const QList<std::pair<QString, QVariant>> &values)
+{
+    if (!isActive() || isEditing() || m_cur < 0 || m_cur >= m_rows.size())
+        return false;
+    QVariantList row = m_rows[m_cur];
+    for (const auto &[name, value] : values) {
+        const int i = m_fieldIndex.value(name.toLower(), -1);
+        if (i < 0)
+            continue;
+        QVariant converted;
+        if (!m_fields[size_t(i)]->convert(value, &converted))
+            return false;
+        row[i] = converted;
+    }
+    m_rows[m_cur] = row;
+    emit rowChanged(m_cur);
+    return true;
+}
+
 QVariant Dataset::currentValue(int fieldIndex) const
 {
     if (isEditing())

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -42,6 +43,11 @@ public:
     bool isActive() const { return m_state != DatasetState::Inactive; }
     // Runs the SELECT again and stands on the same record (by key, else by number).
     void refresh();
+    // The current record takes values its row already holds on the server (a statement of the
+    // caller's wrote them): nothing is written or read, and the record is not modified. Names the
+    // dataset lacks are skipped; false, with nothing changed, when a value does not convert or
+    // there is no record to stand on (refresh then).
+    bool takeStoredValues(const QList<std::pair<QString, QVariant>> &values);
 
     // Cursor. Record numbers count from 1; 0 when there are no rows.
     int recordCount() const { return int(m_rows.size()); }

@@ -10,6 +10,7 @@
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/sentenciassesion.h"
 #include "tests/support/sesionprueba.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -139,6 +140,26 @@ TEST_F(ComisionesTest, UnCobroTotalPagaLaComisionDelVendedorUnaSolaVez)
     ASSERT_TRUE(PagarComisionesVendedor(cobro, *l));
     ASSERT_TRUE(PagarComisionesVendedor(otroCobro, *lista(factura, Estados::Pago)));
     EXPECT_EQ(comisiones(), 1);
+}
+
+// A list where nothing pays a commission (a voucher of a type that pays none, one without a
+// salesman) costs no statement: no unit is opened for it, with or without unpaid vouchers settled.
+TEST_F(ComisionesTest, SinNadaQuePagarNoAbreUnaUnidad)
+{
+    const TRComprobante cobro = guardado(200, TipoCmp::Recibo, 0, "0", Estados::Pago);
+    auto l = lista(guardado(101, TipoCmp::Recibo, 50, "10", Estados::Pago), Estados::Pago);
+    (*l)[1].C = guardado(102, TipoCmp::FacturaA, 0, "10", Estados::Pago);
+    (*l)[1].EstadoPos = Estados::Pago;
+    QSqlDatabase sesion = DtMod->MyConnection->sqlDatabase();
+    for (const bool impagos : { false, true }) {
+        SCOPED_TRACE(impagos);
+        opcion("LiquidarComisionesCompImpagos", impagos);
+        const auto antes = testsupport::SentenciasDeSesion(sesion);
+        ASSERT_TRUE(PagarComisionesVendedor(cobro, *l));
+        // The second status read is the only statement.
+        EXPECT_EQ(testsupport::SentenciasDeSesion(sesion)[0] - antes[0], 1);
+    }
+    EXPECT_EQ(comisiones(), 0);
 }
 
 TEST_F(ComisionesTest, UnCobroParcialPagaSoloConLaOpcionDeComprobantesImpagos)

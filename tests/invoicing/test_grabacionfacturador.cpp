@@ -145,6 +145,37 @@ TEST_F(GrabacionTest, UnaFacturaSeGuardaConSuNumeroYElBorradorQueda)
         2);
 }
 
+// After the save the screen's header is the draft's row as stored (the number, the voucher it
+// became, the stock mark), although the save does not read it again; a later edit of the number
+// is written.
+TEST_F(GrabacionTest, LaCabeceraDeLaPantallaQuedaComoElBorradorGuardado)
+{
+    TFrmFacturador &frm = factura();
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador(frm.Edicion()))
+        << guion.textos().join(u'\n').toStdString();
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
+    EXPECT_FALSE(cab.isEditing());
+    platform::Query guardada(DtMod->MyConnection);
+    guardada.setSql(
+        { QStringLiteral("SELECT * FROM TMP_Comprobante WHERE Id_TmpComp = ") + idTmp() });
+    guardada.open();
+    ASSERT_FALSE(guardada.isEmpty());
+    ASSERT_FALSE(textoCabecera("Numero").isEmpty());
+    for (int i = 0; i < guardada.fieldCount(); ++i) {
+        const QString columna = guardada.field(i).name();
+        if (columna == QLatin1String("ChkValidate")) // the heartbeat's
+            continue;
+        EXPECT_EQ(cab.fieldByName(columna).asString(), guardada.field(i).asString())
+            << columna.toStdString();
+    }
+
+    cab.edit();
+    cab.fieldByName(QStringLiteral("Numero")).setAsString(QString());
+    cab.post();
+    EXPECT_EQ(textoCabecera("Numero"), QString());
+}
+
 // The voucher being edited is saved without any window: an edit alone starts the voucher for
 // the customer, takes two articles, is recalculated and stored through the same save.
 TEST_F(GrabacionTest, UnaEdicionSinVentanaGuardaSuComprobante)

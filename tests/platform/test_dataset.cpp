@@ -336,6 +336,46 @@ TEST_F(DatasetTest, RefreshStaysOnTheSameRecord)
     EXPECT_EQ(s.fieldByName("n").asInteger(), 2);
 }
 
+// A statement of the caller's wrote the row: the record takes those values without a read, stays
+// unmodified, and a later edit writes only what changes from them (an edit back to the value the
+// record held before the statement is a change, and is written).
+TEST_F(DatasetTest, TakesStoredValuesWithoutReadingThemAgain)
+{
+    Query q(conn.get());
+    q.setSqlText("SELECT * FROM articulo ORDER BY codigo");
+    q.open();
+    ASSERT_TRUE(q.locate("codigo", "00002"));
+    exec("UPDATE articulo SET nombre = 'Tuerca M6', precio = 4.10, alta = '2024-05-02' "
+         "WHERE codigo = '00002'");
+    QSignalSpy cambiada(&q, &platform::Dataset::rowChanged);
+    EXPECT_TRUE(q.takeStoredValues({ { QStringLiteral("NOMBRE"), QStringLiteral("Tuerca M6") },
+        { QStringLiteral("precio"), QStringLiteral("4.10") },
+        { QStringLiteral("alta"), QDate(2024, 5, 2) }, { QStringLiteral("sin_columna"), 1 } }));
+    EXPECT_EQ(cambiada.count(), 1);
+    EXPECT_FALSE(q.isModified());
+    EXPECT_EQ(q.fieldByName("nombre").asString(), "Tuerca M6");
+    EXPECT_EQ(q.fieldByName("precio").asDecimal(), "4.10");
+    EXPECT_EQ(q.fieldByName("alta").asDate(), QDate(2024, 5, 2));
+    EXPECT_EQ(q.fieldByName("codigo").asString(), "00002");
+
+    q.edit();
+    q.fieldByName("nombre").setAsString("Tuerca");
+    q.post();
+    EXPECT_EQ(scalar("SELECT nombre FROM articulo WHERE codigo = '00002'").toString(), "Tuerca");
+
+    // A value that does not fit its column changes nothing; editing or without a record, neither.
+    EXPECT_FALSE(q.takeStoredValues({ { QStringLiteral("nombre"), QStringLiteral("Otra") },
+        { QStringLiteral("alta"), QStringLiteral("no es fecha") } }));
+    EXPECT_EQ(q.fieldByName("nombre").asString(), "Tuerca");
+    q.edit();
+    EXPECT_FALSE(q.takeStoredValues({ { QStringLiteral("nombre"), QStringLiteral("Otra") } }));
+    q.cancel();
+    Query vacia(conn.get());
+    vacia.setSqlText("SELECT * FROM articulo WHERE codigo = 'ninguno'");
+    vacia.open();
+    EXPECT_FALSE(vacia.takeStoredValues({ { QStringLiteral("nombre"), QStringLiteral("Otra") } }));
+}
+
 TEST_F(DatasetTest, InsertEditPostDelete)
 {
     Query q(conn.get());
