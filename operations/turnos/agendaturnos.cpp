@@ -21,12 +21,12 @@
 namespace {
 
 // The names come by joins rather than per-row functions: a day is read every time the user moves.
-// The columns are named in the order leerFilas takes them.
+// Only what the agenda shows and acts on, its time as seconds (TO_SECONDS) so that the rows of
+// one slot share one date and time. The columns are named in the order leerFilas takes them.
 QStringList sqlTurnos()
 {
-    return { QStringLiteral("SELECT T.Id_Turno, T.Id_Entidad, T.Id_Sucursal, T.FechaHora,"),
-        QStringLiteral("       T.Id_Paciente, T.Id_Profesional, T.Id_ObraSocial, T.Observacion,"),
-        QStringLiteral("       T.Id_Usuario, T.LastUpdate, T.Estado,"),
+    return { QStringLiteral("SELECT T.Id_Turno, TO_SECONDS(T.FechaHora) AS Segundos,"),
+        QStringLiteral("       T.Id_Paciente, T.Id_Profesional, T.Id_ObraSocial, T.Estado,"),
         QStringLiteral("       P.Nombre AS Paciente, P.Telefono AS TelefonoPaciente,"),
         QStringLiteral("       R.Nombre AS Profesional, O.Nombre AS ObraSocial,"),
         QStringLiteral("       S.Nombre AS EstadoStr"), QStringLiteral("FROM MedTurnos AS T"),
@@ -34,6 +34,16 @@ QStringList sqlTurnos()
         QStringLiteral("  LEFT JOIN Empresas AS R ON (R.Id_Empresa = T.Id_Profesional)"),
         QStringLiteral("  LEFT JOIN Empresas AS O ON (O.Id_Empresa = T.Id_ObraSocial)"),
         QStringLiteral("  LEFT JOIN Estados AS S ON (S.Id_Estado = T.Estado)") };
+}
+
+// TO_SECONDS counts from year 0: its day 719528 is 1 January 1970, Julian day 2440588.
+constexpr qint64 kDiaJulianoDeToDays = 2440588 - 719528;
+
+// The wall-clock date and time of a TO_SECONDS value.
+QDateTime fechaHoraDeSegundos(qint64 segundos)
+{
+    return QDateTime(QDate::fromJulianDay(segundos / 86400 + kDiaJulianoDeToDays),
+        QTime::fromMSecsSinceStartOfDay(int(segundos % 86400) * 1000));
 }
 
 // The rows of a statement built on sqlTurnos, read forward-only straight into the records: a day
@@ -60,24 +70,31 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
             it = vistos.insert(id, q.value(columna).toString());
         return *it;
     };
+    // A date and time is made once per slot (each costs a time-zone conversion): the rows of a
+    // day come by time, and the rows of one slot share it.
+    qint64 segundosPrevios = -1;
+    QDateTime fechaHoraPrevia;
     while (q.next()) {
         TRFilaAgenda &f = filas.emplace_back();
         f.IdTurno = q.value(0).toLongLong();
-        f.IdEntidad = q.value(1).toLongLong();
-        f.IdSucursal = q.value(2).toInt();
-        f.FechaHora = q.value(3).toDateTime();
-        f.IdPaciente = q.value(4).toLongLong();
-        f.IdProfesional = q.value(5).toLongLong();
-        f.IdObraSocial = q.value(6).toLongLong();
-        f.Observacion = q.value(7).toString();
-        f.IdUsuario = q.value(8).toInt();
-        f.LastUpdate = q.value(9).toDateTime();
-        f.Estado = quint8(q.value(10).toUInt());
-        f.Paciente = q.value(11).toString();
-        f.TelefonoPaciente = q.value(12).toString();
-        f.Profesional = nombre(profesionales, f.IdProfesional, 13);
-        f.ObraSocial = nombre(obras, f.IdObraSocial, 14);
-        f.EstadoStr = nombre(estados, f.Estado, 15);
+        const QVariant segundos = q.value(1);
+        if (!segundos.isNull()) {
+            const qint64 s = segundos.toLongLong();
+            if (s != segundosPrevios) {
+                segundosPrevios = s;
+                fechaHoraPrevia = fechaHoraDeSegundos(s);
+            }
+            f.FechaHora = fechaHoraPrevia;
+        }
+        f.IdPaciente = q.value(2).toLongLong();
+        f.IdProfesional = q.value(3).toLongLong();
+        f.IdObraSocial = q.value(4).toLongLong();
+        f.Estado = quint8(q.value(5).toUInt());
+        f.Paciente = q.value(6).toString();
+        f.TelefonoPaciente = q.value(7).toString();
+        f.Profesional = nombre(profesionales, f.IdProfesional, 8);
+        f.ObraSocial = nombre(obras, f.IdObraSocial, 9);
+        f.EstadoStr = nombre(estados, f.Estado, 10);
     }
     if (q.lastError().type() != QSqlError::NoError)
         throw platform::DatabaseError(

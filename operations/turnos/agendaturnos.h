@@ -12,20 +12,15 @@
 #include <functional>
 #include <vector>
 
-// One row of the agenda: a stored appointment with its display texts, or a free slot (IdTurno 0,
-// state 33, "Disponible").
+// One row of the agenda: a stored appointment with what the agenda shows and acts on, or a free
+// slot (IdTurno 0, state 33, "Disponible"). The editor reads the rest of an appointment itself.
 struct TRFilaAgenda
 {
     qint64 IdTurno = 0;
-    qint64 IdEntidad = 0;
-    int IdSucursal = 0;
     QDateTime FechaHora;
     qint64 IdPaciente = 0;
     qint64 IdProfesional = 0;
     qint64 IdObraSocial = 0;
-    QString Observacion;
-    int IdUsuario = 0;
-    QDateTime LastUpdate;
     quint8 Estado = 0;
     QString Paciente;
     QString TelefonoPaciente;

@@ -454,6 +454,46 @@ TEST_F(TurnosTest, AStoredZeroSlotShowsItsMessageInsteadOfADay)
         QStringList { "La duración de los turnos debe ser de al menos un minuto." });
 }
 
+TEST_F(TurnosTest, TheDayIsReadWithEachAppointmentsExactTimeAndNames)
+{
+    // A leap day from its first second to its last; the next midnight and a deleted appointment
+    // stay out. At 09:00 the later id comes first in the index (its state is lower).
+    exec("INSERT INTO MedTurnos (Id_Turno, Id_Entidad, Id_Sucursal, FechaHora, Id_Paciente, "
+         "Id_Profesional, Id_ObraSocial, Estado) VALUES "
+         "(10, 5, 1, '2024-02-29 09:00:00', 60, 0, 0, 41), "
+         "(11, 5, 1, '2024-02-29 09:00:00', 61, 70, 80, 7), "
+         "(12, 5, 1, '2024-02-29 00:00:00', 60, 70, 0, 41), "
+         "(13, 5, 1, '2024-02-29 23:59:59', 61, 0, 80, 41), "
+         "(14, 5, 1, '2024-03-01 00:00:00', 60, 0, 0, 41), "
+         "(15, 5, 1, '2024-02-29 10:00:00', 60, 0, 0, 22), "
+         "(16, 5, 1, NULL, 60, 0, 0, 41)");
+    const auto texto = [](const TRFilaAgenda &f) {
+        return QStringLiteral("%1 %2 %3|%4|%5|%6|%7|%8")
+            .arg(f.IdTurno)
+            .arg(f.FechaHora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), f.Paciente,
+                f.TelefonoPaciente, f.Profesional, f.ObraSocial, f.EstadoStr)
+            .arg(f.IdPaciente);
+    };
+    QStringList leidas;
+    for (const TRFilaAgenda &f : LeerTurnosDia(QDate(2024, 2, 29)))
+        leidas << texto(f);
+    EXPECT_EQ(leidas,
+        (QStringList { "12 2024-02-29 00:00:00 Pérez Ana|4444-5555|Dra. Ruiz||Reservado|60",
+            "10 2024-02-29 09:00:00 Pérez Ana|4444-5555|||Reservado|60",
+            "11 2024-02-29 09:00:00 Gómez Luis||Dra. Ruiz|Obra Sur|Facturado|61",
+            "13 2024-02-29 23:59:59 Gómez Luis|||Obra Sur|Reservado|61" }));
+    // One appointment, whatever its state; one without a time has none.
+    TRFilaAgenda t;
+    ASSERT_TRUE(LeerTurno(14, t));
+    EXPECT_EQ(t.FechaHora, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    ASSERT_TRUE(LeerTurno(15, t));
+    EXPECT_EQ(
+        texto(t), QStringLiteral("15 2024-02-29 10:00:00 Pérez Ana|4444-5555|||Eliminado|60"));
+    ASSERT_TRUE(LeerTurno(16, t));
+    EXPECT_FALSE(t.FechaHora.isValid());
+    EXPECT_FALSE(LeerTurno(17, t));
+}
+
 TEST_F(TurnosTest, DeletingMarksTheAppointmentAndItsServicesAndSparesAnInvoicedOne)
 {
     const qint64 id = turno(dt(24, 9, 0), 60, 41, { { 1, "1", "100" } });
