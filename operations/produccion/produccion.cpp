@@ -636,30 +636,19 @@ bool EliminarProduccion(qint64 idProduccion)
 
 // ---- Confirmation ---------------------------------------------------------------------------
 
-namespace {
-
-QList<TInsumoDirecto> insumosDirectosEn(
-    platform::Connection *c, qint64 idProduccion, qint64 idArticulo)
+QList<TInsumoDirecto> InsumosDirectosProduccion(qint64 idProduccion, qint64 idArticulo)
 {
-    platform::Query q(c);
-    q.setSql({ QStringLiteral("SELECT Id_ArtInsumo, Cantidad"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ArtInsumo, Cantidad"),
         QStringLiteral("FROM ProduccionArticulosInsumos"),
         QStringLiteral("WHERE (Id_Produccion = :prod)AND(Id_Articulo = :art)AND(Nivel = 1)"),
         QStringLiteral("AND NOT(Estado = 22)"), QStringLiteral("ORDER BY Id_ProduccionArtsIns;") });
-    id(q, "prod", idProduccion);
-    id(q, "art", idArticulo);
-    q.open();
+    id(*q, "prod", idProduccion);
+    id(*q, "art", idArticulo);
+    q->open();
     QList<TInsumoDirecto> r;
-    for (q.first(); !q.eof(); q.next())
-        r.append({ EnteroCampo(q, "Id_ArtInsumo"), ImporteCampo(q, "Cantidad") });
+    for (q->first(); !q->eof(); q->next())
+        r.append({ EnteroCampo(*q, "Id_ArtInsumo"), ImporteCampo(*q, "Cantidad") });
     return r;
-}
-
-} // namespace
-
-QList<TInsumoDirecto> InsumosDirectosProduccion(qint64 idProduccion, qint64 idArticulo)
-{
-    return insumosDirectosEn(DtMod->MyConnection, idProduccion, idArticulo);
 }
 
 QString FaltantesProduccion(qint64 idProduccion, qint64 idArticulo, qint64 idDeposito)
@@ -691,16 +680,23 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
         id(q, "art", idArticulo);
     };
     // The stored rows decide: two workstations confirming one article (or finishing its order)
-    // wait here, and the second finds it produced. The voucher is read, not taken.
+    // wait here, and the second finds it produced. The voucher is read, not taken. The article's
+    // direct inputs come in the same reading, one row each (none: one row without an input).
     platform::Query art(c);
-    art.setSql({ QStringLiteral("SELECT A.Estado, A.Cantidad, P.Estado AS EstadoProduccion,"),
-        QStringLiteral("P.Id_DepositoStock, P.Id_Comprobante,"),
+    art.setSql({ QStringLiteral("SELECT A.Id_ProduccionArts, A.Estado, A.Cantidad,"),
+        QStringLiteral("P.Estado AS EstadoProduccion, P.Id_DepositoStock, P.Id_Comprobante,"),
         QStringLiteral("(SELECT F.Id_Entidad FROM Facturas AS F"),
-        QStringLiteral("WHERE (F.Id_Comprobante = P.Id_Comprobante))AS Id_EntidadComp"),
+        QStringLiteral("WHERE (F.Id_Comprobante = P.Id_Comprobante))AS Id_EntidadComp,"),
+        QStringLiteral("I.Id_ArtInsumo, I.Cantidad AS CantidadInsumo"),
         QStringLiteral("FROM ProduccionArticulos AS A"),
         QStringLiteral("JOIN Produccion AS P ON (P.Id_Produccion = A.Id_Produccion)"),
+        QStringLiteral("LEFT JOIN ProduccionArticulosInsumos AS I ON (I.Id_Produccion = "
+                       "A.Id_Produccion)"),
+        QStringLiteral("AND (I.Id_Articulo = A.Id_Articulo)AND(I.Nivel = 1)AND NOT(I.Estado = 22)"),
         QStringLiteral("WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)"),
-        QStringLiteral("AND NOT(A.Estado = 22)"), QStringLiteral("FOR UPDATE;") });
+        QStringLiteral("AND NOT(A.Estado = 22)"),
+        QStringLiteral("ORDER BY A.Id_ProduccionArts, I.Id_ProduccionArtsIns"),
+        QStringLiteral("FOR UPDATE;") });
     ids(art);
     art.open();
     if (art.isEmpty() || EnteroCampo(art, "Estado") != Estados::Pendiente
@@ -709,12 +705,17 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
     if (art.fieldByName(QStringLiteral("Id_EntidadComp")).isNull())
         throw EKzError(QStringLiteral(
             "No se encuentra el comprobante de la producción: no se movió el Stock."));
+    const qint64 fila = EnteroCampo(art, "Id_ProduccionArts");
     const qint64 deposito = EnteroCampo(art, "Id_DepositoStock");
     const qint64 comprobante = EnteroCampo(art, "Id_Comprobante");
+    const qint64 entidad = EnteroCampo(art, "Id_EntidadComp");
+    const TImporte cantidad = ImporteCampo(art, "Cantidad").Abs();
     QList<TMovimientoStock> movimientos;
-    for (const TInsumoDirecto &i : insumosDirectosEn(c, idProduccion, idArticulo))
-        movimientos.append({ i.idInsumo, deposito, 0, 0, -i.cantidad });
-    movimientos.append({ idArticulo, deposito, 0, 0, ImporteCampo(art, "Cantidad").Abs() });
+    for (; !art.eof() && EnteroCampo(art, "Id_ProduccionArts") == fila; art.next())
+        if (!art.fieldByName(QStringLiteral("Id_ArtInsumo")).isNull())
+            movimientos.append({ EnteroCampo(art, "Id_ArtInsumo"), deposito, 0, 0,
+                -ImporteCampo(art, "CantidadInsumo") });
+    movimientos.append({ idArticulo, deposito, 0, 0, cantidad });
     // The article and its voucher line in one statement (an order without that line still
     // marks the article).
     EjecutarEnUnidad(c,
@@ -732,7 +733,7 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
     // waits for: taken last, they are held only for this call and the commit.
     EjecutarEnUnidad(c, { QStringLiteral("CALL InsertStockComprobante(:entidad, :comp, :movs);") },
         [&](platform::Query &q) {
-            id(q, "entidad", EnteroCampo(art, "Id_EntidadComp"));
+            id(q, "entidad", entidad);
             id(q, "comp", comprobante);
             q.paramByName(QStringLiteral("movs")).setAsString(TextoMovimientosStock(movimientos));
         });

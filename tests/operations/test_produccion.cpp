@@ -408,6 +408,27 @@ TEST_F(ProduccionTest, AFailedProductMovementLeavesNoInputMovedAndARetryMovesOnc
     EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|11"));
 }
 
+TEST_F(ProduccionTest, ADeletedInputIsNotMovedAndAnArticleWithoutInputsMovesItselfOnly)
+{
+    SesionPrueba sesion(true);
+    const qint64 id = ordenParaStock({ { kMesa, "2" }, { kSilla, "1" } });
+    // The top is deleted from the table's inputs; the chair keeps none at all.
+    exec(QStringLiteral("UPDATE ProduccionArticulosInsumos SET Estado = 22 WHERE Id_Produccion = "
+                        "%1 AND (Id_ArtInsumo = %2 OR Id_Articulo = %3)")
+             .arg(id)
+             .arg(kTapa)
+             .arg(kSilla));
+    EXPECT_EQ(ConfirmarArticuloProduccion(id, kMesa), TResultadoConfirmacion::Confirmado);
+    EXPECT_EQ(ConfirmarArticuloProduccion(id, kSilla), TResultadoConfirmacion::Confirmado);
+    EXPECT_EQ(movimientos(kTapa), 0);
+    EXPECT_EQ(movimientos(kTabla), 0); // level 2
+    EXPECT_EQ(stock(kPata), QStringLiteral("-8"));
+    EXPECT_EQ(movimientos(kBarniz), 0);
+    EXPECT_EQ(stock(kMesa), QStringLiteral("2"));
+    EXPECT_EQ(stock(kSilla), QStringLiteral("1"));
+    EXPECT_EQ(articulos(id), QStringLiteral("200|1|2|11;210|2|1|11"));
+}
+
 TEST_F(ProduccionTest, ConfirmAllSkipsProducedArticlesAndStopsAtTheFirstNo)
 {
     SesionPrueba sesion(true);
