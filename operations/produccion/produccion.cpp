@@ -717,24 +717,21 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
                 -ImporteCampo(art, "CantidadInsumo") });
     movimientos.append({ idArticulo, deposito, 0, 0, cantidad });
     // The article and its voucher line in one statement (an order without that line still
-    // marks the article).
+    // marks the article), then the journal, in one round trip. The journal takes the articles'
+    // rows, which every confirmation consuming the same inputs waits for: taken last, they are
+    // held only for this call and the commit.
     EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE ProduccionArticulos AS A"),
             QStringLiteral("LEFT JOIN Ventas AS V ON (V.Id_Comprobante = :comp)"),
             QStringLiteral("AND (V.Id_Articulo = A.Id_Articulo)"),
             QStringLiteral("SET A.Estado:= 11, V.Estado:= 11"),
             QStringLiteral(
-                "WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)AND(A.Estado = 5);") },
+                "WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)AND(A.Estado = 5);"),
+            QStringLiteral("CALL InsertStockComprobante(:entidad, :comp, :movs);") },
         [&](platform::Query &q) {
             ids(q);
             id(q, "comp", comprobante);
-        });
-    // The journal takes the articles' rows, which every confirmation consuming the same inputs
-    // waits for: taken last, they are held only for this call and the commit.
-    EjecutarEnUnidad(c, { QStringLiteral("CALL InsertStockComprobante(:entidad, :comp, :movs);") },
-        [&](platform::Query &q) {
             id(q, "entidad", entidad);
-            id(q, "comp", comprobante);
             q.paramByName(QStringLiteral("movs")).setAsString(TextoMovimientosStock(movimientos));
         });
     return TResultadoConfirmacion::Confirmado;
