@@ -728,7 +728,7 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
             ids(q);
             id(q, "comp", comprobante);
         });
-    // The journal takes the articles' rows, which every confirmation consuming the same inputs
+    // The journal takes the keys' balance rows, which every confirmation consuming the same inputs
     // waits for: taken last, they are held only for this call and the commit.
     EjecutarEnUnidad(c, { QStringLiteral("CALL InsertStockComprobante(:entidad, :comp, :movs);") },
         [&](platform::Query &q) {
