@@ -2,8 +2,9 @@
 // all consume the same three inputs: the system's confirmation (the article's row locked and
 // checked, the inputs' and the product's movements through the stock journal, the article and
 // its voucher line marked produced, one READ COMMITTED unit each) against plain INSERTs of the
-// same journal rows under the same row locks (the articles' rows taken FOR UPDATE in the same
-// order), one transaction per confirmation, on the same server in the same run. Rounds of the
+// same journal rows under the same row locks (the keys' balance rows taken FOR UPDATE in the same
+// order, as the journal's routine takes them), one transaction per confirmation, on the same
+// server in the same run. Rounds of the
 // two alternate. Prints rates and the ratio (the confirmation should reach at least half the
 // plain rate); needs the private server's CORVANTA_DB_*.
 //
@@ -147,12 +148,16 @@ int Medicion(const QStringList &args)
         });
         return ok && r == TResultadoConfirmacion::Confirmado;
     };
-    // The same four journal rows, the articles' rows taken as the journal's routine takes them.
+    // The same four journal rows, the keys' balance rows taken as the journal's routine takes
+    // them (the routine's rounds go first and create them).
     const auto plano = [](platform::Connection &c, int i) {
         return enUnidad(c, [&] {
-            c.execute(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Id_Articulo IN "
-                                     "(1, 2, 3, %1) ORDER BY Id_Articulo FOR UPDATE")
-                          .arg(producto(i)));
+            c.execute(QStringLiteral("SELECT Id_Articulo FROM StockInx WHERE Id_Articulo IN "
+                                     "(1, 2, 3, %1) AND Id_Entidad = %2 AND Id_Deposito = 0 AND "
+                                     "Id_Despacho = 0 AND Id_Lote = 0 AND Id_Serie = 0 AND "
+                                     "Viva = 1 ORDER BY Id_Articulo FOR UPDATE")
+                          .arg(producto(i))
+                          .arg(kEntidad));
             QStringList filas;
             for (int k = 0; k < 3; ++k)
                 filas << QStringLiteral("(%1, %2, 0, %3, CURRENT_TIMESTAMP, 'I%2', 0, -%4, -%4, "

@@ -113,7 +113,7 @@ int Medicion(const QStringList &args)
             antes = s;
             s += m.milesimas;
         }
-        // Without the article's row lock of the routine, concurrent inserts through the trigger
+        // Without the balance row lock of the routine, concurrent inserts through the trigger
         // deadlock now and then: retried as any client would.
         for (int intento = 1;; ++intento) {
             try {

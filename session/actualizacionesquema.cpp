@@ -311,7 +311,25 @@ private:
                 "UPDATE %1.ExpedicionComprobantes AS E SET E.Id_EstadoExpActual = IFNULL((SELECT "
                 "H.Id_EstadoExp FROM %1.ExpedicionComprobantesEstadosExp AS H WHERE H.Id_ExpComp "
                 "= E.Id_ExpComp AND H.Estado = 5 ORDER BY H.Id_ExpCompEstados DESC LIMIT 1), 0)") };
+        // A live balance row names its key's newest active journal row (0: none), the one the
+        // next movement retires.
+        if (tabla.compare(QLatin1String("stockinx"), Qt::CaseInsensitive) == 0
+            && columna.compare(QLatin1String("Id_Stock"), Qt::CaseInsensitive) == 0)
+            return { QStringLiteral("UPDATE %1.StockInx AS I SET I.Id_Stock = IFNULL((SELECT "
+                                    "MAX(S.Id_Stock) FROM %1.Stock AS S WHERE ")
+                + ClaveStockIgual(QStringLiteral("S"), QStringLiteral("I"))
+                + QStringLiteral(" AND S.Activo), 0) WHERE I.Estado = 20") };
         return {};
+    }
+
+    // The six ids of a stock key equal in two aliases.
+    static QString ClaveStockIgual(const QString &a, const QString &b)
+    {
+        QStringList partes;
+        for (const char *c :
+            { "Id_Articulo", "Id_Entidad", "Id_Deposito", "Id_Despacho", "Id_Lote", "Id_Serie" })
+            partes << QStringLiteral("%1.%3 = %2.%3").arg(a, b, QLatin1String(c));
+        return partes.join(QStringLiteral(" AND "));
     }
 
     // Statements (%1: the database) that leave a table's rows fit for its new unique key.
@@ -339,6 +357,34 @@ private:
                                "C.Id_Empresa = S.Id_Emp AND C.Id_Entidad = S.Id_Entidad AND "
                                "C.Estado NOT IN (3, 22))"),
             };
+        // Stock balance rows: one live row per key. An earlier build could leave two (first
+        // movements of a key written at once without the stock routine), and its trigger then
+        // wrote the same balance into each, so readers counted it twice. The key keeps one row:
+        // the balance of its active journal rows when it has any, else the sum of its rows, and
+        // the newest active journal row's id.
+        if (tabla.compare(QLatin1String("stockinx"), Qt::CaseInsensitive) == 0) {
+            const QString clave = QStringLiteral(
+                "Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie");
+            return {
+                QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1.corvanta_act_stock"),
+                QStringLiteral("CREATE TEMPORARY TABLE %1.corvanta_act_stock ENGINE=InnoDB AS "
+                               "SELECT %2, SUM(Stock) AS Stock, MAX(Id_Stock) AS Id_Stock FROM "
+                               "%1.StockInx WHERE Estado = 20 GROUP BY %2 HAVING COUNT(*) > 1")
+                    .arg(QStringLiteral("%1"), clave),
+                QStringLiteral("UPDATE %1.corvanta_act_stock AS T SET T.Stock = "
+                               "IFNULL((SELECT SUM(S.Stock) FROM %1.Stock AS S WHERE ")
+                    + ClaveStockIgual(QStringLiteral("S"), QStringLiteral("T"))
+                    + QStringLiteral(" AND S.Activo), T.Stock)"),
+                QStringLiteral("DELETE I FROM %1.StockInx AS I JOIN %1.corvanta_act_stock AS T "
+                               "ON ")
+                    + ClaveStockIgual(QStringLiteral("I"), QStringLiteral("T"))
+                    + QStringLiteral(" WHERE I.Estado = 20"),
+                QStringLiteral("INSERT INTO %1.StockInx (%2, Stock, Estado, Id_Stock) SELECT %2, "
+                               "Stock, 20, Id_Stock FROM %1.corvanta_act_stock")
+                    .arg(QStringLiteral("%1"), clave),
+                QStringLiteral("DROP TEMPORARY TABLE %1.corvanta_act_stock"),
+            };
+        }
         // Format names: unique regardless of case. A later duplicate keeps its columns under
         // its name followed by its id.
         if (tabla.compare(QLatin1String("libroivaformatos"), Qt::CaseInsensitive) == 0)

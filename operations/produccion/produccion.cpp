@@ -717,7 +717,7 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
                 -ImporteCampo(art, "CantidadInsumo") });
     movimientos.append({ idArticulo, deposito, 0, 0, cantidad });
     // The article and its voucher line in one statement (an order without that line still
-    // marks the article), then the journal, in one round trip. The journal takes the articles'
+    // marks the article), then the journal, in one round trip. The journal takes the keys' balance
     // rows, which every confirmation consuming the same inputs waits for: taken last, they are
     // held only for this call and the commit.
     EjecutarEnUnidad(c,

@@ -298,6 +298,103 @@ TEST_F(ArticulosTest, EightWorkstationsSavingVouchersOfTheSameArticlesKeepExactC
         3);
 }
 
+// A workstation whose unit made the first movement of a key holds the key's new balance row:
+// another one's first movement of the same key waits for it, then chains from that movement
+// when it was committed, or starts the key itself when it was rolled back. Either way the key
+// has one live balance row holding the sum.
+TEST_F(ArticulosTest, AKeyFirstMovedByTwoWorkstationsAtOnceHasOneLiveBalanceWithTheSum)
+{
+    const qint64 art = articulo(QStringLiteral("NK1"));
+    const struct Caso
+    {
+        qint64 deposito;
+        bool confirma;
+        QStringList diario;
+        const char *saldo;
+    } casos[] = {
+        { 1, true,
+            { "0.000000000|2.000000000|2.000000000|0|NK1",
+                "2.000000000|3.000000000|5.000000000|1|NK1" },
+            "5" },
+        { 2, false, { "0.000000000|3.000000000|3.000000000|1|NK1" }, "3" },
+    };
+    // Transactions of this test's database waiting for a lock.
+    const QString esperas = QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.INNODB_TRX AS T JOIN "
+        "information_schema.PROCESSLIST AS P ON P.ID = T.trx_mysql_thread_id WHERE "
+        "T.trx_state = 'LOCK WAIT' AND P.DB = '%1'")
+                                .arg(databaseName());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.deposito);
+        platform::Connection primera(nullptr, QStringLiteral("stk_clave_a%1").arg(c.deposito));
+        ASSERT_TRUE(testsupport::openOnTestServer(&primera, databaseName()));
+        QSqlQuery x(primera.sqlDatabase());
+        ASSERT_TRUE(x.exec("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        ASSERT_TRUE(x.exec("START TRANSACTION"));
+        ASSERT_TRUE(x.exec(QStringLiteral("CALL InsertStockComprobante(%1, 1, '%2,%3,0,0,2')")
+                               .arg(kEntidad)
+                               .arg(art)
+                               .arg(c.deposito)))
+            << x.lastError().text().toStdString();
+        std::atomic<bool> movio { false };
+        std::unique_ptr<QThread> segunda(QThread::create([&] {
+            platform::Connection otra(nullptr, QStringLiteral("stk_clave_b%1").arg(c.deposito));
+            movio = testsupport::openOnTestServer(&otra, databaseName())
+                && InsertarStockEn(&otra, c.deposito, 2, art, kEntidad, 0, 0, QStringLiteral("3"));
+            otra.close();
+        }));
+        segunda->start();
+        bool espero = false;
+        for (int i = 0; i < 1000 && !espero && !segunda->isFinished(); ++i) {
+            espero = cantidad(esperas) == 1;
+            if (!espero)
+                QThread::msleep(10);
+        }
+        EXPECT_TRUE(espero);
+        ASSERT_TRUE(x.exec(c.confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")));
+        segunda->wait();
+        primera.close();
+        EXPECT_TRUE(movio);
+        const QString clave
+            = QStringLiteral("Id_Articulo = %1 AND Id_Deposito = %2").arg(art).arg(c.deposito);
+        EXPECT_EQ(diario(db(), clave), c.diario);
+        EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx WHERE Estado = 20 AND " + clave), 1);
+        EXPECT_EQ(GetStockDeposito(art, c.deposito), QString::fromLatin1(c.saldo));
+    }
+}
+
+// Eight workstations making the first movements of the same keys at once, alone or as a voucher's
+// line: each key ends with one live balance row holding the sum and naming the key's only active
+// journal row, the last of an exact chain.
+TEST_F(ArticulosTest, EightWorkstationsFirstMovingTheSameKeysLeaveOneLiveBalanceEach)
+{
+    const qint64 art = articulo(QStringLiteral("NK8"));
+    constexpr int kConexiones = 8;
+    constexpr int kDepositos = 20;
+    EXPECT_EQ(
+        MoverEnParalelo(databaseName(), QStringLiteral("stk_nuevas_"), kConexiones, kDepositos,
+            [&](platform::Connection &conexion, int c, int i) {
+                const TImporte q = TImporte::DesdeTexto(QString::number(c + 1));
+                return c % 2 == 0 ? InsertarStockEn(
+                           &conexion, i + 1, c * 100 + i, art, kEntidad, 0, 0, q.toString())
+                                  : InsertarStockComprobanteEn(&conexion, c * 100 + i, kEntidad,
+                                      { { art, i + 1, 0, 0, q } });
+            }),
+        0);
+    const qint64 suma = kConexiones * (kConexiones + 1) / 2;
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM StockInx AS I JOIN Stock AS S ON "
+                                      "S.Id_Stock = I.Id_Stock AND S.Activo WHERE I.Estado = 20 "
+                                      "AND I.Stock = %1 AND S.Stock = %1")
+                           .arg(suma)),
+        kDepositos);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx"), kDepositos);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo"), kDepositos);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM (SELECT StkAnt, StkComp, Stock, IFNULL(LAG(Stock, 1) "
+                       "OVER (PARTITION BY Id_Deposito ORDER BY Id_Stock), 0) AS Previo FROM "
+                       "Stock) AS D WHERE StkAnt <> Previo OR Stock <> StkAnt + StkComp"),
+        0);
+}
+
 // A caller's transaction that began before another workstation moved the article (repeatable
 // read, its snapshot taken) still chains from the balance that workstation committed.
 TEST_F(ArticulosTest, AVouchersMovementsChainFromTheLastCommittedBalanceWhateverTheIsolation)

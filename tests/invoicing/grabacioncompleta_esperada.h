@@ -19,9 +19,9 @@ CompDetallesCalc Id_CompDetalleCalc=auto Id_Comp=C1 Id_CompDetalle=V3 Id_Entidad
 Stock Id_Stock=auto Id_Entidad=5 Id_Articulo=1 Id_Deposito=0 Id_Comp=C1 Id_Despacho=0 Id_Lote=0 Id_Serie=0 FechaHora=reloj CodArt=A1 StkAnt=0.000000000 StkComp=-2.000000000 Stock=-2.000000000 Activo=1
 Stock Id_Stock=auto Id_Entidad=5 Id_Articulo=2 Id_Deposito=0 Id_Comp=C1 Id_Despacho=0 Id_Lote=0 Id_Serie=0 FechaHora=reloj CodArt=A2 StkAnt=0.000000000 StkComp=-1.000000000 Stock=-1.000000000 Activo=1
 Stock Id_Stock=auto Id_Entidad=5 Id_Articulo=7 Id_Deposito=0 Id_Comp=C1 Id_Despacho=0 Id_Lote=0 Id_Serie=0 FechaHora=reloj CodArt=B7 StkAnt=0.000000000 StkComp=-3.000000000 Stock=-3.000000000 Activo=1
-StockInx Id_Articulo=1 Id_Entidad=5 Id_Deposito=0 Id_Despacho=0 Id_Lote=0 Id_Serie=0 Stock=-2.000000000 Estado=20
-StockInx Id_Articulo=2 Id_Entidad=5 Id_Deposito=0 Id_Despacho=0 Id_Lote=0 Id_Serie=0 Stock=-1.000000000 Estado=20
-StockInx Id_Articulo=7 Id_Entidad=5 Id_Deposito=0 Id_Despacho=0 Id_Lote=0 Id_Serie=0 Stock=-3.000000000 Estado=20
+StockInx Id_Articulo=1 Id_Entidad=5 Id_Deposito=0 Id_Despacho=0 Id_Lote=0 Id_Serie=0 Stock=-2.000000000 Estado=20 Id_Stock=1 Viva=1
+StockInx Id_Articulo=2 Id_Entidad=5 Id_Deposito=0 Id_Despacho=0 Id_Lote=0 Id_Serie=0 Stock=-1.000000000 Estado=20 Id_Stock=2 Viva=1
+StockInx Id_Articulo=7 Id_Entidad=5 Id_Deposito=0 Id_Despacho=0 Id_Lote=0 Id_Serie=0 Stock=-3.000000000 Estado=20 Id_Stock=3 Viva=1
 CCEmpre Id_CCEmpre=auto Id_Entidad=5 Id_Sucursal=1 Id_PtoVta=1 Id_Comprobante=C1 Id_SubComprobante=NULL TipoComprobante=12 NroPtoVta=0001 NroComprobante=1 Id_Empresa=40 CodigoEmpresa=C40 Fecha=reloj Concepto=FactA 0001-00000001 NombreEmpresa=Cuarenta SA Divisa=P Cotizacion=1.000000000 Importe=501.770000000 ImportePagado=0.000000000 Usuario=cajero LastUpdate=reloj Estado=20 CompletoMySql=0
 CCEmpreInxSaldos Id_Emp=40 Id_Entidad=5 Clase=C Divisa=P Saldo=501.770000000 Estado=20
 Articulos_Lotes Id_Lote=auto Id_Articulo=7 CodigoArt=NULL DescripcionArt=NULL Id_EmpProv=NULL FechaHoraAlta=NULL FechaVto=NULL Lote=L-31 Unidades=NULL LastUpdate=reloj Usuario=NULL Estado=42

@@ -191,6 +191,60 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
 }
 
+// Stock balances from before their key (no unique key, no journal id): a key with two live rows
+// (first movements written at once without the stock routine; the old trigger then wrote the
+// same balance into both, so readers counted it twice), two live rows of a key with no journal,
+// and a row given up on its key. Each key keeps one live row: the journal's balance when it has
+// one, else the sum of its rows; movements then chain on from the newest active journal row.
+TEST_F(ActualizacionEsquemaTest, StockBalancesFromBeforeTheirKeyAreMergedAndChainOn)
+{
+    const QString base = databaseName();
+    exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo) VALUES (1, 7, 'A1'), "
+         "(2, 7, 'A2'), (3, 7, 'A3')");
+    for (const char *mov : { "1, 7, 1, 0, 0, 0, 100, 10", "1, 7, 1, 0, 0, 0, 101, -2.5",
+             "1, 7, 2, 0, 0, 0, 102, 4", "2, 7, 1, 5, 0, 0, 103, 6" })
+        exec(QStringLiteral("CALL InsertStock(%1)").arg(QLatin1String(mov)));
+    exec("DROP TRIGGER TrgAfterInsertStock");
+    exec("ALTER TABLE StockInx DROP INDEX Inx1, DROP COLUMN Viva, DROP COLUMN Id_Stock, "
+         "ADD KEY Inx1 (Id_Articulo, Id_Entidad)");
+    exec("INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Stock, Estado) VALUES "
+         "(1, 7, 1, 7.5, 20), (1, 7, 2, 99, 22), (3, 7, 1, 5, 20), (3, 7, 1, 1, 20)");
+    const QString saldos = QStringLiteral(
+        "SELECT CONCAT_WS(',', GetStockDeposito(7, 1, 1), GetStockDeposito(7, 1, 2), "
+        "GetStockGral(7, 2), GetStockGral(7, 3))");
+    EXPECT_EQ(text(saldos), "15.000000000,4.000000000,6.000000000,6.000000000");
+
+    const TResultadoActualizacion r = ActualizarEsquema(db(), base, m_kz);
+    ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Columnas, 2);
+    EXPECT_EQ(r.Claves, 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT MIN(NON_UNIQUE) FROM information_schema.STATISTICS "
+                                  "WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'StockInx' AND "
+                                  "INDEX_NAME = 'Inx1'")
+                       .arg(base)),
+        "0");
+    EXPECT_EQ(text(saldos), "7.500000000,4.000000000,6.000000000,6.000000000");
+    // One live row per key naming its newest active journal row (none for the key without a
+    // journal); the given-up row stays as it was.
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT_WS('|', Id_Articulo, Id_Deposito, Stock + 0e0, "
+                   "Estado, IFNULL((SELECT S.Id_Comp FROM Stock AS S WHERE S.Activo AND "
+                   "S.Id_Stock = I.Id_Stock), '-')) ORDER BY Id_Articulo, Id_Deposito, Estado) "
+                   "FROM StockInx AS I"),
+        "1|1|7.5|20|101,1|2|4|20|102,1|2|99|22|-,2|1|6|20|103,3|1|6|20|-");
+
+    // The next movements retire the named rows and chain from their balances.
+    exec("CALL InsertStock(1, 7, 1, 0, 0, 0, 104, 1)");
+    exec("CALL InsertStock(2, 7, 1, 5, 0, 0, 105, -1)");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_Comp, ':', StkAnt + 0e0, '>', Stock + 0e0) "
+                   "ORDER BY Id_Stock) FROM Stock WHERE Activo"),
+        "102:0>4,104:7.5>8.5,105:6>5");
+    EXPECT_EQ(text(saldos), "8.500000000,4.000000000,5.000000000,6.000000000");
+
+    const TResultadoActualizacion otra = ActualizarEsquema(db(), base, m_kz);
+    ASSERT_TRUE(otra.Ok) << otra.Mensaje.toStdString();
+    EXPECT_EQ(otra.Cambios(), 0);
+}
+
 TEST_F(ActualizacionEsquemaTest, AnInvalidOrMissingDatabaseIsRefused)
 {
     EXPECT_FALSE(ActualizarEsquema(db(), QStringLiteral("x`; DROP"), m_kz).Ok);

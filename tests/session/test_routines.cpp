@@ -50,8 +50,9 @@ const char *const kStockInx
     = "CREATE TABLE StockInx (Id_Articulo BIGINT DEFAULT 0, Id_Entidad BIGINT DEFAULT 0, "
       "Id_Deposito MEDIUMINT DEFAULT 0, Id_Despacho BIGINT DEFAULT 0, Id_Lote BIGINT DEFAULT 0, "
       "Id_Serie BIGINT DEFAULT 0, Stock DECIMAL(20,9) DEFAULT 0, Estado TINYINT DEFAULT 20, "
-      "KEY Inx1 (Id_Articulo, Id_Entidad)) ENGINE=InnoDB CHARACTER SET latin1 "
-      "COLLATE latin1_spanish_ci";
+      "Id_Stock BIGINT NOT NULL DEFAULT 0, Viva TINYINT AS (IF(Estado = 20, 1, NULL)) PERSISTENT, "
+      "UNIQUE KEY Inx1 (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, "
+      "Viva)) ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci";
 
 const char *const kFacturas
     = "CREATE TABLE Facturas (Id_Comprobante BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, "

@@ -556,7 +556,8 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
 // draw or check the number, advance the numerator, write the number into the header (and, when
 // it was drawn, into the child rows that copy it). Rolling back gives the number back. The stock
 // movements go into that final call when it is one (textoStock: the same movements as text), so
-// that the articles' rows are locked as late as the numerator's; otherwise after the child rows.
+// that the stock balance rows are locked as late as the numerator's; otherwise after the child
+// rows.
 TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContextoNumeracion &ctx,
     TRComprobante &comp, const TGrabarHijosComprobante &hijos, TNumeroRechazado &rechazo,
     const QString &nroPrevio, TVia via, const QList<TMovimientoStock> &stock,

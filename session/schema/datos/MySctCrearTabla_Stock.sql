@@ -34,7 +34,15 @@ CREATE TABLE `StockInx` (
   `Id_Serie` BIGINT NOT NULL DEFAULT 0,
   `Stock` DECIMAL(20,9) NOT NULL DEFAULT 0,
   `Estado` TINYINT UNSIGNED DEFAULT 20,
-  KEY `Inx1` (`Id_Articulo`, `Id_Entidad`)
+  -- La fila activa del diario cuyo saldo lleva (0: ninguna).
+  `Id_Stock` BIGINT NOT NULL DEFAULT 0,
+  -- 1 en la fila viva de una clave (estado 20), NULL en las demás: la clave única admite una sola
+  -- fila viva por clave y cualquier cantidad de filas dadas de baja.
+  `Viva` TINYINT AS (IF(`Estado` = 20, 1, NULL)) PERSISTENT,
+  -- Un movimiento toma la fila viva de su clave por esta clave (no la fila del artículo), y la
+  -- primera fila de una clave no se crea dos veces aunque dos puestos la muevan a la vez.
+  UNIQUE KEY `Inx1` (`Id_Articulo`, `Id_Entidad`, `Id_Deposito`, `Id_Despacho`, `Id_Lote`,
+                     `Id_Serie`, `Viva`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 CREATE TABLE `Stock_Depositos` (
