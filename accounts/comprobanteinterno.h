@@ -6,7 +6,9 @@
 #include "companies/empresa.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 struct TValoresServidor;
 
@@ -16,3 +18,14 @@ struct TValoresServidor;
 TRComprobante GrabarComprobanteInterno(const TREmpresa &e, quint8 tipo, TDateTime fecha,
     const std::function<void(TRComprobante &)> &completar, const QString &nro = {},
     const TValoresServidor *servidor = nullptr);
+
+// GrabarComprobanteInterno for many vouchers of the type for the company inside the caller's
+// unit, voucher i dated fechas[i], numbered numeros[i] and completed by completar(i, c), with the
+// server's values read once. Stored as one by one would store them, row for row, but the
+// numerator advances once for all and the headers, index copies, user log and ledger rows go
+// in one statement per table (voucher by voucher where the numbering needs more, see
+// AvanzarNumeradorNumerosDados). The stored records, in order; any refusal throws.
+std::vector<TRComprobante> GrabarComprobantesInternos(const TREmpresa &e, quint8 tipo,
+    const std::vector<TDateTime> &fechas, const QStringList &numeros,
+    const std::function<void(size_t, TRComprobante &)> &completar,
+    const TValoresServidor &servidor);

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/insercionfilas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -127,24 +128,26 @@ bool armarFueraDeLaUnidad(const std::function<void()> &armar)
     }
 }
 
-const QStringList &sqlInsertar()
+// The movements in one statement (the balance rows follow by the triggers of each).
+void insertar(const std::vector<TRCtaCte> &filas)
 {
-    static const QStringList sql {
-        QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante,"),
-        QStringLiteral("  Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha,"),
-        QStringLiteral("  Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto,"),
-        QStringLiteral("  Importe, ImportePagado, Estado, Usuario)"),
-        QStringLiteral(
-            "VALUES (:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
-        QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
-        QStringLiteral("  :pagado, :estado, :usuario);"),
-    };
-    return sql;
+    TFilaLiteral fila(
+        { QStringLiteral("(:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
+            QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
+            QStringLiteral("  :pagado, :estado, :usuario)") });
+    InsertarFilasEnUnidad(
+        QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
+                       "Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha, "
+                       "Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto, "
+                       "Importe, ImportePagado, Estado, Usuario) VALUES"),
+        int(filas.size()), [&](int i) {
+            return fila.Texto([&](platform::Query &q) { fijarColumnas(q, filas[size_t(i)]); });
+        });
 }
 
 void insertar(const TRCtaCte &cc)
 {
-    EjecutarEnUnidad(sqlInsertar(), [&](platform::Query &q) { fijarColumnas(q, cc); });
+    insertar(std::vector<TRCtaCte> { cc });
 }
 
 // What the movement reads besides the voucher: the type's short name (for a voucher without a
@@ -402,6 +405,34 @@ bool InsertarCtaCte(const TRComprobante &comp)
         MsjError(errorAlGuardar() + QStringLiteral("Cod.INI"));
     }
     return false;
+}
+
+bool InsertarCtaCtes(const std::vector<TRComprobante> &comps)
+{
+    if (LeerIniFlag(IniSeccion, QStringLiteral("ChkInsertCtaCte"))) {
+        // Each row read back after its insert, as one by one.
+        for (const TRComprobante &c : comps)
+            if (!InsertarCtaCte(c))
+                return false;
+        return true;
+    }
+    std::vector<TRCtaCte> filas;
+    filas.reserve(comps.size());
+    // Built before the rows go: the same company, type and kind of concept read the same.
+    if (!armarFueraDeLaUnidad([&] {
+            const TRComprobante *anterior = nullptr;
+            TLeidoCtaCte leido;
+            for (const TRComprobante &c : comps) {
+                if (!anterior || anterior->IdEmpresa != c.IdEmpresa
+                    || anterior->TipoComprobante != c.TipoComprobante
+                    || anterior->Concepto.trimmed().isEmpty() != c.Concepto.trimmed().isEmpty())
+                    leido = leerCtaCte(c);
+                anterior = &c;
+                filas.push_back(armarCtaCte(c, leido));
+            }
+        }))
+        return false;
+    return filas.empty() || escribirEnUnidad([&] { insertar(filas); }, errorAlGuardar());
 }
 
 std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 // One row of CCEmpre; every BIGINT column is 64 bits.
 struct TRCtaCte
@@ -74,6 +75,10 @@ TRCtaCte ArmarCtaCte(const TRComprobante &comp);
 // the ini flag ChkInsertCtaCte the row is read back and the insert repeated a few times while it
 // is missing.
 bool InsertarCtaCte(const TRComprobante &comp);
+
+// The movements of many vouchers in one statement, each as InsertarCtaCte builds it, refused as
+// a whole as that one is (with ChkInsertCtaCte they go one by one, as there).
+bool InsertarCtaCtes(const std::vector<TRComprobante> &comps);
 
 // The voucher's movement built now (it reads the company's currency, the rate and the type's
 // name), to be inserted later inside the save's unit of work, where those tables may be out of

@@ -3,13 +3,16 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/insercionfilas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
+#include "platform/db/query.h"
 #include "session/contrasenias.h"
+#include "session/logusuariofilas.h"
 #include "session/permisos.h"
 
 #include <QSqlError>
@@ -504,19 +507,30 @@ qint32 GetUltimaSucursalUsuario(qint32 idUsuario)
 void RegistrarLogUsuario(
     const QString &accion, const QString &tabla, qint64 idKeyTabla, quint8 estadoTabla)
 {
+    RegistrarLogUsuario(accion, tabla, { { idKeyTabla, estadoTabla } });
+}
+
+void RegistrarLogUsuario(
+    const QString &accion, const QString &tabla, const QList<std::pair<qint64, quint8>> &filas)
+{
     const QString a = accion.left(80);
-    if (a.isEmpty() || LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog")) || !DtModConectado())
+    if (a.isEmpty() || filas.isEmpty() || LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog"))
+        || !DtModConectado())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, "
-                                            "Id_KeyTabla, EstadoTabla)VALUES"),
-        QStringLiteral("(:usuario, :accion, :tabla, :clave, :estado);") });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
-    TextoParam(q->paramByName(QStringLiteral("accion")), a, 80);
-    // No table is an empty text, not NULL.
-    TextoVacioParam(q->paramByName(QStringLiteral("tabla")), tabla, 30);
-    q->paramByName(QStringLiteral("clave")).setAsInteger(idKeyTabla);
-    q->paramByName(QStringLiteral("estado")).setAsInteger(estadoTabla);
-    q->execSql();
+    TFilaLiteral fila({ QStringLiteral("(:usuario, :accion, :tabla, :clave, :estado)") });
+    InsertarFilasEnUnidad(
+        QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, "
+                       "EstadoTabla)VALUES"),
+        int(filas.size()), [&](int i) {
+            return fila.Texto([&](platform::Query &q) {
+                q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
+                TextoParam(q.paramByName(QStringLiteral("accion")), a, 80);
+                // No table is an empty text, not NULL.
+                TextoVacioParam(q.paramByName(QStringLiteral("tabla")), tabla, 30);
+                q.paramByName(QStringLiteral("clave")).setAsInteger(filas[i].first);
+                q.paramByName(QStringLiteral("estado")).setAsInteger(filas[i].second);
+            });
+        });
 }
 
 void RegistrarServiciosUsuario()

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/insercionfilas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -72,25 +73,47 @@ bool InsertarComprobanteAfectado(qint32 idComprobante, qint32 idSubComprobante,
     qint32 idComprobanteAfectado, const TImporte &saldoAnt, const TImporte &importeAplicado,
     const TImporte &saldoPos, quint8 estado)
 {
-    if (idComprobante == 0 || idComprobanteAfectado == 0)
+    return InsertarComprobantesAfectados({ { idComprobante, idSubComprobante, idComprobanteAfectado,
+        saldoAnt, importeAplicado, saldoPos, estado } });
+}
+
+bool InsertarComprobantesAfectados(const std::vector<TAfectacion> &afectaciones)
+{
+    if (afectaciones.empty())
+        return true;
+    for (const TAfectacion &a : afectaciones)
+        if (a.IdComprobante == 0 || a.IdComprobanteAfectado == 0)
+            return false;
+    if (!DtModComprobantesListo())
         return false;
-    return detail::EscribirComprobantes(
-        { QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
-                         "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
-                         "Id_ComprobanteAfectado,"),
-            QStringLiteral("SaldoAnt, ImporteAplicado, SaldoPos, Estado)VALUES"),
-            QStringLiteral("(GetFechaComprobanteId(:comp), GetTipoComprobante(:comp), "
-                           "GetTipoComprobante(:sub), GetTipoComprobante(:afectado), :comp, "
-                           ":sub, :afectado, :ant, :aplicado, :pos, :estado);") },
-        [&](platform::Query &q) {
-            EnteroParam(q.paramByName(QStringLiteral("comp")), idComprobante);
-            EnteroParam(q.paramByName(QStringLiteral("sub")), idSubComprobante);
-            EnteroParam(q.paramByName(QStringLiteral("afectado")), idComprobanteAfectado);
-            ImporteParam(q.paramByName(QStringLiteral("ant")), saldoAnt);
-            ImporteParam(q.paramByName(QStringLiteral("aplicado")), importeAplicado);
-            ImporteParam(q.paramByName(QStringLiteral("pos")), saldoPos);
-            EnteroParam(q.paramByName(QStringLiteral("estado")), estado);
-        });
+    try {
+        TFilaLiteral fila(
+            { QStringLiteral("(GetFechaComprobanteId(:comp), GetTipoComprobante(:comp), "
+                             "GetTipoComprobante(:sub), GetTipoComprobante(:afectado), "
+                             ":comp, :sub, :afectado, :ant, :aplicado, :pos, :estado)") });
+        InsertarFilasEnUnidad(
+            QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
+                           "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
+                           "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
+                           "Estado)VALUES"),
+            int(afectaciones.size()), [&](int i) {
+                const TAfectacion &a = afectaciones[size_t(i)];
+                return fila.Texto([&](platform::Query &q) {
+                    EnteroParam(q.paramByName(QStringLiteral("comp")), a.IdComprobante);
+                    EnteroParam(q.paramByName(QStringLiteral("sub")), a.IdSubComprobante);
+                    EnteroParam(q.paramByName(QStringLiteral("afectado")), a.IdComprobanteAfectado);
+                    ImporteParam(q.paramByName(QStringLiteral("ant")), a.SaldoAnt);
+                    ImporteParam(q.paramByName(QStringLiteral("aplicado")), a.ImporteAplicado);
+                    ImporteParam(q.paramByName(QStringLiteral("pos")), a.SaldoPos);
+                    EnteroParam(q.paramByName(QStringLiteral("estado")), a.Estado);
+                });
+            });
+    } catch (const platform::DatabaseError &) {
+        if (detail::EnUnidadDeTrabajo())
+            throw;
+        return false;
+    }
+    return true;
 }
 
 bool InsertarFormaPagoDetalle(

@@ -10,6 +10,8 @@
 
 #include "vouchers/registroscomprobantes.h"
 
+#include <vector>
+
 // Means of a collection or payment (rows of ModosPagos).
 namespace ModosPago {
 constexpr quint8 Efectivo = 1;
@@ -27,6 +29,16 @@ constexpr quint8 SaldoCtaCte = 7;
 bool InsertarComprobanteAfectado(qint32 idComprobante, qint32 idSubComprobante,
     qint32 idComprobanteAfectado, const TImporte &saldoAnt, const TImporte &importeAplicado,
     const TImporte &saldoPos, quint8 estado);
+// One application as InsertarComprobanteAfectado takes it.
+struct TAfectacion
+{
+    qint32 IdComprobante = 0, IdSubComprobante = 0, IdComprobanteAfectado = 0;
+    TImporte SaldoAnt, ImporteAplicado, SaldoPos;
+    quint8 Estado = 0;
+};
+// Many applications in one statement, each as InsertarComprobanteAfectado records it; false when
+// one lacks the applying or the applied id (nothing written) or the server refused them.
+bool InsertarComprobantesAfectados(const std::vector<TAfectacion> &afectaciones);
 // Records one means of the collection or payment comp; the amount, currency, rate, id, type,
 // company and state come from the means voucher. Cash, card and account balance need no means
 // voucher of their own; the others do. False for a missing id; a refused insert shows

@@ -1,6 +1,7 @@
 #include "vouchers/altacomprobantes.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/insercionfilas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -14,6 +15,7 @@
 
 #include <QSqlDatabase>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -34,10 +36,9 @@ void enlazarColumnas(platform::Query &q, const TRComprobante &comp)
         detail::EnlazarColumna(c, comp, q.paramByName(nombreParam(c)));
 }
 
-// The insertion with its values written as literals, the way a query writes its parameters (a
-// hundred named parameters cost the save more than the row itself). A value the server cannot
-// take is thrown.
-QString sqlInsercion(const QSqlDatabase &db, const TRComprobante &comp)
+// The insertion's columns up to VALUES; the values go as literals, the way a query writes its
+// parameters (a hundred named parameters cost the save more than the row itself).
+const QString &sqlColumnasInsercion()
 {
     static const QString columnas = [] {
         QStringList nombres;
@@ -45,9 +46,15 @@ QString sqlInsercion(const QSqlDatabase &db, const TRComprobante &comp)
             if (QLatin1String(c.columna) != QLatin1String("Id_Comprobante"))
                 nombres << nombreParam(c);
         return QStringLiteral("INSERT INTO Facturas(") + nombres.join(u',')
-            + QStringLiteral(", CompletoMySql)\nVALUES(");
+            + QStringLiteral(", CompletoMySql)\nVALUES");
     }();
-    QString sql = columnas;
+    return columnas;
+}
+
+// The row's values as one literal tuple. A value the server cannot take is thrown.
+QString valoresInsercion(const QSqlDatabase &db, const TRComprobante &comp)
+{
+    QString sql = QStringLiteral("(");
     platform::Param valor;
     for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante()) {
         if (QLatin1String(c.columna) == QLatin1String("Id_Comprobante"))
@@ -56,7 +63,7 @@ QString sqlInsercion(const QSqlDatabase &db, const TRComprobante &comp)
         detail::EnlazarColumna(c, comp, valor);
         sql += platform::sqlLiteral(db, valor.value(), valor.isDecimal()) + u',';
     }
-    return sql + QStringLiteral("FALSE);");
+    return sql + QStringLiteral("FALSE)");
 }
 
 QStringList sqlActualizacion()
@@ -72,17 +79,21 @@ QStringList sqlActualizacion()
         QStringLiteral("WHERE (Id_Comprobante = :Id_Comprobante);") };
 }
 
-// The index copy of a stored voucher; a retention certificate of VAT (52) keeps its total as the
-// VAT of the copy.
-const QStringList kSqlIndice {
-    QStringLiteral("INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, "
-                   "TipoComp, Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, "
-                   "SubTotal, Saldo, IVA, Total, Estado)"),
-    QStringLiteral("SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                   "Id_Empresa, Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, "
-                   "SubTotal, Saldo, IF(TipoComprobante = 52, Total, IVA), Total, Estado"),
-    QStringLiteral("FROM Facturas WHERE (Id_Comprobante = :id);"),
-};
+// The index copy of stored vouchers (`donde` picks them from Facturas); a retention certificate
+// of VAT (52) keeps its total as the VAT of the copy.
+QStringList sqlIndice(const QString &donde)
+{
+    return {
+        QStringLiteral("INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                       "TipoComp, Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, "
+                       "SubTotal, Saldo, IVA, Total, Estado)"),
+        QStringLiteral(
+            "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+            "Id_Empresa, Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, "
+            "SubTotal, Saldo, IF(TipoComprobante = 52, Total, IVA), Total, Estado"),
+        QStringLiteral("FROM Facturas WHERE ") + donde,
+    };
+}
 
 // The company's date of last operation moves forward only.
 void actualizarFechaUltimaOperEmpresa(qint32 idEmpresa, TDateTime fecha)
@@ -116,7 +127,8 @@ qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &com
 {
     // The text holds no parameter left to bind: its values are literals already.
     platform::Query insercion(conexion);
-    insercion.setSql({ sqlInsercion(conexion->sqlDatabase(), comp) });
+    insercion.setSqlText(
+        sqlColumnasInsercion() + valoresInsercion(conexion->sqlDatabase(), comp) + u';');
     insercion.execSql();
 
     // The id this connection's own insert got (the client library has it from the insert's
@@ -125,8 +137,9 @@ qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &com
     if (id <= 0 || id > std::numeric_limits<qint32>::max())
         return 0;
 
+    static const QStringList sqlIndiceUno = sqlIndice(QStringLiteral("(Id_Comprobante = :id);"));
     platform::Query indice(conexion);
-    indice.setSql(kSqlIndice);
+    indice.setSql(sqlIndiceUno);
     indice.paramByName(QStringLiteral("id")).setAsInteger(id);
     indice.execSql();
     return id;
@@ -155,6 +168,43 @@ qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRCompr
 qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComprobante &comp)
 {
     return insertarCabecera(conexion, comp, QString());
+}
+
+bool InsertarCabecerasEnUnidad(platform::Connection *conexion, std::vector<TRComprobante> &comps)
+{
+    if (comps.empty())
+        return true;
+    platform::UnitOfWork unidad(conexion->sqlDatabase());
+    if (!unidad.isActive())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    // The ids the server gives the rows of one statement: consecutive (this many apart) under the
+    // traditional and consecutive lock modes; the interleaved mode may put another statement's
+    // ids in between, so there each row goes in a statement of its own.
+    platform::Query modo(conexion);
+    modo.setSql({ QStringLiteral("SELECT @@SESSION.auto_increment_increment AS Incremento,"),
+        QStringLiteral("  @@GLOBAL.innodb_autoinc_lock_mode AS Modo") });
+    modo.open();
+    const qint64 incremento = std::max<qint64>(1, EnteroCampo(modo, "Incremento"));
+    const qint64 bloqueo = EnteroCampo(modo, "Modo");
+    const int porSentencia = bloqueo == 0 || bloqueo == 1 ? 100 : 1;
+    const QSqlDatabase db = conexion->sqlDatabase();
+    const std::vector<qint64> primeros = InsertarFilasEnUnidad(
+        conexion, sqlColumnasInsercion(), int(comps.size()),
+        [&](int i) { return valoresInsercion(db, comps[size_t(i)]); }, porSentencia);
+    QStringList ids;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const qint64 id
+            = primeros[i / size_t(porSentencia)] + qint64(i % size_t(porSentencia)) * incremento;
+        if (primeros[i / size_t(porSentencia)] <= 0 || id > std::numeric_limits<qint32>::max())
+            return false; // the unit rolls back as it ends uncommitted
+        comps[i].IdComprobante = qint32(id);
+        ids << QString::number(id);
+    }
+    // The copies in the order of the ids, as one by one.
+    EjecutarEnUnidad(conexion,
+        sqlIndice(QStringLiteral("(Id_Comprobante IN (%1)) ORDER BY Id_Comprobante;")
+                      .arg(ids.join(u','))));
+    return unidad.commit();
 }
 
 void ActualizarCabeceraEn(platform::Connection *conexion, const TRComprobante &comp)

@@ -5,6 +5,8 @@
 
 #include "vouchers/registroscomprobantes.h"
 
+#include <vector>
+
 namespace platform {
 class Connection;
 }
@@ -34,6 +36,9 @@ qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRCompr
 // The same without a table lock, as part of the unit of work open on the connection (or one of
 // its own): the id is the one this connection's insert got, whoever inserts meanwhile.
 qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComprobante &comp);
+// The same for many vouchers in one statement (and their index copies in another), each record
+// taking the id its row got; false, with nothing kept, when the server gave no usable ids.
+bool InsertarCabecerasEnUnidad(platform::Connection *conexion, std::vector<TRComprobante> &comps);
 // Rewrites every column of the voucher's row and the amounts, dates and state of its index copy
 // on the connection; server errors are thrown.
 void ActualizarCabeceraEn(platform::Connection *conexion, const TRComprobante &comp);

@@ -7,6 +7,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/insercionfilas.h"
 #include "foundation/kzstring.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
@@ -236,15 +237,22 @@ bool InsertarFinanciacionParam(TRFinanciacionParametros &p)
 
 bool InsertarFinanciacionParamComprobante(qint64 idComprobante, qint64 idParam)
 {
-    if (idComprobante == 0 || idParam == 0)
+    return InsertarFinanciacionParamComprobantes({ idComprobante }, idParam);
+}
+
+bool InsertarFinanciacionParamComprobantes(const QList<qint64> &idsComprobantes, qint64 idParam)
+{
+    if (idsComprobantes.isEmpty() || idsComprobantes.contains(0) || idParam == 0)
         return false;
     return EjecutarEnUnidadLeida([&] {
-        EjecutarEnUnidad(
-            { QStringLiteral("INSERT INTO FinanciacionParamComprobantes "
-                             "(Id_Comp, Id_FinanciacionParam) VALUES (:comp, :param)") },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-                q.paramByName(QStringLiteral("param")).setAsInteger(idParam);
+        TFilaLiteral fila({ QStringLiteral("(:comp, :param)") });
+        InsertarFilasEnUnidad(QStringLiteral("INSERT INTO FinanciacionParamComprobantes "
+                                             "(Id_Comp, Id_FinanciacionParam) VALUES"),
+            int(idsComprobantes.size()), [&](int i) {
+                return fila.Texto([&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("comp")).setAsInteger(idsComprobantes[i]);
+                    q.paramByName(QStringLiteral("param")).setAsInteger(idParam);
+                });
             });
     });
 }
@@ -586,50 +594,73 @@ QString GenerarCuotasFinanciacion(const TGeneracionCuotas &g, TProgresoTrabajo *
             servidor.cotizacionLocal = ImporteCampo(q->fieldByName(QStringLiteral("Result")));
     }
     const int ultima = g.PrimerNro + g.Cantidad - 1;
-    QStringList ids;
     TProgresoElegido avance(progreso);
     avance->Iniciar(QStringLiteral("Generando Cuotas"), g.Cantidad, false);
     const auto interesA = [&](TDateTime desde, TDateTime hasta) {
         return conParametros ? CalcularInteres(p, desde, hasta, g.Importe, 0).Interes : TImporte();
     };
+    // Each instalment is worked out first (its progress step), then the pack is stored at once.
+    struct TCuota
+    {
+        TDateTime vence, vence2;
+        TImporte totalVto, total2Vto;
+    };
+    std::vector<TCuota> plan;
+    std::vector<TDateTime> fechas;
+    QStringList numeros;
+    QString ids;
     // The instalments read the settings and names they share once.
     TMemoConsultas memo;
     const bool ok = EjecutarEnUnidadLeida(
         [&] {
-            ids.clear();
+            plan.clear();
+            fechas.clear();
+            numeros.clear();
             TDateTime fecha = g.Fecha, vence = g.Vence, vence2 = g.Vence2;
             for (int i = 1; i <= g.Cantidad; ++i) {
                 const int k = g.PrimerNro + i - 1;
                 avance->Paso(i, QStringLiteral("Generando Cuota %1 de %2").arg(k).arg(ultima));
-                const TRComprobante c = GrabarComprobanteInterno(
-                    e, TipoCmp::Cuota, fecha,
-                    [&](TRComprobante &c) {
-                        c.Vence = vence;
-                        c.Vence2 = vence2;
-                        c.Hora = hora;
-                        c.Concepto = ConceptoCuota(k, fecha);
-                        c.Total = g.Importe;
-                        c.Saldo = g.Importe;
-                        c.TotalVto = cortar(2, c.Total + interesA(fecha, vence));
-                        c.Total2Vto = cortar(2, c.Total + interesA(fecha, vence2));
-                        c.Estado = kImpago;
-                    },
-                    QString::number(k), &servidor);
-                if (conParametros
-                    && !InsertarFinanciacionParamComprobante(c.IdComprobante, g.IdParam))
-                    throw EKzError(QStringLiteral("No se pudo vincular la cuota %1.").arg(k));
-                if (!InsertarComprobanteAfectado(qint32(c.IdComprobante), 0, qint32(g.IdFinanciado),
-                        TImporte(), c.Total, TImporte(), kImpago))
-                    throw EKzError(QStringLiteral("No se pudo relacionar la cuota %1.").arg(k));
-                ids << QString::number(c.IdComprobante);
+                plan.push_back({ vence, vence2, cortar(2, g.Importe + interesA(fecha, vence)),
+                    cortar(2, g.Importe + interesA(fecha, vence2)) });
+                fechas.push_back(fecha);
+                numeros << QString::number(k);
                 fecha = SumarUnMes(fecha);
                 vence = SumarUnMes(vence);
                 vence2 = SumarUnMes(vence2);
             }
+            const std::vector<TRComprobante> cuotas = GrabarComprobantesInternos(
+                e, TipoCmp::Cuota, fechas, numeros,
+                [&](size_t i, TRComprobante &c) {
+                    c.Vence = plan[i].vence;
+                    c.Vence2 = plan[i].vence2;
+                    c.Hora = hora;
+                    c.Concepto = ConceptoCuota(g.PrimerNro + int(i), fechas[i]);
+                    c.Total = g.Importe;
+                    c.Saldo = g.Importe;
+                    c.TotalVto = plan[i].totalVto;
+                    c.Total2Vto = plan[i].total2Vto;
+                    c.Estado = kImpago;
+                },
+                servidor);
+            QList<qint64> idsCuotas;
+            std::vector<TAfectacion> afectaciones;
+            for (const TRComprobante &c : cuotas) {
+                idsCuotas << c.IdComprobante;
+                afectaciones.push_back({ qint32(c.IdComprobante), 0, qint32(g.IdFinanciado),
+                    TImporte(), c.Total, TImporte(), kImpago });
+            }
+            if (conParametros && !InsertarFinanciacionParamComprobantes(idsCuotas, g.IdParam))
+                throw EKzError(QStringLiteral("No se pudieron vincular las cuotas."));
+            if (!InsertarComprobantesAfectados(afectaciones))
+                throw EKzError(QStringLiteral("No se pudieron relacionar las cuotas."));
+            QStringList lista;
+            for (const qint64 id : std::as_const(idsCuotas))
+                lista << QString::number(id);
+            ids = lista.join(u',');
         },
         QStringLiteral("No se generaron las cuotas; no se guardó nada."));
     avance->Terminar();
-    return ok ? ids.join(u',') : QString();
+    return ok ? ids : QString();
 }
 
 void RegistrarFinanciacion()

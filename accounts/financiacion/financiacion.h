@@ -9,6 +9,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <array>
 #include <span>
@@ -88,6 +89,8 @@ bool CargarFinanciacionParam(qint64 id, TRFinanciacionParametros &p);
 bool InsertarFinanciacionParam(TRFinanciacionParametros &p);
 // Links the voucher to the parameters; false when either is 0 or the server refused it.
 bool InsertarFinanciacionParamComprobante(qint64 idComprobante, qint64 idParam);
+// Links many vouchers to the parameters in one statement; false as the one above.
+bool InsertarFinanciacionParamComprobantes(const QList<qint64> &idsComprobantes, qint64 idParam);
 // The parameters of the voucher's newest live link; 0 when none.
 qint64 GetIdFinanciacionParamComprobante(qint64 idComprobante);
 // The due date of the newest live instalment that applies to the voucher; 0 when none.

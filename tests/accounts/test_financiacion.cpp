@@ -5,16 +5,20 @@
 // conditions form, the new financing from the menu and the browser's parameters; the
 // simulation's lines.
 
+#include "accounts/comprobanteinterno.h"
 #include "accounts/financiacion/financiacion.h"
 #include "accounts/pantalla/frmdatoscondicionesfinanciacion.h"
 #include "accounts/pantalla/frmfinanciacionabm.h"
+#include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/unidadleida.h"
 #include "session/comandosmenu.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/navegadorcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,6 +251,96 @@ TEST_F(FinanciacionTest, GenerarFinanciacionYCuotas)
     EXPECT_EQ(
         entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(fin)),
         2);
+}
+
+// The rows of the instalments in a table, every column but `sin` and the time of the last
+// change, each row led by the number of the instalment it names through `enlace`, in the order
+// of the instalments' ids.
+QString sqlFilasCuotas(const QStringList &columnasTabla, const QString &tabla,
+    const QString &enlace, const QStringList &sin)
+{
+    QStringList valores;
+    for (const QString &c : columnasTabla)
+        if (!sin.contains(c, Qt::CaseInsensitive)
+            && c.compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0)
+            valores << QStringLiteral("QUOTE(T.%1)").arg(c);
+    return QStringLiteral("SELECT CONCAT_WS('|', F.NroComprobante, %1) FROM %2 T JOIN Facturas F "
+                          "ON F.Id_Comprobante = T.%3 WHERE F.TipoComprobante = 39 ORDER BY "
+                          "F.Id_Comprobante")
+        .arg(valores.join(u','), tabla, enlace);
+}
+
+// The pack written a table at a time stores every row of every table as the one-by-one save
+// does (only the ids differ), each row tied to its own voucher whatever step the server's ids
+// take, and advances the numerator once per voucher.
+TEST_F(FinanciacionTest, APackStoresTheRowsOfTheOneByOneSave)
+{
+    MsjGuion guion;
+    const TREmpresa e = empresa(40);
+    const std::vector<TDateTime> fechas { CodificarFecha(2028, 1, 31), CodificarFecha(2028, 2, 29),
+        CodificarFecha(2028, 3, 31) };
+    const QStringList numeros { "7", "8", "9" };
+    const TValoresServidor servidor { GetFechaHoraServidor(), imp("1") };
+    const auto completar = [&](size_t i, TRComprobante &c) {
+        c.Vence = SumarDias(10, fechas[i]);
+        c.Hora = servidor.hora;
+        c.Concepto = ConceptoCuota(int(7 + i), fechas[i]);
+        c.Total = imp("1000.5");
+        c.Saldo = c.Total;
+        c.TotalVto = imp("1080.25") + int(i);
+        c.Estado = Estados::Impago;
+    };
+    struct Tabla
+    {
+        const char *tabla, *enlace;
+        QStringList sin;
+    };
+    const Tabla tablas[] = {
+        { "Facturas", "Id_Comprobante", { "Id_Comprobante" } },
+        { "ComprobantesINX", "Id_Comp", { "Id_CompInx", "Id_Comp" } },
+        { "CCEmpre", "Id_Comprobante", { "Id_CCEmpre", "Id_Comprobante" } },
+        { "UsuariosLog", "Id_KeyTabla", { "Id_UsuarioLog", "FechaAlta", "Id_KeyTabla" } },
+    };
+    for (const int incremento : { 1, 3 }) {
+        SCOPED_TRACE(incremento);
+        exec("DELETE FROM CCEmpre");
+        exec("DELETE FROM ComprobantesINX");
+        exec("DELETE FROM UsuariosLog");
+        exec("DELETE FROM Facturas");
+        ASSERT_TRUE(EjecutarDtMod(
+            { QStringLiteral("SET SESSION auto_increment_increment = %1").arg(incremento) }));
+        const qint64 antes = proximoNro(TipoCmp::Cuota);
+        std::vector<TRComprobante> pack;
+        ASSERT_TRUE(EjecutarEnUnidadLeida([&] {
+            for (size_t i = 0; i < fechas.size(); ++i)
+                GrabarComprobanteInterno(
+                    e, TipoCmp::Cuota, fechas[i], [&](TRComprobante &c) { completar(i, c); },
+                    numeros[qsizetype(i)], &servidor);
+            pack = GrabarComprobantesInternos(
+                e, TipoCmp::Cuota, fechas, numeros, completar, servidor);
+        })) << guion.textos().join(u'|').toStdString();
+        EjecutarDtMod({ QStringLiteral("SET SESSION auto_increment_increment = 1") });
+        EXPECT_EQ(proximoNro(TipoCmp::Cuota), antes + 6);
+        ASSERT_EQ(pack.size(), 3u);
+        for (const Tabla &t : tablas) {
+            SCOPED_TRACE(t.tabla);
+            const QStringList columnas
+                = columna(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                                         "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' ORDER BY "
+                                         "ORDINAL_POSITION")
+                              .arg(QLatin1String(t.tabla)));
+            const QStringList filas = columna(
+                sqlFilasCuotas(columnas, QLatin1String(t.tabla), QLatin1String(t.enlace), t.sin));
+            ASSERT_EQ(filas.size(), 6);
+            EXPECT_EQ(filas.mid(3), filas.mid(0, 3));
+        }
+        // The records come back with the ids their rows got.
+        for (size_t i = 0; i < pack.size(); ++i)
+            EXPECT_EQ(entero(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE "
+                                            "Id_Comprobante = %1")
+                                 .arg(pack[i].IdComprobante)),
+                7 + qint64(i));
+    }
 }
 
 TEST_F(FinanciacionTest, InteresesRegistradosUnaVezPorPeriodo)

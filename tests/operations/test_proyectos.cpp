@@ -6,6 +6,7 @@
 
 #include "accounts/financiacion/financiacion.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/progresotrabajo.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/proyectos/busquedaproyectos.h"
@@ -738,6 +739,44 @@ TEST_F(FinanciacionProyectoTest, PacksContinueTheHoldersNumbersAndDatesAndFailWh
     EXPECT_TRUE(EliminarUltimoPackCuotas(m_id));
     EXPECT_EQ(cuotas().size(), 3);
     EXPECT_EQ(filaProyecto(m_id, "CantCuotas2, IFNULL(IdCompINCuotas2, '')"), QStringLiteral("0|"));
+}
+
+// "Cancelar" in the progress window while the pack is being worked out leaves nothing of it:
+// no instalment, ledger row, application or link, the numerator and the project row as they were.
+TEST_F(FinanciacionProyectoTest, CancellingTheProgressWindowLeavesNothingOfThePack)
+{
+    SesionPrueba sesion(true);
+    class CancelaEnLaTercera : public TProgresoTrabajo
+    {
+    public:
+        int Pasos = 0;
+        void Iniciar(const QString &, int, bool) override { }
+        void Paso(int, const QString &) override { ++Pasos; }
+        bool Cancelado() override { return Pasos >= 3; }
+        void Terminar() override { }
+    } progreso;
+    const auto cuenta = [this](const char *tabla) {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla)));
+    };
+    const char *tablas[]
+        = { "Facturas", "CCEmpre", "ComprobantesAfectadosSaldos", "FinanciacionParamComprobantes" };
+    std::vector<qint64> antes;
+    for (const char *t : tablas)
+        antes.push_back(cuenta(t));
+    const qint64 numerador = proximoNro(TipoCmp::Cuota);
+    const char *columnasPack
+        = "CantCuotas1, IFNULL(IdCompINCuotas1, ''), IFNULL(FechaVenceCuotas, '')";
+    const QString filaAntes = filaProyecto(m_id, columnasPack);
+    MsjGuion guion;
+    EXPECT_FALSE(
+        GenerarPackCuotas(m_id, 1, 6, imp("100"), CodificarFecha(2024, 2, 10), m_param, &progreso));
+    EXPECT_EQ(progreso.Pasos, 3);
+    EXPECT_TRUE(guion.textos().join(u'|').contains(QStringLiteral("cancelada")))
+        << guion.textos().join(u'|').toStdString();
+    for (size_t i = 0; i < std::size(tablas); ++i)
+        EXPECT_EQ(cuenta(tablas[i]), antes[i]) << tablas[i];
+    EXPECT_EQ(proximoNro(TipoCmp::Cuota), numerador);
+    EXPECT_EQ(filaProyecto(m_id, columnasPack), filaAntes);
 }
 
 TEST_F(FinanciacionProyectoTest, ACancelledConfirmationClearsTheTypedPack)

@@ -412,6 +412,32 @@ bool ObtenerProximoNumero(
     return obtenerProximoNumero(empresa, tipo, comp, &servidor);
 }
 
+bool AvanzarNumeradorNumerosDados(const TRComprobante &modelo, int cantidad)
+{
+    const quint8 tipo = modelo.TipoComprobante;
+    // A type that could share its series with invoices and notes is left to the one-by-one way,
+    // which knows the point of sale's choice.
+    const bool serieCompartible = GetClaseTipoComprobante(tipo) >= ClaseA
+        && GetClaseTipoComprobante(tipo) <= ClaseE
+        && (TiposNotasDebito.contiene(tipo) || TiposFacturas.contiene(tipo)
+            || TiposNotasCredito.contiene(tipo));
+    if (cantidad <= 0 || modelo.EsFE || detail::EsTipoRecibido(tipo)
+        || tipo == TipoCmp::RetencionIBPagos || serieCompartible
+        || !TiposSinControlNumero.contiene(tipo) || !DtModComprobantesListo()
+        || !platform::isReadCommittedWithoutLocks(DtMod->MyConnection->sqlDatabase()))
+        return false;
+    // As IncProxNroComprobante once per voucher: a numerator without a number starts from 0.
+    EjecutarEnUnidad({ QStringLiteral("UPDATE NumeradoresComprobantes"),
+                         QStringLiteral("  SET ProximoNro = IFNULL(ProximoNro, 0) + :cantidad"),
+                         QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)") },
+        [&](platform::Query &q) {
+            param(q, "cantidad").setAsInteger(cantidad);
+            param(q, "ptovta").setAsInteger(modelo.IdPtoVta);
+            param(q, "tipo").setAsInteger(tipo);
+        });
+    return true;
+}
+
 bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComprobante &hijos,
     const QString &tablasHijos, const QList<TMovimientoStock> &stock, TCierreGrabacion *cierre)
 {
