@@ -8,12 +8,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <optional>
 
 namespace platform {
 class Connection;
 class Query;
 } // namespace platform
+
+class TConsultaBorrador;
 
 class TComprobanteTmp : public QObject
 {
@@ -30,6 +34,7 @@ public:
         int PrecioSeleccionado = 2;
         bool AfectoStock = false;
         QString Responsable;
+        bool operator==(const TDefectos &) const = default;
     };
     // The defaults for the logged-in entity, branch and user.
     static TDefectos DefectosSesion(bool afectoStock);
@@ -39,6 +44,21 @@ public:
     qint64 Crear(const TDefectos &defectos);
     // The header insert alone, on any connection; the new draft's id.
     static qint64 InsertarCabecera(platform::Connection &conexion, const TDefectos &defectos);
+    // The same draft as a new one for the next voucher of a batch, keeping its id and heartbeat:
+    // its other rows deleted in one statement, the header back to what Crear left (its heartbeat
+    // aside), written with the header's next deferred write. Without the same defaults (or a
+    // draft) it is Crear. Throws DatabaseError.
+    qint64 Reiniciar(const TDefectos &defectos);
+    // While on, the header and the lines are edited in memory: their posts write nothing and
+    // read nothing back, and refreshing them would lose the edits. Turning it off writes what
+    // changed: the header in one UPDATE, the lines in another. Throws DatabaseError.
+    void DiferirEscrituras(bool diferir);
+    bool Diferido() const { return m_diferido; }
+    // In memory: n empty lines (numbered 1..n) inserted in one statement and read, which the
+    // next n new lines fill in order instead of adding rows. Throws DatabaseError.
+    void PrepararRenglones(int n);
+    // The record number of the next prepared line to fill, taken; 0 when none is left.
+    int TomarRenglonPreparado();
     // Deletes every row of the draft in the seven tables and closes the live queries.
     void Borrar();
     // The header row is still there (another workstation's purge did not take it).
@@ -69,7 +89,21 @@ public:
 
 private:
     void AbrirConsultas();
+    void EscribirCabeceraCambiada();
+    void EscribirRenglonesCambiados();
     qint64 m_id = 0;
+    // The header as Crear left it, by column, and the defaults it was made with.
+    QVariantList m_plantilla;
+    TDefectos m_defectos;
+    // Edited in memory: the header and the lines as the server has them (no header: not known,
+    // every column is written), and the prepared lines taken.
+    TConsultaBorrador *m_cab;
+    TConsultaBorrador *m_det;
+    bool m_diferido = false;
+    std::optional<QVariantList> m_cabeceraLeida;
+    QList<QVariantList> m_renglonesLeidos;
+    int m_preparados = 0;
+    int m_tomados = 0;
 };
 
 // The draft tables, in the order their rows are deleted (lines before the header).

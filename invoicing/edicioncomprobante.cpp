@@ -19,6 +19,19 @@ QString MensajeComprobanteTmpPerdido()
                           "por inactividad). No se grabó nada; ingréselo nuevamente.");
 }
 
+TCompartidoLoteComprobantes::~TCompartidoLoteComprobantes()
+{
+    if (!Borrador)
+        return;
+    if (Latido)
+        Latido->FijarIdCompTmp(0);
+    try {
+        Borrador->Borrar();
+    } catch (const std::exception &) {
+        // Left to the purge, once its heartbeat is old.
+    }
+}
+
 TEdicionComprobante::TEdicionComprobante(QObject *parent)
     : QObject(parent)
 {
@@ -51,9 +64,10 @@ TEdicionComprobante::~TEdicionComprobante()
 {
     if (!m_latido)
         return;
-    // A batch's heartbeat goes on for the batch's next edit; it stops beating this one's draft.
+    // A batch's heartbeat goes on for the batch's next edit; it stops beating this one's draft
+    // unless the batch keeps it.
     if (m_latido.use_count() > 1) {
-        if (m_latido->IdCompTmp() == IdCompTmp())
+        if (m_latido->IdCompTmp() == IdCompTmp() && !borradorDelLote())
             m_latido->FijarIdCompTmp(0);
         return;
     }
@@ -139,6 +153,11 @@ void TEdicionComprobante::PrepararModo()
     IdDespachoUnico = 0;
 }
 
+bool TEdicionComprobante::borradorDelLote() const
+{
+    return Lote && m_borrador && Lote->Borrador.get() == m_borrador;
+}
+
 void TEdicionComprobante::CrearBorrador()
 {
     if (!m_borrador)
@@ -165,7 +184,10 @@ void TEdicionComprobante::CrearBorrador()
         if (Lote)
             Lote->Purgado = true;
     }
-    m_borrador->Crear(TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador)));
+    const TComprobanteTmp::TDefectos defectos
+        = TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador));
+    m_borrador->Crear(defectos);
+    m_borrador->DiferirEscrituras(DiferirBorrador);
     OtrosTributos.fill(TROtrosTributos());
     AChequesRech.fill(0);
     AChequesRechRenglon.fill(0);
@@ -185,7 +207,8 @@ void TEdicionComprobante::InicFacturador()
 
 void TEdicionComprobante::BorrarComprobanteTmp()
 {
-    if (!m_borrador)
+    // The batch's draft stays for its next voucher, which makes it again.
+    if (!m_borrador || borradorDelLote())
         return;
     if (m_latido)
         m_latido->FijarIdCompTmp(0);

@@ -27,11 +27,17 @@ class Query;
 } // namespace platform
 
 // What the edits of one batch of express saves share: one heartbeat (one worker and one server
-// connection for the whole batch), the purge of stale drafts done once, and the entity's VAT
-// rates read once.
+// connection for the whole batch), one draft, made again for each voucher (deleted when the
+// batch ends), the purge of stale drafts done once, and the entity's VAT rates read once.
 struct TCompartidoLoteComprobantes
 {
+    TCompartidoLoteComprobantes() = default;
+    ~TCompartidoLoteComprobantes();
+    TCompartidoLoteComprobantes(const TCompartidoLoteComprobantes &) = delete;
+    TCompartidoLoteComprobantes &operator=(const TCompartidoLoteComprobantes &) = delete;
+
     std::shared_ptr<TLatidoComprobanteTmp> Latido;
+    std::shared_ptr<TComprobanteTmp> Borrador;
     bool Purgado = false;
     std::optional<std::array<TImporte, 10>> PorcentajesIVA;
 };
@@ -66,6 +72,12 @@ public:
     bool NuevoBorradorTrasGrabar = true;
     // The batch this edit belongs to (null: none); set before the first draft.
     std::shared_ptr<TCompartidoLoteComprobantes> Lote;
+    // No window draws this edit (an express save): what only a window shows is not prepared.
+    bool SinVentana = false;
+    // While set, a new draft's header and lines are filled in memory, to be written once before
+    // the save (TComprobanteTmp::DiferirEscrituras): an express save sets it around the draft it
+    // fills, where nothing but the edit writes the header and lines.
+    bool DiferirBorrador = false;
     // The save's outcome the finishing step reads: the electronic authorisation failed; the
     // cash the customer handed over (change dialog); the stored voucher for the mail action.
     bool CanceloAutorizFE = false;
@@ -210,6 +222,7 @@ Q_SIGNALS:
 
 private:
     void CargarTasasIVA();
+    bool borradorDelLote() const;
 
     TComprobanteTmp *m_borrador = nullptr;
     std::shared_ptr<TLatidoComprobanteTmp> m_latido;
