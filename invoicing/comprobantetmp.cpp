@@ -155,67 +155,9 @@ qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const T
 
 qint64 TComprobanteTmp::Crear(const TDefectos &d)
 {
-    m_plantilla.clear();
     m_id = InsertarCabecera(*DtMod->MyConnection, d);
     NoGravadoVerificado = {};
     AbrirConsultas();
-    m_defectos = d;
-    for (int i = 0; i < MyQCompTMP->fieldCount(); ++i)
-        m_plantilla << MyQCompTMP->field(i).value();
-    return m_id;
-}
-
-qint64 TComprobanteTmp::Reiniciar(const TDefectos &d)
-{
-    if (m_id == 0 || !MyQCompTMP->isActive() || MyQCompTMP->isEmpty() || !(d == m_defectos)
-        || m_plantilla.size() != MyQCompTMP->fieldCount()) {
-        if (m_id != 0)
-            Borrar();
-        return Crear(d);
-    }
-    // One statement for the six tables: the header joins every row of the rest.
-    QStringList tablas, joins;
-    for (const QString &tabla : TablasComprobanteTmp()) {
-        if (tabla.compare(QStringLiteral("TMP_Comprobante"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QString alias = QStringLiteral("T%1").arg(tablas.size());
-        tablas << alias;
-        joins << QStringLiteral("LEFT JOIN %1 AS %2 ON (%2.Id_TmpComp = B.Id_TmpComp)")
-                     .arg(tabla, alias);
-    }
-    auto borrar = ConsultaDtMod({ QStringLiteral("DELETE ") + tablas.join(QStringLiteral(", ")),
-        QStringLiteral("FROM TMP_Comprobante AS B"), joins.join(u' '),
-        QStringLiteral("WHERE (B.Id_TmpComp = :id)") });
-    borrar->paramByName(QStringLiteral("id")).setAsInteger(m_id);
-    borrar->execSql();
-    // A buffer that held rows holds them no more; one filled in memory reads its lines anew.
-    for (platform::Query *q :
-        { MyQCompDetLotesTMP, MyQCompDetLotesSeriesTMP, MyQCompTMPOtrosTributos, MyQCompTMPExpImp })
-        if (q->isActive() && !q->isEmpty())
-            q->refresh();
-    m_preparados = m_tomados = 0;
-    if (!m_diferido && MyQCompDetTMP->isActive() && !MyQCompDetTMP->isEmpty())
-        MyQCompDetTMP->refresh();
-
-    // The save wrote into the header on its own (the voucher it gave): every column is written
-    // back, the heartbeat's aside.
-    const bool diferido = m_diferido;
-    if (!diferido)
-        DiferirEscrituras(true);
-    platform::Query &cab = *MyQCompTMP;
-    if (cab.isEditing())
-        cab.cancel();
-    cab.edit();
-    for (int i = 0; i < cab.fieldCount(); ++i) {
-        platform::Field &f = cab.field(i);
-        if (!esColumnaPropia(f.name()))
-            f.setValue(m_plantilla[i]);
-    }
-    cab.post();
-    m_cabeceraLeida.reset();
-    NoGravadoVerificado = {};
-    if (!diferido)
-        DiferirEscrituras(false);
     return m_id;
 }
 

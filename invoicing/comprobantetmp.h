@@ -34,7 +34,6 @@ public:
         int PrecioSeleccionado = 2;
         bool AfectoStock = false;
         QString Responsable;
-        bool operator==(const TDefectos &) const = default;
     };
     // The defaults for the logged-in entity, branch and user.
     static TDefectos DefectosSesion(bool afectoStock);
@@ -44,11 +43,6 @@ public:
     qint64 Crear(const TDefectos &defectos);
     // The header insert alone, on any connection; the new draft's id.
     static qint64 InsertarCabecera(platform::Connection &conexion, const TDefectos &defectos);
-    // The same draft as a new one for the next voucher of a batch, keeping its id and heartbeat:
-    // its other rows deleted in one statement, the header back to what Crear left (its heartbeat
-    // aside), written with the header's next deferred write. Without the same defaults (or a
-    // draft) it is Crear. Throws DatabaseError.
-    qint64 Reiniciar(const TDefectos &defectos);
     // While on, the header and the lines are edited in memory: their posts write nothing and
     // read nothing back, and refreshing them would lose the edits. Turning it off writes what
     // changed: the header in one UPDATE, the lines in another. Throws DatabaseError.
@@ -92,9 +86,6 @@ private:
     void EscribirCabeceraCambiada();
     void EscribirRenglonesCambiados();
     qint64 m_id = 0;
-    // The header as Crear left it, by column, and the defaults it was made with.
-    QVariantList m_plantilla;
-    TDefectos m_defectos;
     // Edited in memory: the header and the lines as the server has them (no header: not known,
     // every column is written), and the prepared lines taken.
     TConsultaBorrador *m_cab;

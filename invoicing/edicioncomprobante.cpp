@@ -19,19 +19,6 @@ QString MensajeComprobanteTmpPerdido()
                           "por inactividad). No se grabó nada; ingréselo nuevamente.");
 }
 
-TCompartidoLoteComprobantes::~TCompartidoLoteComprobantes()
-{
-    if (!Borrador)
-        return;
-    if (Latido)
-        Latido->FijarIdCompTmp(0);
-    try {
-        Borrador->Borrar();
-    } catch (const std::exception &) {
-        // Left to the purge, once its heartbeat is old.
-    }
-}
-
 TEdicionComprobante::TEdicionComprobante(QObject *parent)
     : QObject(parent)
 {
@@ -64,10 +51,9 @@ TEdicionComprobante::~TEdicionComprobante()
 {
     if (!m_latido)
         return;
-    // A batch's heartbeat goes on for the batch's next edit; it stops beating this one's draft
-    // unless the batch keeps it.
+    // A batch's heartbeat goes on for the batch's next edit; it stops beating this one's draft.
     if (m_latido.use_count() > 1) {
-        if (m_latido->IdCompTmp() == IdCompTmp() && !borradorDelLote())
+        if (m_latido->IdCompTmp() == IdCompTmp())
             m_latido->FijarIdCompTmp(0);
         return;
     }
@@ -153,11 +139,6 @@ void TEdicionComprobante::PrepararModo()
     IdDespachoUnico = 0;
 }
 
-bool TEdicionComprobante::borradorDelLote() const
-{
-    return Lote && m_borrador && Lote->Borrador.get() == m_borrador;
-}
-
 void TEdicionComprobante::CrearBorrador()
 {
     if (!m_borrador)
@@ -207,8 +188,7 @@ void TEdicionComprobante::InicFacturador()
 
 void TEdicionComprobante::BorrarComprobanteTmp()
 {
-    // The batch's draft stays for its next voucher, which makes it again.
-    if (!m_borrador || borradorDelLote())
+    if (!m_borrador)
         return;
     if (m_latido)
         m_latido->FijarIdCompTmp(0);

@@ -27,17 +27,11 @@ class Query;
 } // namespace platform
 
 // What the edits of one batch of express saves share: one heartbeat (one worker and one server
-// connection for the whole batch), one draft, made again for each voucher (deleted when the
-// batch ends), the purge of stale drafts done once, and the entity's VAT rates read once.
+// connection for the whole batch), the purge of stale drafts done once, and the entity's VAT
+// rates read once.
 struct TCompartidoLoteComprobantes
 {
-    TCompartidoLoteComprobantes() = default;
-    ~TCompartidoLoteComprobantes();
-    TCompartidoLoteComprobantes(const TCompartidoLoteComprobantes &) = delete;
-    TCompartidoLoteComprobantes &operator=(const TCompartidoLoteComprobantes &) = delete;
-
     std::shared_ptr<TLatidoComprobanteTmp> Latido;
-    std::shared_ptr<TComprobanteTmp> Borrador;
     bool Purgado = false;
     std::optional<std::array<TImporte, 10>> PorcentajesIVA;
 };
@@ -222,7 +216,6 @@ Q_SIGNALS:
 
 private:
     void CargarTasasIVA();
-    bool borradorDelLote() const;
 
     TComprobanteTmp *m_borrador = nullptr;
     std::shared_ptr<TLatidoComprobanteTmp> m_latido;
