@@ -272,6 +272,25 @@ struct TFilaCalculada
     int Fila = 0; // record number in the live query when it was read
 };
 
+// Posts the changed rows through the live query, one by one.
+void postearCada(platform::Query &d,
+    const std::vector<std::pair<int, const TFilaCalculada *>> &cambiadas,
+    const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
+{
+    for (const auto &[fila, f] : cambiadas) {
+        d.setRecNo(fila + 1);
+        d.edit();
+        for (const auto &[campo, m] : campos)
+            fijar(d, campo, f->R.*m);
+        if (conTipo) {
+            platform::Field &tipo = d.fieldByName(QStringLiteral("Tipo"));
+            if (tipo.isNull() || tipo.asInteger() != f->R.Tipo)
+                tipo.setAsInteger(f->R.Tipo);
+        }
+        d.post();
+    }
+}
+
 // A few changed rows are posted through the live query, each re-read alone: a refresh would
 // read every line again (and reset the lines the totals keep), which a keystroke must not cost.
 void postearRenglones(platform::Query &d,
@@ -280,18 +299,7 @@ void postearRenglones(platform::Query &d,
 {
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     try {
-        for (const auto &[fila, f] : cambiadas) {
-            d.setRecNo(fila + 1);
-            d.edit();
-            for (const auto &[campo, m] : campos)
-                fijar(d, campo, f->R.*m);
-            if (conTipo) {
-                platform::Field &tipo = d.fieldByName(QStringLiteral("Tipo"));
-                if (tipo.isNull() || tipo.asInteger() != f->R.Tipo)
-                    tipo.setAsInteger(f->R.Tipo);
-            }
-            d.post();
-        }
+        postearCada(d, cambiadas, campos, conTipo);
         if (!unidad.commit())
             throw platform::DatabaseError(unidad.errorText());
     } catch (...) {
@@ -308,7 +316,7 @@ void postearRenglones(platform::Query &d,
 // bound), instead of one post and one re-read per line; the live query is refreshed once after.
 // Only rows whose values differ from the buffer are written. One unit: all rows or none.
 void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &filas,
-    const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
+    const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo, bool soloBuffer)
 {
     constexpr int kPorSentencia = 64;
     constexpr size_t kPocas = 8;
@@ -342,6 +350,11 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
     }
     if (cambiadas.empty())
         return;
+    // Lines filled in memory are written with the rest of the draft later.
+    if (todasEnBuffer && soloBuffer) {
+        postearCada(d, enBuffer, campos, conTipo);
+        return;
+    }
     if (todasEnBuffer && cambiadas.size() <= kPocas) {
         postearRenglones(d, enBuffer, campos, conTipo);
         return;
@@ -398,6 +411,12 @@ bool opcionSucursal(const char *campo)
         return false;
     platform::Field *f = DtMod->MyTSucursales->findField(QString::fromLatin1(campo));
     return f && f->asBoolean();
+}
+
+// The draft's lines are being edited in memory (TComprobanteTmp::DiferirEscrituras).
+bool enMemoria(const TEdicionComprobante &ed)
+{
+    return ed.Borrador() && ed.Borrador()->Diferido();
 }
 
 // The edit while its draft is open; null otherwise.
@@ -563,7 +582,9 @@ void RecalcularItems(TEdicionComprobante &ed, bool borrarVacios)
     platform::Query &d = *f->MyQCompDetTMP();
     if (d.isEditing())
         d.post();
-    d.refresh();
+    // Lines edited in memory are newer than the server's.
+    if (!enMemoria(*f))
+        d.refresh();
     if (f->EsMovIntStk)
         return;
     const bool conIVA = PreciosConIVA(*f);
@@ -591,7 +612,7 @@ void RecalcularItems(TEdicionComprobante &ed, bool borrarVacios)
     std::vector<std::pair<const char *, Miembro>> campos = camposCalculados();
     if (TipoConPendiente(c.Tipo))
         campos.emplace_back("Pendiente", &TRenglonCalculo::Pendiente);
-    escribirRenglones(d, filas, campos, true);
+    escribirRenglones(d, filas, campos, true, enMemoria(*f));
     d.first();
     d.enableControls();
 }
@@ -717,7 +738,7 @@ TImporte CalcularTotalesComprobante(TEdicionComprobante &ed)
             filas.push_back({ ids[size_t(fila)], r, fila + 1 });
     }
     d.disableControls();
-    escribirRenglones(d, filas, escritos, false);
+    escribirRenglones(d, filas, escritos, false, enMemoria(*f));
     if (filaActual > 0 && filaActual <= d.recordCount())
         d.setRecNo(filaActual);
     d.enableControls();
@@ -732,6 +753,10 @@ TImporte CalcularOtrosTributos(
 {
     TEdicionComprobante *f = conBorrador(ed);
     if (!f || f->EsCompra)
+        return TImporte();
+    // A draft filled in memory has only the other-tax rows its perceptions inserted and read
+    // again: without any there is nothing to reset, compute or add up.
+    if (f->DiferirBorrador && f->MyQCompTMPOtrosTributos()->isEmpty())
         return TImporte();
     const qint64 id = f->IdCompTmp();
     auto reset = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),

@@ -16,6 +16,46 @@
 
 namespace {
 
+// A value as a statement takes it: null texts, dates and bytes are NULL, a switch 0 or 1.
+QVariant valorSql(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull() ? QVariant() : v;
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull() ? QVariant() : v;
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    const QVariant x = valorSql(a), y = valorSql(b);
+    if (x.isNull() || y.isNull())
+        return x.isNull() == y.isNull();
+    return x == y;
+}
+
+bool esColumnaPropia(const QString &nombre)
+{
+    return nombre.compare(QStringLiteral("Id_TmpComp"), Qt::CaseInsensitive) == 0
+        || nombre.compare(QStringLiteral("Id_TmpCompDet"), Qt::CaseInsensitive) == 0
+        || nombre.compare(QStringLiteral("ChkValidate"), Qt::CaseInsensitive) == 0;
+}
+
+QVariantList filaActual(const platform::Dataset &d, int fila)
+{
+    QVariantList r;
+    for (int i = 0; i < d.fieldCount(); ++i)
+        r << d.valueAt(fila, i);
+    return r;
+}
+
 QVariant valorSucursal(const char *campo, const QVariant &defecto)
 {
     if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
@@ -25,6 +65,35 @@ QVariant valorSucursal(const char *campo, const QVariant &defecto)
 }
 
 } // namespace
+
+// A live query of the draft that can be edited in memory: then none of its columns is the
+// table's, so a post writes nothing and reads nothing back.
+class TConsultaBorrador : public platform::Query
+{
+public:
+    TConsultaBorrador(
+        QObject *padre, const char *nombre, const QString &tabla, const QString &clave)
+        : platform::Query(DtMod ? DtMod->MyConnection : nullptr, padre)
+    {
+        setObjectName(QLatin1String(nombre));
+        setUpdatingTable(tabla);
+        setKeyFields(clave);
+    }
+    void FijarEnMemoria(bool enMemoria)
+    {
+        m_enMemoria = enMemoria;
+        setUpdatingTable(updatingTable()); // the writable columns are found again
+    }
+
+protected:
+    QStringList updatingOrigins() const override
+    {
+        return m_enMemoria ? QStringList() : platform::Query::updatingOrigins();
+    }
+
+private:
+    bool m_enMemoria = false;
+};
 
 const QStringList &TablasComprobanteTmp()
 {
@@ -37,18 +106,17 @@ const QStringList &TablasComprobanteTmp()
 
 TComprobanteTmp::TComprobanteTmp(QObject *parent)
     : QObject(parent)
-    , MyQCompTMP(CrearConsultaDtMod(this, "MyQCompTMP"))
-    , MyQCompDetTMP(CrearConsultaDtMod(this, "MyQCompDetTMP"))
+    , MyQCompTMP(new TConsultaBorrador(
+          this, "MyQCompTMP", QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp")))
+    , MyQCompDetTMP(new TConsultaBorrador(this, "MyQCompDetTMP",
+          QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("Id_TmpCompDet")))
     , MyQCompDetLotesTMP(CrearConsultaDtMod(this, "MyQCompDetLotesTMP"))
     , MyQCompDetLotesSeriesTMP(CrearConsultaDtMod(this, "MyQCompDetLotesSeriesTMP"))
     , MyQCompTMPOtrosTributos(CrearConsultaDtMod(this, "MyQCompTMPOtrosTributos"))
     , MyQCompTMPExpImp(CrearConsultaDtMod(this, "MyQCompTMPExpImp"))
-{
-    if (!MyQCompTMP)
-        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
-    MyQCompTMP->setUpdatingTable(QStringLiteral("TMP_Comprobante"));
-    MyQCompDetTMP->setUpdatingTable(QStringLiteral("TMP_ComprobanteDetalle"));
-}
+    , m_cab(static_cast<TConsultaBorrador *>(MyQCompTMP))
+    , m_det(static_cast<TConsultaBorrador *>(MyQCompDetTMP))
+{ }
 
 TComprobanteTmp::TDefectos TComprobanteTmp::DefectosSesion(bool afectoStock)
 {
@@ -91,6 +159,132 @@ qint64 TComprobanteTmp::Crear(const TDefectos &d)
     NoGravadoVerificado = {};
     AbrirConsultas();
     return m_id;
+}
+
+void TComprobanteTmp::DiferirEscrituras(bool diferir)
+{
+    if (diferir == m_diferido)
+        return;
+    if (diferir) {
+        m_cabeceraLeida.reset();
+        if (MyQCompTMP->isActive() && !MyQCompTMP->isEmpty())
+            m_cabeceraLeida = filaActual(*MyQCompTMP, MyQCompTMP->recNo() - 1);
+        m_renglonesLeidos.clear();
+        for (int fila = 0; MyQCompDetTMP->isActive() && fila < MyQCompDetTMP->recordCount(); ++fila)
+            m_renglonesLeidos << filaActual(*MyQCompDetTMP, fila);
+        m_cab->FijarEnMemoria(true);
+        m_det->FijarEnMemoria(true);
+        m_diferido = true;
+        return;
+    }
+    for (platform::Query *q : { MyQCompTMP, MyQCompDetTMP })
+        if (q->isEditing())
+            q->post();
+    m_cab->FijarEnMemoria(false);
+    m_det->FijarEnMemoria(false);
+    m_diferido = false;
+    m_preparados = m_tomados = 0;
+    EscribirCabeceraCambiada();
+    EscribirRenglonesCambiados();
+}
+
+void TComprobanteTmp::EscribirCabeceraCambiada()
+{
+    platform::Query &cab = *MyQCompTMP;
+    if (!cab.isActive() || cab.isEmpty())
+        return;
+    const int fila = cab.recNo() - 1;
+    auto q = ConsultaDtMod();
+    QStringList sets;
+    for (int i = 0; i < cab.fieldCount(); ++i) {
+        const QString nombre = cab.field(i).name();
+        const QVariant v = cab.valueAt(fila, i);
+        if (esColumnaPropia(nombre)
+            || (m_cabeceraLeida && i < m_cabeceraLeida->size()
+                && mismoValor(v, (*m_cabeceraLeida)[i])))
+            continue;
+        const QString param = QStringLiteral("c%1").arg(i);
+        sets << QStringLiteral("`%1` = :%2").arg(nombre, param);
+        q->paramByName(param).setValue(valorSql(v));
+    }
+    m_cabeceraLeida.reset();
+    if (sets.isEmpty())
+        return;
+    q->setSql({ QStringLiteral("UPDATE TMP_Comprobante"),
+        QStringLiteral("SET ") + sets.join(QStringLiteral(", ")),
+        QStringLiteral("WHERE (Id_TmpComp = :id)") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(m_id);
+    q->execSql();
+}
+
+void TComprobanteTmp::EscribirRenglonesCambiados()
+{
+    platform::Query &d = *MyQCompDetTMP;
+    const QList<QVariantList> leidos = std::exchange(m_renglonesLeidos, {});
+    if (!d.isActive() || d.isEmpty())
+        return;
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
+    // The columns any line changed, each line's own value written to them.
+    QList<int> columnas;
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        if (esColumnaPropia(d.field(i).name()))
+            continue;
+        for (int fila = 0; fila < d.recordCount(); ++fila)
+            if (fila >= leidos.size() || !mismoValor(d.valueAt(fila, i), leidos[fila].value(i))) {
+                columnas << i;
+                break;
+            }
+    }
+    if (columnas.isEmpty())
+        return;
+    auto q = ConsultaDtMod();
+    QStringList filas, sets;
+    for (int i : std::as_const(columnas))
+        sets << QStringLiteral("D.`%1` = V.`%1`").arg(d.field(i).name());
+    for (int fila = 0; fila < d.recordCount(); ++fila) {
+        const QString n = QString::number(fila);
+        QStringList valores { QStringLiteral(":i") + n + QStringLiteral(" AS Id") };
+        q->paramByName(QStringLiteral("i") + n).setValue(d.valueAt(fila, posId));
+        for (int i : std::as_const(columnas)) {
+            const QString param = QStringLiteral("v%1_%2").arg(n).arg(i);
+            valores << QStringLiteral(":%1 AS `%2`").arg(param, d.field(i).name());
+            q->paramByName(param).setValue(valorSql(d.valueAt(fila, i)));
+        }
+        filas << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
+    }
+    q->setSql({ QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
+        QStringLiteral("JOIN (") + filas.join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") AS V"),
+        QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
+        QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) });
+    q->execSql();
+}
+
+void TComprobanteTmp::PrepararRenglones(int n)
+{
+    m_preparados = m_tomados = 0;
+    if (n <= 0 || m_id == 0)
+        return;
+    QStringList filas;
+    for (int nro = 1; nro <= n; ++nro)
+        filas << QStringLiteral("(:id, %1)").arg(nro);
+    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, "
+                                            "NroRenglon)"),
+        QStringLiteral("VALUES ") + filas.join(u',') });
+    q->paramByName(QStringLiteral("id")).setAsInteger(m_id);
+    q->execSql();
+    MyQCompDetTMP->refresh();
+    m_renglonesLeidos.clear();
+    for (int fila = 0; fila < MyQCompDetTMP->recordCount(); ++fila)
+        m_renglonesLeidos << filaActual(*MyQCompDetTMP, fila);
+    m_preparados = n;
+}
+
+int TComprobanteTmp::TomarRenglonPreparado()
+{
+    if (!m_diferido || m_tomados >= m_preparados || m_tomados >= MyQCompDetTMP->recordCount())
+        return 0;
+    return ++m_tomados;
 }
 
 void TComprobanteTmp::AbrirConsultas()

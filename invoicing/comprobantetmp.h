@@ -8,12 +8,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <optional>
 
 namespace platform {
 class Connection;
 class Query;
 } // namespace platform
+
+class TConsultaBorrador;
 
 class TComprobanteTmp : public QObject
 {
@@ -39,6 +43,16 @@ public:
     qint64 Crear(const TDefectos &defectos);
     // The header insert alone, on any connection; the new draft's id.
     static qint64 InsertarCabecera(platform::Connection &conexion, const TDefectos &defectos);
+    // While on, the header and the lines are edited in memory: their posts write nothing and
+    // read nothing back, and refreshing them would lose the edits. Turning it off writes what
+    // changed: the header in one UPDATE, the lines in another. Throws DatabaseError.
+    void DiferirEscrituras(bool diferir);
+    bool Diferido() const { return m_diferido; }
+    // In memory: n empty lines (numbered 1..n) inserted in one statement and read, which the
+    // next n new lines fill in order instead of adding rows. Throws DatabaseError.
+    void PrepararRenglones(int n);
+    // The record number of the next prepared line to fill, taken; 0 when none is left.
+    int TomarRenglonPreparado();
     // Deletes every row of the draft in the seven tables and closes the live queries.
     void Borrar();
     // The header row is still there (another workstation's purge did not take it).
@@ -69,7 +83,18 @@ public:
 
 private:
     void AbrirConsultas();
+    void EscribirCabeceraCambiada();
+    void EscribirRenglonesCambiados();
     qint64 m_id = 0;
+    // Edited in memory: the header and the lines as the server has them (no header: not known,
+    // every column is written), and the prepared lines taken.
+    TConsultaBorrador *m_cab;
+    TConsultaBorrador *m_det;
+    bool m_diferido = false;
+    std::optional<QVariantList> m_cabeceraLeida;
+    QList<QVariantList> m_renglonesLeidos;
+    int m_preparados = 0;
+    int m_tomados = 0;
 };
 
 // The draft tables, in the order their rows are deleted (lines before the header).

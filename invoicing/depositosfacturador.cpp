@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/memoconsultas.h"
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -9,6 +10,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>
+#include <utility>
 
 quint16 DepositoINPreset = 0;
 quint16 DepositoOUTPreset = 0;
@@ -58,8 +60,13 @@ bool pedir(const QString &titulo, qint32 &idDeposito)
 
 qint32 AsignarDepositosDefault(TEdicionComprobante &frm)
 {
-    frm.IdDepositoIN = DepositoINPreset != 0 ? DepositoINPreset : GetDefaultIdDepositoIN();
-    frm.IdDepositoOUT = DepositoOUTPreset != 0 ? DepositoOUTPreset : GetDefaultIdDepositoOUT();
+    // The branch's defaults, read once in a batch.
+    const auto defectos
+        = MemoConsulta(QStringLiteral("depositosDefault|%1").arg(GetIdSucursal()), [] {
+              return std::pair { GetDefaultIdDepositoIN(), GetDefaultIdDepositoOUT() };
+          });
+    frm.IdDepositoIN = DepositoINPreset != 0 ? DepositoINPreset : defectos.first;
+    frm.IdDepositoOUT = DepositoOUTPreset != 0 ? DepositoOUTPreset : defectos.second;
     const int tipo = tipoBorrador(frm);
     if (TiposEgresoStock.contiene(tipo))
         return frm.IdDepositoOUT;

@@ -165,7 +165,10 @@ void TEdicionComprobante::CrearBorrador()
         if (Lote)
             Lote->Purgado = true;
     }
-    m_borrador->Crear(TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador)));
+    const TComprobanteTmp::TDefectos defectos
+        = TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador));
+    m_borrador->Crear(defectos);
+    m_borrador->DiferirEscrituras(DiferirBorrador);
     OtrosTributos.fill(TROtrosTributos());
     AChequesRech.fill(0);
     AChequesRechRenglon.fill(0);

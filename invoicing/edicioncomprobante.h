@@ -66,6 +66,12 @@ public:
     bool NuevoBorradorTrasGrabar = true;
     // The batch this edit belongs to (null: none); set before the first draft.
     std::shared_ptr<TCompartidoLoteComprobantes> Lote;
+    // No window draws this edit (an express save): what only a window shows is not prepared.
+    bool SinVentana = false;
+    // While set, a new draft's header and lines are filled in memory, to be written once before
+    // the save (TComprobanteTmp::DiferirEscrituras): an express save sets it around the draft it
+    // fills, where nothing but the edit writes the header and lines.
+    bool DiferirBorrador = false;
     // The save's outcome the finishing step reads: the electronic authorisation failed; the
     // cash the customer handed over (change dialog); the stored voucher for the mail action.
     bool CanceloAutorizFE = false;

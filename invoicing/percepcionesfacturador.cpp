@@ -56,8 +56,10 @@ bool AsignarPercepciones(TEdicionComprobante &ed)
     const qint32 idEmpresa = qint32(cab.fieldByName(QStringLiteral("Id_Empresa")).asInteger());
     const QList<TRegistroPercepcion> registros = registrosEntidad();
     if (registros.isEmpty()) {
-        // An entity that perceives nothing adds no rows: nothing to date or to store.
-        ed.MyQCompTMPOtrosTributos()->refresh();
+        // An entity that perceives nothing adds no rows: nothing to date or to store. A draft
+        // being filled in memory was just made, its rows read.
+        if (!ed.DiferirBorrador)
+            ed.MyQCompTMPOtrosTributos()->refresh();
         return true;
     }
 

@@ -7,8 +7,10 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/comprobantetmp.h"
 #include "invoicing/datossesionfacturador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/edicioncomprobante.h"
@@ -146,7 +148,9 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
         = quint8(cab.fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
     Campo(d, "TipoPrecio").setAsInteger(tipoPrecio);
     TEntradaPrecioBase e;
-    e.PrecioOriginal = decimal(GetPrecioArticuloTipo(art.IdArticulo, tipoPrecio));
+    e.PrecioOriginal = decimal(
+        MemoConsulta(QStringLiteral("precioArticulo|%1|%2").arg(art.IdArticulo).arg(tipoPrecio),
+            [&] { return GetPrecioArticuloTipo(art.IdArticulo, tipoPrecio); }));
     fijar(d, "PrecioOriginalArticulo", e.PrecioOriginal);
     e.PorcRecargo = ImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")));
     e.EsCompra = ed.EsCompra;
@@ -221,13 +225,24 @@ TImporte GetCantidadArticuloEnTmp(const TEdicionComprobante &ed, qint64 idArticu
 
 void AgregarRenglonArticulo(TEdicionComprobante &ed, qint32 idArticulo)
 {
-    TRArticulo art;
-    if (idArticulo != 0)
-        CargarArticulo(ArtOrdXId, idArticulo, art);
+    // A batch reads each article once: a line takes nothing of it that a sale writes.
+    const TRArticulo art = idArticulo == 0
+        ? TRArticulo {}
+        : MemoConsulta(QStringLiteral("articuloRenglon|%1").arg(idArticulo), [idArticulo] {
+              TRArticulo a;
+              CargarArticulo(ArtOrdXId, idArticulo, a);
+              return a;
+          });
     platform::Query &d = *ed.MyQCompDetTMP();
-    const int nro = d.recordCount() + 1;
-    d.append();
-    d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(nro);
+    // A draft filled in memory has its lines ready, numbered: the next one is filled instead.
+    if (const int preparado = ed.Borrador() ? ed.Borrador()->TomarRenglonPreparado() : 0) {
+        d.setRecNo(preparado);
+        d.edit();
+    } else {
+        const int nro = d.recordCount() + 1;
+        d.append();
+        d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(nro);
+    }
     InicializarRenglonTmp(ed, art);
     if (art.IdArticulo == 0)
         d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);

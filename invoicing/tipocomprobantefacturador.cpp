@@ -97,8 +97,10 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
     cab.post();
 
     ed.TextoProxRemito.clear();
-    if (tipo == TipoCmp::Remito
-        || (TiposFacturas.contiene(tipo) && AccionHabilitada(ed.ActRemitoAutomatico))) {
+    // Only a window shows the next delivery note's number.
+    if (!ed.SinVentana
+        && (tipo == TipoCmp::Remito
+            || (TiposFacturas.contiene(tipo) && AccionHabilitada(ed.ActRemitoAutomatico)))) {
         const qint64 ptoRemitos = GetDefaultIdPtoVtaRemitos();
         ed.TextoProxRemito = QStringLiteral("Prox.") + GetNombreComprobante(25)
             + QStringLiteral(" : ")

@@ -8,6 +8,7 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/comprobantetmp.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
@@ -26,6 +27,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +55,8 @@ public:
     {
         m_ed->TipoFacturador = modo;
         m_ed->Lote = g_lote;
+        m_ed->SinVentana = true;
+        m_ed->DiferirBorrador = true;
         m_ed->NuevoBorradorTrasGrabar = false;
         AplicarPermisos(m_dueno.get());
         g_expresEnCurso = true;
@@ -229,23 +233,9 @@ TModalResult AbrirFacturadorConComprobante(
     return r;
 }
 
-bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
-    const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs,
-    const std::function<bool(const TRComprobante &)> &enUnidad, const QString &tablasEnUnidad)
+bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
+    const TARCompDetalle &detalles, const QString &nota)
 {
-    idComp = 0;
-    if (!HayRenglonesCargados(detalles))
-        return false;
-    if (FacturadorYaAbierto())
-        return false;
-    TEdicionExpress express(modo);
-    TEdicionComprobante &ed = *express;
-    ed.EsExpress = true;
-    ed.IdUltCompGenerado = 0;
-    ed.InicFacturador();
-    ed.MuestraDlgs = muestraDlgs;
-    ed.PasoEnUnidad = enUnidad;
-    ed.TablasPasoEnUnidad = tablasEnUnidad;
     CargarEmpresaEnCompTMP(ed, comp.IdEmpresa);
     // A header without a point of sale keeps the workstation's default, as the window does.
     if (comp.IdPtoVta != 0)
@@ -266,11 +256,40 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
         if (!nota.isEmpty())
             q.fieldByName(QStringLiteral("Nota")).setAsString(nota.left(255));
     });
+    if (ed.Borrador()->Diferido())
+        ed.Borrador()->PrepararRenglones(int(std::count_if(detalles.begin(), detalles.end(),
+            [](const TRCompDetalle &det) { return EsRegistroDetalleCargado(det); })));
     for (const TRCompDetalle &det : detalles)
         if (EsRegistroDetalleCargado(det))
             CargarRenglonDetalle(ed, det);
     recalcularTodo(ed);
-    terminar(ed);
+    // A draft filled in memory goes to the server once, for the save to read.
+    ed.DiferirBorrador = false;
+    ed.Borrador()->DiferirEscrituras(false);
+    return true;
+}
+
+bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
+    const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs,
+    const std::function<bool(const TRComprobante &)> &enUnidad, const QString &tablasEnUnidad)
+{
+    idComp = 0;
+    if (!HayRenglonesCargados(detalles))
+        return false;
+    if (FacturadorYaAbierto())
+        return false;
+    TEdicionExpress express(modo);
+    TEdicionComprobante &ed = *express;
+    ed.EsExpress = true;
+    ed.IdUltCompGenerado = 0;
+    ed.InicFacturador();
+    ed.MuestraDlgs = muestraDlgs;
+    ed.PasoEnUnidad = enUnidad;
+    ed.TablasPasoEnUnidad = tablasEnUnidad;
+    if (!LlenarBorradorDirecto(ed, comp, detalles, nota))
+        return false;
+    // The save itself tells when the draft is gone.
+    TerminarComprobante(ed);
     idComp = ed.IdUltCompGenerado;
     return idComp != 0;
 }

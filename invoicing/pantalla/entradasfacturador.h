@@ -33,6 +33,11 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs,
     const std::function<bool(const TRComprobante &)> &enUnidad = {},
     const QString &tablasEnUnidad = {});
+// The express save's draft filling, on an edit whose new draft was just created: the company, the
+// start, the header's date, number, concept and note, the lines and their totals, written once
+// when the edit's DiferirBorrador had it filled in memory. False when the start stopped (told).
+bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
+    const TARCompDetalle &detalles, const QString &nota);
 // While one lives, the express saves of FacturarComprobanteDirecto share one draft heartbeat (one
 // worker and one server connection), purge stale drafts once and read the VAT rates, settings and
 // names once: a run that stores many vouchers holds one across them.

@@ -440,6 +440,80 @@ TEST_F(EntradasFacturadorTest, UnLoteGuardaLasMismasFilasConMenosSentencias)
     EXPECT_EQ(entero("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas"), 5);
 }
 
+TEST_F(EntradasFacturadorTest, ElBorradorLlenadoEnMemoriaEsElMismoQueRenglonPorRenglon)
+{
+    // The express save fills its draft in memory and writes it once: the draft the save reads
+    // is, column by column, the one written row by row as the screen writes it: a company with a
+    // surcharge, fractional quantities and prices, a discount, two VAT rates.
+    exec("UPDATE Articulos SET Id_TasaIva = 4 WHERE Id_Articulo = 2");
+    const auto formularios = formulariosDeConceptos();
+    TARCompDetalle lineas {};
+    const char *const cantidades[] = { "3", "1.5", "0.333" };
+    const char *const precios[] = { "100.333", "49.99", "1234.5678" };
+    for (int k = 0; k < 3; ++k) {
+        lineas[size_t(k)].IdArticulo = 1 + k % 2;
+        lineas[size_t(k)].IdEmpresa = 40;
+        lineas[size_t(k)].Cantidad = imp(cantidades[k]);
+        lineas[size_t(k)].Precio = imp(precios[k]);
+    }
+    lineas[1].Descuento = imp("12.5");
+    lineas[2].DescripcionArticulo = QStringLiteral("Ajuste");
+
+    const auto filasBorrador = [this](qint64 id) {
+        QStringList r;
+        for (const auto &[tabla, orden] : { std::pair { "TMP_Comprobante", "1" },
+                 std::pair { "TMP_ComprobanteDetalle", "NroRenglon" } }) {
+            QSqlQuery q(db());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 WHERE Id_TmpComp = %2 ORDER BY %3")
+                                   .arg(QLatin1String(tabla))
+                                   .arg(id)
+                                   .arg(QLatin1String(orden))));
+            while (q.next()) {
+                QStringList valores;
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i) {
+                    const QString nombre = rec.fieldName(i).toLower();
+                    const int tipo = q.value(i).typeId();
+                    if (nombre.startsWith(QStringLiteral("id_tmpcomp"))
+                        || nombre == QStringLiteral("chkvalidate") || tipo == QMetaType::QDate
+                        || tipo == QMetaType::QDateTime || tipo == QMetaType::QTime)
+                        continue;
+                    valores << rec.fieldName(i) + u'='
+                            + (q.value(i).isNull() ? QStringLiteral("NULL")
+                                                   : q.value(i).toString());
+                }
+                r << QLatin1String(tabla) + u' ' + valores.join(u' ');
+            }
+        }
+        return r;
+    };
+    // Filled as FacturarComprobanteDirecto fills it, up to the save.
+    const auto llenar = [&](bool diferir, const TARCompDetalle &renglones) {
+        MsjGuion guion;
+        QWidget dueno;
+        auto *ed = new TEdicionComprobante(&dueno);
+        ed->TipoFacturador = TFacturador::TFFactConcepto;
+        ed->EsExpress = true;
+        ed->SinVentana = diferir;
+        ed->DiferirBorrador = diferir;
+        ed->InicFacturador();
+        ed->MuestraDlgs = false;
+        TRComprobante comp;
+        comp.IdEmpresa = 40;
+        comp.IdPtoVta = 1;
+        comp.Concepto = QStringLiteral("Período 03/2026");
+        comp.Fecha = CodificarFecha(2026, 3, 1);
+        EXPECT_TRUE(LlenarBorradorDirecto(*ed, comp, renglones, QStringLiteral("nota")))
+            << guion.textos().join(u'\n').toStdString();
+        return filasBorrador(ed->IdCompTmp());
+    };
+
+    const QStringList esperadas = llenar(false, lineas);
+    ASSERT_EQ(esperadas.size(), 4);
+    EXPECT_EQ(llenar(true, lineas), esperadas);
+}
+
 TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse)
 {
     // An order of two screws, stored from the screen.
