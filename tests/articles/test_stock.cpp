@@ -318,11 +318,13 @@ TEST_F(ArticulosTest, AKeyFirstMovedByTwoWorkstationsAtOnceHasOneLiveBalanceWith
             "5" },
         { 2, false, { "0.000000000|3.000000000|3.000000000|1|NK1" }, "3" },
     };
-    // Transactions of this test's database waiting for a lock.
+    // Connections of this test's database waiting for a lock. The second workstation's locking
+    // read by the unique key waits while the optimizer reads that one row ("Statistics"), before
+    // InnoDB lists its transaction, so both kinds of wait count.
     const QString esperas = QStringLiteral(
-        "SELECT COUNT(*) FROM information_schema.INNODB_TRX AS T JOIN "
-        "information_schema.PROCESSLIST AS P ON P.ID = T.trx_mysql_thread_id WHERE "
-        "T.trx_state = 'LOCK WAIT' AND P.DB = '%1'")
+        "SELECT COUNT(*) FROM information_schema.PROCESSLIST AS P LEFT JOIN "
+        "information_schema.INNODB_TRX AS T ON T.trx_mysql_thread_id = P.ID WHERE P.DB = '%1' "
+        "AND P.ID <> CONNECTION_ID() AND (T.trx_state = 'LOCK WAIT' OR P.STATE = 'Statistics')")
                                 .arg(databaseName());
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.deposito);
