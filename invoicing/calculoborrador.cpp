@@ -385,11 +385,7 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
             }
             filasSql << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
         }
-        q->setSql({ QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
-            QStringLiteral("JOIN (") + filasSql.join(QStringLiteral(" UNION ALL "))
-                + QStringLiteral(") AS V"),
-            QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
-            QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) });
+        q->setSql(SqlActualizarRenglonesTmp(filasSql, sets));
         q->execSql();
     }
     if (!unidad.commit())

@@ -104,6 +104,15 @@ const QStringList &TablasComprobanteTmp()
     return tablas;
 }
 
+QStringList SqlActualizarRenglonesTmp(const QStringList &filas, const QStringList &sets)
+{
+    return { QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
+        QStringLiteral("JOIN (") + filas.join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") AS V"),
+        QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
+        QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) };
+}
+
 TComprobanteTmp::TComprobanteTmp(QObject *parent)
     : QObject(parent)
     , MyQCompTMP(new TConsultaBorrador(
@@ -252,11 +261,7 @@ void TComprobanteTmp::EscribirRenglonesCambiados()
         }
         filas << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
     }
-    q->setSql({ QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
-        QStringLiteral("JOIN (") + filas.join(QStringLiteral(" UNION ALL "))
-            + QStringLiteral(") AS V"),
-        QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
-        QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) });
+    q->setSql(SqlActualizarRenglonesTmp(filas, sets));
     q->execSql();
 }
 

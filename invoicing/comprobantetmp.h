@@ -99,3 +99,6 @@ private:
 
 // The draft tables, in the order their rows are deleted (lines before the header).
 const QStringList &TablasComprobanteTmp();
+// The statement that writes many draft lines at once: the lines' rows (`SELECT :id AS Id, :v AS
+// col…`, joined by UNION ALL) matched to TMP_ComprobanteDetalle by id, and the SET of each column.
+QStringList SqlActualizarRenglonesTmp(const QStringList &filas, const QStringList &sets);
