@@ -155,11 +155,11 @@ qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const T
     ins.paramByName(QStringLiteral("stock")).setAsBoolean(d.AfectoStock);
     ins.paramByName(QStringLiteral("resp")).setAsString(d.Responsable);
     ins.execSql();
-    // LAST_INSERT_ID belongs to this connection: never another workstation's row.
-    platform::Query id(&conexion);
-    id.setSqlText(QStringLiteral("SELECT LAST_INSERT_ID() AS Result"));
-    id.open();
-    return id.fieldByName(QStringLiteral("Result")).asInteger();
+    // The id the server gave this connection's insert comes with its reply: never another
+    // workstation's row.
+    if (ins.lastInsertId() <= 0)
+        throw platform::DatabaseError(QStringLiteral("El servidor no dio el número del borrador."));
+    return ins.lastInsertId();
 }
 
 qint64 TComprobanteTmp::Crear(const TDefectos &d)
@@ -323,6 +323,10 @@ void TComprobanteTmp::Borrar()
     }
     if (m_id == 0)
         return;
+    if (BorrarEnUnaSentencia()) {
+        m_id = 0;
+        return;
+    }
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     for (const QString &tabla : TablasComprobanteTmp())
         EjecutarEnUnidad(
@@ -331,6 +335,37 @@ void TComprobanteTmp::Borrar()
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
     m_id = 0;
+}
+
+bool TComprobanteTmp::BorrarEnUnaSentencia()
+{
+    // The tables with rows per line would multiply each other in one join: only a draft whose
+    // header is there and that has none of them goes in one statement (atomic by itself).
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT"),
+        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_Comprobante WHERE Id_TmpComp = :id) AS Hay,"),
+        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_CompDetalleLotes WHERE Id_TmpComp = :id)"
+                       " OR EXISTS(SELECT 1 FROM TMP_CompDetalleLotesSeries WHERE Id_TmpComp = :id)"
+                       " OR EXISTS(SELECT 1 FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :id)"
+                       " AS PorRenglon") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(m_id);
+    q->open();
+    if (EnteroCampo(*q, "Hay") == 0 || EnteroCampo(*q, "PorRenglon") != 0)
+        return false;
+    QStringList alias { QStringLiteral("B") }, joins;
+    for (const QString &tabla : TablasComprobanteTmp()) {
+        if (tabla.compare(QStringLiteral("TMP_Comprobante"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString a = QStringLiteral("T%1").arg(joins.size());
+        alias << a;
+        joins
+            << QStringLiteral("LEFT JOIN %1 AS %2 ON (%2.Id_TmpComp = B.Id_TmpComp)").arg(tabla, a);
+    }
+    auto borrar = ConsultaDtMod({ QStringLiteral("DELETE ") + alias.join(QStringLiteral(", ")),
+        QStringLiteral("FROM TMP_Comprobante AS B"), joins.join(u' '),
+        QStringLiteral("WHERE (B.Id_TmpComp = :id)") });
+    borrar->paramByName(QStringLiteral("id")).setAsInteger(m_id);
+    borrar->execSql();
+    return true;
 }
 
 bool TComprobanteTmp::Existe() const

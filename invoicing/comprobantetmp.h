@@ -83,6 +83,9 @@ public:
 
 private:
     void AbrirConsultas();
+    // The common draft (its header there, no lot, series or vehicle rows) deleted in one
+    // statement; false, nothing deleted, otherwise.
+    bool BorrarEnUnaSentencia();
     void EscribirCabeceraCambiada();
     void EscribirRenglonesCambiados();
     qint64 m_id = 0;

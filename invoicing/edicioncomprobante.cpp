@@ -175,7 +175,8 @@ void TEdicionComprobante::CrearBorrador()
     IdArtCheque = 0;
     if (EsCompra)
         TComprobanteTmp::CrearTablaImagenesCompra();
-    m_latido->FijarIdCompTmp(m_borrador->IdCompTmp());
+    // The header was inserted with its first heartbeat.
+    m_latido->FijarIdCompTmp(m_borrador->IdCompTmp(), true);
     m_latido->Iniciar();
 }
 

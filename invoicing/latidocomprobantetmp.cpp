@@ -39,9 +39,9 @@ TLatidoComprobanteTmp::~TLatidoComprobanteTmp()
     Detener();
 }
 
-void TLatidoComprobanteTmp::FijarIdCompTmp(qint64 id)
+void TLatidoComprobanteTmp::FijarIdCompTmp(qint64 id, bool recienLatido)
 {
-    if (m_id.exchange(id) == id)
+    if (m_id.exchange(id) == id || recienLatido)
         return;
     std::lock_guard lock(m_mutex);
     m_latirYa = true;

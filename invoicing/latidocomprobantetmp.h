@@ -36,8 +36,9 @@ public:
     TLatidoComprobanteTmp(const TLatidoComprobanteTmp &) = delete;
     TLatidoComprobanteTmp &operator=(const TLatidoComprobanteTmp &) = delete;
 
-    // The draft the beats go to (0: none); beats once at once when it changes.
-    void FijarIdCompTmp(qint64 id);
+    // The draft the beats go to (0: none); beats once at once when it changes, unless the draft
+    // was just written with a fresh heartbeat (a new draft): then at the next interval.
+    void FijarIdCompTmp(qint64 id, bool recienLatido = false);
     qint64 IdCompTmp() const { return m_id.load(); }
     // Starts the worker (idempotent) and stops it (waits for a beat in progress).
     void Iniciar();

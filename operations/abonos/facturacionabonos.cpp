@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QVector>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -200,13 +201,60 @@ TResultado FacturarEmpresa(const TEmpresaAFacturar &e, const TRAbono &a, qint64 
     return enUnidad ? TResultado::Falla : TResultado::SinFactura;
 }
 
+QString LineaInforme(const QString &empresa, qint32 idComp, const QString &comprobante)
+{
+    return RellenarDerecha(empresa, 60, QLatin1Char('.'))
+        + (idComp != 0 ? comprobante : QStringLiteral("NO")) + QLatin1Char('\n');
+}
+
+// The vouchers' names as GetNombreAbrevYNroComprobante gives them, read in one query.
+QHash<qint32, QString> NombresComprobantes(const QStringList &ids)
+{
+    QHash<qint32, QString> nombres;
+    if (ids.isEmpty())
+        return nombres;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante, NroPtoVta, NroComprobante,"),
+        QStringLiteral("  GetNombreAbrevComprobante(TipoComprobante) AS Abreviado"),
+        QStringLiteral("FROM Facturas"),
+        QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(ids.join(u',')) });
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        nombres.insert(qint32(EnteroCampo(*q, "Id_Comprobante")),
+            TextoCampo(*q, "Abreviado") + QLatin1Char(' ')
+                + NroLegalComprobante(TextoCampo(*q, "NroPtoVta").left(4),
+                    TextoCampo(*q, "NroComprobante").left(20)));
+    return nombres;
+}
+
+// The billing's report: a line per company, in the order billed.
+QString InformeFacturacion(const QVector<std::pair<QString, qint32>> &facturadas)
+{
+    QStringList ids;
+    for (const auto &[empresa, id] : facturadas)
+        if (id != 0)
+            ids << QString::number(id);
+    QHash<qint32, QString> nombres;
+    try {
+        nombres = NombresComprobantes(ids);
+    } catch (const platform::DatabaseError &e) {
+        // The invoices are stored: the report names them by id.
+        RegistrarLog(
+            QStringLiteral("No se pudieron leer las facturas del período: ") + e.message());
+        for (const QString &id : std::as_const(ids))
+            nombres.insert(id.toInt(), QStringLiteral("ID ") + id);
+    }
+    QString informe;
+    for (const auto &[empresa, id] : facturadas)
+        informe += LineaInforme(empresa, id, nombres.value(id));
+    return informe;
+}
+
 } // namespace
 
 QString LineaInformeFacturacionAbono(const QString &empresa, qint32 idComp)
 {
-    return RellenarDerecha(empresa, 60, QLatin1Char('.'))
-        + (idComp != 0 ? GetNombreAbrevYNroComprobante(idComp) : QStringLiteral("NO"))
-        + QLatin1Char('\n');
+    return LineaInforme(
+        empresa, idComp, idComp != 0 ? GetNombreAbrevYNroComprobante(idComp) : QString());
 }
 
 TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
@@ -251,7 +299,7 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
     if (idAbonoPer == 0)
         return TSolapaFaltante::Ninguna;
 
-    QString informe;
+    QVector<std::pair<QString, qint32>> facturadas;
     bool detenida = false;
     {
         TProgresoElegido barra(progreso);
@@ -275,7 +323,7 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
             } catch (...) {
                 idComp = 0;
             }
-            informe += LineaInformeFacturacionAbono(e.Nombre, idComp);
+            facturadas.append({ e.Nombre, idComp });
             if (r == TResultado::Falla) {
                 MsjError(QStringLiteral("Error al facturar Abono"));
                 detenida = true;
@@ -289,7 +337,8 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
     if (!detenida)
         MsjInformacion(
             QStringLiteral("Se generado el período ") + periodo + QStringLiteral(" exitosamente."));
-    DialogosAbonos().MostrarTexto(QStringLiteral("Resultado de la operación"), informe);
+    DialogosAbonos().MostrarTexto(
+        QStringLiteral("Resultado de la operación"), InformeFacturacion(facturadas));
     return TSolapaFaltante::Ninguna;
 }
 

@@ -327,12 +327,15 @@ void Dataset::buildFields(const QSqlRecord &record)
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         std::unique_ptr<Field> field;
-        for (auto &o : old) {
-            if (o && o->name() == f.name()) {
-                field = std::move(o);
-                field->m_index = i;
-                break;
-            }
+        // A reopened query usually has its columns where they were: looked there first.
+        const auto mismo
+            = [&](const std::unique_ptr<Field> &o) { return o && o->name() == f.name(); };
+        auto o = size_t(i) < old.size() && mismo(old[size_t(i)])
+            ? old.begin() + i
+            : std::find_if(old.begin(), old.end(), mismo);
+        if (o != old.end()) {
+            field = std::move(*o);
+            field->m_index = i;
         }
         if (!field)
             field = std::make_unique<Field>(this, i, f.name());
@@ -343,8 +346,9 @@ void Dataset::buildFields(const QSqlRecord &record)
         field->setMetadata(kind, size, std::max(0, f.precision()),
             f.requiredStatus() == QSqlField::Required, f.isAutoValue(), f.tableName());
         // With repeated names (a join), a name finds the first column.
-        if (!m_fieldIndex.contains(f.name().toLower()))
-            m_fieldIndex.insert(f.name().toLower(), i);
+        const QString minusculas = f.name().toLower();
+        if (!m_fieldIndex.contains(minusculas))
+            m_fieldIndex.insert(minusculas, i);
         m_fields.push_back(std::move(field));
     }
 }

@@ -167,6 +167,101 @@ TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpBorraSieteTablasSoloDelBorrador)
     EXPECT_EQ(frm.Edicion().IdCompTmp(), 0);
 }
 
+// A draft without lot, series or vehicle rows goes in one statement, any other with its unit;
+// a header another workstation's purge took still loses its lines. Either way nothing of another
+// draft is touched.
+TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpSinFilasPorRenglonNiCabecera)
+{
+    struct TCaso
+    {
+        const char *nombre;
+        QStringList inserciones; // %1: the draft
+        bool sinCabecera;
+    };
+    const QStringList comunes {
+        "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon) VALUES (%1, 1), (%1, 2)",
+        "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet) VALUES (%1, 1), (%1, 2)",
+        "INSERT INTO TMP_CompExpImp (Id_TmpComp) VALUES (%1)",
+    };
+    const TCaso casos[] = {
+        { "lineas, tributos y exportacion", comunes, false },
+        { "solo la cabecera", {}, false },
+        { "con lotes",
+            comunes
+                + QStringList { "INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Lote) VALUES "
+                                "(%1, 'L1'), (%1, 'L2')" },
+            false },
+        { "con series",
+            comunes
+                + QStringList { "INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, NroSerie) "
+                                "VALUES (%1, 'S1')" },
+            false },
+        { "con vehiculos",
+            comunes
+                + QStringList { "INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_Vehiculo) "
+                                "VALUES (%1, 9)" },
+            false },
+        { "cabecera purgada", comunes, true },
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
+        const qint64 mio = frm.Edicion().IdCompTmp();
+        const qint64 otro = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, {});
+        hijos(otro);
+        for (const QString &sql : caso.inserciones)
+            exec(sql.arg(mio));
+        if (caso.sinCabecera)
+            exec(QStringLiteral("DELETE FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(mio));
+        frm.Edicion().BorrarComprobanteTmp();
+        EXPECT_EQ(filas(mio), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
+        EXPECT_EQ(filas(otro), (QList<qint64> { 1, 1, 1, 1, 1, 1, 1 }));
+        EXPECT_EQ(frm.Edicion().IdCompTmp(), 0);
+        cerrar();
+    }
+}
+
+// A draft that was just inserted already carries its heartbeat: made current it waits for the
+// next interval, while any other draft made current beats at once.
+TEST_F(ComprobanteTmpTest, LatidoNoLateOtraVezUnBorradorRecienCreado)
+{
+    platform::ScopedSetter<TTiemposComprobanteTmp> tiempos(
+        FijarTiemposComprobanteTmp, TTiemposComprobanteTmp { 60'000, 120 });
+    TComprobanteTmp::TDefectos d;
+    const qint64 primero = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, d);
+    const qint64 nuevo = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, d);
+    const qint64 abierto = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, d);
+    exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NOW() - INTERVAL 30 SECOND "
+                        "WHERE Id_TmpComp IN (%1, %2, %3)")
+             .arg(primero)
+             .arg(nuevo)
+             .arg(abierto));
+    const auto viejo = [this](qint64 id) {
+        return entero(QStringLiteral("SELECT ChkValidate < NOW() - INTERVAL 20 SECOND FROM "
+                                     "TMP_Comprobante WHERE Id_TmpComp = %1")
+                          .arg(id));
+    };
+    const auto esperarLatidos = [](const TLatidoComprobanteTmp &l, quint64 n) {
+        QElapsedTimer t;
+        t.start();
+        while (l.Latidos() < n && t.elapsed() < 10'000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return l.Latidos();
+    };
+    TLatidoComprobanteTmp latido(*DtMod->MyConnection);
+    latido.FijarIdCompTmp(primero);
+    latido.Iniciar();
+    ASSERT_EQ(esperarLatidos(latido, 1), 1u);
+    latido.FijarIdCompTmp(nuevo, true);
+    latido.FijarIdCompTmp(abierto);
+    ASSERT_EQ(esperarLatidos(latido, 2), 2u);
+    latido.Detener();
+    EXPECT_EQ(viejo(primero), 0);
+    EXPECT_EQ(viejo(nuevo), 1);
+    EXPECT_EQ(viejo(abierto), 0);
+    EXPECT_TRUE(latido.UltimoError().isEmpty()) << latido.UltimoError().toStdString();
+}
+
 // The user-interface thread sleeps past the threshold; the worker keeps the draft alive.
 TEST_F(ComprobanteTmpTest, LatidoSobreviveAUnHiloDeInterfazBloqueado)
 {
