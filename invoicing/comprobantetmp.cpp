@@ -339,22 +339,20 @@ void TComprobanteTmp::Borrar()
 
 bool TComprobanteTmp::BorrarEnUnaSentencia()
 {
-    // The tables with rows per line would multiply each other in one join: only a draft whose
-    // header is there and that has none of them goes in one statement (atomic by itself).
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT"),
-        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_Comprobante WHERE Id_TmpComp = :id) AS Hay,"),
-        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_CompDetalleLotes WHERE Id_TmpComp = :id)"
-                       " OR EXISTS(SELECT 1 FROM TMP_CompDetalleLotesSeries WHERE Id_TmpComp = :id)"
-                       " OR EXISTS(SELECT 1 FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :id)"
-                       " AS PorRenglon") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(m_id);
-    q->open();
-    if (EnteroCampo(*q, "Hay") == 0 || EnteroCampo(*q, "PorRenglon") != 0)
-        return false;
+    // The tables with rows per line would multiply each other in one join: the statement deletes
+    // the draft only when it has none of their rows (and its header is there).
+    const QStringList porRenglon { QStringLiteral("TMP_CompDetalleLotes"),
+        QStringLiteral("TMP_CompDetalleLotesSeries"), QStringLiteral("TMP_CompDetalleVehiculos") };
     QStringList alias { QStringLiteral("B") }, joins;
+    QStringList condiciones { QStringLiteral("(B.Id_TmpComp = :id)") };
     for (const QString &tabla : TablasComprobanteTmp()) {
         if (tabla.compare(QStringLiteral("TMP_Comprobante"), Qt::CaseInsensitive) == 0)
             continue;
+        if (porRenglon.contains(tabla, Qt::CaseInsensitive)) {
+            condiciones
+                << QStringLiteral("NOT EXISTS(SELECT 1 FROM %1 WHERE Id_TmpComp = :id)").arg(tabla);
+            continue;
+        }
         const QString a = QStringLiteral("T%1").arg(joins.size());
         alias << a;
         joins
@@ -362,10 +360,9 @@ bool TComprobanteTmp::BorrarEnUnaSentencia()
     }
     auto borrar = ConsultaDtMod({ QStringLiteral("DELETE ") + alias.join(QStringLiteral(", ")),
         QStringLiteral("FROM TMP_Comprobante AS B"), joins.join(u' '),
-        QStringLiteral("WHERE (B.Id_TmpComp = :id)") });
+        QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")) });
     borrar->paramByName(QStringLiteral("id")).setAsInteger(m_id);
-    borrar->execSql();
-    return true;
+    return borrar->execSql() > 0;
 }
 
 bool TComprobanteTmp::Existe() const
