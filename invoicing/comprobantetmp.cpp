@@ -323,7 +323,10 @@ void TComprobanteTmp::Borrar()
     }
     if (m_id == 0)
         return;
-    if (BorrarEnUnaSentencia()) {
+    // Alone, the statement is atomic by itself; inside a caller's unit (whose table locks would
+    // not name its aliases) the draft goes table by table in that unit.
+    if (platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0
+        && BorrarEnUnaSentencia()) {
         m_id = 0;
         return;
     }

@@ -1,6 +1,7 @@
 // The draft tables: creation with its defaults, ids under concurrency, the purge by the server's
 // clock, the deletion of a draft and the heartbeat that survives a blocked user-interface thread.
 
+#include "platform/db/unitofwork.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/support/dtmodconnection.h"
 
@@ -177,6 +178,7 @@ TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpSinFilasPorRenglonNiCabecera)
         const char *nombre;
         QStringList inserciones; // %1: the draft
         bool sinCabecera;
+        bool enUnidadConBloqueo = false; // inside a caller's unit that locked the seven tables
     };
     const QStringList comunes {
         "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon) VALUES (%1, 1), (%1, 2)",
@@ -202,6 +204,7 @@ TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpSinFilasPorRenglonNiCabecera)
                                 "VALUES (%1, 9)" },
             false },
         { "cabecera purgada", comunes, true },
+        { "en una unidad con las tablas bloqueadas", comunes, false, true },
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -213,7 +216,18 @@ TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpSinFilasPorRenglonNiCabecera)
             exec(sql.arg(mio));
         if (caso.sinCabecera)
             exec(QStringLiteral("DELETE FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(mio));
-        frm.Edicion().BorrarComprobanteTmp();
+        if (caso.enUnidadConBloqueo) {
+            QStringList bloqueo;
+            for (const QString &tabla : TablasComprobanteTmp())
+                bloqueo << tabla + QStringLiteral(" WRITE");
+            platform::UnitOfWork unidad(
+                DtMod->MyConnection->sqlDatabase(), bloqueo.join(QStringLiteral(", ")));
+            ASSERT_TRUE(unidad.isActive()) << unidad.errorText().toStdString();
+            frm.Edicion().BorrarComprobanteTmp();
+            EXPECT_TRUE(unidad.commit()) << unidad.errorText().toStdString();
+        } else {
+            frm.Edicion().BorrarComprobanteTmp();
+        }
         EXPECT_EQ(filas(mio), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
         EXPECT_EQ(filas(otro), (QList<qint64> { 1, 1, 1, 1, 1, 1, 1 }));
         EXPECT_EQ(frm.Edicion().IdCompTmp(), 0);
