@@ -118,10 +118,7 @@ bool GenerarImputacionesModelo()
     try {
         TUnidadContab t;
         // Two workstations opening the editor at once: the second waits here and finds the rows.
-        auto fila = ConsultaDtMod({ QStringLiteral("SELECT Id_ContabDato FROM ContabDatos"),
-            QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
-        fila->paramByName(QStringLiteral("id")).setAsInteger(ContabDatos().IdContabDato);
-        fila->open();
+        TomarContabDatos(ContabDatos().IdContabDato);
         if (contarImputaciones() == 0) {
             const QList<TFilaModelo> filas = filasModelo();
             QStringList valores;
