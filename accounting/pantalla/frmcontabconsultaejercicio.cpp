@@ -9,6 +9,7 @@
 #include "foundation/kznumeros.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/report.h"
 #include "vouchers/listadocolumnas.h"
 
@@ -125,16 +126,10 @@ void ArmarListadoContab(
     ArmarListadoColumnas(l, r);
     auto etiqueta = [](Band &b, const QString &nombre, double x, double y, double ancho,
                         Align alineacion, bool negrita) {
-        auto *e = b.add<Label>();
-        e->name = nombre;
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(8);
         f.setBold(negrita);
-        e->font = f;
-        e->rect = QRectF(x, y, ancho, 16);
-        e->autoSize = false;
-        e->align = alineacion;
-        return e;
+        return fixedLabel(b, nombre, {}, QRectF(x, y, ancho, 16), f, alineacion);
     };
     for (const auto &banda : r.bands()) {
         Band &b = *banda;
