@@ -4,11 +4,11 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
+#include "accounting/pantalla/rangoejercicio.h"
 #include "accounting/sqlcontab.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
@@ -186,14 +186,8 @@ void TFrmContabAsientosMuestra::VerAsiento()
 
 void TFrmContabAsientosMuestra::PedirRango()
 {
-    TDateTime desde = Desde, hasta = Hasta;
-    if (PedirRangoFechas(QStringLiteral("Asientos entre Fechas"), desde, hasta) != QMessageBox::Ok)
-        return;
-    if (!ValidarFechaEjercicio(true, desde) || !ValidarFechaEjercicio(true, hasta))
-        return;
-    Desde = desde;
-    Hasta = hasta;
-    MostrarRango();
+    if (PedirRangoEjercicio(QStringLiteral("Asientos entre Fechas"), Desde, Hasta))
+        MostrarRango();
 }
 
 void TFrmContabAsientosMuestra::BorrarRango()

@@ -1,11 +1,11 @@
 #include "accounting/pantalla/frmcontabconsultaejercicio.h"
 
 #include "accounting/dtmodcontab.h"
+#include "accounting/pantalla/rangoejercicio.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
-#include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kznumeros.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -79,15 +79,8 @@ void TFrmContabConsultaEjercicio::MostrarRango()
 
 void TFrmContabConsultaEjercicio::PedirRango()
 {
-    TDateTime desde = Desde, hasta = Hasta;
-    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta)
-        != QMessageBox::Ok)
-        return;
-    if (!ValidarFechaEjercicio(true, desde) || !ValidarFechaEjercicio(true, hasta))
-        return;
-    Desde = desde;
-    Hasta = hasta;
-    MostrarRango();
+    if (PedirRangoEjercicio(QStringLiteral("Movimientos entre Fechas"), Desde, Hasta))
+        MostrarRango();
 }
 
 void TFrmContabConsultaEjercicio::BorrarRango()
