@@ -72,13 +72,8 @@ TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
     filtros->addStretch(1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    if (percepciones) {
-        PtosVta = new TSelectorPtosVta(this);
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(new QLabel(QStringLiteral("Puntos de Ventas :"), this));
-        fila->addWidget(PtosVta, 1);
-        raiz->addLayout(fila);
-    }
+    if (percepciones)
+        PtosVta = AgregarFilaPtosVta(this, raiz);
     raiz->addWidget(DBGrid, 1);
     raiz->addWidget(LblTotal);
     FilaBotones()->insertWidget(0, BtnReporte);
@@ -238,11 +233,7 @@ void TFrmArbaIBB::Reporte()
             ColumnaImporte(QStringLiteral("Total"), QStringLiteral("Importe Ret."), 24, true));
     }
     d.Niveles = { n };
-    try {
-        MostrarReporteGrilla(d);
-    } catch (const platform::DatabaseError &e) {
-        MsjError(QString::fromUtf8(e.what()));
-    }
+    MostrarReporteIBB(d);
     MyQArba->first();
 }
 

@@ -67,13 +67,8 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     filtros->addStretch(1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    if (tipos[0] == TArchivoIBB::AgipPracticadas) {
-        PtosVta = new TSelectorPtosVta(this);
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(new QLabel(QStringLiteral("Puntos de Ventas :"), this));
-        fila->addWidget(PtosVta, 1);
-        raiz->addLayout(fila);
-    }
+    if (tipos[0] == TArchivoIBB::AgipPracticadas)
+        PtosVta = AgregarFilaPtosVta(this, raiz);
     raiz->addWidget(DBGrid, 1);
     raiz->addWidget(LblEstado);
     FilaBotones()->insertWidget(0, BtnExcel);
@@ -217,11 +212,7 @@ void TFrmOperacionesIBB::Reporte()
         ColumnaImporte(QStringLiteral("Porc"), QStringLiteral("Alicuota"), 16),
         ColumnaImporte(QStringLiteral("BaseImp"), QStringLiteral("Base Imponible"), 24), importe };
     d.Niveles = { n };
-    try {
-        MostrarReporteGrilla(d);
-    } catch (const platform::DatabaseError &e) {
-        MsjError(QString::fromUtf8(e.what()));
-    }
+    MostrarReporteIBB(d);
     MyQOperaciones->first();
 }
 
