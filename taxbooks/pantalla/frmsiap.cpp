@@ -425,12 +425,6 @@ bool TFrmSiapCiti::TeclaDialogo(QKeyEvent *ev)
 
 namespace {
 
-void mostrarIB(TRegimenIB regimen)
-{
-    TDialogoTemporal<TFrmSiapIB> f(PropietarioDialogo(), regimen);
-    f.Ejecutar();
-}
-
 bool pedirRango(const QString &titulo, QDate &desde, QDate &hasta)
 {
     TDateTime d = 0, h = 0;
@@ -452,7 +446,15 @@ template <class TForm, class... TArgs> void abrir(TArgs &&...args)
     }
 }
 
-void mostrarSufrido(TRegimenSufrido regimen)
+} // namespace
+
+void MostrarSiapIB(TRegimenIB regimen)
+{
+    TDialogoTemporal<TFrmSiapIB> f(PropietarioDialogo(), regimen);
+    f.Ejecutar();
+}
+
+void MostrarSiapSufrido(TRegimenSufrido regimen)
 {
     QDate desde, hasta;
     if (!pedirRango(QString(), desde, hasta))
@@ -460,7 +462,7 @@ void mostrarSufrido(TRegimenSufrido regimen)
     abrir<TFrmSiapRegimenSufrido>(regimen, desde, hasta);
 }
 
-void mostrarCiti(TCiti citi)
+void MostrarSiapCiti(TCiti citi)
 {
     QDate desde, hasta;
     if (!pedirRango(citi == TCiti::Ventas ? QStringLiteral("Período para CITI Ventas")
@@ -468,48 +470,6 @@ void mostrarCiti(TCiti citi)
             desde, hasta))
         return;
     abrir<TFrmSiapCiti>(citi, desde, hasta);
-}
-
-} // namespace
-
-void MostrarSiapIBPerEnCompras()
-{
-    mostrarIB(TRegimenIB::PercepcionesCompras);
-}
-
-void MostrarSiapIBPerEnVentas()
-{
-    mostrarIB(TRegimenIB::PercepcionesVentas);
-}
-
-void MostrarSiapIBRetEnCobros()
-{
-    mostrarIB(TRegimenIB::RetencionesCobros);
-}
-
-void MostrarSiapIBRetEnPagos()
-{
-    mostrarIB(TRegimenIB::RetencionesPagos);
-}
-
-void MostrarSiapIvaPerEnCompras()
-{
-    mostrarSufrido(TRegimenSufrido::IvaPercepcionesCompras);
-}
-
-void MostrarSiapIVARetEnCobros()
-{
-    mostrarSufrido(TRegimenSufrido::IvaRetencionesCobros);
-}
-
-void MostrarSiapSUSSRetEnCobros()
-{
-    mostrarSufrido(TRegimenSufrido::SussRetencionesCobros);
-}
-
-void MostrarSiapGanRetEnCobros()
-{
-    mostrarSufrido(TRegimenSufrido::GananciasRetencionesCobros);
 }
 
 void MostrarSiapGanRetEnPagos()
@@ -522,14 +482,4 @@ void MostrarSiapGanRetEnPagos()
         != QMessageBox::Ok)
         return;
     abrir<TFrmSiapGanRetEnPagos>(periodo, FechaAQDate(desde), FechaAQDate(hasta));
-}
-
-void MostrarSiapCitiVentas()
-{
-    mostrarCiti(TCiti::Ventas);
-}
-
-void MostrarSiapCitiCompras()
-{
-    mostrarCiti(TCiti::Compras);
 }
