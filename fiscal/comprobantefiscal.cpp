@@ -203,8 +203,7 @@ bool SetDatosCliente()
             documento, tipoDoc, resp, direccion.isEmpty() ? QStringLiteral("-") : direccion);
     else
         d->HasarOcx->DatosCliente(nombre, documento, tipoDoc, resp, direccion);
-    d->DebugRespuesta(true);
-    LogFiscalRespuesta(QString());
+    d->RespuestaAlLog(QString());
     const bool error = d->HuboError(false);
     MostrarEstadoControlador();
     return error;

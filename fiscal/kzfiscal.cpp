@@ -335,6 +335,12 @@ void TKzFisc::DecodificarRespuestaHasar(
     msj = texto;
 }
 
+void TKzFisc::RespuestaAlLog(const QString &etiqueta)
+{
+    DebugRespuesta(true);
+    LogFiscalRespuesta(etiqueta);
+}
+
 void TKzFisc::DebugRespuesta(bool detallada)
 {
     if (!ModoDebug)
