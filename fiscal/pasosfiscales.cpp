@@ -5,6 +5,7 @@
 #include "fiscal/kzfiscal.h"
 
 #include "foundation/mensajes.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -24,37 +25,20 @@ const QChar kDel(0x7F);
 // Document kind and letter of the LX300 for a voucher type.
 QString claseEpson(int tipo)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaA:
-    case TipoCmp::FacturaB:
-        return QStringLiteral("F");
-    case TipoCmp::NotaDebitoA:
-    case TipoCmp::NotaDebitoB:
-        return QStringLiteral("D");
-    case TipoCmp::NotaCreditoA:
-    case TipoCmp::NotaCreditoB:
-        return QStringLiteral("N");
-    case TipoCmp::RemitoCompra:
-        return QStringLiteral("E");
-    default:
-        return {};
-    }
+    using namespace TipoCmp;
+    return TextoSegunTabla(tipo,
+        { { FacturaA, "F" }, { FacturaB, "F" }, { NotaDebitoA, "D" }, { NotaDebitoB, "D" },
+            { NotaCreditoA, "N" }, { NotaCreditoB, "N" }, { RemitoCompra, "E" } },
+        "");
 }
 
 QString letraEpson(int tipo)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaA:
-    case TipoCmp::NotaDebitoA:
-    case TipoCmp::NotaCreditoA:
-        return QStringLiteral("A");
-    case TipoCmp::FacturaB:
-    case TipoCmp::NotaDebitoB:
-    case TipoCmp::NotaCreditoB:
-        return QStringLiteral("B");
-    default:
-        return {};
-    }
+    using namespace TipoCmp;
+    return TextoSegunTabla(tipo,
+        { { FacturaA, "A" }, { NotaDebitoA, "A" }, { NotaCreditoA, "A" }, { FacturaB, "B" },
+            { NotaDebitoB, "B" }, { NotaCreditoB, "B" } },
+        "");
 }
 
 QString caracter(QChar c)

@@ -7,6 +7,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -235,25 +236,10 @@ std::pair<QString, QString> ZonaVendedorZelkor(const QString &codigoVendedor)
 
 QString CondIvaZelkor(int codCondIva)
 {
-    switch (codCondIva) {
-    case 1:
-    case 10:
-        return QStringLiteral("1");
-    case 2:
-        return QStringLiteral("4");
-    case 3:
-        return QStringLiteral("6");
-    case 4:
-        return QStringLiteral("2");
-    case 5:
-        return QStringLiteral("7");
-    case 7:
-        return QStringLiteral("5");
-    case 9:
-        return QStringLiteral("3");
-    default:
-        return {};
-    }
+    return TextoSegunTabla(codCondIva,
+        { { 1, "1" }, { 10, "1" }, { 2, "4" }, { 3, "6" }, { 4, "2" }, { 5, "7" }, { 7, "5" },
+            { 9, "3" } },
+        "");
 }
 
 QString ObservacionZelkor(const QString &mensaje)
