@@ -18,10 +18,11 @@ V SegunTabla(const K &clave, std::initializer_list<std::pair<std::type_identity_
     return otro;
 }
 
-// The same for codes written as literals.
+// The same for codes written as literals; "" gives a null text.
 template <typename K>
 QString TextoSegunTabla(const K &clave,
     std::initializer_list<std::pair<std::type_identity_t<K>, const char *>> casos, const char *otro)
 {
-    return QString::fromUtf8(SegunTabla<K, const char *>(clave, casos, otro));
+    const char *texto = SegunTabla<K, const char *>(clave, casos, otro);
+    return *texto ? QString::fromUtf8(texto) : QString();
 }
