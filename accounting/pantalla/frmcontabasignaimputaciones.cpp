@@ -13,6 +13,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -320,18 +321,12 @@ void TFrmContabAsignaImputaciones::Eliminar()
 
 QString TFrmContabAsignaImputaciones::ColumnaPorTipoCuenta(const QString &titulo, bool &cancelado)
 {
-    cancelado = false;
-    switch (Selectores.TipoCuenta(titulo)) {
-    case TipoCuentaApertura:
-        return QStringLiteral("Id_CuentaContabAper");
-    case TipoCuentaVenta:
-        return QStringLiteral("Id_CuentaContab2");
-    case TipoCuentaCompra:
-        return QStringLiteral("Id_CuentaContab1");
-    default:
-        cancelado = true;
-        return {};
-    }
+    const QString columna = TextoSegunTabla(Selectores.TipoCuenta(titulo),
+        { { TipoCuentaApertura, "Id_CuentaContabAper" }, { TipoCuentaVenta, "Id_CuentaContab2" },
+            { TipoCuentaCompra, "Id_CuentaContab1" } },
+        "");
+    cancelado = columna.isEmpty();
+    return columna;
 }
 
 bool TFrmContabAsignaImputaciones::ElegirCuenta(const QString &columna, qint64 &idCuenta)

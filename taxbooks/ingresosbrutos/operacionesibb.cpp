@@ -449,17 +449,9 @@ QString Tasa(const TImporte &x)
 
 QString LetraClase(const TEntidadIBB &entidad, int condIvaReceptor)
 {
-    switch (GetClaseComprobanteSegunIVA(
-        entidad.CondIVA, quint8(condIvaReceptor), entidad.EmiteFacturaM)) {
-    case ClaseA:
-        return QStringLiteral("A");
-    case ClaseB:
-        return QStringLiteral("B");
-    case ClaseC:
-        return QStringLiteral("C");
-    default:
-        return QStringLiteral("0");
-    }
+    return TextoSegunTabla(GetClaseComprobanteSegunIVA(
+                               entidad.CondIVA, quint8(condIvaReceptor), entidad.EmiteFacturaM),
+        { { ClaseA, "A" }, { ClaseB, "B" }, { ClaseC, "C" } }, "0");
 }
 
 QString TipoDocumento(int tipo)
