@@ -6,6 +6,7 @@
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/rangoejercicio.h"
 #include "accounting/sqlcontab.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
@@ -168,13 +169,7 @@ qint64 TFrmContabAsientosMuestra::IdActual() const
 
 QString TFrmContabAsientosMuestra::IdsSeleccionados() const
 {
-    QStringList ids;
-    if (!Grilla->selectionModel() || !MyQAsientos->isActive())
-        return {};
-    const int col = MyQAsientos->fieldByName(QStringLiteral("Id_Asiento")).index();
-    for (const QModelIndex &i : Grilla->selectionModel()->selectedRows())
-        ids << MyQAsientos->valueAt(i.row(), col).toString();
-    return ids.join(u',');
+    return ::IdsSeleccionados(Grilla, MyQAsientos, QStringLiteral("Id_Asiento"));
 }
 
 void TFrmContabAsientosMuestra::VerAsiento()

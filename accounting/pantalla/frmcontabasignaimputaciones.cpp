@@ -4,6 +4,7 @@
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabdlgtipocta.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/empresa.h"
@@ -251,13 +252,7 @@ void TFrmContabAsignaImputaciones::Refrescar()
 
 QString TFrmContabAsignaImputaciones::IdsSeleccionados() const
 {
-    QStringList ids;
-    if (!Grilla->selectionModel() || !MyQImputaciones->isActive())
-        return {};
-    const int col = MyQImputaciones->fieldByName(QStringLiteral("Id_ImputacionContab")).index();
-    for (const QModelIndex &i : Grilla->selectionModel()->selectedRows())
-        ids << MyQImputaciones->valueAt(i.row(), col).toString();
-    return ids.join(u',');
+    return ::IdsSeleccionados(Grilla, MyQImputaciones, QStringLiteral("Id_ImputacionContab"));
 }
 
 void TFrmContabAsignaImputaciones::Agregar()
