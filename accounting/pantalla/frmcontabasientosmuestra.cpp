@@ -8,6 +8,7 @@
 #include "accounting/sqlcontab.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
@@ -46,10 +47,8 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     EdtHasta->setReadOnly(true);
     BtnRango = CrearBoton(filtros, "BtnRango", QStringLiteral("..."));
     BtnBorrarRango = CrearBoton(filtros, "BtnBorrarRango", QStringLiteral("X"));
-    SpnNroDesde = new QSpinBox(filtros);
-    SpnNroDesde->setObjectName(QStringLiteral("SpnNroDesde"));
-    SpnNroHasta = new QSpinBox(filtros);
-    SpnNroHasta->setObjectName(QStringLiteral("SpnNroHasta"));
+    SpnNroDesde = CrearControl<QSpinBox>(filtros, "SpnNroDesde");
+    SpnNroHasta = CrearControl<QSpinBox>(filtros, "SpnNroHasta");
     for (QSpinBox *s : { SpnNroDesde, SpnNroHasta })
         s->setRange(0, 999999999);
     EdtConcepto = CrearEdit(filtros, "EdtConcepto", 120);
@@ -67,8 +66,7 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     Grilla->setSelectionMode(
         multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     raiz->addWidget(Grilla, 1);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     raiz->addWidget(LblEstado);
 
     BtnVerAsiento = CrearBoton(this, "BtnVerAsiento", QStringLiteral("Ver &Asiento"));

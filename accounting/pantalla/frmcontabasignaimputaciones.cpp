@@ -11,6 +11,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -115,8 +116,7 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
     MyQImputaciones = CrearConsultaLectura(this, "MyQImputaciones");
     auto *raiz = new QVBoxLayout(this);
     auto *centro = new QHBoxLayout;
-    Arbol = new QTreeWidget(this);
-    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol = CrearControl<QTreeWidget>(this, "Arbol");
     Arbol->setHeaderLabel(QStringLiteral("Grupo / Tipos de Imputaciones Contables"));
     Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     centro->addWidget(Arbol, 1);
@@ -127,8 +127,8 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
     Grilla->setEditable(false);
     Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GrpImputaciones->layout()->addWidget(Grilla);
-    ChkSeleccionarTodos = new QCheckBox(QStringLiteral("Seleccionar todos"), GrpImputaciones);
-    ChkSeleccionarTodos->setObjectName(QStringLiteral("ChkSeleccionarTodos"));
+    ChkSeleccionarTodos = CrearControl<QCheckBox>(
+        GrpImputaciones, "ChkSeleccionarTodos", QStringLiteral("Seleccionar todos"));
     GrpImputaciones->layout()->addWidget(ChkSeleccionarTodos);
     centro->addWidget(GrpImputaciones, 3);
 

@@ -4,6 +4,7 @@
 #include "accounting/pantalla/rangoejercicio.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
@@ -52,8 +53,7 @@ TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
     Grilla->setObjectName(QStringLiteral("Grilla"));
     Grilla->setEditable(false);
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
 
     connect(BtnRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::PedirRango);
     connect(BtnBorrarRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::BorrarRango);

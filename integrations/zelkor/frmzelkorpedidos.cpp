@@ -5,6 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresamensaje.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -75,16 +76,13 @@ TFrmZelkor_Pedidos::TFrmZelkor_Pedidos(QWidget *owner)
     setObjectName(QStringLiteral("FrmZelkor_Pedidos"));
     setWindowTitle(QStringLiteral("Modulo Zelkor"));
     MyQPedidos = CrearConsultaDtMod(this, "MyQPedidos");
-    ChkLstPtosVta = new QListWidget(this);
-    ChkLstPtosVta->setObjectName(QStringLiteral("ChkLstPtosVta"));
+    ChkLstPtosVta = CrearControl<QListWidget>(this, "ChkLstPtosVta");
     CmbEstados = CrearCombo(this, "CmbEstados");
     CmbEstados->addItem(QStringLiteral("Pendientes"), kPendiente);
     CmbEstados->addItem(QStringLiteral("Confirmados"), kConfirmado);
     DBGrdPedidos = CrearGrillaDatos(this, "DBGrdPedidos");
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
-    LblTotal = new QLabel(this);
-    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
+    LblTotal = CrearControl<QLabel>(this, "LblTotal");
     BtnRefrescar = CrearBoton(this, "BtnRefrescar", QStringLiteral("&Refrescar [F5]"));
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     BtnDetalle = CrearBoton(this, "BtnDetalle", QStringLiteral("&Detalle [F4]"));

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgperiodo.h"
@@ -36,17 +37,14 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     const TCajasPeriodo cajas = CrearCajasPeriodo(this, MesAnterior(QDate::currentDate()));
     CmbxMes = cajas.Mes;
     CmbxAno = cajas.Anio;
-    CboBxTOper = new QComboBox(this);
-    CboBxTOper->setObjectName(QStringLiteral("CboBxTOper"));
+    CboBxTOper = CrearControl<QComboBox>(this, "CboBxTOper");
     CboBxTOper->addItems(leyendas);
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
     if (!esSifere()) {
-        ChkDebug = new QCheckBox(QStringLiteral("Debug"), this);
-        ChkDebug->setObjectName(QStringLiteral("ChkDebug"));
+        ChkDebug = CrearControl<QCheckBox>(this, "ChkDebug", QStringLiteral("Debug"));
         ChkDebug->setVisible(EsSupervisor());
     }
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     BtGeneraTxt = CrearBoton(this, "BtGeneraTxt",
         esSifere() ? QStringLiteral("&Generar Archivo de Exportacion")
                    : QStringLiteral("&Generar Archivo de exportación"));
