@@ -12,6 +12,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/tablacasos.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -471,25 +473,15 @@ void TFrmContabAsientos::Salir()
 
 void TFrmContabAsientos::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-        Salir();
-        return;
-    case Qt::Key_F5:
-        ElegirLado(true);
-        return;
-    case Qt::Key_F6:
-        ElegirLado(false);
-        return;
-    case Qt::Key_F8:
-        AgregarCuenta();
-        return;
-    case Qt::Key_F9:
-        Terminar();
-        return;
-    default:
+    const auto accion = SegunTabla<int, std::function<void()>>(ev->key(),
+        { { Qt::Key_Escape, [this] { Salir(); } }, { Qt::Key_F5, [this] { ElegirLado(true); } },
+            { Qt::Key_F6, [this] { ElegirLado(false); } },
+            { Qt::Key_F8, [this] { AgregarCuenta(); } }, { Qt::Key_F9, [this] { Terminar(); } } },
+        nullptr);
+    if (accion)
+        accion();
+    else
         QDialog::keyPressEvent(ev);
-    }
 }
 
 void TFrmContabAsientos::closeEvent(QCloseEvent *ev)

@@ -13,6 +13,7 @@
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/transaccion.h"
 #include "integrations/zelkor/pedidoszelkor.h"
 #include "integrations/zelkor/pendienteszelkor.h"
@@ -36,6 +37,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -278,22 +280,15 @@ void TFrmZelkor_Pedidos::Imprimir()
 
 void TFrmZelkor_Pedidos::keyPressEvent(QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2:
-        accept();
-        return;
-    case Qt::Key_F4:
-        BtnDetalle->click();
-        return;
-    case Qt::Key_F5:
-        Refrescar();
-        return;
-    case Qt::Key_F7:
-        BtnImprimir->click();
-        return;
-    default:
+    const auto accion = SegunTabla<int, std::function<void()>>(e->key(),
+        { { Qt::Key_F2, [this] { accept(); } }, { Qt::Key_F4, [this] { BtnDetalle->click(); } },
+            { Qt::Key_F5, [this] { Refrescar(); } },
+            { Qt::Key_F7, [this] { BtnImprimir->click(); } } },
+        nullptr);
+    if (accion)
+        accion();
+    else
         QDialog::keyPressEvent(e);
-    }
 }
 
 int MostrarPedidosZelkor()
