@@ -281,11 +281,7 @@ TResultadoAsiento GrabarAsientoNuevo(platform::Connection *c, const TContextoAsi
         if (!unidad.isActive())
             throw EKzError(unidad.errorText());
         // The settings row, locked for the unit: the number is taken and advanced here.
-        auto datos = consulta(c,
-            { QStringLiteral("SELECT ProxNroAsiento FROM ContabDatos"),
-                QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
-        datos->paramByName(QStringLiteral("id")).setAsInteger(ctx.IdContabDato);
-        datos->open();
+        auto datos = TomarContabDatos(ctx.IdContabDato, c);
         if (datos->isEmpty())
             throw EKzError(
                 QStringLiteral("No se encuentra la configuración contable de la entidad."));

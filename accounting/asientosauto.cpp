@@ -266,39 +266,34 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
                 return sinCuenta(QStringLiteral("La tasa de IVA %") + g.Nombre, g);
             });
     }
-    if (!r) {
-        // Perceptions.
-        r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1(:ent, CT.Id_Tributo, CT.Id_Provincia) AS IdCta,")
-                         .arg(ventas ? QStringLiteral("GetIdCuentaPercVenta")
-                                     : QStringLiteral("GetIdCuentaPercCompra")),
+    // Other taxes of the vouchers, each without an account named by what it is.
+    const auto otrosTributos = [&](const QString &cuenta, const QString &condicion,
+                                   const QString &porTributo, const QString &queEs) {
+        return agregar(renglones,
+            grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuenta),
                 QStringLiteral("  TRUNCATE(SUM(CT.Importe), 2) AS Result,"),
                 QStringLiteral("  MIN(CT.Id_Comprobante) AS IdComp, MIN(CT.Concepto) AS Nombre"),
                 QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS CT"),
-                QStringLiteral("WHERE (CT.Id_TipoAnticipoTributo = 1) AND (CT.Id_Comprobante IN "
-                               "(%1)) AND NOT (CT.Estado = 22)")
-                    .arg(ids),
-                agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY CT.Id_Tributo, CT.Id_Provincia") }),
-            conceptosAlDebe, false, [](const TGrupo &g) {
-                return sinCuenta(QStringLiteral("El Tributo \"") + g.Nombre + u'"', g);
-            });
+                QStringLiteral("WHERE %1 AND (CT.Id_Comprobante IN (%2)) AND NOT (CT.Estado = 22)")
+                    .arg(condicion, ids),
+                agrupa ? QStringLiteral("GROUP BY IdCta") : porTributo }),
+            conceptosAlDebe, false,
+            [queEs](const TGrupo &g) { return sinCuenta(queEs + u'"' + g.Nombre + u'"', g); });
+    };
+    if (!r) {
+        // Perceptions.
+        r = otrosTributos(QStringLiteral("%1(:ent, CT.Id_Tributo, CT.Id_Provincia)")
+                              .arg(ventas ? QStringLiteral("GetIdCuentaPercVenta")
+                                          : QStringLiteral("GetIdCuentaPercCompra")),
+            QStringLiteral("(CT.Id_TipoAnticipoTributo = 1)"),
+            QStringLiteral("GROUP BY CT.Id_Tributo, CT.Id_Provincia"),
+            QStringLiteral("El Tributo "));
     }
     if (!r) {
         // Non-taxed concepts.
-        r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT GetIdCuentaCptosNoGravados(:ent) AS IdCta,"),
-                QStringLiteral("  TRUNCATE(SUM(CT.Importe), 2) AS Result,"),
-                QStringLiteral("  MIN(CT.Id_Comprobante) AS IdComp, MIN(CT.Concepto) AS Nombre"),
-                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS CT"),
-                QStringLiteral("WHERE (CT.Id_Tributo IN (1, 7)) AND (CT.Id_Comprobante IN (%1)) "
-                               "AND NOT (CT.Estado = 22)")
-                    .arg(ids),
-                agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY CT.Id_Tributo") }),
-            conceptosAlDebe, false, [](const TGrupo &g) {
-                return sinCuenta(QStringLiteral("El Concepto No Gravado \"") + g.Nombre + u'"', g);
-            });
+        r = otrosTributos(QStringLiteral("GetIdCuentaCptosNoGravados(:ent)"),
+            QStringLiteral("(CT.Id_Tributo IN (1, 7))"), QStringLiteral("GROUP BY CT.Id_Tributo"),
+            QStringLiteral("El Concepto No Gravado "));
     }
     if (!r) {
         // The counterpart: the cash for a cash sale or purchase, else the company. One look-up

@@ -167,11 +167,7 @@ TResultadoAsiento GrabarAsientoGeneral(platform::Connection *c, const TContextoA
             throw EKzError(unidad.errorText());
         // The settings row first: every store of an entry and its links waits here, so what
         // is read below is what the others committed.
-        platform::Query datos(c);
-        datos.setSql({ QStringLiteral("SELECT ProxNroAsiento FROM ContabDatos"),
-            QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
-        datos.paramByName(QStringLiteral("id")).setAsInteger(ctx.IdContabDato);
-        datos.open();
+        TomarContabDatos(ctx.IdContabDato, c);
         cargarIds(c, idsComp);
         if (noProcesados) {
             platform::Query asentado(c);

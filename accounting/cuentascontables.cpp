@@ -299,10 +299,7 @@ bool GenerarPlanDeCuentasModelo(const std::function<void(int, int)> &avance)
     try {
         TUnidadContab t;
         // The settings row taken first: two workstations never generate into the same chart.
-        auto fila = ConsultaDtMod({ QStringLiteral("SELECT Id_ContabDato FROM ContabDatos"),
-            QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
-        fila->paramByName(QStringLiteral("id")).setAsInteger(ContabDatos().IdContabDato);
-        fila->open();
+        TomarContabDatos(ContabDatos().IdContabDato);
         auto vacio = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM ContabCuentas"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad) });
         vacio->open();

@@ -176,6 +176,16 @@ TUnidadContab::TUnidadContab()
     : platform::UnitOfWork(DtMod->MyConnection->sqlDatabase(), {}, Isolation::ReadCommitted)
 { }
 
+std::unique_ptr<platform::Query> TomarContabDatos(qint64 idContabDato, platform::Connection *c)
+{
+    auto q = std::make_unique<platform::Query>(c ? c : DtMod->MyConnection);
+    q->setSql({ QStringLiteral("SELECT ProxNroAsiento FROM ContabDatos"),
+        QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idContabDato);
+    q->open();
+    return q;
+}
+
 bool EnUnidadDeTrabajoContab()
 {
     return DtModConectado() && platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) > 0;

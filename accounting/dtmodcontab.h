@@ -9,6 +9,13 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
+namespace platform {
+class Connection;
+class Query;
+} // namespace platform
+
 // Rows are marked rather than removed.
 constexpr quint8 EstadoContabActivo = 20;
 constexpr quint8 EstadoContabEliminado = 22;
@@ -75,6 +82,11 @@ public:
 };
 // A unit of work is open on the main connection (a store then joins the caller's).
 bool EnUnidadDeTrabajoContab();
+// Takes the settings row for the caller's unit (SELECT ... FOR UPDATE) on the connection, the main
+// one when none is named: whoever numbers entries or writes the chart waits here for the others.
+// The query holds ProxNroAsiento as the row stands; empty when the row is gone.
+std::unique_ptr<platform::Query> TomarContabDatos(
+    qint64 idContabDato, platform::Connection *c = nullptr);
 
 // ---- Links between entries and vouchers -------------------------------------------------
 

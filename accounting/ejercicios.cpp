@@ -140,10 +140,7 @@ bool GrabarContabDatos(const TRContabDatos &leido, const TRContabDatos &editado,
     }
     try {
         TUnidadContab unidad;
-        auto fila = ConsultaDtMod({ QStringLiteral("SELECT ProxNroAsiento FROM ContabDatos"),
-            QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
-        fila->paramByName(QStringLiteral("id")).setAsInteger(leido.IdContabDato);
-        fila->open();
+        auto fila = TomarContabDatos(leido.IdContabDato);
         if (fila->isEmpty()) {
             motivo = QStringLiteral("No se encuentra la configuración contable de la entidad.");
             return false;

@@ -4,6 +4,7 @@
 #include "accounting/sqlcontab.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/query.h"
 
 #include <array>
@@ -95,18 +96,11 @@ qint64 contarImputaciones()
 
 QString ColumnaCuentaImputacion(int nroCuenta)
 {
-    switch (nroCuenta) {
-    case CuentaImputacion2:
-        return QStringLiteral("Id_CuentaContab2");
-    case CuentaImputacion3:
-        return QStringLiteral("Id_CuentaContab3");
-    case CuentaImputacionApertura:
-        return QStringLiteral("Id_CuentaContabAper");
-    case CuentaImputacionCierre:
-        return QStringLiteral("Id_CuentaContabCierre");
-    default:
-        return QStringLiteral("Id_CuentaContab1");
-    }
+    return TextoSegunTabla(nroCuenta,
+        { { CuentaImputacion2, "Id_CuentaContab2" }, { CuentaImputacion3, "Id_CuentaContab3" },
+            { CuentaImputacionApertura, "Id_CuentaContabAper" },
+            { CuentaImputacionCierre, "Id_CuentaContabCierre" } },
+        "Id_CuentaContab1");
 }
 
 bool GenerarImputacionesModelo()
@@ -118,10 +112,7 @@ bool GenerarImputacionesModelo()
     try {
         TUnidadContab t;
         // Two workstations opening the editor at once: the second waits here and finds the rows.
-        auto fila = ConsultaDtMod({ QStringLiteral("SELECT Id_ContabDato FROM ContabDatos"),
-            QStringLiteral("WHERE (Id_ContabDato = :id) FOR UPDATE") });
-        fila->paramByName(QStringLiteral("id")).setAsInteger(ContabDatos().IdContabDato);
-        fila->open();
+        TomarContabDatos(ContabDatos().IdContabDato);
         if (contarImputaciones() == 0) {
             const QList<TFilaModelo> filas = filasModelo();
             QStringList valores;

@@ -6,18 +6,6 @@ using soap::integer;
 using soap::text;
 using soap::Writer;
 
-namespace {
-
-Opt<ClsErr> readErr(const QDomElement &r, const QString &name)
-{
-    const QDomElement e = childElement(r, name);
-    if (e.isNull())
-        return std::nullopt;
-    return ClsErr { integer<std::int32_t>(e, "ErrCode"), text(e, "ErrMsg") };
-}
-
-} // namespace
-
 void writeAuth(Writer &w, const Auth &a)
 {
     w.text("Token", a.Token);
@@ -37,28 +25,49 @@ QDomElement Service::call(
     return r;
 }
 
-AuthorizeResponse Service::authorize(
-    const Auth &auth, const std::function<void(Writer &)> &writeCmp)
+QDomElement Service::callWithAuth(const char *operation, const Auth &auth,
+    const std::function<void(Writer &)> &cmp, QDomDocument &holder)
 {
-    QDomDocument doc;
-    const QDomElement r = call(
-        "Authorize",
+    return call(
+        operation,
         [&](Writer &w) {
             w.begin("Auth");
             writeAuth(w, auth);
             w.end();
-            w.begin("Cmp");
-            writeCmp(w);
-            w.end();
+            if (cmp) {
+                w.begin("Cmp");
+                cmp(w);
+                w.end();
+            }
         },
-        doc);
+        holder);
+}
+
+QDomElement Service::child(const QDomElement &result, const char *name) const
+{
+    return childElement(result, QLatin1String(m_d.prefix) + QLatin1String(name));
+}
+
+Opt<ClsErr> Service::err(const QDomElement &result) const
+{
+    const QDomElement e = child(result, "Err");
+    if (e.isNull())
+        return std::nullopt;
+    return ClsErr { integer<std::int32_t>(e, "ErrCode"), text(e, "ErrMsg") };
+}
+
+AuthorizeResponse Service::authorize(
+    const Auth &auth, const std::function<void(Writer &)> &writeCmp)
+{
+    QDomDocument doc;
+    const QDomElement r = callWithAuth("Authorize", auth, writeCmp, doc);
     AuthorizeResponse res;
-    const QDomElement a = childElement(r, QLatin1String(m_d.prefix) + QLatin1String("ResultAuth"));
+    const QDomElement a = child(r, "ResultAuth");
     if (!a.isNull())
         res.ResultAuth = ClsResultAuth { integer<std::int64_t>(a, "Id"),
             integer<std::int64_t>(a, "Cuit"), text(a, "Cae"), text(a, "Fch_venc_Cae"),
             text(a, "Fch_cbte"), text(a, "Resultado"), text(a, "Reproceso"), text(a, m_d.obs) };
-    res.Err = readErr(r, QLatin1String(m_d.prefix) + QLatin1String("Err"));
+    res.Err = err(r);
     return res;
 }
 
@@ -76,11 +85,10 @@ LastCmpResponse Service::getLastCmp(const Auth &auth, std::int16_t ptoVenta, std
         },
         doc);
     LastCmpResponse res;
-    const QDomElement l
-        = childElement(r, QLatin1String(m_d.prefix) + QLatin1String("Result_LastCMP"));
+    const QDomElement l = child(r, "Result_LastCMP");
     if (!l.isNull())
         res.Result = LastCmp { integer<std::int64_t>(l, "Cbte_nro"), text(l, "Cbte_fecha") };
-    res.Err = readErr(r, QLatin1String(m_d.prefix) + QLatin1String("Err"));
+    res.Err = err(r);
     return res;
 }
 
@@ -88,46 +96,34 @@ GetCmpResponse Service::getCmp(
     const Auth &auth, std::int32_t tipo, std::int32_t ptoVta, std::int64_t nro)
 {
     QDomDocument doc;
-    const QDomElement r = call(
-        "GetCMP",
+    const QDomElement r = callWithAuth(
+        "GetCMP", auth,
         [&](Writer &w) {
-            w.begin("Auth");
-            writeAuth(w, auth);
-            w.end();
-            w.begin("Cmp");
             w.number(m_d.getCmpTipo, soap::low16(tipo));
             if (m_d.shortGetCmpPuntoVta)
                 w.number("Punto_vta", soap::low16(ptoVta));
             else
                 w.number("Punto_vta", ptoVta);
             w.number("Cbte_nro", nro);
-            w.end();
         },
         doc);
     GetCmpResponse res;
-    const QDomElement g = childElement(r, QLatin1String(m_d.prefix) + QLatin1String("ResultGet"));
+    const QDomElement g = child(r, "ResultGet");
     if (!g.isNull())
         res.ResultGet = GetCmp { text(g, "Cae"), text(g, "Fch_venc_Cae") };
-    res.Err = readErr(r, QLatin1String(m_d.prefix) + QLatin1String("Err"));
+    res.Err = err(r);
     return res;
 }
 
 LastIdResponse Service::getLastId(const Auth &auth)
 {
     QDomDocument doc;
-    const QDomElement r = call(
-        "GetLast_ID",
-        [&](Writer &w) {
-            w.begin("Auth");
-            writeAuth(w, auth);
-            w.end();
-        },
-        doc);
+    const QDomElement r = callWithAuth("GetLast_ID", auth, {}, doc);
     LastIdResponse res;
-    const QDomElement g = childElement(r, QLatin1String(m_d.prefix) + QLatin1String("ResultGet"));
+    const QDomElement g = child(r, "ResultGet");
     if (!g.isNull())
         res.Id = integer<std::int64_t>(g, "Id");
-    res.Err = readErr(r, QLatin1String(m_d.prefix) + QLatin1String("Err"));
+    res.Err = err(r);
     return res;
 }
 

@@ -102,6 +102,13 @@ public:
 private:
     QDomElement call(const char *operation, const std::function<void(soap::Writer &)> &body,
         QDomDocument &holder);
+    // The call with the credentials in Auth and, when given, the Cmp that the function writes.
+    QDomElement callWithAuth(const char *operation, const Auth &auth,
+        const std::function<void(soap::Writer &)> &cmp, QDomDocument &holder);
+    // The child of the result named with the dialect's prefix (a null element when missing).
+    QDomElement child(const QDomElement &result, const char *name) const;
+    // The result's error element, when it has one.
+    Opt<ClsErr> err(const QDomElement &result) const;
 
     SoapClient &m_client;
     const Dialect &m_d;

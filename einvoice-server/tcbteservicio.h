@@ -1,6 +1,7 @@
 #pragma once
 
 #include "einvoice-server/cbteservice.h"
+#include "einvoice-server/tconsultacmp.h"
 #include "einvoice-server/tservicio.h"
 
 #include <memory>
@@ -10,12 +11,13 @@ namespace tributel {
 // The behaviour that the export and fiscal-bond voucher classes share: one pending request
 // sent by Autorizar, the answer and its stored copies, the last number, the voucher query and
 // the last id. Each class adds its adding members and its own rules.
-template <typename I, typename Derived> class TCbteServicio : public TServicio<I, Derived>
+template <typename I, typename Derived>
+class TCbteServicio : public TConsultaCmp<TServicio<I, Derived>>
 {
 protected:
     TCbteServicio(Servicio servicio, const cbte::Dialect &dialect, const QString &loginName,
         bool errOptionalOnAuthorize)
-        : TServicio<I, Derived>(servicio, SoapVersion::Soap12, loginName)
+        : TConsultaCmp<TServicio<I, Derived>>(servicio, SoapVersion::Soap12, loginName)
         , m_dialect(dialect)
         , m_errOptional(errOptionalOnAuthorize)
         , m_service(this->FHTTPRIO, dialect)
@@ -109,30 +111,6 @@ public:
             *Resultado = platform::com::toVariantBool(ok);
         });
     }
-    HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        QString *Cae, QString *Vencimiento, VariantBool *Resultado) override
-    {
-        return this->guard([&] {
-            this->need(Cae, Vencimiento, Resultado);
-            Cae->clear();
-            Vencimiento->clear();
-            QString cae, venc;
-            const bool ok = cmpConsultar(Tipo_cbte, Punto_vta, cbt_nro, cae, venc);
-            *Cae = cae;
-            *Vencimiento = venc;
-            *Resultado = platform::com::toVariantBool(ok);
-        });
-    }
-    HRESULT SFCmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        VariantBool *Resultado) override
-    {
-        return consulta(Resultado, [&] {
-            FSFCmpConsultarCAE.clear();
-            FSFCmpConsultarVencimiento.clear();
-            return cmpConsultar(
-                Tipo_cbte, Punto_vta, cbt_nro, FSFCmpConsultarCAE, FSFCmpConsultarVencimiento);
-        });
-    }
     HRESULT get_SFLastCMP(double *Value) override { return this->getProperty(Value, FSFLastCMP); }
     HRESULT get_SFCAE(QString *Value) override { return this->getProperty(Value, FSFCAE); }
     HRESULT get_SFVencimiento(QString *Value) override
@@ -146,14 +124,6 @@ public:
     HRESULT get_SFReproceso(QString *Value) override
     {
         return this->getProperty(Value, FSFReproceso);
-    }
-    HRESULT get_SFCmpConsultarCAE(QString *Value) override
-    {
-        return this->getProperty(Value, FSFCmpConsultarCAE);
-    }
-    HRESULT get_SFCmpConsultarVencimiento(QString *Value) override
-    {
-        return this->getProperty(Value, FSFCmpConsultarVencimiento);
     }
     HRESULT get_SFLastId(double *Value) override { return this->getProperty(Value, FSFLastId); }
 
@@ -173,8 +143,8 @@ protected:
         return true;
     }
 
-    bool cmpConsultar(
-        std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento)
+    bool consultarCmp(std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae,
+        QString &vencimiento) override
     {
         cae.clear();
         vencimiento.clear();
@@ -227,8 +197,6 @@ protected:
     QString FSFResultado;
     QString FSFReproceso;
     double FSFLastCMP = 0;
-    QString FSFCmpConsultarCAE;
-    QString FSFCmpConsultarVencimiento;
     double FSFLastId = 0;
 
 private:

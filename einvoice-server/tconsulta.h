@@ -1,26 +1,15 @@
 #pragma once
 
 #include "einvoice-server/soapclient.h"
+#include "einvoice-server/tcredenciales.h"
 
 namespace tributel {
 
 // What the registry and voucher-check classes share: their own login ticket, CUIT, client and
 // error properties, and a query whose refusals (faults, unreadable answers) become the error
 // text instead of a failed call.
-struct TConsulta
+struct TConsulta : TCredenciales
 {
-    std::int32_t FErrorCode = 0;
-    QString FErrorDesc;
-    QString FToken;
-    QString FSign;
-    double FCUIT = 0;
-    SoapClient FHTTPRIO;
-
-    void asignarError(std::int32_t code, const QString &desc)
-    {
-        FErrorCode = code;
-        FErrorDesc = desc;
-    }
     bool login(const QString &certificado, const QString &clavePrivada, const QString &url,
         const QString &servicio);
     // False, with the error set, while no login gave a ticket.

@@ -2,6 +2,7 @@
 
 #include "einvoice-server/soapclient.h"
 #include "einvoice-server/soapmessage.h"
+#include "einvoice-server/tcredenciales.h"
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/tributellib.h"
 #include "platform/com/dualobject.h"
@@ -22,7 +23,7 @@ QString cuitTextOf(double cuit);
 // What the export, fiscal-bond and itemised voucher classes share: credentials, CUIT, the
 // SOAP client with its capture hooks, the error properties and the login.
 template <typename I, typename Derived>
-class TServicio : public platform::com::DualObject<I, Derived>
+class TServicio : public platform::com::DualObject<I, Derived>, protected TCredenciales
 {
 public:
     HRESULT login(const QString &Certificado, const QString &ClavePrivada, const QString &URL,
@@ -80,11 +81,6 @@ protected:
 
     // The CUIT as the messages carry it.
     std::int64_t cuit() const { return soap::truncar(FCUIT); }
-    void asignarError(std::int32_t code, const QString &desc)
-    {
-        FErrorCode = code;
-        FErrorDesc = desc;
-    }
     // Autorizar with no voucher started: a clean refusal, nothing is sent.
     void sinComprobante(VariantBool *Resultado, const char *llamar)
     {
@@ -93,12 +89,6 @@ protected:
                 .arg(QLatin1String(llamar)));
         *Resultado = platform::com::VARIANT_FALSE;
     }
-    std::int32_t FErrorCode = 0;
-    QString FErrorDesc;
-    QString FToken;
-    QString FSign;
-    double FCUIT = 0;
-    SoapClient FHTTPRIO;
     QString FXMLRequest;
     QString FXMLResponse;
 

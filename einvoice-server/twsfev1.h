@@ -1,6 +1,7 @@
 #pragma once
 
 #include "einvoice-server/soapclient.h"
+#include "einvoice-server/tconsultacmp.h"
 #include "einvoice-server/tributellib.h"
 #include "einvoice-server/wsfev1messages.h"
 #include "einvoice-server/wsfev1service.h"
@@ -12,7 +13,7 @@ namespace tributel {
 
 // Client of the domestic voucher service (coclass wsfev1): builds one pending authorisation
 // request, sends it, reads the answer; queries, advance codes and parameter lists.
-class Twsfev1 final : public platform::com::DualObject<Iwsfev1, Twsfev1>
+class Twsfev1 final : public TConsultaCmp<platform::com::DualObject<Iwsfev1, Twsfev1>>
 {
 public:
     Twsfev1();
@@ -42,8 +43,6 @@ public:
     HRESULT RecuperaLastCMP(
         std::int32_t PtoVta, std::int32_t TipoComp, double *cmp, VariantBool *Resultado) override;
     HRESULT RecuperaQTYRequest(std::int32_t qty, VariantBool *Resultado) override;
-    HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        QString *Cae, QString *Vencimiento, VariantBool *Resultado) override;
     HRESULT Dummy(QString *appserver, QString *authserver, QString *dbserver,
         VariantBool *Resultado) override;
     HRESULT CAEASolicitar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
@@ -78,10 +77,6 @@ public:
     HRESULT get_SFCAE(std::int32_t Indice, QString *Value) override;
     HRESULT get_SFVencimiento(std::int32_t Indice, QString *Value) override;
     HRESULT get_SFResultado(std::int32_t Indice, QString *Value) override;
-    HRESULT SFCmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        VariantBool *Resultado) override;
-    HRESULT get_SFCmpConsultarCAE(QString *Value) override;
-    HRESULT get_SFCmpConsultarVencimiento(QString *Value) override;
     HRESULT CAEAInformar(std::int32_t ptoVenta, std::int32_t CbteTipo, const QString &Cae,
         VariantBool *Resultado) override;
     HRESULT AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code) override;
@@ -111,8 +106,8 @@ private:
     wsfev1::FECAEDetRequest &ultimoDetalle();
     const wsfev1::FECAEDetResponse *respuesta(std::int32_t indice) const;
     bool doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double &cmp);
-    bool doCmpConsultar(
-        std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento);
+    bool consultarCmp(std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae,
+        QString &vencimiento) override;
     bool doCaea(bool solicitar, std::int32_t periodo, std::int32_t orden, QString *out[5]);
     HRESULT caea(bool solicitar, std::int32_t periodo, std::int32_t orden, QString *out[5],
         VariantBool *Resultado);
@@ -137,8 +132,6 @@ private:
     QString FXmlRequest;
     QString FxmlResponse;
     double FSFLastCMP = 0;
-    QString FSFCmpConsultarCAE;
-    QString FSFCmpConsultarVencimiento;
     // The answer of the last voucher query (empty before one, or after one the service refused).
     wsfev1::FECompConsResponse FCmpConsultar;
 };

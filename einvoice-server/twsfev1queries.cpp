@@ -109,7 +109,7 @@ HRESULT Twsfev1::RecuperaQTYRequest(std::int32_t, VariantBool *Resultado)
     });
 }
 
-bool Twsfev1::doCmpConsultar(
+bool Twsfev1::consultarCmp(
     std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento)
 {
     cae.clear();
@@ -165,43 +165,6 @@ HRESULT Twsfev1::get_CmpConsultarObs(QString *Value)
 HRESULT Twsfev1::get_CmpConsultarImpTotal(double *Value)
 {
     return getProperty(Value, FCmpConsultar.ImpTotal);
-}
-
-HRESULT Twsfev1::CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-    QString *Cae, QString *Vencimiento, VariantBool *Resultado)
-{
-    return guard([&] {
-        need(Cae, Vencimiento, Resultado);
-        Cae->clear();
-        Vencimiento->clear();
-        QString cae, venc;
-        const bool ok = doCmpConsultar(Tipo_cbte, Punto_vta, cbt_nro, cae, venc);
-        *Cae = cae;
-        *Vencimiento = venc;
-        *Resultado = toVariantBool(ok);
-    });
-}
-
-HRESULT Twsfev1::SFCmpConsultar(
-    std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
-{
-    return guard([&] {
-        need(Resultado);
-        FSFCmpConsultarCAE.clear();
-        FSFCmpConsultarVencimiento.clear();
-        *Resultado = toVariantBool(doCmpConsultar(
-            Tipo_cbte, Punto_vta, cbt_nro, FSFCmpConsultarCAE, FSFCmpConsultarVencimiento));
-    });
-}
-
-HRESULT Twsfev1::get_SFCmpConsultarCAE(QString *Value)
-{
-    return getProperty(Value, FSFCmpConsultarCAE);
-}
-
-HRESULT Twsfev1::get_SFCmpConsultarVencimiento(QString *Value)
-{
-    return getProperty(Value, FSFCmpConsultarVencimiento);
 }
 
 HRESULT Twsfev1::Dummy(

@@ -28,7 +28,7 @@ Opt<QString> fechaOpcional(const QString &yyyymmdd)
 } // namespace
 
 Twsmtxca::Twsmtxca()
-    : TServicio(Servicio::Wsmtxca, SoapVersion::Soap11, QStringLiteral("wsmtxca"))
+    : TConsultaCmp(Servicio::Wsmtxca, SoapVersion::Soap11, QStringLiteral("wsmtxca"))
 { }
 
 const platform::com::DispatchTable<Iwsmtxca> &Twsmtxca::dispatchTable()
@@ -281,7 +281,7 @@ HRESULT Twsmtxca::SFRecuperaLastCMP(
     });
 }
 
-bool Twsmtxca::doCmpConsultar(
+bool Twsmtxca::consultarCmp(
     std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento)
 {
     cae.clear();
@@ -296,43 +296,6 @@ bool Twsmtxca::doCmpConsultar(
         vencimiento = fechaTexto(v(r.comprobante->fechaVencimiento));
     }
     return true;
-}
-
-HRESULT Twsmtxca::CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-    QString *Cae, QString *Vencimiento, VariantBool *Resultado)
-{
-    return guard([&] {
-        need(Cae, Vencimiento, Resultado);
-        Cae->clear();
-        Vencimiento->clear();
-        QString cae, venc;
-        const bool ok = doCmpConsultar(Tipo_cbte, Punto_vta, cbt_nro, cae, venc);
-        *Cae = cae;
-        *Vencimiento = venc;
-        *Resultado = toVariantBool(ok);
-    });
-}
-
-HRESULT Twsmtxca::SFCmpConsultar(
-    std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
-{
-    return guard([&] {
-        need(Resultado);
-        FSFCmpConsultarCAE.clear();
-        FSFCmpConsultarVencimiento.clear();
-        *Resultado = toVariantBool(doCmpConsultar(
-            Tipo_cbte, Punto_vta, cbt_nro, FSFCmpConsultarCAE, FSFCmpConsultarVencimiento));
-    });
-}
-
-HRESULT Twsmtxca::get_SFCmpConsultarCAE(QString *Value)
-{
-    return getProperty(Value, FSFCmpConsultarCAE);
-}
-
-HRESULT Twsmtxca::get_SFCmpConsultarVencimiento(QString *Value)
-{
-    return getProperty(Value, FSFCmpConsultarVencimiento);
 }
 
 HRESULT Twsmtxca::get_SFLastCMP(double *Value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "einvoice-server/tconsultacmp.h"
 #include "einvoice-server/tservicio.h"
 #include "einvoice-server/wsmtxcaservice.h"
 
@@ -9,7 +10,7 @@ namespace tributel {
 
 // Client of the itemised voucher service (coclass wsmtxca): each AgregaFactura starts a new
 // voucher; Autorizar sends it with the credentials of that moment.
-class Twsmtxca final : public TServicio<Iwsmtxca, Twsmtxca>
+class Twsmtxca final : public TConsultaCmp<TServicio<Iwsmtxca, Twsmtxca>>
 {
 public:
     Twsmtxca();
@@ -39,26 +40,20 @@ public:
     HRESULT RecuperaLastCMP(
         std::int32_t PtoVta, std::int32_t TipoComp, double *cmp, VariantBool *Resultado) override;
     HRESULT AutorizarRespuestaObs(QString *Value) override;
-    HRESULT SFCmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        VariantBool *Resultado) override;
-    HRESULT get_SFCmpConsultarCAE(QString *Value) override;
-    HRESULT get_SFCmpConsultarVencimiento(QString *Value) override;
     HRESULT SFRecuperaLastCMP(
         std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado) override;
     HRESULT get_SFLastCMP(double *Value) override;
     HRESULT get_SFCAE(QString *Value) override;
     HRESULT get_SFVencimiento(QString *Value) override;
     HRESULT get_SFResultado(QString *Value) override;
-    HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        QString *Cae, QString *Vencimiento, VariantBool *Resultado) override;
 
 private:
     wsmtxca::ComprobanteType &comprobante();
     wsmtxca::AuthRequestType authRequest() const;
     bool errorDe(const wsmtxca::List<wsmtxca::CodigoDescripcion> &errores);
     bool doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double &cmp);
-    bool doCmpConsultar(
-        std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento);
+    bool consultarCmp(std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae,
+        QString &vencimiento) override;
 
     wsmtxca::MTXCAServicePortType FService { FHTTPRIO };
     std::unique_ptr<wsmtxca::AutorizarComprobanteRequest> FRequest;
@@ -66,8 +61,6 @@ private:
     QString FSFVencimiento;
     QString FSFResultado;
     double FSFLastCMP = 0;
-    QString FSFCmpConsultarCAE;
-    QString FSFCmpConsultarVencimiento;
 };
 
 } // namespace tributel

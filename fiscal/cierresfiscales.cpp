@@ -63,8 +63,7 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
             HasarOcx->ReporteX();
         else
             HasarOcx->ReporteZ();
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("CierreZX "));
+        RespuestaAlLog(QStringLiteral("CierreZX "));
         if (HuboError(false))
             return false;
         auto R = [this](int n) { return HasarOcx->Respuesta(n); };
@@ -112,8 +111,7 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
     if (ImpModelo == 100) {
         const QString letra = esX ? QStringLiteral("X") : QStringLiteral("Z");
         const bool ok = EpsonOcx->Invocar(EpsonDisp::Cierre, { letra, QStringLiteral("P") });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("Cierre") + letra + QLatin1Char(' '));
+        RespuestaAlLog(QStringLiteral("Cierre") + letra + QLatin1Char(' '));
         return ok;
     }
     if (ImpModelo == 101) {
@@ -136,8 +134,7 @@ bool TKzFisc::GetTotalCierresZPorNumero(int nro)
         }
         LogFiscalEnvio(QStringLiteral("ReporteZIndividualPorNumero,") + QString::number(nro));
         HasarOcx->ReporteZIndividualPorNumero(nro);
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("InfZet "));
+        RespuestaAlLog(QStringLiteral("InfZet "));
         return !HuboError(false);
     }
     if (ImpModelo == 100)
@@ -156,8 +153,7 @@ bool TKzFisc::GetTotalesCierresZporNumeros(int desde, int hasta)
         LogFiscalEnvio(QStringLiteral("ReporteZPorNumeros,") + QString::number(desde)
             + QLatin1Char(',') + QString::number(hasta));
         HasarOcx->ReporteZPorNumeros(desde, hasta, true);
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("ResZet "));
+        RespuestaAlLog(QStringLiteral("ResZet "));
         return !HuboError(false);
     }
     if (ImpModelo == 100) {
@@ -166,8 +162,7 @@ bool TKzFisc::GetTotalesCierresZporNumeros(int desde, int hasta)
         EpsonOcx->Invocar(EpsonDisp::AuditoriaZ,
             { QStringLiteral("T"), QStringLiteral("T"), QString::number(desde),
                 QString::number(hasta) });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("AudZet "));
+        RespuestaAlLog(QStringLiteral("AudZet "));
     }
     return false;
 }
@@ -179,8 +174,7 @@ bool TKzFisc::GetTotalesCierresZporFechas(TDateTime desde, TDateTime hasta)
         LogFiscalEnvio(QStringLiteral("ReporteZPorFechas,") + FechaAQDateTime(desde).toString(f)
             + QLatin1Char(',') + FechaAQDateTime(hasta).toString(f));
         HasarOcx->ReporteZPorFechas(desde, hasta, true);
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("ResZet "));
+        RespuestaAlLog(QStringLiteral("ResZet "));
         return !HuboError(false);
     }
     if (ImpModelo == 100)
@@ -193,8 +187,7 @@ bool TKzFisc::GetCapacidadRestanteImpFiscal(int &realizados, int &restantes)
     if (EsHasar()) {
         LogFiscalEnvio(QStringLiteral("CapacidadRestante"));
         HasarOcx->CapacidadRestante();
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("CapRes "));
+        RespuestaAlLog(QStringLiteral("CapRes "));
         realizados = HasarOcx->Respuesta(4).toInt();
         restantes = MaxCierresZ - realizados;
         return !HuboError(false);
@@ -211,8 +204,7 @@ bool TKzFisc::GetDatosInicializacion(TRDatosInicFiscal &datos)
     if (EsHasar()) {
         LogFiscalEnvio(QStringLiteral("GetDatInic Enviar s"));
         HasarOcx->Enviar(QStringLiteral("s"));
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("DatInic "));
+        RespuestaAlLog(QStringLiteral("DatInic "));
         if (!HuboError(false)) {
             const TDateTime inic = fechaAAMMDD(HasarOcx->Respuesta(6));
             const TDateTime inicAct = fechaAAMMDD(HasarOcx->Respuesta(9));
@@ -236,16 +228,14 @@ bool TKzFisc::GetDatosInicializacion(TRDatosInicFiscal &datos)
     }
     if (ImpModelo == 100) {
         EpsonOcx->Invocar(EpsonDisp::Estado, { QStringLiteral("C") });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("StstC "));
+        RespuestaAlLog(QStringLiteral("StstC "));
         datos.NroCuit = EpsonOcx->Propiedad(EpsonDisp::PropCampo(3)).left(20);
         datos.RazonSocial = EpsonOcx->Propiedad(EpsonDisp::PropCampo(9)).left(80);
         datos.NroPtoVta = EpsonOcx->Propiedad(EpsonDisp::PropCampo(4)).left(4);
         datos.CondIva = EpsonOcx->Propiedad(EpsonDisp::PropCampo(5)).left(10);
         EpsonOcx->Invocar(EpsonDisp::Estado, { QStringLiteral("N") });
         datos.NroSerieImp = EpsonOcx->Propiedad(EpsonDisp::PropCampo(9)).left(30);
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("StatN "));
+        RespuestaAlLog(QStringLiteral("StatN "));
         return true;
     }
     MsjError(noSePudo);
@@ -263,8 +253,7 @@ bool TKzFisc::GetFechaHoraFiscal(TDateTime &fechaHora)
     }
     if (ImpModelo == 100) {
         EpsonOcx->Invocar(EpsonDisp::FechaHora, { QStringLiteral("G"), QString(), QString() });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("GetFecha "));
+        RespuestaAlLog(QStringLiteral("GetFecha "));
         const QString fecha = EpsonOcx->Propiedad(EpsonDisp::PropCampo(3));
         const QString hora = EpsonOcx->Propiedad(EpsonDisp::PropCampo(4));
         const QDateTime fh = QDateTime::fromString(
@@ -297,8 +286,7 @@ bool TKzFisc::SetFechaHoraFiscal(TDateTime fechaHora)
     if (ImpModelo == 100) {
         // The LX300 member does not take the date: nothing is set.
         EpsonOcx->Invocar(EpsonDisp::FechaHora, { QStringLiteral("S"), QString(), QString() });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("SetFecha "));
+        RespuestaAlLog(QStringLiteral("SetFecha "));
         const QString fecha = EpsonOcx->Propiedad(EpsonDisp::PropCampo(3));
         const QString hora = EpsonOcx->Propiedad(EpsonDisp::PropCampo(4));
         if (fecha.isEmpty() || hora.isEmpty())
@@ -334,8 +322,7 @@ bool TKzFisc::GetVersionOCX(QString &verOcx)
     if (ModeloHasarConNombres(ImpModelo)) {
         LogFiscalEnvio(QStringLiteral("Version Ocx"));
         verOcx = HasarOcx->Version();
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("GetOcx "));
+        RespuestaAlLog(QStringLiteral("GetOcx "));
         return !HuboError(true);
     }
     if (ImpModelo == 100)
@@ -349,8 +336,7 @@ bool TKzFisc::SetREImpresionXCancelacion(QChar param)
         return false;
     LogFiscalEnvio(QStringLiteral("Set REIMPRESION_CANCELADOS"));
     HasarOcx->ConfigurarControlador(56, QString(param));
-    DebugRespuesta(true);
-    LogFiscalRespuesta(QStringLiteral("Cancel "));
+    RespuestaAlLog(QStringLiteral("Cancel "));
     // A refused setting is not reported as done.
     return !HuboError(true);
 }
@@ -368,7 +354,6 @@ bool TKzFisc::SetLimiteConsFinal(const TImporte &limite)
     // The amount given is the final-consumer limit; the rest is written back as read.
     config.LimiteConsFinal = limite;
     HasarOcx->ConfigurarControladorPorBloque(config);
-    DebugRespuesta(true);
-    LogFiscalRespuesta(QStringLiteral("Cancel "));
+    RespuestaAlLog(QStringLiteral("Cancel "));
     return !HuboError(true);
 }

@@ -9,6 +9,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/databaseerror.h"
@@ -75,26 +76,12 @@ void habilitarPanelEmpresa()
 // The Hasar customer document type and VAT responsibility of a VAT condition.
 std::pair<QChar, QChar> documentoYResponsabilidad(int condIva)
 {
-    switch (condIva) {
-    case 1:
-        return { QLatin1Char('2'), QLatin1Char('C') };
-    case 2:
-        return { QLatin1Char('C'), QLatin1Char('I') };
-    case 3:
-        return { QLatin1Char(' '), QLatin1Char('N') };
-    case 4:
-        return { QLatin1Char('C'), QLatin1Char('E') };
-    case 5:
-        return { QLatin1Char(' '), QLatin1Char('A') };
-    case 7:
-        return { QLatin1Char('C'), QLatin1Char('M') };
-    case 8:
-        return { QLatin1Char(' '), QLatin1Char('E') };
-    case 77:
-        return { QLatin1Char(' '), QLatin1Char('M') };
-    default:
-        return { QLatin1Char(' '), QLatin1Char('C') };
-    }
+    using P = std::pair<QChar, QChar>;
+    return SegunTabla<int, P>(condIva,
+        { { 1, P(u'2', u'C') }, { 2, P(u'C', u'I') }, { 3, P(u' ', u'N') }, { 4, P(u'C', u'E') },
+            { 5, P(u' ', u'A') }, { 7, P(u'C', u'M') }, { 8, P(u' ', u'E') },
+            { 77, P(u' ', u'M') } },
+        P(u' ', u'C'));
 }
 
 // The point of sale prints on a TMU220, by its settings (no device is opened).
@@ -203,8 +190,7 @@ bool SetDatosCliente()
             documento, tipoDoc, resp, direccion.isEmpty() ? QStringLiteral("-") : direccion);
     else
         d->HasarOcx->DatosCliente(nombre, documento, tipoDoc, resp, direccion);
-    d->DebugRespuesta(true);
-    LogFiscalRespuesta(QString());
+    d->RespuestaAlLog(QString());
     const bool error = d->HuboError(false);
     MostrarEstadoControlador();
     return error;

@@ -2,6 +2,7 @@
 
 #include "fiscal/autorizacionfe.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzdbgrids.h"
@@ -66,25 +67,21 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *datos = new QFormLayout;
-    SpnInicial = new QSpinBox(this);
-    SpnInicial->setObjectName(QStringLiteral("SpnInicial"));
+    SpnInicial = CrearControl<QSpinBox>(this, "SpnInicial");
     SpnInicial->setRange(-99999999, 99999999);
     SpnInicial->setValue(1);
-    SpnFinal = new QSpinBox(this);
-    SpnFinal->setObjectName(QStringLiteral("SpnFinal"));
+    SpnFinal = CrearControl<QSpinBox>(this, "SpnFinal");
     SpnFinal->setRange(-99999999, 99999999);
-    CmbTipo = new QComboBox(this);
-    CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    CmbTipo = CrearControl<QComboBox>(this, "CmbTipo");
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
     datos->addRow(QStringLiteral("Comp. Inicial :"), SpnInicial);
     datos->addRow(QStringLiteral("Comp. Final :"), SpnFinal);
     datos->addRow(QStringLiteral("Tipo De Comprobante :"), CmbTipo);
     datos->addRow(QStringLiteral("Punto de venta :"), CmbPtoVta);
     auto *fila = new QHBoxLayout;
     fila->addLayout(datos);
-    ChkGuardarXML = new QCheckBox(QStringLiteral("Guardar Comprobantes como XML"), this);
-    ChkGuardarXML->setObjectName(QStringLiteral("ChkGuardarXML"));
+    ChkGuardarXML = CrearControl<QCheckBox>(
+        this, "ChkGuardarXML", QStringLiteral("Guardar Comprobantes como XML"));
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
     auto *col = new QVBoxLayout;
     col->addWidget(ChkGuardarXML);
@@ -98,8 +95,8 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     cxGrdComprobantes->setEditable(false);
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     raiz->addWidget(cxGrdComprobantes, 1);
-    LblSinResultados = new QLabel(QStringLiteral("Sin resultados"), this);
-    LblSinResultados->setObjectName(QStringLiteral("LblSinResultados"));
+    LblSinResultados
+        = CrearControl<QLabel>(this, "LblSinResultados", QStringLiteral("Sin resultados"));
     LblSinResultados->setAlignment(Qt::AlignCenter);
     raiz->addWidget(LblSinResultados);
 

@@ -4,6 +4,7 @@
 #include "fiscal/frmcomprobantesfeconsulta.h"
 #include "fiscal/serviciosfe.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -105,8 +106,8 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     setObjectName(QStringLiteral("FrmComprobantesFEMuestra"));
     MyQMuestraComprobantesFE = CrearConsultaDtMod(this, "MyQMuestraComprobantesFE");
     MyQReal = CrearConsultaDtMod(this, "MyQReal");
-    ActUsaExpedicion = new QAction(QStringLiteral("Usa Expedición"), this);
-    ActUsaExpedicion->setObjectName(QStringLiteral("ActUsaExpedicion"));
+    ActUsaExpedicion
+        = CrearControl<QAction>(this, "ActUsaExpedicion", QStringLiteral("Usa Expedición"));
 
     auto *raiz = new QVBoxLayout(this);
     auto *cuerpo = new QHBoxLayout;
@@ -118,8 +119,8 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     cxGrdComprobantes->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     lista->addWidget(cxGrdComprobantes, 1);
-    LblSinComprobantes = new QLabel(QStringLiteral("Sin comprobantes para autorizar"), this);
-    LblSinComprobantes->setObjectName(QStringLiteral("LblSinComprobantes"));
+    LblSinComprobantes = CrearControl<QLabel>(
+        this, "LblSinComprobantes", QStringLiteral("Sin comprobantes para autorizar"));
     LblSinComprobantes->setAlignment(Qt::AlignCenter);
     lista->addWidget(LblSinComprobantes);
     cuerpo->addLayout(lista, 1);
@@ -144,8 +145,7 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     BtnCancelar->setVisible(false);
     BtnAceptar->setDefault(true);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
     connect(BtnAutorizar, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::Autorizar);

@@ -4,6 +4,7 @@
 #include "fiscal/fiscalespendientes.h"
 #include "fiscal/kzfiscal.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
 #include "vouchers/numeracion/numeracion.h"
@@ -101,8 +102,7 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     auto *gbPendientes = new QGroupBox(QStringLiteral("Comprobantes impresos sin guardar"));
     gbPendientes->setObjectName(QStringLiteral("GbFiscalesPendientes"));
     auto *lPendientes = new QVBoxLayout(gbPendientes);
-    TblFiscalesPendientes = new QTableWidget(0, 5, gbPendientes);
-    TblFiscalesPendientes->setObjectName(QStringLiteral("TblFiscalesPendientes"));
+    TblFiscalesPendientes = CrearControl<QTableWidget>(gbPendientes, "TblFiscalesPendientes", 0, 5);
     TblFiscalesPendientes->setHorizontalHeaderLabels(
         { QStringLiteral("Comprobante"), QStringLiteral("Fecha"), QStringLiteral("Total"),
             QStringLiteral("Cliente"), QStringLiteral("Usuario") });
@@ -111,8 +111,8 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     TblFiscalesPendientes->setSelectionMode(QAbstractItemView::SingleSelection);
     TblFiscalesPendientes->horizontalHeader()->setStretchLastSection(true);
     lPendientes->addWidget(TblFiscalesPendientes);
-    BtnResolverPendiente = new QPushButton(QStringLiteral("&Dar por resuelto"), gbPendientes);
-    BtnResolverPendiente->setObjectName(QStringLiteral("BtnResolverPendiente"));
+    BtnResolverPendiente = CrearControl<QPushButton>(
+        gbPendientes, "BtnResolverPendiente", QStringLiteral("&Dar por resuelto"));
     BtnResolverPendiente->setToolTip(
         QStringLiteral("Sólo un supervisor: el comprobante impreso ya no se guardará"));
     lPendientes->addWidget(BtnResolverPendiente, 0, Qt::AlignRight);

@@ -6,6 +6,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "fiscal/vepalta.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/numeracion/periodoactivo.h"
@@ -38,17 +39,15 @@ TFrmVEPAlta::TFrmVEPAlta(QWidget *owner)
     cxBtnAceptar->setDefault(true);
     cxBtnCancel = BtnCancelar;
     cxBtnCancel->setObjectName(QStringLiteral("cxBtnCancel"));
-    BitBtnXPVerCtaCte = new QPushButton(QStringLiteral("&Ver Cta.Cte.[F8]"), this);
-    BitBtnXPVerCtaCte->setObjectName(QStringLiteral("BitBtnXPVerCtaCte"));
+    BitBtnXPVerCtaCte
+        = CrearControl<QPushButton>(this, "BitBtnXPVerCtaCte", QStringLiteral("&Ver Cta.Cte.[F8]"));
     BitBtnXPVerCtaCte->setAutoDefault(false);
     FilaBotones()->insertWidget(0, BitBtnXPVerCtaCte);
 
-    DtTmPckFecha = new QDateTimeEdit(this);
-    DtTmPckFecha->setObjectName(QStringLiteral("DtTmPckFecha"));
+    DtTmPckFecha = CrearControl<QDateTimeEdit>(this, "DtTmPckFecha");
     DtTmPckFecha->setCalendarPopup(true);
     DtTmPckFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdtConcepto = new QLineEdit(this);
-    EdtConcepto->setObjectName(QStringLiteral("EdtConcepto"));
+    EdtConcepto = CrearControl<QLineEdit>(this, "EdtConcepto");
     EdtConcepto->setMaxLength(80);
     // Negative amounts are admitted (a credit of the organism); zero is not.
     // The limit is the value's, not a text length: a length would cut the grouped display.

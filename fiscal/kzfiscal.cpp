@@ -4,6 +4,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -335,6 +336,12 @@ void TKzFisc::DecodificarRespuestaHasar(
     msj = texto;
 }
 
+void TKzFisc::RespuestaAlLog(const QString &etiqueta)
+{
+    DebugRespuesta(true);
+    LogFiscalRespuesta(etiqueta);
+}
+
 void TKzFisc::DebugRespuesta(bool detallada)
 {
     if (!ModoDebug)
@@ -450,41 +457,13 @@ QChar CondIvaImpFiscal(quint8 condIva, quint8 modelo, QChar defecto)
 {
     if (!KzFisc())
         return defecto;
-    if (EsModeloHasar(modelo)) {
-        switch (condIva) {
-        case 1:
-            return QLatin1Char('C');
-        case 2:
-            return QLatin1Char('I');
-        case 3:
-            return QLatin1Char('N');
-        case 4:
-            return QLatin1Char('E');
-        case 5:
-            return QLatin1Char('A');
-        case 7:
-            return QLatin1Char('M');
-        default:
-            return defecto;
-        }
-    }
-    if (modelo == 100 || modelo == 101) {
-        switch (condIva) {
-        case 1:
-            return QLatin1Char('F');
-        case 2:
-            return QLatin1Char('I');
-        case 3:
-            return QLatin1Char('R');
-        case 4:
-            return QLatin1Char('E');
-        case 5:
-            return QLatin1Char('N');
-        case 77:
-            return QLatin1Char('M');
-        default:
-            return defecto;
-        }
-    }
+    if (EsModeloHasar(modelo))
+        return SegunTabla<int, QChar>(condIva,
+            { { 1, u'C' }, { 2, u'I' }, { 3, u'N' }, { 4, u'E' }, { 5, u'A' }, { 7, u'M' } },
+            defecto);
+    if (modelo == 100 || modelo == 101)
+        return SegunTabla<int, QChar>(condIva,
+            { { 1, u'F' }, { 2, u'I' }, { 3, u'R' }, { 4, u'E' }, { 5, u'N' }, { 77, u'M' } },
+            defecto);
     return defecto;
 }

@@ -109,6 +109,8 @@ public:
     static void DecodificarRespuestaHasar(
         const QString &estadoImp, const QString &estadoFiscal, QString &msj);
     void DebugRespuesta(bool detallada);
+    // After a command: its detailed answer, then the fiscal log's line under the tag.
+    void RespuestaAlLog(const QString &etiqueta);
     bool DocumentoFiscalAbierto(bool emiteMsj);
     bool DocumentoFiscalNoHomoAbierto(bool emiteMsj);
     // Commands complete before they return; bounded, never processes events.

@@ -5,6 +5,7 @@
 #include "fiscal/kzfiscal.h"
 
 #include "foundation/mensajes.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -24,37 +25,20 @@ const QChar kDel(0x7F);
 // Document kind and letter of the LX300 for a voucher type.
 QString claseEpson(int tipo)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaA:
-    case TipoCmp::FacturaB:
-        return QStringLiteral("F");
-    case TipoCmp::NotaDebitoA:
-    case TipoCmp::NotaDebitoB:
-        return QStringLiteral("D");
-    case TipoCmp::NotaCreditoA:
-    case TipoCmp::NotaCreditoB:
-        return QStringLiteral("N");
-    case TipoCmp::RemitoCompra:
-        return QStringLiteral("E");
-    default:
-        return {};
-    }
+    using namespace TipoCmp;
+    return TextoSegunTabla(tipo,
+        { { FacturaA, "F" }, { FacturaB, "F" }, { NotaDebitoA, "D" }, { NotaDebitoB, "D" },
+            { NotaCreditoA, "N" }, { NotaCreditoB, "N" }, { RemitoCompra, "E" } },
+        "");
 }
 
 QString letraEpson(int tipo)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaA:
-    case TipoCmp::NotaDebitoA:
-    case TipoCmp::NotaCreditoA:
-        return QStringLiteral("A");
-    case TipoCmp::FacturaB:
-    case TipoCmp::NotaDebitoB:
-    case TipoCmp::NotaCreditoB:
-        return QStringLiteral("B");
-    default:
-        return {};
-    }
+    using namespace TipoCmp;
+    return TextoSegunTabla(tipo,
+        { { FacturaA, "A" }, { NotaDebitoA, "A" }, { NotaCreditoA, "A" }, { FacturaB, "B" },
+            { NotaDebitoB, "B" }, { NotaCreditoB, "B" } },
+        "");
 }
 
 QString caracter(QChar c)
@@ -152,8 +136,7 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
         }
         LogFiscalEnvio(QStringLiteral("AbrirComprobanteFiscal,") + QString::number(tipo));
         HasarOcx->AbrirComprobanteFiscal(CodigoAperturaHasar(tipo).at(0));
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("OpnDocF "));
+        RespuestaAlLog(QStringLiteral("OpnDocF "));
         if (HuboError(true))
             return false;
         const QString numero = NumeroSinCeros(HasarOcx->Respuesta(3));
@@ -167,8 +150,7 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
             && (ImpModelo == 13 || ImpModelo == 19 || ImpModelo == 35)) {
             LogFiscalEnvio(QStringLiteral("ObtenerCAIUltimoDocumentoA"));
             HasarOcx->ObtenerCAIUltimoDocumentoA();
-            DebugRespuesta(true);
-            LogFiscalRespuesta(QStringLiteral("ObtCai "));
+            RespuestaAlLog(QStringLiteral("ObtCai "));
             if (HuboError(true)) {
                 CancelarComprobanteFiscal();
                 return false;
@@ -189,8 +171,7 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
             QStringLiteral("N"), TextoCab("DIRECCION").left(60), TextoCab("Localidad").left(40),
             TextoCab("PROVINCIA").left(40), QString(kDel), QString(kDel), QStringLiteral("G") };
         const bool ok = EpsonOcx->Invocar(EpsonDisp::AbrirComprobante, args);
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("OpnDocF "));
+        RespuestaAlLog(QStringLiteral("OpnDocF "));
         if (!ok) {
             MsjError(QStringLiteral("Error al abrir ComprobanteFiscal"));
             DebugRespuesta(true);
@@ -260,8 +241,7 @@ bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
     DebugRespuesta(true);
     const QString numero = NumeroSinCeros(HasarOcx->Respuesta(3));
     if (DocumentoFiscalNoHomoAbierto(false)) {
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("OpnDocN "));
+        RespuestaAlLog(QStringLiteral("OpnDocN "));
         MostrarEstadoControlador();
         if (HuboError(false))
             return false;
@@ -304,8 +284,7 @@ bool TKzFisc::VentaItems()
                         HasarOcx->ImprimirItemEnRemito(descripcion, cantidad);
                     else
                         HasarOcx->ImprimirItem(descripcion, cantidad, monto, iva, internos);
-                    DebugRespuesta(true);
-                    LogFiscalRespuesta(QStringLiteral("ItemRem "));
+                    RespuestaAlLog(QStringLiteral("ItemRem "));
                 } else {
                     const QString texto = ModeloHasarConNombres(ImpModelo) ? QLatin1Char('(')
                             + Texto(det, "CodigoArticulo") + QLatin1Char(')') + descripcion
@@ -316,8 +295,7 @@ bool TKzFisc::VentaItems()
                         + iva.toString() + QLatin1Char(',') + iva.toString() + QLatin1Char(',')
                         + internos.toString());
                     HasarOcx->ImprimirItem(texto, cantidad, monto, iva, internos);
-                    DebugRespuesta(true);
-                    LogFiscalRespuesta(QStringLiteral("VtaItem "));
+                    RespuestaAlLog(QStringLiteral("VtaItem "));
                 }
                 if (HuboError(false))
                     return false;
@@ -382,8 +360,7 @@ bool ImprimirDescRecGeneral(const QString &porcentaje, const TImporte &tasa, con
                 QStringLiteral("Recargo ") + tasa.Abs().toString() + QStringLiteral(" %"),
                 monto.Abs(), false);
         }
-        d->DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("Desc/Reca "));
+        d->RespuestaAlLog(QStringLiteral("Desc/Reca "));
         return !d->HuboError(true);
     }
     if (d->ImpModelo == 100) {
@@ -402,8 +379,7 @@ bool ImprimirDescRecGeneral(const QString &porcentaje, const TImporte &tasa, con
         }
         const bool ok
             = d->EpsonOcx->Invocar(EpsonDisp::Pago, { descripcion, centesimos(monto), clase });
-        d->DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("Desc/Reca "));
+        d->RespuestaAlLog(QStringLiteral("Desc/Reca "));
         if (!ok) {
             MsjError(QStringLiteral("Error al Realizar Desc/Rec General."));
             d->DebugRespuesta(true);
@@ -438,8 +414,7 @@ bool ImprimirPercepciones()
                 return false;
         }
     }
-    d->DebugRespuesta(true);
-    LogFiscalRespuesta(QStringLiteral("EspecificarPercepcionGlobal "));
+    d->RespuestaAlLog(QStringLiteral("EspecificarPercepcionGlobal "));
     return !d->HuboError(true);
 }
 
@@ -451,8 +426,7 @@ bool ImprimirSubTotal()
     if (d->EsHasar()) {
         LogFiscalEnvio(QStringLiteral("SubTotal"));
         d->HasarOcx->Subtotal(true);
-        d->DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("SubT "));
+        d->RespuestaAlLog(QStringLiteral("SubT "));
         // A printer that did not answer has not taken the subtotal.
         return !d->HasarOcx->HuboErrorComunicacion();
     }
@@ -461,8 +435,7 @@ bool ImprimirSubTotal()
         if (!d->EpsonOcx->Invocar(
                 EpsonDisp::Subtotal, { QStringLiteral("P"), QStringLiteral("SUBTOTAL") })) {
             MsjError(QStringLiteral("Error en SubTotal"));
-            d->DebugRespuesta(true);
-            LogFiscalRespuesta(QStringLiteral("SubT "));
+            d->RespuestaAlLog(QStringLiteral("SubT "));
             return false;
         }
         return true;
@@ -490,15 +463,13 @@ bool ImprimirPagoFiscal()
         LogFiscalEnvio(
             QStringLiteral("ImprimirPago,") + condPago + QLatin1Char(',') + total.toString());
         d->HasarOcx->ImprimirPago(condPago, total);
-        d->DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("FPago "));
+        d->RespuestaAlLog(QStringLiteral("FPago "));
         return !d->HuboError(true);
     }
     if (d->ImpModelo == 100) {
         const bool ok = d->EpsonOcx->Invocar(
             EpsonDisp::Pago, { condPago.left(40), centesimos(total), QStringLiteral("T") });
-        d->DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("FPago "));
+        d->RespuestaAlLog(QStringLiteral("FPago "));
         if (!ok) {
             MsjError(QStringLiteral("Error al Realizar forma de Pago."));
             d->DebugRespuesta(true);
@@ -521,8 +492,7 @@ bool TKzFisc::CerrarDocumentoFiscal()
             HasarOcx->CerrarComprobanteFiscal();
             HasarOcx->Modelo = ImpModelo;
         }
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("ClsDocF "));
+        RespuestaAlLog(QStringLiteral("ClsDocF "));
         return !HuboError(false);
     }
     const int tipo = int(EnteroCab("Tipo"));
@@ -530,8 +500,7 @@ bool TKzFisc::CerrarDocumentoFiscal()
         const QString clase = claseEpson(tipo);
         const bool ok = EpsonOcx->Invocar(
             EpsonDisp::CerrarComprobante, { clase, letraEpson(tipo), QStringLiteral("TOTAL") });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("ClsDoc ") + clase + QLatin1Char(' '));
+        RespuestaAlLog(QStringLiteral("ClsDoc ") + clase + QLatin1Char(' '));
         if (!ok) {
             MsjError(QStringLiteral("PrinterStatus:")
                 + EpsonOcx->Propiedad(EpsonDisp::PropEstadoImpresora) + QLatin1Char('\r')
@@ -564,8 +533,7 @@ bool TKzFisc::CerrarDocumentoNoFiscalHomologado()
     } else {
         return false;
     }
-    DebugRespuesta(true);
-    LogFiscalRespuesta(QStringLiteral("ClsDocNFH "));
+    RespuestaAlLog(QStringLiteral("ClsDocNFH "));
     return !HuboError(false);
 }
 
@@ -574,16 +542,14 @@ bool TKzFisc::CancelarComprobanteFiscal()
     if (EsHasar()) {
         LogFiscalEnvio(QStringLiteral("TratarDeCancelarTodo"));
         HasarOcx->TratarDeCancelarTodo();
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("Cancel "));
+        RespuestaAlLog(QStringLiteral("Cancel "));
         // A silent printer has cancelled nothing.
         return !HasarOcx->HuboErrorComunicacion();
     }
     if (ImpModelo == 100) {
         const bool ok = EpsonOcx->Invocar(EpsonDisp::Pago,
             { QStringLiteral("Cancelado"), QStringLiteral("000000000000"), QStringLiteral("C") });
-        DebugRespuesta(true);
-        LogFiscalRespuesta(QStringLiteral("Cancel "));
+        RespuestaAlLog(QStringLiteral("Cancel "));
         return ok;
     }
     if (ImpModelo == 101)

@@ -87,25 +87,43 @@ private:
             }
         return true;
     }
+    // Where the kind still has room; else the error names what there is too much of.
+    static bool hayLugar(int usados, int maximo, const char *demasiados, QString &error)
+    {
+        if (usados < maximo)
+            return true;
+        error = QString::fromUtf8(demasiados);
+        return false;
+    }
+    // The place and size of a field, figure or picture.
+    template <typename T> void leerCaja(T &x, QString &error) const
+    {
+        x.Top = enteroDeClave(QStringLiteral("top"), 0, error);
+        x.Left = enteroDeClave(QStringLiteral("left"), 0, error);
+        x.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
+        x.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
+    }
+    // The "color" key over the colour the element had.
+    void leerColor(qint32 &color, QString &error) const
+    {
+        if (!claves.contains(QStringLiteral("color")))
+            return;
+        bool ok = false;
+        color = colorDeTexto(claves.value(QStringLiteral("color")), &ok);
+        if (!ok)
+            error = QStringLiteral("color inválido");
+    }
     void leerCampo(TRCampoFrm &c, QString &error);
 };
 
 void LectorDescripcion::leerCampo(TRCampoFrm &c, QString &error)
 {
     c.Texto = BytesFrm(texto);
-    c.Top = enteroDeClave(QStringLiteral("top"), 0, error);
-    c.Left = enteroDeClave(QStringLiteral("left"), 0, error);
-    c.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
-    c.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
+    leerCaja(c, error);
     c.FontName = BytesFrm(claves.value(QStringLiteral("fuente"), fuente.nombre));
     c.FontSize = enteroDeClave(QStringLiteral("tam"), fuente.tam, error);
     c.FontColor = fuente.color;
-    if (claves.contains(QStringLiteral("color"))) {
-        bool ok = false;
-        c.FontColor = colorDeTexto(claves.value(QStringLiteral("color")), &ok);
-        if (!ok)
-            error = QStringLiteral("color inválido");
-    }
+    leerColor(c.FontColor, error);
     c.FontStyle = (banderas.contains(QStringLiteral("negrita")) ? 1 : 0)
         | (banderas.contains(QStringLiteral("cursiva")) ? 2 : 0)
         | (banderas.contains(QStringLiteral("subrayado")) ? 4 : 0)
@@ -138,12 +156,7 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
     } else if (tipo == QLatin1String("fuente")) {
         fuente.nombre = claves.value(QStringLiteral("nombre"), fuente.nombre);
         fuente.tam = enteroDeClave(QStringLiteral("tam"), fuente.tam, error);
-        if (claves.contains(QStringLiteral("color"))) {
-            bool ok = false;
-            fuente.color = colorDeTexto(claves.value(QStringLiteral("color")), &ok);
-            if (!ok)
-                error = QStringLiteral("color inválido");
-        }
+        leerColor(fuente.color, error);
     } else if (tipo == QLatin1String("texto") || tipo == QLatin1String("codbarras")) {
         const bool cb = tipo == QLatin1String("codbarras");
         if (texto.trimmed().isEmpty()) {
@@ -152,26 +165,20 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
         }
         if (!requeridos({ QStringLiteral("top"), QStringLiteral("left") }, error))
             return false;
-        if ((cb ? codBarras : campos) >= (cb ? CantidadCodBarrasFrm : CantidadCamposFrm)) {
-            error = QStringLiteral("demasiadas entradas");
+        if (!hayLugar(cb ? codBarras : campos, cb ? CantidadCodBarrasFrm : CantidadCamposFrm,
+                "demasiadas entradas", error))
             return false;
-        }
         leerCampo(cb ? f.CodBarras[codBarras++] : f.Campos[campos++], error);
     } else if (tipo == QLatin1String("figura")) {
         if (!requeridos({ QStringLiteral("top"), QStringLiteral("left"), QStringLiteral("alto"),
                             QStringLiteral("ancho") },
                 error))
             return false;
-        if (figuras >= CantidadFigurasFrm) {
-            error = QStringLiteral("demasiadas figuras");
+        if (!hayLugar(figuras, CantidadFigurasFrm, "demasiadas figuras", error))
             return false;
-        }
         TRFiguraFrm &s = f.Figuras[figuras++];
         s.Nombre = BytesFrm(texto.isEmpty() ? QStringLiteral("Figura%1").arg(figuras) : texto);
-        s.Top = enteroDeClave(QStringLiteral("top"), 0, error);
-        s.Left = enteroDeClave(QStringLiteral("left"), 0, error);
-        s.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
-        s.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
+        leerCaja(s, error);
         s.PenWidth = enteroDeClave(QStringLiteral("pluma"), 1, error);
         bool ok = true;
         s.FillColor
@@ -183,16 +190,11 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
                             QStringLiteral("ancho") },
                 error))
             return false;
-        if (imagenes >= CantidadImagenesFrm) {
-            error = QStringLiteral("demasiadas imágenes");
+        if (!hayLugar(imagenes, CantidadImagenesFrm, "demasiadas imágenes", error))
             return false;
-        }
         TRImagenFrm &m = f.Imagenes[imagenes++];
         m.Nombre = BytesFrm(texto.isEmpty() ? QStringLiteral("Imagen") : texto);
-        m.Top = enteroDeClave(QStringLiteral("top"), 0, error);
-        m.Left = enteroDeClave(QStringLiteral("left"), 0, error);
-        m.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
-        m.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
+        leerCaja(m, error);
     } else {
         error = QStringLiteral("elemento desconocido \"%1\"").arg(tipo);
         return false;

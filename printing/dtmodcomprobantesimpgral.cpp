@@ -1,6 +1,7 @@
 #include "printing/dtmodcomprobantesimpgral.h"
 
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 
 std::unique_ptr<TDtModComprobantesImpGral> DtModComprobantesImpGral;
 
@@ -26,20 +27,13 @@ namespace {
 
 QString ordenRenglones(quint8 orden)
 {
-    switch (orden) {
-    case OrdenRenglonNro:
-        return QStringLiteral("ORDER BY NroRenglon");
-    case OrdenRenglonCodigo:
-        return QStringLiteral("ORDER BY CodigoArticulo");
-    case OrdenRenglonCantidad:
-        return QStringLiteral("ORDER BY Cantidad");
-    case OrdenRenglonDescripcion:
-        return QStringLiteral("ORDER BY Descripcion");
-    case OrdenRenglonImporte:
-        return QStringLiteral("ORDER BY ImportePantalla");
-    default:
-        return {};
-    }
+    return TextoSegunTabla<int>(orden,
+        { { OrdenRenglonNro, "ORDER BY NroRenglon" },
+            { OrdenRenglonCodigo, "ORDER BY CodigoArticulo" },
+            { OrdenRenglonCantidad, "ORDER BY Cantidad" },
+            { OrdenRenglonDescripcion, "ORDER BY Descripcion" },
+            { OrdenRenglonImporte, "ORDER BY ImportePantalla" } },
+        "");
 }
 
 void abrir(platform::Query &q, const QStringList &sql, qint64 id)

@@ -3,6 +3,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/tablacasos.h"
 #include "platform/report/fonts.h"
 #include "printing/codigobarras.h"
 #include "printing/kzforms.h"
@@ -86,21 +87,12 @@ bool hablaDeAutorizacion(const QString &texto)
 
 QPageSize TamanioPaginaFrm(quint8 paperSize, quint16 ancho, quint16 alto)
 {
-    switch (paperSize) {
-    case 1:
-        return QPageSize(QPageSize::Letter);
-    case 5:
-        return QPageSize(QPageSize::Legal);
-    case 8:
-        return QPageSize(QPageSize::A3);
-    case 9:
-        return QPageSize(QPageSize::A4);
-    case 11:
-        return QPageSize(QPageSize::A5);
-    default:
-        break;
-    }
-    return pageSizeFromPixels(ancho, alto);
+    // Custom: a size the form gives by its width and height.
+    const QPageSize::PageSizeId id = SegunTabla<int, QPageSize::PageSizeId>(paperSize,
+        { { 1, QPageSize::Letter }, { 5, QPageSize::Legal }, { 8, QPageSize::A3 },
+            { 9, QPageSize::A4 }, { 11, QPageSize::A5 } },
+        QPageSize::Custom);
+    return id == QPageSize::Custom ? pageSizeFromPixels(ancho, alto) : QPageSize(id);
 }
 
 TFrmRptForms::TFrmRptForms()
@@ -292,20 +284,8 @@ void TFrmRptForms::QRFrmBeforePrint(int copia)
     Label *l = etiqueta(iLNombreCopia);
     if (!l)
         return;
-    switch (copia) {
-    case 1:
-        l->text = QStringLiteral("Original");
-        break;
-    case 2:
-        l->text = QStringLiteral("Duplicado");
-        break;
-    case 3:
-        l->text = QStringLiteral("Triplicado");
-        break;
-    default:
-        l->text.clear();
-        break;
-    }
+    l->text = TextoSegunTabla(
+        copia, { { 1, "Original" }, { 2, "Duplicado" }, { 3, "Triplicado" } }, "");
 }
 
 void TFrmRptForms::TitleBandBeforePrint(const PrintContext &ctx)

@@ -7,6 +7,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/query.h"
 
 #include <QDir>
@@ -208,20 +209,11 @@ bool AbrirFormularioEtiqueta(int n)
 
 bool AbrirFormularioAFIP(int codigoFormulario)
 {
-    return abrirEnCarpetaDefecto([codigoFormulario](QString &nombre) {
-        switch (codigoFormulario) {
-        case 780:
-            GetFormAFIP(QStringLiteral("AFIPForm799s"), nombre);
-            break;
-        case 781:
-            GetFormAFIP(QStringLiteral("AFIPCHKCAE"), nombre);
-            break;
-        case 900:
-            GetFormAFIP(QStringLiteral("ARBACOTForm"), nombre);
-            break;
-        default:
-            break;
-        }
+    const QString clave = TextoSegunTabla(codigoFormulario,
+        { { 780, "AFIPForm799s" }, { 781, "AFIPCHKCAE" }, { 900, "ARBACOTForm" } }, "");
+    return abrirEnCarpetaDefecto([&clave](QString &nombre) {
+        if (!clave.isEmpty())
+            GetFormAFIP(clave, nombre);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/displayformat.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/fonts.h"
 #include "platform/xlsxexport.h"
 #include "printing/encabezadolistado.h"
@@ -46,19 +47,6 @@ double altoFuente(const QFont &f)
     QFont p(f);
     p.setPixelSize(qMax(1, qRound(f.pointSizeF() * 96.0 / 72.0)));
     return std::ceil(QFontMetricsF(p).height());
-}
-
-Label *etiqueta(Band &b, const QString &nombre, const QString &texto, const QRectF &rect,
-    const QFont &f, Align alineacion = Align::Left)
-{
-    auto *l = b.add<Label>();
-    l->name = nombre;
-    l->text = texto;
-    l->font = f;
-    l->rect = rect;
-    l->autoSize = false;
-    l->align = alineacion;
-    return l;
 }
 
 bool esEntero(int tipo)
@@ -550,7 +538,7 @@ void TReporteGrilla::Armar()
         sombra->layer = Layer::Back;
         for (size_t i = 0; i < m_e->Columnas[k].size(); ++i) {
             const TColumnaGrilla &c = m_e->Columnas[k][i];
-            etiqueta(b, QStringLiteral("QRLblTit%1_%2").arg(k).arg(c.Campo), c.Titulo,
+            fixedLabel(b, QStringLiteral("QRLblTit%1_%2").arg(k).arg(c.Campo), c.Titulo,
                 rects[k][i].translated(0, y), fcb, c.Alineacion);
         }
     };
@@ -559,7 +547,7 @@ void TReporteGrilla::Armar()
     auto totalesEn = [&](Band &b, const QString &prefijo, double y) {
         std::vector<Label *> r;
         for (int i : m_e->IndicesTotales)
-            r.push_back(etiqueta(b, prefijo + m_e->Columnas[nt][size_t(i)].Campo, {},
+            r.push_back(fixedLabel(b, prefijo + m_e->Columnas[nt][size_t(i)].Campo, {},
                 rects[nt][size_t(i)].translated(0, y), fcb, Align::Right));
         return r;
     };
@@ -568,12 +556,12 @@ void TReporteGrilla::Armar()
     const double yTitulo = 66, yCols = yTitulo + 22;
     const bool titulosPagina = m_d.TitulosEnPagina && !m_e->Columnas.empty();
     Band &cab = Reporte.addBand(BandKind::PageHeader, yCols + (titulosPagina ? h + 4 : 0));
-    etiqueta(cab, QStringLiteral("QRLblFecha"),
+    fixedLabel(cab, QStringLiteral("QRLblFecha"),
         QStringLiteral("Fecha : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
         { ancho - 150, 0, 150, h }, fc, Align::Right);
-    Label *pagina = etiqueta(
+    Label *pagina = fixedLabel(
         cab, QStringLiteral("QRLblPagina"), {}, { ancho - 150, h, 150, h }, fc, Align::Right);
-    etiqueta(cab, QStringLiteral("QRlblTitRep"), m_d.TituloEtiqueta, { 0, yTitulo, ancho, 18 },
+    fixedLabel(cab, QStringLiteral("QRlblTitRep"), m_d.TituloEtiqueta, { 0, yTitulo, ancho, 18 },
         fuente(10, true), Align::Center);
     if (titulosPagina)
         titulos(cab, 0, yCols + 1);
@@ -593,7 +581,7 @@ void TReporteGrilla::Armar()
         const int nivel = int(k);
         if (n.Encabezado) {
             Band &b = Reporte.addBand(BandKind::Detail, h + 6);
-            Label *l = etiqueta(
+            Label *l = fixedLabel(
                 b, QStringLiteral("QRLblEncabezado%1").arg(k), {}, { 0, 4, ancho, h }, fcb);
             auto fn = n.Encabezado;
             b.beforePrint = [this, fn, l, nivel](Band &, const PrintContext &ctx) {
@@ -606,8 +594,8 @@ void TReporteGrilla::Armar()
             std::vector<Label *> celdas;
             for (size_t i = 0; i < m_e->Columnas[k].size(); ++i) {
                 const TColumnaGrilla &c = m_e->Columnas[k][i];
-                celdas.push_back(etiqueta(b, QStringLiteral("QRDBTxt%1_%2").arg(k).arg(c.Campo), {},
-                    rects[k][i], fc, c.Alineacion));
+                celdas.push_back(fixedLabel(b, QStringLiteral("QRDBTxt%1_%2").arg(k).arg(c.Campo),
+                    {}, rects[k][i], fc, c.Alineacion));
             }
             b.beforePrint = [this, e, celdas, nivel](Band &, const PrintContext &ctx) {
                 const auto &cols = e->Columnas[size_t(nivel)];
@@ -618,7 +606,7 @@ void TReporteGrilla::Armar()
         }
         if (n.TrasFila) {
             Band &b = Reporte.addBand(BandKind::Detail, h + 4);
-            Label *l = etiqueta(
+            Label *l = fixedLabel(
                 b, QStringLiteral("QRLblTrasFila%1").arg(k), {}, { 0, 2, ancho, h }, fcb);
             auto fn = n.TrasFila;
             b.beforePrint = [this, fn, l, nivel](Band &, const PrintContext &ctx) {
@@ -640,14 +628,15 @@ void TReporteGrilla::Armar()
                 const auto &cols = m_e->Columnas[k + 1];
                 for (size_t i = 0; i < cols.size(); ++i)
                     if (cols[i].Campo.compare(campo, Qt::CaseInsensitive) == 0) {
-                        sumas.push_back(etiqueta(b, QStringLiteral("QRLblTotalGrupo%1").arg(campo),
-                            {}, rects[k + 1][i].translated(0, 2), fcb, Align::Right));
+                        sumas.push_back(
+                            fixedLabel(b, QStringLiteral("QRLblTotalGrupo%1").arg(campo), {},
+                                rects[k + 1][i].translated(0, 2), fcb, Align::Right));
                         xTitulo = qMin(xTitulo, rects[k + 1][i].left());
                     }
             }
             const double wTitulo = qMin(tg.TituloFila ? 300.0 : 160.0, qMax(60.0, xTitulo));
-            Label *titulo = etiqueta(b, QStringLiteral("QRLblTituloTotalGrupo%1").arg(k), tg.Titulo,
-                { qMax(0.0, xTitulo - wTitulo - 4), 2, wTitulo, h }, fcb, Align::Right);
+            Label *titulo = fixedLabel(b, QStringLiteral("QRLblTituloTotalGrupo%1").arg(k),
+                tg.Titulo, { qMax(0.0, xTitulo - wTitulo - 4), 2, wTitulo, h }, fcb, Align::Right);
             b.beforePrint = [this, tg, sumas, nivel, titulo](Band &, const PrintContext &ctx) {
                 if (tg.TituloFila)
                     titulo->text = tg.TituloFila(m_tablas[size_t(nivel)], ctx.iteration);
@@ -684,8 +673,9 @@ void TReporteGrilla::Armar()
         const QString tc = m_d.TituloConteoPagina;
         const QFontMetricsF fm(fcb);
         const double wc = fm.horizontalAdvance(tc) * 96.0 / 72.0 + 6;
-        etiqueta(pie, QStringLiteral("QRLblCantPagina"), tc, { 0, y, wc, h }, fcb);
-        Label *cant = etiqueta(pie, QStringLiteral("QRLblCantRengXPag"), {}, { wc, y, 40, h }, fcb);
+        fixedLabel(pie, QStringLiteral("QRLblCantPagina"), tc, { 0, y, wc, h }, fcb);
+        Label *cant
+            = fixedLabel(pie, QStringLiteral("QRLblCantRengXPag"), {}, { wc, y, 40, h }, fcb);
         const std::vector<Label *> ttl = totalesEn(pie, QStringLiteral("QRLblTotalPagina"), y);
         pie.beforePrint = [this, cant, ttl](Band &, const PrintContext &ctx) {
             const size_t p = size_t(ctx.page);
@@ -704,7 +694,7 @@ void TReporteGrilla::Armar()
             : QStringList();
         Band &fin = Reporte.addBand(BandKind::Summary, h + 10 + (h + 2) * lineas.size());
         for (qsizetype i = 0; i < lineas.size(); ++i)
-            etiqueta(fin, QStringLiteral("QRLblResumen%1").arg(i), lineas[i],
+            fixedLabel(fin, QStringLiteral("QRLblResumen%1").arg(i), lineas[i],
                 { 0, 5 + (h + 2) * double(i + 1), ancho, h }, fcb);
         auto *regla = fin.add<Shape>();
         regla->rect = QRectF(0, 1, ancho, 1);
@@ -712,9 +702,9 @@ void TReporteGrilla::Armar()
         const QString tc = m_d.TituloConteoFinal;
         const QFontMetricsF fm(fcb);
         const double wc = fm.horizontalAdvance(tc) * 96.0 / 72.0 + 6;
-        etiqueta(fin, QStringLiteral("QRLblCantidad"), tc, { 0, 5, wc, h }, fcb);
+        fixedLabel(fin, QStringLiteral("QRLblCantidad"), tc, { 0, 5, wc, h }, fcb);
         Label *cant
-            = etiqueta(fin, QStringLiteral("QRLblCantidadFinal"), {}, { wc, 5, 60, h }, fcb);
+            = fixedLabel(fin, QStringLiteral("QRLblCantidadFinal"), {}, { wc, 5, 60, h }, fcb);
         const std::vector<Label *> ttl = totalesEn(fin, QStringLiteral("QRLblTotalFinal"), 5);
         const bool conteo = !m_d.SinConteo;
         fin.beforePrint = [this, cant, ttl, conteo](Band &, const PrintContext &) {
@@ -729,17 +719,17 @@ void TReporteGrilla::Armar()
     if (m_d.Resumen) {
         const TResumenGrilla &rg = *m_d.Resumen;
         Band &tabla = Reporte.addBand(BandKind::Summary, (rg.Filas + 2) * (h + 2) + 10);
-        etiqueta(tabla, QStringLiteral("QRLblTituloResumen"), rg.Titulo, { 0, 4, ancho, h }, fcb);
+        fixedLabel(tabla, QStringLiteral("QRLblTituloResumen"), rg.Titulo, { 0, 4, ancho, h }, fcb);
         std::vector<std::vector<Label *>> celdas(size_t(rg.Filas));
         double x = 0;
         for (qsizetype c = 0; c < rg.Columnas.size(); ++c) {
             const double w = (size_t(c) < rg.Anchos.size() ? rg.Anchos[size_t(c)] : 20) * kMm;
             const Align a = c == 0 ? Align::Left : Align::Right;
-            etiqueta(tabla, QStringLiteral("QRLblResumenTit%1").arg(c), rg.Columnas[c],
+            fixedLabel(tabla, QStringLiteral("QRLblResumenTit%1").arg(c), rg.Columnas[c],
                 { x, 6 + h, w, h }, fcb, a);
             for (int f = 0; f < rg.Filas; ++f)
                 celdas[size_t(f)].push_back(
-                    etiqueta(tabla, QStringLiteral("QRLblResumen%1_%2").arg(f).arg(c), {},
+                    fixedLabel(tabla, QStringLiteral("QRLblResumen%1_%2").arg(f).arg(c), {},
                         { x, 8 + (f + 2) * (h + 2), w, h }, f + 1 == rg.Filas ? fcb : fc, a));
             x += w + 2;
         }

@@ -12,6 +12,7 @@
 #include "platform/db/interruptible.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/fonts.h"
 
 #include <QApplication>
@@ -49,19 +50,6 @@ double altoX(const QFont &f)
 QFont fuente(double puntos, bool negrita = false)
 {
     return resolveFont(QStringLiteral("Arial"), puntos, negrita);
-}
-
-Label *etiqueta(Band &b, const QString &nombre, const QString &texto, QRectF rect, const QFont &f,
-    Align alineacion = Align::Left)
-{
-    auto *l = b.add<Label>();
-    l->name = nombre;
-    l->text = texto;
-    l->font = f;
-    l->rect = rect;
-    l->autoSize = false;
-    l->align = alineacion;
-    return l;
 }
 
 QString textoFecha(TDateTime f)
@@ -556,17 +544,19 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     const double yTitulos = 74;
     const double yTransp = yTitulos + hX + 8;
     Band &cab = Reporte.addBand(BandKind::PageHeader, yTransp + hX + 4);
-    etiqueta(cab, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
+    fixedLabel(cab, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
         { 0, 0, ancho * 0.65, 16 }, f9b);
-    etiqueta(cab, QStringLiteral("QRLblTitulo1"), Titulos.Titulo1, { 0, 16, ancho * 0.65, 13 }, f7);
-    etiqueta(cab, QStringLiteral("QRLblTitulo2"), Titulos.Titulo2, { 0, 29, ancho * 0.65, 13 }, f7);
-    etiqueta(
+    fixedLabel(
+        cab, QStringLiteral("QRLblTitulo1"), Titulos.Titulo1, { 0, 16, ancho * 0.65, 13 }, f7);
+    fixedLabel(
+        cab, QStringLiteral("QRLblTitulo2"), Titulos.Titulo2, { 0, 29, ancho * 0.65, 13 }, f7);
+    fixedLabel(
         cab, QStringLiteral("QRLblDomicilio"), Titulos.Domicilio, { 0, 42, ancho * 0.65, 13 }, f7);
-    etiqueta(cab, QStringLiteral("QRLblFecha"), QStringLiteral("Fecha  : ") + Titulos.Fecha,
+    fixedLabel(cab, QStringLiteral("QRLblFecha"), QStringLiteral("Fecha  : ") + Titulos.Fecha,
         { ancho - 160, 0, 160, 13 }, f7);
     Label *lblPagina
-        = etiqueta(cab, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
-    etiqueta(cab, QStringLiteral("TituloRpt"), Titulos.TituloRpt, { 0, 54, ancho, 18 }, f11b,
+        = fixedLabel(cab, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
+    fixedLabel(cab, QStringLiteral("TituloRpt"), Titulos.TituloRpt, { 0, 54, ancho, 18 }, f11b,
         Align::Center);
     auto *sombra = cab.add<Shape>();
     sombra->name = QStringLiteral("QRShpTitulo");
@@ -575,9 +565,9 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     sombra->pen = QColor(0xd8, 0xd8, 0xd8);
     sombra->layer = Layer::Back;
     for (const TColumnaImpresaLIVA &c : Columnas)
-        etiqueta(cab, QStringLiteral("QrLblTit%1").arg(c.N), c.Titulo,
+        fixedLabel(cab, QStringLiteral("QrLblTit%1").arg(c.N), c.Titulo,
             { c.Left, yTitulos, c.Width, hX }, FuenteColumnaLIVA(c.Negrita), Align::Center);
-    Label *lblTransp = etiqueta(cab, QStringLiteral("QrLblTransporte"),
+    Label *lblTransp = fixedLabel(cab, QStringLiteral("QrLblTransporte"),
         QStringLiteral("Transporte"), { 0, yTransp, 60, hX }, FuenteColumnaLIVA(true));
     std::vector<Label *> transp;
     auto totalesEn = [&](Band &b, const QString &prefijo, double y) {
@@ -585,7 +575,7 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
         for (size_t k = 0; k < indiceTotal.size(); ++k) {
             const TColumnaImpresaLIVA &c = Columnas[indiceTotal[k]];
             r.push_back(
-                etiqueta(b, prefijo + QString::number(c.N), {}, { c.Left + 2, y, c.Width, hX },
+                fixedLabel(b, prefijo + QString::number(c.N), {}, { c.Left + 2, y, c.Width, hX },
                     FuenteColumnaLIVA(c.Negrita), c.EsImporte ? Align::Right : Align::Left));
         }
         return r;
@@ -609,7 +599,7 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     det.printCount = int(Lineas.size());
     std::vector<Label *> celdas;
     for (const TColumnaImpresaLIVA &c : Columnas)
-        celdas.push_back(etiqueta(det, QStringLiteral("QrDBTxtDet%1").arg(c.N), {},
+        celdas.push_back(fixedLabel(det, QStringLiteral("QrDBTxtDet%1").arg(c.N), {},
             { c.Left + 2, 0, c.Width, hX }, FuenteColumnaLIVA(c.Negrita),
             c.EsImporte ? Align::Right : Align::Left));
     det.beforePrint = [this, celdas](Band &, const PrintContext &ctx) {
@@ -620,7 +610,7 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
 
     // Page footer: the page's totals, while the detail goes on to another page.
     Band &pie = Reporte.addBand(BandKind::PageFooter, hX + 6);
-    Label *lblPie = etiqueta(pie, QStringLiteral("QRLblTotalPagina"),
+    Label *lblPie = fixedLabel(pie, QStringLiteral("QRLblTotalPagina"),
         QStringLiteral("Total Página"), { 0, 2, 60, hX }, FuenteColumnaLIVA(true));
     const std::vector<Label *> ttlPag = totalesEn(pie, QStringLiteral("QrLblTtlPag"), 2);
     pie.beforePrint = [this, e, lblPie, ttlPag](Band &, const PrintContext &ctx) {
@@ -637,10 +627,10 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     auto *regla = fin.add<Shape>();
     regla->rect = QRectF(0, 0, ancho, 1);
     regla->fill = Qt::black;
-    etiqueta(fin, QStringLiteral("QRLblTtlPagina"), QStringLiteral("Total Página"),
+    fixedLabel(fin, QStringLiteral("QRLblTtlPagina"), QStringLiteral("Total Página"),
         { 0, 3, 60, hX }, FuenteColumnaLIVA(true));
-    etiqueta(fin, QStringLiteral("QRLblTotal"), QStringLiteral("Total"), { 0, 3 + hX + 4, 60, hX },
-        FuenteColumnaLIVA(true));
+    fixedLabel(fin, QStringLiteral("QRLblTotal"), QStringLiteral("Total"),
+        { 0, 3 + hX + 4, 60, hX }, FuenteColumnaLIVA(true));
     const std::vector<Label *> ttlTtlPag = totalesEn(fin, QStringLiteral("QrLblTtlTtlPag"), 3);
     const std::vector<Label *> ttlTtl = totalesEn(fin, QStringLiteral("QrLblTtlTtl"), 3 + hX + 4);
     fin.beforePrint = [this, e, ttlTtlPag, ttlTtl](Band &, const PrintContext &ctx) {
@@ -657,17 +647,17 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
         const QRectF r0(10, 0, 300, hX + 2), r1(320, 0, 130, hX + 2), r2(460, 0, 130, hX + 2);
         Band &t = Reporte.addBand(BandKind::Summary, 2 * hX + 22);
         t.printCount = n > 0 ? 1 : 0;
-        etiqueta(t, QStringLiteral("QRLblTit"), titulo, { 10, 8, ancho, hX + 4 }, f7b);
+        fixedLabel(t, QStringLiteral("QRLblTit"), titulo, { 10, 8, ancho, hX + 4 }, f7b);
         for (int i = 0; i < 3; ++i) {
             const QRectF r = (i == 0 ? r0 : i == 1 ? r1 : r2).translated(0, hX + 16);
-            etiqueta(t, QStringLiteral("QRLblCab%1").arg(i), cabezas[i], r, f7b,
+            fixedLabel(t, QStringLiteral("QRLblCab%1").arg(i), cabezas[i], r, f7b,
                 i == 0 ? Align::Left : Align::Right);
         }
         Band &d = Reporte.addBand(BandKind::Summary, hX + 4);
         d.printCount = n;
         std::array<Label *, 3> l {};
         for (int i = 0; i < 3; ++i)
-            l[size_t(i)] = etiqueta(d, QStringLiteral("QRDBTxt%1").arg(i), {},
+            l[size_t(i)] = fixedLabel(d, QStringLiteral("QRDBTxt%1").arg(i), {},
                 i == 0       ? r0
                     : i == 1 ? r1
                              : r2,
@@ -679,11 +669,11 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
         };
         Band &tt = Reporte.addBand(BandKind::Summary, hX + 8);
         tt.printCount = n > 0 ? 1 : 0;
-        etiqueta(
+        fixedLabel(
             tt, QStringLiteral("QRLblTotal"), QStringLiteral("Total"), r0.translated(0, 2), f7b);
-        etiqueta(tt, QStringLiteral("QRLblTtl1"), total->value(0), r1.translated(0, 2), f7b,
+        fixedLabel(tt, QStringLiteral("QRLblTtl1"), total->value(0), r1.translated(0, 2), f7b,
             Align::Right);
-        etiqueta(tt, QStringLiteral("QRLblTtl2"), total->value(1), r2.translated(0, 2), f7b,
+        fixedLabel(tt, QStringLiteral("QRLblTtl2"), total->value(1), r2.translated(0, 2), f7b,
             Align::Right);
     };
     if (o.Resumen) {
@@ -707,22 +697,22 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
         const double yCab = 70;
         Band &t = Reporte.addBand(BandKind::Summary, yCab + hX + 8);
         t.newPageBefore = true;
-        etiqueta(t, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
+        fixedLabel(t, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
             { 0, 0, ancho * 0.65, 16 }, f9b);
-        etiqueta(
+        fixedLabel(
             t, QStringLiteral("QRLblTitulo1"), Titulos.Titulo1, { 0, 16, ancho * 0.65, 13 }, f7);
-        etiqueta(
+        fixedLabel(
             t, QStringLiteral("QRLblTitulo2"), Titulos.Titulo2, { 0, 29, ancho * 0.65, 13 }, f7);
-        etiqueta(
+        fixedLabel(
             t, QStringLiteral("QRLblTitulo3"), Titulos.Titulo3, { 0, 42, ancho * 0.65, 13 }, f7);
-        etiqueta(t, QStringLiteral("QRLblFecha"), QStringLiteral("Fecha : ") + Titulos.Fecha,
+        fixedLabel(t, QStringLiteral("QRLblFecha"), QStringLiteral("Fecha : ") + Titulos.Fecha,
             { ancho - 160, 0, 160, 13 }, f7);
         Label *pag
-            = etiqueta(t, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
-        etiqueta(
+            = fixedLabel(t, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
+        fixedLabel(
             t, QStringLiteral("QRLblTitulo"), titulo, { 0, 52, ancho, 16 }, f9b, Align::Center);
         const QFont fc = f7b;
-        Label *cab0 = etiqueta(
+        Label *cab0 = fixedLabel(
             t, QStringLiteral("QRLblCabeza"), cabeza, { 10, yCab, anchoX(fc, 14), hX + 2 }, fc);
         // Figures: the amount columns share what the caption leaves.
         double x = cab0->rect.width() + 10;
@@ -735,7 +725,7 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
             const TColumnaImpresaLIVA &c = Columnas[k];
             const double cw = c.EsImporte ? w : c.Width;
             rects.emplace_back(x, 0, cw, hX + 2);
-            etiqueta(t, QStringLiteral("QrLblRmTit%1").arg(c.N), c.Titulo,
+            fixedLabel(t, QStringLiteral("QrLblRmTit%1").arg(c.N), c.Titulo,
                 rects.back().translated(0, yCab), fc, Align::Center);
             x += cw + 2;
         }
@@ -744,12 +734,12 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
         };
         Band &d = Reporte.addBand(BandKind::Summary, hX + 4);
         d.printCount = int(filas->size());
-        Label *nombre = etiqueta(
+        Label *nombre = fixedLabel(
             d, QStringLiteral("QRDBTxtNombre"), {}, { 10, 1, cab0->rect.width(), hX + 2 }, f7);
         std::vector<Label *> l;
         for (size_t k = 0; k < rects.size(); ++k)
             l.push_back(
-                etiqueta(d, QStringLiteral("QrDBTxtRmDet%1").arg(Columnas[indiceTotal[k]].N), {},
+                fixedLabel(d, QStringLiteral("QrDBTxtRmDet%1").arg(Columnas[indiceTotal[k]].N), {},
                     rects[k].translated(0, 1), f7, Align::Right));
         d.beforePrint = [filas, nombre, l](Band &, const PrintContext &ctx) {
             const QStringList &f = (*filas)[size_t(ctx.iteration)];
@@ -758,12 +748,12 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
                 l[k]->text = f.value(qsizetype(k) + 1);
         };
         Band &tt = Reporte.addBand(BandKind::Summary, hX + 8);
-        etiqueta(tt, QStringLiteral("QRLblTotal"), QStringLiteral("Total"),
+        fixedLabel(tt, QStringLiteral("QRLblTotal"), QStringLiteral("Total"),
             { 10, 3, cab0->rect.width(), hX + 2 }, f7b);
         std::vector<Label *> tl;
         for (size_t k = 0; k < rects.size(); ++k)
             tl.push_back(
-                etiqueta(tt, QStringLiteral("QrDBTxtRmTtl%1").arg(Columnas[indiceTotal[k]].N), {},
+                fixedLabel(tt, QStringLiteral("QrDBTxtRmTtl%1").arg(Columnas[indiceTotal[k]].N), {},
                     rects[k].translated(0, 3), f7b, Align::Right));
         tt.beforePrint = [this, e, tl](Band &, const PrintContext &) {
             for (size_t k = 0; k < tl.size(); ++k)

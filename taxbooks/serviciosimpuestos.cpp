@@ -12,6 +12,21 @@
 #include "taxbooks/pantalla/frmsiap.h"
 #include "taxbooks/pantalla/frmsiapreginfo.h"
 
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// One menu command for each action, each showing its own case on the same screen.
+template <typename T>
+void fijarComandos(std::initializer_list<std::pair<const char *, T>> acciones, void (*mostrar)(T))
+{
+    for (const auto &[accion, caso] : acciones)
+        FijarComandoMenu(QString::fromLatin1(accion), [mostrar, c = caso] { mostrar(c); });
+}
+
+} // namespace
+
 void RegistrarServiciosImpuestos()
 {
     ServiciosExternosArticulos().SeleccionarCodigoArtCOT.provide(&SeleccionarCodigoArtCOT);
@@ -23,17 +38,21 @@ void RegistrarServiciosImpuestos()
         QStringLiteral("ActCompLIVACompra"), [] { MostrarLibroIVASeteo(TClaseLIva::Compras); });
     FijarComandoMenu(
         QStringLiteral("ActCompLIVARecibos"), [] { MostrarLibroIVASeteo(TClaseLIva::Recibos); });
-    FijarComandoMenu(QStringLiteral("ActSiapIBPerEnCompras"), MostrarSiapIBPerEnCompras);
-    FijarComandoMenu(QStringLiteral("ActSiapIBPerEnVentas"), MostrarSiapIBPerEnVentas);
-    FijarComandoMenu(QStringLiteral("ActSiapIBRetEnCobros"), MostrarSiapIBRetEnCobros);
-    FijarComandoMenu(QStringLiteral("ActSiapIBRetEnPagos"), MostrarSiapIBRetEnPagos);
-    FijarComandoMenu(QStringLiteral("ActSiapIvaPerEnCompras"), MostrarSiapIvaPerEnCompras);
-    FijarComandoMenu(QStringLiteral("ActSiapIvaRetEnCobros"), MostrarSiapIVARetEnCobros);
-    FijarComandoMenu(QStringLiteral("ActSiapSussRetEnCobros"), MostrarSiapSUSSRetEnCobros);
-    FijarComandoMenu(QStringLiteral("ActSiapGanRetEnCobros"), MostrarSiapGanRetEnCobros);
+    fijarComandos<TRegimenIB>({ { "ActSiapIBPerEnCompras", TRegimenIB::PercepcionesCompras },
+                                  { "ActSiapIBPerEnVentas", TRegimenIB::PercepcionesVentas },
+                                  { "ActSiapIBRetEnCobros", TRegimenIB::RetencionesCobros },
+                                  { "ActSiapIBRetEnPagos", TRegimenIB::RetencionesPagos } },
+        MostrarSiapIB);
+    fijarComandos<TRegimenSufrido>(
+        { { "ActSiapIvaPerEnCompras", TRegimenSufrido::IvaPercepcionesCompras },
+            { "ActSiapIvaRetEnCobros", TRegimenSufrido::IvaRetencionesCobros },
+            { "ActSiapSussRetEnCobros", TRegimenSufrido::SussRetencionesCobros },
+            { "ActSiapGanRetEnCobros", TRegimenSufrido::GananciasRetencionesCobros } },
+        MostrarSiapSufrido);
+    fijarComandos<TCiti>(
+        { { "ActSiapCitiVentas", TCiti::Ventas }, { "ActSiapCitiCompras", TCiti::Compras } },
+        MostrarSiapCiti);
     FijarComandoMenu(QStringLiteral("ActSiapGanRetEnPagos"), MostrarSiapGanRetEnPagos);
-    FijarComandoMenu(QStringLiteral("ActSiapCitiVentas"), MostrarSiapCitiVentas);
-    FijarComandoMenu(QStringLiteral("ActSiapCitiCompras"), MostrarSiapCitiCompras);
     FijarComandoMenu(
         QStringLiteral("ActSiapRegInfoComprasVentas"), MostrarSiapRegInfoComprasVentas);
     FijarComandoMenu(QStringLiteral("ActIBBArbaNetPercEnVentas"), MostrarArbaIBBPerPracticadas);

@@ -7,10 +7,12 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/tablacasos.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -75,13 +78,11 @@ TFrmContabAsientos::TFrmContabAsientos(TModo modo, QWidget *owner)
     raiz->addWidget(PnlArriba);
 
     auto *datos = new QGridLayout;
-    EdtFecha = new QDateEdit(this);
-    EdtFecha->setObjectName(QStringLiteral("EdtFecha"));
+    EdtFecha = CrearControl<QDateEdit>(this, "EdtFecha");
     EdtFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdtFecha->setCalendarPopup(true);
     EdtConcepto = CrearEdit(this, "EdtConcepto", 120);
-    LblNro = new QLabel(this);
-    LblNro->setObjectName(QStringLiteral("LblNro"));
+    LblNro = CrearControl<QLabel>(this, "LblNro");
     datos->addWidget(new QLabel(QStringLiteral("Fecha :"), this), 0, 0);
     datos->addWidget(EdtFecha, 0, 1);
     datos->addWidget(LblNro, 0, 2);
@@ -89,8 +90,7 @@ TFrmContabAsientos::TFrmContabAsientos(TModo modo, QWidget *owner)
     datos->addWidget(EdtConcepto, 1, 1, 1, 3);
     raiz->addLayout(datos);
 
-    Grilla = new QTableWidget(0, 4, this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<QTableWidget>(this, "Grilla", 0, 4);
     Grilla->setHorizontalHeaderLabels({ QStringLiteral("Cuenta"), QStringLiteral("Descripción"),
         QStringLiteral("Debe"), QStringLiteral("Haber") });
     Grilla->horizontalHeader()->setSectionResizeMode(ColDescripcion, QHeaderView::Stretch);
@@ -99,17 +99,12 @@ TFrmContabAsientos::TFrmContabAsientos(TModo modo, QWidget *owner)
     raiz->addWidget(Grilla, 1);
 
     auto *lados = new QHBoxLayout;
-    RbDebe = new QRadioButton(QStringLiteral("Debe [F5]"), this);
-    RbDebe->setObjectName(QStringLiteral("RbDebe"));
-    RbHaber = new QRadioButton(QStringLiteral("Haber [F6]"), this);
-    RbHaber->setObjectName(QStringLiteral("RbHaber"));
+    RbDebe = CrearControl<QRadioButton>(this, "RbDebe", QStringLiteral("Debe [F5]"));
+    RbHaber = CrearControl<QRadioButton>(this, "RbHaber", QStringLiteral("Haber [F6]"));
     RbDebe->setChecked(true);
-    LblTotalDebe = new QLabel(this);
-    LblTotalDebe->setObjectName(QStringLiteral("LblTotalDebe"));
-    LblTotalHaber = new QLabel(this);
-    LblTotalHaber->setObjectName(QStringLiteral("LblTotalHaber"));
-    LblSaldo = new QLabel(this);
-    LblSaldo->setObjectName(QStringLiteral("LblSaldo"));
+    LblTotalDebe = CrearControl<QLabel>(this, "LblTotalDebe");
+    LblTotalHaber = CrearControl<QLabel>(this, "LblTotalHaber");
+    LblSaldo = CrearControl<QLabel>(this, "LblSaldo");
     lados->addWidget(RbDebe);
     lados->addWidget(RbHaber);
     lados->addStretch();
@@ -126,8 +121,7 @@ TFrmContabAsientos::TFrmContabAsientos(TModo modo, QWidget *owner)
             { BtnAgregarCuenta, "BtnAgregarCuenta", QStringLiteral("&Agregar Cuenta [F8]") },
             { BtnCopiar, "BtnCopiar", QStringLiteral("Copiar Asiento") } });
     raiz->addWidget(PnlAbajo);
-    LblItems = new QLabel(this);
-    LblItems->setObjectName(QStringLiteral("LblItems"));
+    LblItems = CrearControl<QLabel>(this, "LblItems");
     raiz->addWidget(LblItems);
 
     connect(Grilla, &QTableWidget::cellChanged, this, &TFrmContabAsientos::CeldaCambiada);
@@ -479,25 +473,15 @@ void TFrmContabAsientos::Salir()
 
 void TFrmContabAsientos::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-        Salir();
-        return;
-    case Qt::Key_F5:
-        ElegirLado(true);
-        return;
-    case Qt::Key_F6:
-        ElegirLado(false);
-        return;
-    case Qt::Key_F8:
-        AgregarCuenta();
-        return;
-    case Qt::Key_F9:
-        Terminar();
-        return;
-    default:
+    const auto accion = SegunTabla<int, std::function<void()>>(ev->key(),
+        { { Qt::Key_Escape, [this] { Salir(); } }, { Qt::Key_F5, [this] { ElegirLado(true); } },
+            { Qt::Key_F6, [this] { ElegirLado(false); } },
+            { Qt::Key_F8, [this] { AgregarCuenta(); } }, { Qt::Key_F9, [this] { Terminar(); } } },
+        nullptr);
+    if (accion)
+        accion();
+    else
         QDialog::keyPressEvent(ev);
-    }
 }
 
 void TFrmContabAsientos::closeEvent(QCloseEvent *ev)

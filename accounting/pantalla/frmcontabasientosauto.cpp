@@ -4,6 +4,7 @@
 #include "accounting/pantalla/frmcontabasignaimputaciones.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
@@ -48,8 +49,7 @@ TFrmContabAsientosAuto::TFrmContabAsientosAuto(QWidget *owner)
     BtnCancelar->hide();
     auto *raiz = new QVBoxLayout(this);
     auto *cuerpo = new QHBoxLayout;
-    Arbol = new QTreeWidget(this);
-    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol = CrearControl<QTreeWidget>(this, "Arbol");
     Arbol->setHeaderLabel(QStringLiteral("Generar Asientos de.."));
     Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The tree lists every kind but the last.
@@ -63,8 +63,7 @@ TFrmContabAsientosAuto::TFrmContabAsientosAuto(QWidget *owner)
     }
     cuerpo->addWidget(Arbol);
 
-    Pestanias = new QTabWidget(this);
-    Pestanias->setObjectName(QStringLiteral("Pestanias"));
+    Pestanias = CrearControl<QTabWidget>(this, "Pestanias");
     const QDate hoy = QDate::currentDate();
     const QDate servidor = FechaAQDate(GetFechaHoraServidor());
     const QDate mes = servidor.isValid() ? servidor : hoy;

@@ -4,11 +4,13 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
+#include "accounting/pantalla/rangoejercicio.h"
 #include "accounting/sqlcontab.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
@@ -45,10 +47,8 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     EdtHasta->setReadOnly(true);
     BtnRango = CrearBoton(filtros, "BtnRango", QStringLiteral("..."));
     BtnBorrarRango = CrearBoton(filtros, "BtnBorrarRango", QStringLiteral("X"));
-    SpnNroDesde = new QSpinBox(filtros);
-    SpnNroDesde->setObjectName(QStringLiteral("SpnNroDesde"));
-    SpnNroHasta = new QSpinBox(filtros);
-    SpnNroHasta->setObjectName(QStringLiteral("SpnNroHasta"));
+    SpnNroDesde = CrearControl<QSpinBox>(filtros, "SpnNroDesde");
+    SpnNroHasta = CrearControl<QSpinBox>(filtros, "SpnNroHasta");
     for (QSpinBox *s : { SpnNroDesde, SpnNroHasta })
         s->setRange(0, 999999999);
     EdtConcepto = CrearEdit(filtros, "EdtConcepto", 120);
@@ -66,8 +66,7 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     Grilla->setSelectionMode(
         multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     raiz->addWidget(Grilla, 1);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     raiz->addWidget(LblEstado);
 
     BtnVerAsiento = CrearBoton(this, "BtnVerAsiento", QStringLiteral("Ver &Asiento"));
@@ -168,13 +167,7 @@ qint64 TFrmContabAsientosMuestra::IdActual() const
 
 QString TFrmContabAsientosMuestra::IdsSeleccionados() const
 {
-    QStringList ids;
-    if (!Grilla->selectionModel() || !MyQAsientos->isActive())
-        return {};
-    const int col = MyQAsientos->fieldByName(QStringLiteral("Id_Asiento")).index();
-    for (const QModelIndex &i : Grilla->selectionModel()->selectedRows())
-        ids << MyQAsientos->valueAt(i.row(), col).toString();
-    return ids.join(u',');
+    return ::IdsSeleccionados(Grilla, MyQAsientos, QStringLiteral("Id_Asiento"));
 }
 
 void TFrmContabAsientosMuestra::VerAsiento()
@@ -186,14 +179,8 @@ void TFrmContabAsientosMuestra::VerAsiento()
 
 void TFrmContabAsientosMuestra::PedirRango()
 {
-    TDateTime desde = Desde, hasta = Hasta;
-    if (PedirRangoFechas(QStringLiteral("Asientos entre Fechas"), desde, hasta) != QMessageBox::Ok)
-        return;
-    if (!ValidarFechaEjercicio(true, desde) || !ValidarFechaEjercicio(true, hasta))
-        return;
-    Desde = desde;
-    Hasta = hasta;
-    MostrarRango();
+    if (PedirRangoEjercicio(QStringLiteral("Asientos entre Fechas"), Desde, Hasta))
+        MostrarRango();
 }
 
 void TFrmContabAsientosMuestra::BorrarRango()

@@ -4,15 +4,18 @@
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabdlgtipocta.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -113,8 +116,7 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
     MyQImputaciones = CrearConsultaLectura(this, "MyQImputaciones");
     auto *raiz = new QVBoxLayout(this);
     auto *centro = new QHBoxLayout;
-    Arbol = new QTreeWidget(this);
-    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol = CrearControl<QTreeWidget>(this, "Arbol");
     Arbol->setHeaderLabel(QStringLiteral("Grupo / Tipos de Imputaciones Contables"));
     Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     centro->addWidget(Arbol, 1);
@@ -125,8 +127,8 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
     Grilla->setEditable(false);
     Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GrpImputaciones->layout()->addWidget(Grilla);
-    ChkSeleccionarTodos = new QCheckBox(QStringLiteral("Seleccionar todos"), GrpImputaciones);
-    ChkSeleccionarTodos->setObjectName(QStringLiteral("ChkSeleccionarTodos"));
+    ChkSeleccionarTodos = CrearControl<QCheckBox>(
+        GrpImputaciones, "ChkSeleccionarTodos", QStringLiteral("Seleccionar todos"));
     GrpImputaciones->layout()->addWidget(ChkSeleccionarTodos);
     centro->addWidget(GrpImputaciones, 3);
 
@@ -250,13 +252,7 @@ void TFrmContabAsignaImputaciones::Refrescar()
 
 QString TFrmContabAsignaImputaciones::IdsSeleccionados() const
 {
-    QStringList ids;
-    if (!Grilla->selectionModel() || !MyQImputaciones->isActive())
-        return {};
-    const int col = MyQImputaciones->fieldByName(QStringLiteral("Id_ImputacionContab")).index();
-    for (const QModelIndex &i : Grilla->selectionModel()->selectedRows())
-        ids << MyQImputaciones->valueAt(i.row(), col).toString();
-    return ids.join(u',');
+    return ::IdsSeleccionados(Grilla, MyQImputaciones, QStringLiteral("Id_ImputacionContab"));
 }
 
 void TFrmContabAsignaImputaciones::Agregar()
@@ -320,18 +316,12 @@ void TFrmContabAsignaImputaciones::Eliminar()
 
 QString TFrmContabAsignaImputaciones::ColumnaPorTipoCuenta(const QString &titulo, bool &cancelado)
 {
-    cancelado = false;
-    switch (Selectores.TipoCuenta(titulo)) {
-    case TipoCuentaApertura:
-        return QStringLiteral("Id_CuentaContabAper");
-    case TipoCuentaVenta:
-        return QStringLiteral("Id_CuentaContab2");
-    case TipoCuentaCompra:
-        return QStringLiteral("Id_CuentaContab1");
-    default:
-        cancelado = true;
-        return {};
-    }
+    const QString columna = TextoSegunTabla(Selectores.TipoCuenta(titulo),
+        { { TipoCuentaApertura, "Id_CuentaContabAper" }, { TipoCuentaVenta, "Id_CuentaContab2" },
+            { TipoCuentaCompra, "Id_CuentaContab1" } },
+        "");
+    cancelado = columna.isEmpty();
+    return columna;
 }
 
 bool TFrmContabAsignaImputaciones::ElegirCuenta(const QString &columna, qint64 &idCuenta)

@@ -1,14 +1,16 @@
 #include "accounting/pantalla/frmcontabconsultaejercicio.h"
 
 #include "accounting/dtmodcontab.h"
+#include "accounting/pantalla/rangoejercicio.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
-#include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kznumeros.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/report.h"
 #include "vouchers/listadocolumnas.h"
 
@@ -51,8 +53,7 @@ TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
     Grilla->setObjectName(QStringLiteral("Grilla"));
     Grilla->setEditable(false);
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
 
     connect(BtnRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::PedirRango);
     connect(BtnBorrarRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::BorrarRango);
@@ -78,15 +79,8 @@ void TFrmContabConsultaEjercicio::MostrarRango()
 
 void TFrmContabConsultaEjercicio::PedirRango()
 {
-    TDateTime desde = Desde, hasta = Hasta;
-    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta)
-        != QMessageBox::Ok)
-        return;
-    if (!ValidarFechaEjercicio(true, desde) || !ValidarFechaEjercicio(true, hasta))
-        return;
-    Desde = desde;
-    Hasta = hasta;
-    MostrarRango();
+    if (PedirRangoEjercicio(QStringLiteral("Movimientos entre Fechas"), Desde, Hasta))
+        MostrarRango();
 }
 
 void TFrmContabConsultaEjercicio::BorrarRango()
@@ -125,16 +119,10 @@ void ArmarListadoContab(
     ArmarListadoColumnas(l, r);
     auto etiqueta = [](Band &b, const QString &nombre, double x, double y, double ancho,
                         Align alineacion, bool negrita) {
-        auto *e = b.add<Label>();
-        e->name = nombre;
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(8);
         f.setBold(negrita);
-        e->font = f;
-        e->rect = QRectF(x, y, ancho, 16);
-        e->autoSize = false;
-        e->align = alineacion;
-        return e;
+        return fixedLabel(b, nombre, {}, QRectF(x, y, ancho, 16), f, alineacion);
     };
     for (const auto &banda : r.bands()) {
         Band &b = *banda;

@@ -6,6 +6,7 @@
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -30,14 +31,12 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
     BtnCancelar->hide();
     auto *raiz = new QVBoxLayout(this);
 
-    CmbEjercicio = new QComboBox(this);
-    CmbEjercicio->setObjectName(QStringLiteral("CmbEjercicio"));
+    CmbEjercicio = CrearControl<QComboBox>(this, "CmbEjercicio");
     BtnEjercicios = CrearBoton(this, "BtnEjercicios", QStringLiteral("Ejercicios..."));
     raiz->addWidget(GrupoFilas(this, "PnlEjercicio", QStringLiteral("Ejercicio Actual :"),
         { { "", { CmbEjercicio, BtnEjercicios } } }));
 
-    SpnNiveles = new QSpinBox(this);
-    SpnNiveles->setObjectName(QStringLiteral("SpnNiveles"));
+    SpnNiveles = CrearControl<QSpinBox>(this, "SpnNiveles");
     SpnNiveles->setRange(4, TRContabDatos::MaxNiveles);
     auto *niveles = new QWidget(this);
     auto *filaNiveles = new QHBoxLayout(niveles);
@@ -53,15 +52,14 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
     }
     filaNiveles->addStretch(1);
     EdtMascara = CrearEdit(this, "EdtMascara", 20);
-    SpnProxNro = new QSpinBox(this);
-    SpnProxNro->setObjectName(QStringLiteral("SpnProxNro"));
+    SpnProxNro = CrearControl<QSpinBox>(this, "SpnProxNro");
     SpnProxNro->setRange(1, 2000000000);
     raiz->addWidget(GrupoFilas(this, "GrpPlanCuentas", QStringLiteral("Datos del Plan de Cuentas"),
         { { "Cantidad de Niveles :", SpnNiveles }, { "Longitudes de los Niveles :", niveles },
             { "Formato de las Cuentas :", EdtMascara }, { "Próx Nro. Asiento :", SpnProxNro } }));
 
-    ChkGeneraAsientosAuto = new QCheckBox(QStringLiteral("Generar Asientos Automaticamente"), this);
-    ChkGeneraAsientosAuto->setObjectName(QStringLiteral("ChkGeneraAsientosAuto"));
+    ChkGeneraAsientosAuto = CrearControl<QCheckBox>(
+        this, "ChkGeneraAsientosAuto", QStringLiteral("Generar Asientos Automaticamente"));
     ChkPreguntaImputacion = new QCheckBox(QStringLiteral("Pregunta asignacion de Cuenta al dar de "
                                                          "alta un Objeto (Empresas / Conceptos)"),
         this);

@@ -3,6 +3,7 @@
 #include "accounting/ejercicios.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
@@ -35,23 +36,19 @@ TFrmContabEjerciciosABM::TFrmContabEjerciciosABM(QWidget *owner)
         { QStringLiteral("SELECT Id_Estado,"), QStringLiteral("Nombre AS EstadoNombre"),
             QStringLiteral("FROM Estados"), QStringLiteral("WHERE (Id_Estado IN (20,45))") });
 
-    CmbPeriodo = new QComboBox(Panel);
-    CmbPeriodo->setObjectName(QStringLiteral("CmbPeriodo"));
+    CmbPeriodo = CrearControl<QComboBox>(Panel, "CmbPeriodo");
     CmbPeriodo->setEditable(true);
     CmbPeriodo->lineEdit()->setMaxLength(60);
     for (int anio = 2010; anio <= 2050; ++anio)
         if (anio != 2013 && anio != 2023)
             CmbPeriodo->addItem(QString::number(anio));
-    EdtFDesde = new QDateEdit(Panel);
-    EdtFDesde->setObjectName(QStringLiteral("EdtFDesde"));
-    EdtFHasta = new QDateEdit(Panel);
-    EdtFHasta->setObjectName(QStringLiteral("EdtFHasta"));
+    EdtFDesde = CrearControl<QDateEdit>(Panel, "EdtFDesde");
+    EdtFHasta = CrearControl<QDateEdit>(Panel, "EdtFHasta");
     for (QDateEdit *e : { EdtFDesde, EdtFHasta }) {
         e->setCalendarPopup(true);
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
-    CmbEstado = new QComboBox(Panel);
-    CmbEstado->setObjectName(QStringLiteral("CmbEstado"));
+    CmbEstado = CrearControl<QComboBox>(Panel, "CmbEstado");
     CmbEstado->setToolTip(QStringLiteral("Seleccione Estado"));
     DisponerFilas(Panel,
         { { "Período del Ejercicio :", CmbPeriodo }, { "Fecha Inical dle Ejercicio :", EdtFDesde },

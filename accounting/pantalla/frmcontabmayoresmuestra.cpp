@@ -6,6 +6,7 @@
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -37,8 +38,7 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
             { "Cuenta :", { EdtCuenta, BtnCuenta, BtnBorrarCuenta } }, { "", BtnConsultar } },
         2);
     Raiz->addWidget(Grilla, 1);
-    GrpDetalle = new QGroupBox(QStringLiteral("Detalle del Mayor"), this);
-    GrpDetalle->setObjectName(QStringLiteral("GrpDetalle"));
+    GrpDetalle = CrearControl<QGroupBox>(this, "GrpDetalle", QStringLiteral("Detalle del Mayor"));
     auto *det = new QVBoxLayout(GrpDetalle);
     GrillaDet = new platform::DataGrid(GrpDetalle);
     GrillaDet->setObjectName(QStringLiteral("GrillaDet"));

@@ -5,6 +5,7 @@
 #include "accounting/sqlcontab.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -68,22 +69,20 @@ TFrmContabPlanDeCuentasABM::TFrmContabPlanDeCuentasABM(QWidget *owner)
     MyQPCuentas = CrearConsultaLectura(this, "MyQPCuentas");
 
     auto *raiz = new QVBoxLayout(this);
-    PnlBuscar = new QWidget(this);
-    PnlBuscar->setObjectName(QStringLiteral("PnlBuscar"));
+    PnlBuscar = CrearControl<QWidget>(this, "PnlBuscar");
     TxtCta = CrearEdit(PnlBuscar, "TxtCta", 20);
     TxtCta->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), TxtCta));
     EdtBuscaDescrip = CrearEdit(PnlBuscar, "EdtBuscaDescrip", 120);
-    ChkSoloImputables = new QCheckBox(QStringLiteral("Solo Imputables"), PnlBuscar);
-    ChkSoloImputables->setObjectName(QStringLiteral("ChkSoloImputables"));
+    ChkSoloImputables = CrearControl<QCheckBox>(
+        PnlBuscar, "ChkSoloImputables", QStringLiteral("Solo Imputables"));
     DisponerFilas(PnlBuscar,
         { { "Cuenta :", TxtCta }, { "Descripción :", EdtBuscaDescrip },
             TFilaForm::Ancho(ChkSoloImputables) },
         3);
     raiz->addWidget(PnlBuscar);
 
-    Arbol = new QTreeWidget(this);
-    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol = CrearControl<QTreeWidget>(this, "Arbol");
     Arbol->setHeaderHidden(true);
     Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     raiz->addWidget(Arbol, 1);
@@ -93,14 +92,11 @@ TFrmContabPlanDeCuentasABM::TFrmContabPlanDeCuentasABM(QWidget *owner)
     Grilla->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
-    PnlCodDesc = new QWidget(this);
-    PnlCodDesc->setObjectName(QStringLiteral("PnlCodDesc"));
+    PnlCodDesc = CrearControl<QWidget>(this, "PnlCodDesc");
     EdtCuenta = CrearEdit(PnlCodDesc, "EdtCuenta", 40);
     EdtDescripcion = CrearEdit(PnlCodDesc, "EdtDescripcion", 120);
-    ChkImputable = new QCheckBox(QStringLiteral("Imputable"), PnlCodDesc);
-    ChkImputable->setObjectName(QStringLiteral("ChkImputable"));
-    CmbSaldoHabitual = new QComboBox(PnlCodDesc);
-    CmbSaldoHabitual->setObjectName(QStringLiteral("CmbSaldoHabitual"));
+    ChkImputable = CrearControl<QCheckBox>(PnlCodDesc, "ChkImputable", QStringLiteral("Imputable"));
+    CmbSaldoHabitual = CrearControl<QComboBox>(PnlCodDesc, "CmbSaldoHabitual");
     CmbSaldoHabitual->addItems({ QStringLiteral("D"), QStringLiteral("H") });
     EdtLeyendaDebe = CrearEdit(PnlCodDesc, "EdtLeyendaDebe", 120);
     EdtLeyendaHaber = CrearEdit(PnlCodDesc, "EdtLeyendaHaber", 120);

@@ -1,6 +1,7 @@
 #include "integrations/correo/frmmailcuentasabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -86,15 +87,13 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
     AplicarFiltroSistema(0x23, {}, MyQCMail);
     Lista = MyQCMail;
 
-    Pestanas = new QTabWidget(Panel);
-    Pestanas->setObjectName(QStringLiteral("Pestanas"));
+    Pestanas = CrearControl<QTabWidget>(Panel, "Pestanas");
     auto *raiz = new QVBoxLayout(Panel);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(Pestanas);
 
     auto *tabCuenta = new QWidget(Pestanas);
-    CBTipoCuenta = new QComboBox(tabCuenta);
-    CBTipoCuenta->setObjectName(QStringLiteral("CBTipoCuenta"));
+    CBTipoCuenta = CrearControl<QComboBox>(tabCuenta, "CBTipoCuenta");
     if (auto q = CrearConsultaLectura(this, "MyQTiposCMail")) {
         q->setSql({ QStringLiteral("SELECT TipoCuenta, Descripcion FROM CuentasMailTipos"),
             QStringLiteral("WHERE (Estado = 20) ORDER BY TipoCuenta") });
@@ -108,8 +107,7 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
     DBEditCC = CrearEdit(tabCuenta, "DBEditCC", 100);
     DBEditCCO = CrearEdit(tabCuenta, "DBEditCCO", 100);
     DBEditSMTP = CrearEdit(tabCuenta, "DBEditSMTP", 100);
-    DBEditPuerto = new QSpinBox(tabCuenta);
-    DBEditPuerto->setObjectName(QStringLiteral("DBEditPuerto"));
+    DBEditPuerto = CrearControl<QSpinBox>(tabCuenta, "DBEditPuerto");
     DBEditPuerto->setRange(1, 32767);
     ChkAutenticacion
         = new QCheckBox(QStringLiteral("Servidor SMTP requiere autenticación"), tabCuenta);
@@ -123,13 +121,11 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
     ChkSinCifrado->setObjectName(QStringLiteral("ChkSinCifrado"));
     ChkSinCifrado->setVisible(EsSupervisor());
     DBEditAsunto = CrearEdit(tabCuenta, "DBEditAsunto", 100);
-    MemoMensaje = new QPlainTextEdit(tabCuenta);
-    MemoMensaje->setObjectName(QStringLiteral("MemoMensaje"));
-    MemoPie = new QPlainTextEdit(tabCuenta);
-    MemoPie->setObjectName(QStringLiteral("MemoPie"));
+    MemoMensaje = CrearControl<QPlainTextEdit>(tabCuenta, "MemoMensaje");
+    MemoPie = CrearControl<QPlainTextEdit>(tabCuenta, "MemoPie");
     DBEditLogo = CrearEdit(tabCuenta, "DBEditLogo", 200);
-    ChkPredeterminada = new QCheckBox(QStringLiteral("Establecer como predeterminada"), tabCuenta);
-    ChkPredeterminada->setObjectName(QStringLiteral("ChkPredeterminada"));
+    ChkPredeterminada = CrearControl<QCheckBox>(
+        tabCuenta, "ChkPredeterminada", QStringLiteral("Establecer como predeterminada"));
     DisponerFilas(tabCuenta,
         { { "Tipo de cuenta :", CBTipoCuenta }, { "Cuenta E-Mail :", DBEditCuenta },
             { "Organización :", DBEditOrganizacion }, { "Copia a :", DBEditCC },
@@ -142,8 +138,8 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
     Pestanas->addTab(tabCuenta, QStringLiteral("Cuenta"));
 
     TabComprobantes = new QWidget(Pestanas);
-    auto *grupo = new QGroupBox(QStringLiteral("Grupo de comprobantes"), TabComprobantes);
-    grupo->setObjectName(QStringLiteral("RGComprobantes"));
+    auto *grupo = CrearControl<QGroupBox>(
+        TabComprobantes, "RGComprobantes", QStringLiteral("Grupo de comprobantes"));
     auto *radios = new QVBoxLayout(grupo);
     RGComprobantes = new QButtonGroup(this);
     for (int i = 0; i < int(std::size(kTipos)); ++i) {
@@ -153,18 +149,15 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
         RGComprobantes->addButton(r, i);
     }
     RGComprobantes->button(0)->setChecked(true);
-    ChkEnvia = new QCheckBox(TabComprobantes);
-    ChkEnvia->setObjectName(QStringLiteral("ChkEnvia"));
-    ChkAuto = new QCheckBox(QStringLiteral("Envia Automaticamente"), TabComprobantes);
-    ChkAuto->setObjectName(QStringLiteral("ChkAuto"));
-    ChkVendedor = new QCheckBox(QStringLiteral("Enviar copia a Vendedor"), TabComprobantes);
-    ChkVendedor->setObjectName(QStringLiteral("ChkVendedor"));
-    ChkAdjuntaPDF = new QCheckBox(QStringLiteral("Adjunta PDF"), TabComprobantes);
-    ChkAdjuntaPDF->setObjectName(QStringLiteral("ChkAdjuntaPDF"));
-    MemoComprobante = new QPlainTextEdit(TabComprobantes);
-    MemoComprobante->setObjectName(QStringLiteral("MemoComprobante"));
-    LblPtosVta = new QLabel(TabComprobantes);
-    LblPtosVta->setObjectName(QStringLiteral("LblPtosVta"));
+    ChkEnvia = CrearControl<QCheckBox>(TabComprobantes, "ChkEnvia");
+    ChkAuto = CrearControl<QCheckBox>(
+        TabComprobantes, "ChkAuto", QStringLiteral("Envia Automaticamente"));
+    ChkVendedor = CrearControl<QCheckBox>(
+        TabComprobantes, "ChkVendedor", QStringLiteral("Enviar copia a Vendedor"));
+    ChkAdjuntaPDF
+        = CrearControl<QCheckBox>(TabComprobantes, "ChkAdjuntaPDF", QStringLiteral("Adjunta PDF"));
+    MemoComprobante = CrearControl<QPlainTextEdit>(TabComprobantes, "MemoComprobante");
+    LblPtosVta = CrearControl<QLabel>(TabComprobantes, "LblPtosVta");
     BtnAgregarPtoVta = CrearBoton(TabComprobantes, "BtnAgregarPtoVta", QStringLiteral("..."));
     BtnQuitarPtoVta = CrearBoton(TabComprobantes, "BtnQuitarPtoVta", QStringLiteral("Quitar"));
     DisponerFilas(TabComprobantes,

@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -21,12 +22,10 @@ TFrmDlgDireccion::TFrmDlgDireccion(const QString &titulo, QWidget *owner)
     setObjectName(QStringLiteral("FrmDlgDireccion"));
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ingrese Dirección") : titulo);
     auto *panel = new QWidget(this);
-    EdCalle = new QLineEdit(panel);
-    EdCalle->setObjectName(QStringLiteral("EdCalle"));
+    EdCalle = CrearControl<QLineEdit>(panel, "EdCalle");
     EdCalle->setMaxLength(100);
     EdCalle->installEventFilter(this);
-    EdAltura = new QLineEdit(panel);
-    EdAltura->setObjectName(QStringLiteral("EdAltura"));
+    EdAltura = CrearControl<QLineEdit>(panel, "EdAltura");
     EdAltura->setMaxLength(10);
     CboProvincia = CrearCombo(panel, "CboProvincia");
     CboLocalidad = CrearCombo(panel, "CboLocalidad");

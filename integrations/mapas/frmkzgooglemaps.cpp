@@ -1,5 +1,6 @@
 #include "integrations/mapas/frmkzgooglemaps.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "integrations/mapas/geocodificador.h"
 #include "session/comandosprincipal.h"
@@ -104,10 +105,8 @@ TFrmKzGoogleMaps::TFrmKzGoogleMaps(const QString &titulo, const TRGoogleMapsMark
     setObjectName(QStringLiteral("FrmKzGoogleMaps"));
     setWindowTitle(QStringLiteral("Mapa - ") + titulo);
     setMinimumWidth(520);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
-    MemErrores = new QPlainTextEdit(this);
-    MemErrores->setObjectName(QStringLiteral("MemErrores"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
+    MemErrores = CrearControl<QPlainTextEdit>(this, "MemErrores");
     MemErrores->setReadOnly(true);
     MemErrores->setVisible(false);
     BtnAbrir = new QPushButton(QStringLiteral("&Abrir Mapa"), this);

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
@@ -47,12 +48,10 @@ TFrmPrestaShopExport::TFrmPrestaShopExport(QWidget *owner)
     setObjectName(QStringLiteral("FrmPrestaShopExport"));
     setWindowTitle(QStringLiteral("Modulo de Exportacion de datos para PrestaShop"));
     MyQArts = CrearConsultaDtMod(this, "MyQArts");
-    PnlGeneral = new QWidget(this);
-    PnlGeneral->setObjectName(QStringLiteral("PnlGeneral"));
+    PnlGeneral = CrearControl<QWidget>(this, "PnlGeneral");
     auto *modulo = new QLabel(
         QStringLiteral("Esta importacion de Productos Utiliza el modulo "), PnlGeneral);
-    auto *enlace = new QLabel(PnlGeneral);
-    enlace->setObjectName(QStringLiteral("LblModulo"));
+    auto *enlace = CrearControl<QLabel>(PnlGeneral, "LblModulo");
     enlace->setText(QStringLiteral("<a href=\"https://addons.prestashop.com/\">Massive stocks and "
                                    "prices updater via CSV / URL / FTP and custom stock alerts "
                                    "v2.1.2 </a>"));
@@ -77,15 +76,13 @@ TFrmPrestaShopExport::TFrmPrestaShopExport(QWidget *owner)
     botones->addStretch(1);
     general->addLayout(botones);
 
-    PnlArticulos = new QWidget(this);
-    PnlArticulos->setObjectName(QStringLiteral("PnlArticulos"));
+    PnlArticulos = CrearControl<QWidget>(this, "PnlArticulos");
     DBGrdArts = CrearGrillaDatos(PnlArticulos, "DBGrdArts");
     auto *articulos = new QVBoxLayout(PnlArticulos);
     articulos->setContentsMargins(0, 0, 0, 0);
     articulos->addWidget(DBGrdArts);
 
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     auto *pie = new QHBoxLayout;
     pie->addWidget(LblEstado, 1);
     pie->addWidget(BtnSalir);

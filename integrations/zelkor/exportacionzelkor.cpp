@@ -7,12 +7,14 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,71 +78,75 @@ QString dos(const TImporte &x)
     return x.toString(2, M::MitadAlejandoseDeCero);
 }
 
+// A file of the query's rows: its header line, then the line of each row that gives one.
+template <typename Linea>
+QStringList archivoCsv(const QStringList &sql, const QStringList &cabecera, Linea linea)
+{
+    auto q = leer(sql);
+    QStringList l { LineaCsvZelkor(cabecera) };
+    TFilas f(*q);
+    for (int i = 0; i < f.size(); ++i) {
+        f.fila(i);
+        if (const std::optional<QStringList> campos = linea(std::as_const(f)))
+            l << LineaCsvZelkor(*campos);
+    }
+    return l;
+}
+
 QStringList clientes()
 {
     // clang-format off
-    auto q = leer({
+    return archivoCsv({
         QStringLiteral("SELECT E.Codigo, E.Nombre, E.Direccion, IFNULL(V.Codigo, '') AS CodVendedor,"),
         QStringLiteral("  E.Telefono, E.Localidad, E.CodCondIVA, E.CUIT, E.EMail"),
         QStringLiteral("FROM Empresas AS E LEFT JOIN Empresas AS V ON (V.Id_Empresa = E.Id_Vendedor)"),
         QStringLiteral("WHERE (E.Clase = 'C') AND (E.Estado = 20) AND (E.Id_Entidad = :entidad)"),
-        QStringLiteral("ORDER BY E.Codigo") });
-    // clang-format on
-    QStringList l { LineaCsvZelkor({ "codigo", "razon_social", "direccion", "zona", "vendedor",
-        "telefono", "lista", "orden", "ramo", "localidad", "cobraIB", "condIVA", "tablaBonifid",
-        "topeVenta", "margen", "percepid", "cuit", "email" }) };
-    TFilas f(*q);
-    for (int i = 0; i < f.size(); ++i) {
-        f.fila(i);
-        const auto [zona, vendedor] = ZonaVendedorZelkor(f.Texto("CodVendedor"));
-        const QString codigo = f.Texto("Codigo");
-        l << LineaCsvZelkor({ codigo, LimpiarTextoAlfanumerico(f.Texto("Nombre")),
-            LimpiarTextoAlfanumerico(f.Texto("Direccion")), zona, vendedor, f.Texto("Telefono"),
-            QStringLiteral("2"), QStringLiteral("1"), QString(), f.Texto("Localidad"),
-            QStringLiteral("0"), CondIvaZelkor(f.Texto("CodCondIVA").toInt()), QString(), QString(),
-            QString(), codigo, soloDigitos(f.Texto("CUIT")), f.Texto("EMail") });
-    }
-    return l;
+        QStringLiteral("ORDER BY E.Codigo") },
+        // clang-format on
+        { "codigo", "razon_social", "direccion", "zona", "vendedor", "telefono", "lista", "orden",
+            "ramo", "localidad", "cobraIB", "condIVA", "tablaBonifid", "topeVenta", "margen",
+            "percepid", "cuit", "email" },
+        [](const TFilas &f) -> std::optional<QStringList> {
+            const auto [zona, vendedor] = ZonaVendedorZelkor(f.Texto("CodVendedor"));
+            const QString codigo = f.Texto("Codigo");
+            return QStringList { codigo, LimpiarTextoAlfanumerico(f.Texto("Nombre")),
+                LimpiarTextoAlfanumerico(f.Texto("Direccion")), zona, vendedor, f.Texto("Telefono"),
+                QStringLiteral("2"), QStringLiteral("1"), QString(), f.Texto("Localidad"),
+                QStringLiteral("0"), CondIvaZelkor(f.Texto("CodCondIVA").toInt()), QString(),
+                QString(), QString(), codigo, soloDigitos(f.Texto("CUIT")), f.Texto("EMail") };
+        });
 }
 
 QStringList observaciones()
 {
     // clang-format off
-    auto q = leer({
+    return archivoCsv({
         QStringLiteral("SELECT M.CodEmpresa, M.Mensaje"),
         QStringLiteral("FROM Empresas_Mensajes AS M INNER JOIN Empresas AS E ON (E.Id_Empresa = M.Id_Empresa)"),
         QStringLiteral("WHERE (E.Clase = 'C') AND (E.Id_Entidad = :entidad) AND (M.Estado = 20) AND M.Activo"),
-        QStringLiteral("ORDER BY M.CodEmpresa, M.Id_Empresa_Mensaje") });
-    // clang-format on
-    QStringList l { LineaCsvZelkor({ "clienteId", "Observaciones" }) };
-    TFilas f(*q);
-    for (int i = 0; i < f.size(); ++i) {
-        f.fila(i);
-        const QString mensaje = f.Texto("Mensaje");
-        if (mensaje.trimmed().isEmpty())
-            continue;
-        l << LineaCsvZelkor({ f.Texto("CodEmpresa"), ObservacionZelkor(mensaje) });
-    }
-    return l;
+        QStringLiteral("ORDER BY M.CodEmpresa, M.Id_Empresa_Mensaje") },
+        // clang-format on
+        { "clienteId", "Observaciones" }, [](const TFilas &f) -> std::optional<QStringList> {
+            const QString mensaje = f.Texto("Mensaje");
+            if (mensaje.trimmed().isEmpty())
+                return std::nullopt;
+            return QStringList { f.Texto("CodEmpresa"), ObservacionZelkor(mensaje) };
+        });
 }
 
 QStringList saldos()
 {
     // clang-format off
-    auto q = leer({
+    return archivoCsv({
         QStringLiteral("SELECT IFNULL(E.Codigo, '') AS Codigo, S.Saldo"),
         QStringLiteral("FROM CCEmpreInxSaldos AS S LEFT JOIN Empresas AS E ON (E.Id_Empresa = S.Id_Emp)"),
         QStringLiteral("WHERE (S.Clase = 'C') AND (S.Estado = 20) AND (S.Id_Entidad = :entidad)"),
-        QStringLiteral("ORDER BY E.Codigo") });
-    // clang-format on
-    QStringList l { LineaCsvZelkor({ "clienteId", "CCorriente" }) };
-    TFilas f(*q);
-    for (int i = 0; i < f.size(); ++i) {
-        f.fila(i);
-        l << LineaCsvZelkor(
-            { f.Texto("Codigo"), QStringLiteral("SALDO Cta.Cte. : $ ") + dos(f.Importe("Saldo")) });
-    }
-    return l;
+        QStringLiteral("ORDER BY E.Codigo") },
+        // clang-format on
+        { "clienteId", "CCorriente" }, [](const TFilas &f) -> std::optional<QStringList> {
+            return QStringList { f.Texto("Codigo"),
+                QStringLiteral("SALDO Cta.Cte. : $ ") + dos(f.Importe("Saldo")) };
+        });
 }
 
 // The articles for sale and their stock, from one reading.
@@ -230,25 +236,10 @@ std::pair<QString, QString> ZonaVendedorZelkor(const QString &codigoVendedor)
 
 QString CondIvaZelkor(int codCondIva)
 {
-    switch (codCondIva) {
-    case 1:
-    case 10:
-        return QStringLiteral("1");
-    case 2:
-        return QStringLiteral("4");
-    case 3:
-        return QStringLiteral("6");
-    case 4:
-        return QStringLiteral("2");
-    case 5:
-        return QStringLiteral("7");
-    case 7:
-        return QStringLiteral("5");
-    case 9:
-        return QStringLiteral("3");
-    default:
-        return {};
-    }
+    return TextoSegunTabla(codCondIva,
+        { { 1, "1" }, { 10, "1" }, { 2, "4" }, { 3, "6" }, { 4, "2" }, { 5, "7" }, { 7, "5" },
+            { 9, "3" } },
+        "");
 }
 
 QString ObservacionZelkor(const QString &mensaje)

@@ -5,6 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresamensaje.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -12,6 +13,7 @@
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/transaccion.h"
 #include "integrations/zelkor/pedidoszelkor.h"
 #include "integrations/zelkor/pendienteszelkor.h"
@@ -35,6 +37,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -75,16 +78,13 @@ TFrmZelkor_Pedidos::TFrmZelkor_Pedidos(QWidget *owner)
     setObjectName(QStringLiteral("FrmZelkor_Pedidos"));
     setWindowTitle(QStringLiteral("Modulo Zelkor"));
     MyQPedidos = CrearConsultaDtMod(this, "MyQPedidos");
-    ChkLstPtosVta = new QListWidget(this);
-    ChkLstPtosVta->setObjectName(QStringLiteral("ChkLstPtosVta"));
+    ChkLstPtosVta = CrearControl<QListWidget>(this, "ChkLstPtosVta");
     CmbEstados = CrearCombo(this, "CmbEstados");
     CmbEstados->addItem(QStringLiteral("Pendientes"), kPendiente);
     CmbEstados->addItem(QStringLiteral("Confirmados"), kConfirmado);
     DBGrdPedidos = CrearGrillaDatos(this, "DBGrdPedidos");
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
-    LblTotal = new QLabel(this);
-    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
+    LblTotal = CrearControl<QLabel>(this, "LblTotal");
     BtnRefrescar = CrearBoton(this, "BtnRefrescar", QStringLiteral("&Refrescar [F5]"));
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     BtnDetalle = CrearBoton(this, "BtnDetalle", QStringLiteral("&Detalle [F4]"));
@@ -280,22 +280,15 @@ void TFrmZelkor_Pedidos::Imprimir()
 
 void TFrmZelkor_Pedidos::keyPressEvent(QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2:
-        accept();
-        return;
-    case Qt::Key_F4:
-        BtnDetalle->click();
-        return;
-    case Qt::Key_F5:
-        Refrescar();
-        return;
-    case Qt::Key_F7:
-        BtnImprimir->click();
-        return;
-    default:
+    const auto accion = SegunTabla<int, std::function<void()>>(e->key(),
+        { { Qt::Key_F2, [this] { accept(); } }, { Qt::Key_F4, [this] { BtnDetalle->click(); } },
+            { Qt::Key_F5, [this] { Refrescar(); } },
+            { Qt::Key_F7, [this] { BtnImprimir->click(); } } },
+        nullptr);
+    if (accion)
+        accion();
+    else
         QDialog::keyPressEvent(e);
-    }
 }
 
 int MostrarPedidosZelkor()

@@ -10,6 +10,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
 #include "platform/db/query.h"
@@ -27,16 +28,9 @@ QString fechaAAAAMMDD(const QDate &d)
 
 QString letraComprobante(int tipo)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaA:
-        return QStringLiteral(" A");
-    case TipoCmp::FacturaB:
-        return QStringLiteral(" B");
-    case TipoCmp::Remito:
-        return QStringLiteral(" R");
-    default:
-        return QString();
-    }
+    return TextoSegunTabla(tipo,
+        { { TipoCmp::FacturaA, " A" }, { TipoCmp::FacturaB, " B" }, { TipoCmp::Remito, " R" } },
+        "");
 }
 
 } // namespace
@@ -51,22 +45,8 @@ QString LetraProvinciaCOT(int idProvincia)
 
 int UnidadCOT(int unidad)
 {
-    switch (unidad) {
-    case 1:
-        return 1;
-    case 2:
-        return 5;
-    case 3:
-        return 4;
-    case 4:
-        return 6;
-    case 5:
-        return 2;
-    case 7:
-        return 3;
-    default:
-        return 0;
-    }
+    return SegunTabla<int, int>(
+        unidad, { { 1, 1 }, { 2, 5 }, { 3, 4 }, { 4, 6 }, { 5, 2 }, { 7, 3 } }, 0);
 }
 
 qint64 CantidadCentesimosCOT(const QString &cantidadDecimal)

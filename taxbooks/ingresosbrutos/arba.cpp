@@ -7,6 +7,7 @@
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -45,52 +46,19 @@ QString cuitArba(const QString &cuit)
 
 QChar letraClase(int tipo)
 {
-    switch (tipo) {
-    case 12:
-    case 86:
-    case 15:
-    case 18:
-        return u'A';
-    case 13:
-    case 87:
-    case 16:
-    case 19:
-        return u'B';
-    case 14:
-    case 17:
-    case 20:
-        return u'C';
-    default:
-        return {};
-    }
+    return SegunTabla<int, QChar>(tipo,
+        { { 12, u'A' }, { 86, u'A' }, { 15, u'A' }, { 18, u'A' }, { 13, u'B' }, { 87, u'B' },
+            { 16, u'B' }, { 19, u'B' }, { 14, u'C' }, { 17, u'C' }, { 20, u'C' } },
+        QChar());
 }
 
 QChar letraTipo(int tipo)
 {
-    switch (tipo) {
-    case 12:
-    case 13:
-    case 14:
-    case 86:
-    case 87:
-        return u'F';
-    case 24:
-    case 29:
-    case 30:
-        return u'R';
-    case 15:
-    case 16:
-    case 17:
-    case 45:
-        return u'D';
-    case 18:
-    case 19:
-    case 20:
-    case 46:
-        return u'C';
-    default:
-        return {};
-    }
+    return SegunTabla<int, QChar>(tipo,
+        { { 12, u'F' }, { 13, u'F' }, { 14, u'F' }, { 86, u'F' }, { 87, u'F' }, { 24, u'R' },
+            { 29, u'R' }, { 30, u'R' }, { 15, u'D' }, { 16, u'D' }, { 17, u'D' }, { 45, u'D' },
+            { 18, u'C' }, { 19, u'C' }, { 20, u'C' }, { 46, u'C' } },
+        QChar());
 }
 
 QString fallaHash(const QString &texto)
@@ -126,26 +94,12 @@ QString NombreArchivoArba(
 
 QString CodigoTipoArba(int tipo)
 {
-    switch (tipo) {
-    case 12:
-        return QStringLiteral("FA");
-    case 13:
-        return QStringLiteral("FB");
-    case 15:
-        return QStringLiteral("DA");
-    case 16:
-        return QStringLiteral("DB");
-    case 18:
-        return QStringLiteral("CA");
-    case 19:
-        return QStringLiteral("CB");
-    case 24:
-        return QStringLiteral("RA");
-    case 29:
-        return QStringLiteral("RB");
-    default:
-        break;
-    }
+    const QString propio = TextoSegunTabla(tipo,
+        { { 12, "FA" }, { 13, "FB" }, { 15, "DA" }, { 16, "DB" }, { 18, "CA" }, { 19, "CB" },
+            { 24, "RA" }, { 29, "RB" } },
+        "");
+    if (!propio.isEmpty())
+        return propio;
     const QChar tipoLetra = letraTipo(tipo);
     const QChar clase = letraClase(tipo);
     if (tipoLetra.isNull() || clase.isNull())

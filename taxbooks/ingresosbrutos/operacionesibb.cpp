@@ -5,6 +5,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -448,45 +449,19 @@ QString Tasa(const TImporte &x)
 
 QString LetraClase(const TEntidadIBB &entidad, int condIvaReceptor)
 {
-    switch (GetClaseComprobanteSegunIVA(
-        entidad.CondIVA, quint8(condIvaReceptor), entidad.EmiteFacturaM)) {
-    case ClaseA:
-        return QStringLiteral("A");
-    case ClaseB:
-        return QStringLiteral("B");
-    case ClaseC:
-        return QStringLiteral("C");
-    default:
-        return QStringLiteral("0");
-    }
+    return TextoSegunTabla(GetClaseComprobanteSegunIVA(
+                               entidad.CondIVA, quint8(condIvaReceptor), entidad.EmiteFacturaM),
+        { { ClaseA, "A" }, { ClaseB, "B" }, { ClaseC, "C" } }, "0");
 }
 
 QString TipoDocumento(int tipo)
 {
-    switch (tipo) {
-    case 80:
-        return QStringLiteral("3");
-    case 86:
-        return QStringLiteral("2");
-    case 87:
-        return QStringLiteral("1");
-    default:
-        return QStringLiteral("0");
-    }
+    return TextoSegunTabla(tipo, { { 80, "3" }, { 86, "2" }, { 87, "1" } }, "0");
 }
 
 QString CondicionIVA(int cond)
 {
-    switch (cond) {
-    case 2:
-        return QStringLiteral("1");
-    case 4:
-        return QStringLiteral("3");
-    case 7:
-        return QStringLiteral("4");
-    default:
-        return QStringLiteral("0");
-    }
+    return TextoSegunTabla(cond, { { 2, "1" }, { 4, "3" }, { 7, "4" } }, "0");
 }
 
 QString NroIngBrutos(const QString &nroIngBrutos, const QString &cuit)

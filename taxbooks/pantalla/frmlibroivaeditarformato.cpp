@@ -1,5 +1,6 @@
 #include "taxbooks/pantalla/frmlibroivaeditarformato.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmdlgbase.h"
@@ -41,11 +42,9 @@ TFrmLibroIVAEditarFormato::TFrmLibroIVAEditarFormato(QWidget *owner)
     setWindowTitle(QStringLiteral("Definir formato de Libro IVA"));
     setModal(true);
 
-    EditNombre = new QLineEdit(this);
-    EditNombre->setObjectName(QStringLiteral("EditNombre"));
+    EditNombre = CrearControl<QLineEdit>(this, "EditNombre");
     EditNombre->setMaxLength(40);
-    EditTitulo = new QLineEdit(this);
-    EditTitulo->setObjectName(QStringLiteral("EditTitulo"));
+    EditTitulo = CrearControl<QLineEdit>(this, "EditTitulo");
     EditTitulo->setMaxLength(100);
     ChkApaisado = new QCheckBox(QStringLiteral("Apaisado"), this);
     ChkAnteponer = new QCheckBox(

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgperiodo.h"
 #include "foundation/frmfechasdesdehasta.h"
@@ -74,8 +75,7 @@ TFrmSiapIB::TFrmSiapIB(QWidget *owner, TRegimenIB regimen)
     botonSalir(this, "cxBtnSalir");
     MyQIBBTmp = CrearConsultaDtMod(this, "MyQIBBTmp");
     cxGrdIBB = CrearGrillaDatos(this, "cxGrdIBB");
-    CmbxMes = new QComboBox(this);
-    CmbxMes->setObjectName(QStringLiteral("CmbxMes"));
+    CmbxMes = CrearControl<QComboBox>(this, "CmbxMes");
     LlenarListaMeses(CmbxMes);
     CmbxAno = CrearCajaAnios(this, QStringLiteral("CmbxAno"));
     const QDate hoy = QDate::currentDate();
@@ -84,11 +84,9 @@ TFrmSiapIB::TFrmSiapIB(QWidget *owner, TRegimenIB regimen)
             CmbxAno->addItem(QString::number(anio));
     CmbxMes->setCurrentIndex(hoy.month() - 1);
     CmbxAno->setCurrentText(QString::number(hoy.year()));
-    cxChkBx1er = new QCheckBox(QStringLiteral("1er. Quincena"), this);
-    cxChkBx1er->setObjectName(QStringLiteral("cxChkBx1er"));
+    cxChkBx1er = CrearControl<QCheckBox>(this, "cxChkBx1er", QStringLiteral("1er. Quincena"));
     cxChkBx1er->setChecked(true);
-    cxChkBx2da = new QCheckBox(QStringLiteral("2da. Quincena"), this);
-    cxChkBx2da->setObjectName(QStringLiteral("cxChkBx2da"));
+    cxChkBx2da = CrearControl<QCheckBox>(this, "cxChkBx2da", QStringLiteral("2da. Quincena"));
     cxChkBx2da->setChecked(true);
     cxBtnQ = CrearBoton(this, "cxBtnQ", QStringLiteral("Consultar"));
     cxBtnExcel = CrearBoton(this, "cxBtnExcel", QStringLiteral("Exportar a Excel"));
@@ -193,8 +191,7 @@ TFrmSiapRegimenSufrido::TFrmSiapRegimenSufrido(
     botonSalir(this);
     MyQRegimen = CrearConsultaDtMod(this, "MyQRegimen");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblTotComprobantes = new QLabel(this);
-    LblTotComprobantes->setObjectName(QStringLiteral("LblTotComprobantes"));
+    LblTotComprobantes = CrearControl<QLabel>(this, "LblTotComprobantes");
     LblTotComprobantes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Generar Archivo"));
     JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte"));
@@ -283,8 +280,7 @@ TFrmSiapGanRetEnPagos::TFrmSiapGanRetEnPagos(
     botonSalir(this, "BitBtnXPCancelar");
     MyQRetenciones = CrearConsultaDtMod(this, "MyQRetenciones");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblTotComprobantes = new QLabel(this);
-    LblTotComprobantes->setObjectName(QStringLiteral("LblTotComprobantes"));
+    LblTotComprobantes = CrearControl<QLabel>(this, "LblTotComprobantes");
     LblTotComprobantes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Exportar a Sicore"));
     JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte [F7]"));
@@ -358,8 +354,7 @@ TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
     botonSalir(this);
     MyQCiti = CrearConsultaDtMod(this, "MyQCiti");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblTotalIVA = new QLabel(this);
-    LblTotalIVA->setObjectName(QStringLiteral("LblTotalIVA"));
+    LblTotalIVA = CrearControl<QLabel>(this, "LblTotalIVA");
     LblTotalIVA->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Generar Archivo"));
     JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte"));
@@ -425,12 +420,6 @@ bool TFrmSiapCiti::TeclaDialogo(QKeyEvent *ev)
 
 namespace {
 
-void mostrarIB(TRegimenIB regimen)
-{
-    TDialogoTemporal<TFrmSiapIB> f(PropietarioDialogo(), regimen);
-    f.Ejecutar();
-}
-
 bool pedirRango(const QString &titulo, QDate &desde, QDate &hasta)
 {
     TDateTime d = 0, h = 0;
@@ -452,7 +441,15 @@ template <class TForm, class... TArgs> void abrir(TArgs &&...args)
     }
 }
 
-void mostrarSufrido(TRegimenSufrido regimen)
+} // namespace
+
+void MostrarSiapIB(TRegimenIB regimen)
+{
+    TDialogoTemporal<TFrmSiapIB> f(PropietarioDialogo(), regimen);
+    f.Ejecutar();
+}
+
+void MostrarSiapSufrido(TRegimenSufrido regimen)
 {
     QDate desde, hasta;
     if (!pedirRango(QString(), desde, hasta))
@@ -460,7 +457,7 @@ void mostrarSufrido(TRegimenSufrido regimen)
     abrir<TFrmSiapRegimenSufrido>(regimen, desde, hasta);
 }
 
-void mostrarCiti(TCiti citi)
+void MostrarSiapCiti(TCiti citi)
 {
     QDate desde, hasta;
     if (!pedirRango(citi == TCiti::Ventas ? QStringLiteral("Período para CITI Ventas")
@@ -468,48 +465,6 @@ void mostrarCiti(TCiti citi)
             desde, hasta))
         return;
     abrir<TFrmSiapCiti>(citi, desde, hasta);
-}
-
-} // namespace
-
-void MostrarSiapIBPerEnCompras()
-{
-    mostrarIB(TRegimenIB::PercepcionesCompras);
-}
-
-void MostrarSiapIBPerEnVentas()
-{
-    mostrarIB(TRegimenIB::PercepcionesVentas);
-}
-
-void MostrarSiapIBRetEnCobros()
-{
-    mostrarIB(TRegimenIB::RetencionesCobros);
-}
-
-void MostrarSiapIBRetEnPagos()
-{
-    mostrarIB(TRegimenIB::RetencionesPagos);
-}
-
-void MostrarSiapIvaPerEnCompras()
-{
-    mostrarSufrido(TRegimenSufrido::IvaPercepcionesCompras);
-}
-
-void MostrarSiapIVARetEnCobros()
-{
-    mostrarSufrido(TRegimenSufrido::IvaRetencionesCobros);
-}
-
-void MostrarSiapSUSSRetEnCobros()
-{
-    mostrarSufrido(TRegimenSufrido::SussRetencionesCobros);
-}
-
-void MostrarSiapGanRetEnCobros()
-{
-    mostrarSufrido(TRegimenSufrido::GananciasRetencionesCobros);
 }
 
 void MostrarSiapGanRetEnPagos()
@@ -522,14 +477,4 @@ void MostrarSiapGanRetEnPagos()
         != QMessageBox::Ok)
         return;
     abrir<TFrmSiapGanRetEnPagos>(periodo, FechaAQDate(desde), FechaAQDate(hasta));
-}
-
-void MostrarSiapCitiVentas()
-{
-    mostrarCiti(TCiti::Ventas);
-}
-
-void MostrarSiapCitiCompras()
-{
-    mostrarCiti(TCiti::Compras);
 }

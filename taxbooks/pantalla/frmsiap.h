@@ -115,14 +115,9 @@ protected:
     bool TeclaDialogo(QKeyEvent *ev) override;
 };
 
-void MostrarSiapIBPerEnCompras();
-void MostrarSiapIBPerEnVentas();
-void MostrarSiapIBRetEnCobros();
-void MostrarSiapIBRetEnPagos();
-void MostrarSiapIvaPerEnCompras();
-void MostrarSiapIVARetEnCobros();
-void MostrarSiapSUSSRetEnCobros();
-void MostrarSiapGanRetEnCobros();
+// The regimes' screens: gross income at once; suffered and CITI after asking the date range;
+// withheld in payments after asking the period.
+void MostrarSiapIB(TRegimenIB regimen);
+void MostrarSiapSufrido(TRegimenSufrido regimen);
 void MostrarSiapGanRetEnPagos();
-void MostrarSiapCitiVentas();
-void MostrarSiapCitiCompras();
+void MostrarSiapCiti(TCiti citi);

@@ -2,6 +2,7 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -103,8 +104,7 @@ TFrmSiapRegInfoComprasVentas::TFrmSiapRegInfoComprasVentas(QWidget *owner)
     setObjectName(QStringLiteral("FrmSiapRegInfoComprasVentas"));
     BtnAceptar->hide();
     BtnCancelar->setText(QStringLiteral("&Salir"));
-    CmbxMes = new QComboBox(this);
-    CmbxMes->setObjectName(QStringLiteral("CmbxMes"));
+    CmbxMes = CrearControl<QComboBox>(this, "CmbxMes");
     LlenarListaMeses(CmbxMes);
     CmbxAno = CrearCajaAnios(this, QStringLiteral("CmbxAno"));
     const QDate mes = MesPropuestoRG3685(FechaAQDate(GetFechaHoraServidor()));
@@ -113,11 +113,9 @@ TFrmSiapRegInfoComprasVentas::TFrmSiapRegInfoComprasVentas(QWidget *owner)
             CmbxAno->addItem(QString::number(anio));
     CmbxMes->setCurrentIndex(mes.month() - 1);
     CmbxAno->setCurrentText(QString::number(mes.year()));
-    CmbxRegistros = new QComboBox(this);
-    CmbxRegistros->setObjectName(QStringLiteral("CmbxRegistros"));
+    CmbxRegistros = CrearControl<QComboBox>(this, "CmbxRegistros");
     CmbxRegistros->addItems({ QStringLiteral("Compras"), QStringLiteral("Ventas") });
-    CmbxSecuencia = new QComboBox(this);
-    CmbxSecuencia->setObjectName(QStringLiteral("CmbxSecuencia"));
+    CmbxSecuencia = CrearControl<QComboBox>(this, "CmbxSecuencia");
     CmbxSecuencia->addItem(QStringLiteral("Original"));
     for (int i = 1; i <= 9; ++i)
         CmbxSecuencia->addItem(QStringLiteral("Rectificativa%1").arg(i));
@@ -126,16 +124,13 @@ TFrmSiapRegInfoComprasVentas::TFrmSiapRegInfoComprasVentas(QWidget *owner)
     ChkTomarCuitMaestro
         = new QCheckBox(QStringLiteral("Tomar CUIT / DNI desde el Maestro de Empresas"), this);
     ChkTomarCuitMaestro->setObjectName(QStringLiteral("ChkTomarCuitMaestro"));
-    ChkDebug = new QCheckBox(QStringLiteral("Debug"), this);
-    ChkDebug->setObjectName(QStringLiteral("ChkDebug"));
+    ChkDebug = CrearControl<QCheckBox>(this, "ChkDebug", QStringLiteral("Debug"));
     ChkDebug->setVisible(EsSupervisor());
-    PnlOculto = new QWidget(this);
-    PnlOculto->setObjectName(QStringLiteral("PnlOculto"));
+    PnlOculto = CrearControl<QWidget>(this, "PnlOculto");
     ChkSinMovimiento = new QCheckBox(QStringLiteral("Sin Movimiento"), PnlOculto);
     ChkProrratear
         = new QCheckBox(QStringLiteral("Prorratear Crédito Fiscal Computable"), PnlOculto);
-    CmbxCreditoFiscal = new QComboBox(PnlOculto);
-    CmbxCreditoFiscal->setObjectName(QStringLiteral("CmbxCreditoFiscal"));
+    CmbxCreditoFiscal = CrearControl<QComboBox>(PnlOculto, "CmbxCreditoFiscal");
     CmbxCreditoFiscal->addItems({ QStringLiteral("Global"), QStringLiteral("Por Comprobante") });
     auto *oculto = new QFormLayout(PnlOculto);
     oculto->addRow(ChkSinMovimiento);
@@ -145,8 +140,7 @@ TFrmSiapRegInfoComprasVentas::TFrmSiapRegInfoComprasVentas(QWidget *owner)
     PnlOculto->hide();
     BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("&Exportar "));
     Resultado = new TModeloResultadoRG3685(this);
-    GrdResultado = new QTableView(this);
-    GrdResultado->setObjectName(QStringLiteral("GrdResultado"));
+    GrdResultado = CrearControl<QTableView>(this, "GrdResultado");
     GrdResultado->setModel(Resultado);
     GrdResultado->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);

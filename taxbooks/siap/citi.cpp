@@ -5,6 +5,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "reports/marcoreporte.h"
@@ -16,54 +17,18 @@ using namespace archivofiscal;
 QString CodigoTipoCiti(TCiti citi, int tipo)
 {
     using namespace TipoCmp;
-    if (citi == TCiti::Ventas) {
-        switch (tipo) {
-        case FacturaA:
-        case FacturaAFiscal:
-            return QStringLiteral("01");
-        case NotaDebitoA:
-            return QStringLiteral("02");
-        case NotaCreditoA:
-            return QStringLiteral("03");
-        case FacturaB:
-        case FacturaBFiscal:
-            return QStringLiteral("06");
-        case NotaDebitoB:
-            return QStringLiteral("07");
-        case NotaCreditoB:
-            return QStringLiteral("08");
-        case FacturaE:
-            return QStringLiteral("19");
-        case NotaDebitoE:
-            return QStringLiteral("20");
-        case NotaCreditoE:
-            return QStringLiteral("21");
-        case Ticket:
-            return QStringLiteral("83");
-        default:
-            return QStringLiteral("--");
-        }
-    }
-    switch (tipo) {
-    case CompraA:
-        return QStringLiteral("01");
-    case CompraB:
-        return QStringLiteral("06");
-    case CompraC:
-        return QStringLiteral("11");
-    case CompraM:
-        return QStringLiteral("51");
-    case NotaDebitoCompraA:
-        return QStringLiteral("02");
-    case NotaDebitoCompraB:
-        return QStringLiteral("07");
-    case NotaDebitoCompraC:
-        return QStringLiteral("12");
-    case NotaDebitoCompraM:
-        return QStringLiteral("52");
-    default:
-        return QStringLiteral("--");
-    }
+    if (citi == TCiti::Ventas)
+        return TextoSegunTabla(tipo,
+            { { FacturaA, "01" }, { FacturaAFiscal, "01" }, { NotaDebitoA, "02" },
+                { NotaCreditoA, "03" }, { FacturaB, "06" }, { FacturaBFiscal, "06" },
+                { NotaDebitoB, "07" }, { NotaCreditoB, "08" }, { FacturaE, "19" },
+                { NotaDebitoE, "20" }, { NotaCreditoE, "21" }, { Ticket, "83" } },
+            "--");
+    return TextoSegunTabla(tipo,
+        { { CompraA, "01" }, { CompraB, "06" }, { CompraC, "11" }, { CompraM, "51" },
+            { NotaDebitoCompraA, "02" }, { NotaDebitoCompraB, "07" }, { NotaDebitoCompraC, "12" },
+            { NotaDebitoCompraM, "52" } },
+        "--");
 }
 
 QString TipoDocumentoCitiVentas(int tipo, const QString &cuit)

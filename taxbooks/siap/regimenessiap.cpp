@@ -9,6 +9,7 @@
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 #include "reports/marcoreporte.h"
 #include "session/permisos.h"
 #include "taxbooks/archivofiscal.h"
@@ -217,28 +218,17 @@ void MostrarReporteIB(TRegimenIB regimen, const QString &mes, int anio)
     negrita.setBold(true);
     const double ancho
         = r.Reporte.pageSizePixels().width() - r.Reporte.margins.left() - r.Reporte.margins.right();
-    auto etiqueta = [](Band &b, const QString &nombre, const QString &texto, QRectF rect,
-                        const QFont &f, Align a = Align::Left) {
-        auto *l = b.add<Label>();
-        l->name = nombre;
-        l->text = texto;
-        l->rect = rect;
-        l->font = f;
-        l->align = a;
-        l->autoSize = false;
-        return l;
-    };
     Band &cab = r.Reporte.addBand(BandKind::Detail, 40);
-    etiqueta(cab, QStringLiteral("QRLblTotalesProvincias"),
+    fixedLabel(cab, QStringLiteral("QRLblTotalesProvincias"),
         QStringLiteral("Totales por Provincias"), { 0, 8, ancho, 14 }, negrita);
-    etiqueta(cab, QStringLiteral("QRLblTitProvincia"), QStringLiteral("Provincia"),
+    fixedLabel(cab, QStringLiteral("QRLblTitProvincia"), QStringLiteral("Provincia"),
         { 0, 24, 300, 14 }, negrita);
-    etiqueta(cab, QStringLiteral("QRLblTitTotalProv"), QStringLiteral("Total"),
+    fixedLabel(cab, QStringLiteral("QRLblTitTotalProv"), QStringLiteral("Total"),
         { ancho - 160, 24, 160, 14 }, negrita, Align::Right);
     Band &linea = r.Reporte.addBand(BandKind::Detail, 16);
     Label *nombre
-        = etiqueta(linea, QStringLiteral("QRDBTxtPronicia"), {}, { 0, 1, 300, 14 }, fuente);
-    Label *importe = etiqueta(linea, QStringLiteral("QRDBTxtTotalProv"), {},
+        = fixedLabel(linea, QStringLiteral("QRDBTxtPronicia"), {}, { 0, 1, 300, 14 }, fuente);
+    Label *importe = fixedLabel(linea, QStringLiteral("QRDBTxtTotalProv"), {},
         { ancho - 160, 1, 160, 14 }, fuente, Align::Right);
     linea.beforePrint = [prov, nombre, importe](Band &, const PrintContext &ctx) {
         nombre->text = prov.Texto(ctx.iteration, QStringLiteral("Provincia"));
@@ -246,10 +236,11 @@ void MostrarReporteIB(TRegimenIB regimen, const QString &mes, int anio)
             GetMascaraImporte(), prov.Importe(ctx.iteration, QStringLiteral("TotalProv")));
     };
     Band &fin = r.Reporte.addBand(BandKind::Detail, 22);
-    etiqueta(
+    fixedLabel(
         fin, QStringLiteral("QRLblTotal"), QStringLiteral("Total"), { 0, 4, 300, 14 }, negrita);
-    etiqueta(fin, QStringLiteral("QRLblTotalGeneral"), FormatearNumero(GetMascaraImporte(), total),
-        { ancho - 160, 4, 160, 14 }, negrita, Align::Right);
+    fixedLabel(fin, QStringLiteral("QRLblTotalGeneral"),
+        FormatearNumero(GetMascaraImporte(), total), { ancho - 160, 4, 160, 14 }, negrita,
+        Align::Right);
     r.Reporte.body.push_back({ &cab, 0 });
     for (size_t i = 0; i < prov.Filas.size(); ++i)
         r.Reporte.body.push_back({ &linea, int(i) });

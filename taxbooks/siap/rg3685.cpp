@@ -121,6 +121,34 @@ bool avanzar(const std::function<bool(int)> &seguir, size_t i)
     return !seguir || (i & 255) != 0 || seguir(int(i));
 }
 
+// Walks the vouchers in order: armar writes the lines of one and returns nullptr, or returns
+// why it is rejected before writing any. A field that overflows rejects the whole file, naming
+// the voucher.
+template <typename Armar>
+bool recorrer(const TEntradaRG3685 &e, TSalidaRG3685 &s, TRegistroRG3685 registro,
+    const std::function<bool(int)> &seguir, Armar armar)
+{
+    s = {};
+    for (size_t i = 0; i < e.Comprobantes.size(); ++i) {
+        if (!avanzar(seguir, i))
+            return false;
+        const TComprobanteRG3685 &c = e.Comprobantes[i];
+        try {
+            TResultadoRG3685 r = resultado(c, registro);
+            if (const char *error = armar(c, identidad(e, c))) {
+                rechazar(s, std::move(r), error);
+                continue;
+            }
+            s.IdsOK << c.Id;
+            s.Resultados.push_back(std::move(r));
+        } catch (const EDesbordeCampo &x) {
+            throw EDesbordeRG3685(
+                c.ComprobanteCompleto + QStringLiteral(" de ") + c.NombreEmpresa, x.Detalle);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int CodigoAlicuotaRG3685(int idTasaIVA)
@@ -135,32 +163,22 @@ int CodigoAlicuotaRG3685(int idTasaIVA)
 bool ArmarRegistrosVentasRG3685(
     const TEntradaRG3685 &e, TSalidaRG3685 &s, const std::function<bool(int)> &seguir)
 {
-    s = {};
-    for (size_t i = 0; i < e.Comprobantes.size(); ++i) {
-        if (!avanzar(seguir, i))
-            return false;
-        const TComprobanteRG3685 &c = e.Comprobantes[i];
-        try {
-            const TIdentidadRG3685 id = identidad(e, c);
-            TResultadoRG3685 r = resultado(c, TRegistroRG3685::Ventas);
+    return recorrer(e, s, TRegistroRG3685::Ventas, seguir,
+        [&](const TComprobanteRG3685 &c, const TIdentidadRG3685 &id) -> const char * {
             const QString documento = SoloDigitos(id.Cuit);
             const std::vector<TTasaRG3685> &tasas = tasasDe(e, c.Id);
             if (id.CodCondIva == kConsumidorFinal && c.Total >= TImporte(1000)
                 && documento.isEmpty()) {
-                rechazar(s, r, "ERROR : debe especificar nro. DNI para esta operación");
-                continue;
+                return "ERROR : debe especificar nro. DNI para esta operación";
             }
             if (id.CodCondIva != kConsumidorFinal && !ValidarCUIT(id.Cuit, false)) {
-                rechazar(s, r, "ERROR : Nro. CUIT Invalido");
-                continue;
+                return "ERROR : Nro. CUIT Invalido";
             }
             if (tasas.empty() && !TiposLetraC.contiene(c.Tipo)) {
-                rechazar(s, r, "ERROR : El Comprobante no posee Alicuotas de IVA");
-                continue;
+                return "ERROR : El Comprobante no posee Alicuotas de IVA";
             }
             if (!tieneDigitoSignificativo(c.NroComprobante)) {
-                rechazar(s, r, "ERROR : El Comprobante no posee nro. o Sin Autorizar");
-                continue;
+                return "ERROR : El Comprobante no posee nro. o Sin Autorizar";
             }
             const bool credito = TiposNotasCredito.contiene(c.Tipo);
             auto abs = [credito](const TImporte &x) { return credito ? x.Abs() : x; };
@@ -195,33 +213,20 @@ bool ArmarRegistrosVentasRG3685(
                         + importeRegistro(abs(t.NetoGravado), "NetoGravado")
                         + Ceros(QString::number(t.IdTasaIVA), 4)
                         + importeRegistro(abs(t.ImporteIVA), "IVA");
-            s.IdsOK << c.Id;
-            s.Resultados.push_back(std::move(r));
-        } catch (const EDesbordeCampo &x) {
-            throw EDesbordeRG3685(
-                c.ComprobanteCompleto + QStringLiteral(" de ") + c.NombreEmpresa, x.Detalle);
-        }
-    }
-    return true;
+            return nullptr;
+        });
 }
 
 bool ArmarRegistrosComprasRG3685(
     const TEntradaRG3685 &e, TSalidaRG3685 &s, const std::function<bool(int)> &seguir)
 {
-    s = {};
-    for (size_t i = 0; i < e.Comprobantes.size(); ++i) {
-        if (!avanzar(seguir, i))
-            return false;
-        const TComprobanteRG3685 &c = e.Comprobantes[i];
-        try {
-            const TIdentidadRG3685 id = identidad(e, c);
-            TResultadoRG3685 r = resultado(c, TRegistroRG3685::Compras);
+    return recorrer(e, s, TRegistroRG3685::Compras, seguir,
+        [&](const TComprobanteRG3685 &c, const TIdentidadRG3685 &id) -> const char * {
             const QString cuit = SoloDigitos(id.Cuit);
             const QChar primero = cuit.isEmpty() ? QChar() : cuit.at(0);
             if (!ValidarCUIT(id.Cuit, false) || primero == QLatin1Char('1')
                 || (primero >= QLatin1Char('4') && primero <= QLatin1Char('9'))) {
-                rechazar(s, r, "ERROR : Nro. CUIT Invalido");
-                continue;
+                return "ERROR : Nro. CUIT Invalido";
             }
             const bool letraA = TiposLetraA.contiene(c.Tipo);
             const bool letraB = TiposLetraB.contiene(c.Tipo);
@@ -241,11 +246,8 @@ bool ArmarRegistrosComprasRG3685(
             int tipoDoc = id.TipoDoc;
             if (letraA) {
                 if ((calculado - total).Abs() > TImporte(1)) {
-                    rechazar(s, r,
-                        "ERROR : La suma de Importes del Comprobante no coincide con el total de "
-                        "la "
-                        "Operación");
-                    continue;
+                    return "ERROR : La suma de Importes del Comprobante no coincide con el total "
+                           "de la Operación";
                 }
                 total = calculado;
                 tipoDoc = 80;
@@ -264,9 +266,8 @@ bool ArmarRegistrosComprasRG3685(
             }
             if (trunc2(c.IVA).Abs() != trunc2(sumaIva).Abs()
                 || trunc2(c.NetoGravado).Abs() != trunc2(sumaBase).Abs()) {
-                rechazar(s, r,
-                    "ERROR : La suma de Importes de IVA del Comprobante no coincide con sus Tasas");
-                continue;
+                return "ERROR : La suma de Importes de IVA del Comprobante no coincide con sus "
+                       "Tasas";
             }
             const bool despacho = c.Tipo == TipoCmp::DespachoAPlaza;
             const QString tipo = Ceros(QString::number(c.TipoAFIPBase), 3);
@@ -318,14 +319,8 @@ bool ArmarRegistrosComprasRG3685(
                         s.Alicuotas << cabecera + valores;
                 }
             }
-            s.IdsOK << c.Id;
-            s.Resultados.push_back(std::move(r));
-        } catch (const EDesbordeCampo &x) {
-            throw EDesbordeRG3685(
-                c.ComprobanteCompleto + QStringLiteral(" de ") + c.NombreEmpresa, x.Detalle);
-        }
-    }
-    return true;
+            return nullptr;
+        });
 }
 
 bool ArmarRegistrosRG3685(

@@ -5,6 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -93,8 +94,7 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArbaCOTABM"));
     setWindowTitle(QStringLiteral("ARBA - COT"));
-    PgCtrl = new QTabWidget(this);
-    PgCtrl->setObjectName(QStringLiteral("PgCtrl"));
+    PgCtrl = CrearControl<QTabWidget>(this, "PgCtrl");
 
     // Operaciones
     TabOperaciones = new QWidget(PgCtrl);
@@ -111,18 +111,15 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
 
     // Datos Generales
     TabDatosGenerales = new QWidget(PgCtrl);
-    LblFechaAlta = new QLabel(TabDatosGenerales);
-    LblFechaAlta->setObjectName(QStringLiteral("LblFechaAlta"));
+    LblFechaAlta = CrearControl<QLabel>(TabDatosGenerales, "LblFechaAlta");
     GrpOrigen = CrearGrupo(
         TabDatosGenerales, QStringLiteral("Origen del Traslado de Bienes"), "GrpOrigen");
-    CboDeposito = new QComboBox(GrpOrigen);
-    CboDeposito->setObjectName(QStringLiteral("CboDeposito"));
+    CboDeposito = CrearControl<QComboBox>(GrpOrigen, "CboDeposito");
     EdDireccionOri = edit(GrpOrigen, "EdDireccionOri", 60);
     EdDireccionNroOri = edit(GrpOrigen, "EdDireccionNroOri", 5, true);
     EdPisoOri = edit(GrpOrigen, "EdPisoOri", 5);
     EdDptoOri = edit(GrpOrigen, "EdDptoOri", 5);
-    CboProvinciaOri = new QComboBox(GrpOrigen);
-    CboProvinciaOri->setObjectName(QStringLiteral("CboProvinciaOri"));
+    CboProvinciaOri = CrearControl<QComboBox>(GrpOrigen, "CboProvinciaOri");
     EdLocalidadOri = edit(GrpOrigen, "EdLocalidadOri", 40);
     EdCodPostalOri = edit(GrpOrigen, "EdCodPostalOri", 10);
     EdNroPlantaOri = edit(GrpOrigen, "EdNroPlantaOri", 5, true);
@@ -141,18 +138,15 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
     GrpOrigen->layout()->addItem(fo);
     GrpTransporte
         = CrearGrupo(TabDatosGenerales, QStringLiteral("Datos del Transporte"), "GrpTransporte");
-    CboTransporte = new QComboBox(GrpTransporte);
-    CboTransporte->setObjectName(QStringLiteral("CboTransporte"));
+    CboTransporte = CrearControl<QComboBox>(GrpTransporte, "CboTransporte");
     EdCUITTransporte = edit(GrpTransporte, "EdCUITTransporte", 20);
     EdCUITTransporte->setReadOnly(true);
     EdPatente = edit(GrpTransporte, "EdPatente", 20);
     EdPatenteAcoplado = edit(GrpTransporte, "EdPatenteAcoplado", 20);
-    DtFechaSalida = new QDateEdit(GrpTransporte);
-    DtFechaSalida->setObjectName(QStringLiteral("DtFechaSalida"));
+    DtFechaSalida = CrearControl<QDateEdit>(GrpTransporte, "DtFechaSalida");
     DtFechaSalida->setDisplayFormat(QStringLiteral("dd/MM/yy"));
     DtFechaSalida->setCalendarPopup(true);
-    TmHoraSalida = new QTimeEdit(GrpTransporte);
-    TmHoraSalida->setObjectName(QStringLiteral("TmHoraSalida"));
+    TmHoraSalida = CrearControl<QTimeEdit>(GrpTransporte, "TmHoraSalida");
     TmHoraSalida->setDisplayFormat(QStringLiteral("HH:mm"));
     EdObservaciones = edit(GrpTransporte, "EdObservaciones", 250);
     auto *ft = new QFormLayout;
@@ -196,8 +190,7 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
     EdPisoDestino = edit(GrpDestino, "EdPisoDestino", 5);
     EdDptoDestino = edit(GrpDestino, "EdDptoDestino", 5);
     EdCodPostalDestino = edit(GrpDestino, "EdCodPostalDestino", 10);
-    CboProvinciaDestino = new QComboBox(GrpDestino);
-    CboProvinciaDestino->setObjectName(QStringLiteral("CboProvinciaDestino"));
+    CboProvinciaDestino = CrearControl<QComboBox>(GrpDestino, "CboProvinciaDestino");
     EdLocalidadDestino = edit(GrpDestino, "EdLocalidadDestino", 40);
     EdTransporteDestino = edit(GrpDestino, "EdTransporteDestino", 60);
     EdTransporteDestino->setReadOnly(true);

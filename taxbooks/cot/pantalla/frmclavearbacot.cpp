@@ -1,5 +1,6 @@
 #include "taxbooks/cot/pantalla/frmclavearbacot.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "taxbooks/cot/solicitudcot.h"
@@ -11,8 +12,7 @@
 TFrmClaveARBACOT::TFrmClaveARBACOT(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ARBA - Clave COT"), true)
 {
-    EdClave = new QLineEdit(this);
-    EdClave->setObjectName(QStringLiteral("EdClave"));
+    EdClave = CrearControl<QLineEdit>(this, "EdClave");
     EdClave->setEchoMode(QLineEdit::Password);
     EdClave->setMaxLength(60);
     auto *campos = new QFormLayout;

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -68,10 +69,8 @@ TFrmCodigoArtCOT::TFrmCodigoArtCOT(QWidget *owner)
     LblBuscador->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(LblBuscador, &QLabel::linkActivated, this,
         [] { AbrirPaginaWeb(UrlBuscadorNomencladorCOT()); });
-    EdBuscar = new QLineEdit(this);
-    EdBuscar->setObjectName(QStringLiteral("EdBuscar"));
-    BtnBuscar = new QPushButton(QStringLiteral("Buscar"), this);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    EdBuscar = CrearControl<QLineEdit>(this, "EdBuscar");
+    BtnBuscar = CrearControl<QPushButton>(this, "BtnBuscar", QStringLiteral("Buscar"));
     BtnBuscar->setAutoDefault(false);
     connect(BtnBuscar, &QPushButton::clicked, this, &TFrmCodigoArtCOT::Buscar);
 

@@ -1,6 +1,7 @@
 #include "taxbooks/ganancias/pantalla/frmdlgrg830.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
@@ -20,10 +21,8 @@ TFrmDlgRG830::TFrmDlgRG830(QWidget *owner, const QString &caption)
     MyQEscala = CrearConsultaDtMod(this, "MyQEscala");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
     DBGridEscala = CrearGrillaDatos(this, "DBGridEscala");
-    LblTasa = new QLabel(this);
-    LblTasa->setObjectName(QStringLiteral("LblTasa"));
-    LblMinimo = new QLabel(this);
-    LblMinimo->setObjectName(QStringLiteral("LblMinimo"));
+    LblTasa = CrearControl<QLabel>(this, "LblTasa");
+    LblMinimo = CrearControl<QLabel>(this, "LblMinimo");
     auto *datos = new QHBoxLayout;
     datos->addWidget(LblTasa);
     datos->addWidget(LblMinimo);

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgperiodo.h"
@@ -38,14 +39,11 @@ TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
     const TCajasPeriodo cajas = CrearCajasPeriodo(this, QDate::currentDate());
     CmbxMes = cajas.Mes;
     CmbxAno = cajas.Anio;
-    cxRdBtn1er = new QRadioButton(QStringLiteral("1er. Quincena"), this);
-    cxRdBtn1er->setObjectName(QStringLiteral("cxRdBtn1er"));
+    cxRdBtn1er = CrearControl<QRadioButton>(this, "cxRdBtn1er", QStringLiteral("1er. Quincena"));
     cxRdBtn1er->setChecked(true);
-    cxRdBtn2da = new QRadioButton(QStringLiteral("2da. Quincena"), this);
-    cxRdBtn2da->setObjectName(QStringLiteral("cxRdBtn2da"));
+    cxRdBtn2da = CrearControl<QRadioButton>(this, "cxRdBtn2da", QStringLiteral("2da. Quincena"));
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
-    LblTotal = new QLabel(this);
-    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    LblTotal = CrearControl<QLabel>(this, "LblTotal");
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     BtnGenerar = CrearBoton(this, "BtnGenerar", QStringLiteral("&Generar Archivo ArbaNet"));
     BtnReporte = CrearBoton(this, "BtnReporte", QStringLiteral("&Reporte"));
@@ -53,8 +51,7 @@ TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
 
     auto *filtros = new QHBoxLayout;
     if (percepciones) {
-        CboBxMetodo = new QComboBox(this);
-        CboBxMetodo->setObjectName(QStringLiteral("CboBxMetodo"));
+        CboBxMetodo = CrearControl<QComboBox>(this, "CboBxMetodo");
         CboBxMetodo->addItems({ QStringLiteral("Quincenal"), QStringLiteral("Mensual") });
         filtros->addWidget(new QLabel(QStringLiteral("Metodo :"), this));
         filtros->addWidget(CboBxMetodo);
@@ -72,13 +69,8 @@ TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
     filtros->addStretch(1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    if (percepciones) {
-        PtosVta = new TSelectorPtosVta(this);
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(new QLabel(QStringLiteral("Puntos de Ventas :"), this));
-        fila->addWidget(PtosVta, 1);
-        raiz->addLayout(fila);
-    }
+    if (percepciones)
+        PtosVta = AgregarFilaPtosVta(this, raiz);
     raiz->addWidget(DBGrid, 1);
     raiz->addWidget(LblTotal);
     FilaBotones()->insertWidget(0, BtnReporte);
@@ -238,11 +230,7 @@ void TFrmArbaIBB::Reporte()
             ColumnaImporte(QStringLiteral("Total"), QStringLiteral("Importe Ret."), 24, true));
     }
     d.Niveles = { n };
-    try {
-        MostrarReporteGrilla(d);
-    } catch (const platform::DatabaseError &e) {
-        MsjError(QString::fromUtf8(e.what()));
-    }
+    MostrarReporteIBB(d);
     MyQArba->first();
 }
 

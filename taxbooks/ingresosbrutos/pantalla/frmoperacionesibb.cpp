@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgperiodo.h"
@@ -36,17 +37,14 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     const TCajasPeriodo cajas = CrearCajasPeriodo(this, MesAnterior(QDate::currentDate()));
     CmbxMes = cajas.Mes;
     CmbxAno = cajas.Anio;
-    CboBxTOper = new QComboBox(this);
-    CboBxTOper->setObjectName(QStringLiteral("CboBxTOper"));
+    CboBxTOper = CrearControl<QComboBox>(this, "CboBxTOper");
     CboBxTOper->addItems(leyendas);
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
     if (!esSifere()) {
-        ChkDebug = new QCheckBox(QStringLiteral("Debug"), this);
-        ChkDebug->setObjectName(QStringLiteral("ChkDebug"));
+        ChkDebug = CrearControl<QCheckBox>(this, "ChkDebug", QStringLiteral("Debug"));
         ChkDebug->setVisible(EsSupervisor());
     }
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     BtGeneraTxt = CrearBoton(this, "BtGeneraTxt",
         esSifere() ? QStringLiteral("&Generar Archivo de Exportacion")
                    : QStringLiteral("&Generar Archivo de exportación"));
@@ -67,13 +65,8 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     filtros->addStretch(1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    if (tipos[0] == TArchivoIBB::AgipPracticadas) {
-        PtosVta = new TSelectorPtosVta(this);
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(new QLabel(QStringLiteral("Puntos de Ventas :"), this));
-        fila->addWidget(PtosVta, 1);
-        raiz->addLayout(fila);
-    }
+    if (tipos[0] == TArchivoIBB::AgipPracticadas)
+        PtosVta = AgregarFilaPtosVta(this, raiz);
     raiz->addWidget(DBGrid, 1);
     raiz->addWidget(LblEstado);
     FilaBotones()->insertWidget(0, BtnExcel);
@@ -217,11 +210,7 @@ void TFrmOperacionesIBB::Reporte()
         ColumnaImporte(QStringLiteral("Porc"), QStringLiteral("Alicuota"), 16),
         ColumnaImporte(QStringLiteral("BaseImp"), QStringLiteral("Base Imponible"), 24), importe };
     d.Niveles = { n };
-    try {
-        MostrarReporteGrilla(d);
-    } catch (const platform::DatabaseError &e) {
-        MsjError(QString::fromUtf8(e.what()));
-    }
+    MostrarReporteIBB(d);
     MyQOperaciones->first();
 }
 

@@ -1,8 +1,12 @@
 #include "taxbooks/ingresosbrutos/pantalla/pantallaibb.h"
 
 #include "foundation/frmdlgperiodo.h"
+#include "printing/reportegrilla.h"
+#include "taxbooks/ingresosbrutos/pantalla/selectorptosvta.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 void PrepararBotonesIBB(TFrmDlgBase *f)
@@ -35,4 +39,23 @@ bool LeerPeriodo(const TCajasPeriodo &cajas, int &anio, int &mes)
         return false;
     }
     return true;
+}
+
+TSelectorPtosVta *AgregarFilaPtosVta(QWidget *padre, QVBoxLayout *raiz)
+{
+    auto *ptosVta = new TSelectorPtosVta(padre);
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Puntos de Ventas :"), padre));
+    fila->addWidget(ptosVta, 1);
+    raiz->addLayout(fila);
+    return ptosVta;
+}
+
+void MostrarReporteIBB(const TDescripcionGrilla &d)
+{
+    try {
+        MostrarReporteGrilla(d);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QString::fromUtf8(e.what()));
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the gross-income screens share: their entry, their "&Salir" button and their month and
-// year choice.
+// What the gross-income screens share: their entry, their "&Salir" button, their month and
+// year choice, their point-of-sale row and their report.
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
@@ -9,6 +9,9 @@
 #include <QDate>
 
 class QComboBox;
+class QVBoxLayout;
+class TSelectorPtosVta;
+struct TDescripcionGrilla;
 
 // Shows the screen for one call: a failure to read its first rows is a message, never an error
 // that leaves the menu.
@@ -34,3 +37,8 @@ struct TCajasPeriodo
 TCajasPeriodo CrearCajasPeriodo(QWidget *padre, const QDate &inicial);
 // The chosen month and year; false with the message when the year is not a number.
 bool LeerPeriodo(const TCajasPeriodo &cajas, int &anio, int &mes);
+
+// The "Puntos de Ventas :" row with its choice, added to the screen's layout.
+TSelectorPtosVta *AgregarFilaPtosVta(QWidget *padre, QVBoxLayout *raiz);
+// Shows the screen's report; a failure to read its rows is a message.
+void MostrarReporteIBB(const TDescripcionGrilla &d);

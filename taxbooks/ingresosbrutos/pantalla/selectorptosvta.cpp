@@ -1,5 +1,6 @@
 #include "taxbooks/ingresosbrutos/pantalla/selectorptosvta.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -14,11 +15,10 @@ TSelectorPtosVta::TSelectorPtosVta(QWidget *parent)
 {
     setObjectName(QStringLiteral("SelectorPtosVta"));
     MyQPtosVtas = CrearConsultaDtMod(this, "MyQPtosVtas");
-    ChkBxAllPtsVts = new QCheckBox(QStringLiteral("Todos los Puntos de Ventas"), this);
-    ChkBxAllPtsVts->setObjectName(QStringLiteral("ChkBxAllPtsVts"));
+    ChkBxAllPtsVts = CrearControl<QCheckBox>(
+        this, "ChkBxAllPtsVts", QStringLiteral("Todos los Puntos de Ventas"));
     ChkBxAllPtsVts->setChecked(true);
-    cxChkCboBxPtoVta = new QListWidget(this);
-    cxChkCboBxPtoVta->setObjectName(QStringLiteral("cxChkCboBxPtoVta"));
+    cxChkCboBxPtoVta = CrearControl<QListWidget>(this, "cxChkCboBxPtoVta");
     cxChkCboBxPtoVta->setMaximumHeight(70);
     cxChkCboBxPtoVta->setEnabled(false);
     auto *fila = new QHBoxLayout(this);
