@@ -18,6 +18,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -140,19 +141,10 @@ void TFrmEmpresasABM::Construir()
     cab->addWidget(new QLabel(QStringLiteral("Nombre de Fantasía :"), this), 2, 0);
     cab->addWidget(EdNombreFantasia, 2, 1, 1, 3);
     auto *nav = new QHBoxLayout;
-    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
-    BtnPrimero = registro.Primero;
-    BtnAnterior = registro.Anterior;
-    BtnSiguiente = registro.Siguiente;
-    BtnUltimo = registro.Ultimo;
-    const std::pair<QPushButton *, int> pasos[]
-        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
-    for (const auto &[b, paso] : pasos)
-        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
-    BtnPrimero->setToolTip(QStringLiteral("Primera Empresa"));
-    BtnAnterior->setToolTip(QStringLiteral("Empresa anterior [RePág]"));
-    BtnSiguiente->setToolTip(QStringLiteral("Empresa siguiente [AvPág]"));
-    BtnUltimo->setToolTip(QStringLiteral("Última Empresa"));
+    CrearNavegacionPorPasos(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](int paso) { Navegar(paso); },
+        { QStringLiteral("Primera Empresa"), QStringLiteral("Empresa anterior [RePág]"),
+            QStringLiteral("Empresa siguiente [AvPág]"), QStringLiteral("Última Empresa") });
     BtnBuscar = boton(QStringLiteral("&Buscar [F3]"), &TFrmEmpresasABM::Buscar);
     BtnAltaRapida = boton(QStringLiteral("Alta Rápida"), &TFrmEmpresasABM::AltaRapida);
     nav->addWidget(BtnBuscar);

@@ -14,7 +14,6 @@
 #include "articles/pantalla/panelimagenesarticulo.h"
 #include "articles/stock/stock.h"
 #include "companies/combosempresas.h"
-#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -22,6 +21,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
@@ -150,19 +150,10 @@ void TFrmArticulosABM::Construir()
     cab->addWidget(new QLabel(QStringLiteral("Descripción :"), this), 1, 0);
     cab->addWidget(EdDescripcion, 1, 1, 1, 5);
     auto *nav = new QHBoxLayout;
-    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
-    BtnPrimero = registro.Primero;
-    BtnAnterior = registro.Anterior;
-    BtnSiguiente = registro.Siguiente;
-    BtnUltimo = registro.Ultimo;
-    const std::pair<QPushButton *, int> pasos[]
-        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
-    for (const auto &[b, paso] : pasos)
-        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
-    BtnPrimero->setToolTip(QStringLiteral("Primer Artículo"));
-    BtnAnterior->setToolTip(QStringLiteral("Artículo anterior [RePág]"));
-    BtnSiguiente->setToolTip(QStringLiteral("Artículo siguiente [AvPág]"));
-    BtnUltimo->setToolTip(QStringLiteral("Último Artículo"));
+    CrearNavegacionPorPasos(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](int paso) { Navegar(paso); },
+        { QStringLiteral("Primer Artículo"), QStringLiteral("Artículo anterior [RePág]"),
+            QStringLiteral("Artículo siguiente [AvPág]"), QStringLiteral("Último Artículo") });
     nav->addStretch();
     cab->addLayout(nav, 0, 6, 2, 1);
     raiz->addLayout(cab);
