@@ -13,6 +13,7 @@
 #include "companies/localidadescp.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonaccion.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -107,12 +108,6 @@ TFrmEmpresasABM::~TFrmEmpresasABM()
 void TFrmEmpresasABM::Construir()
 {
     auto *raiz = new QVBoxLayout(this);
-    const auto boton = [this](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
 
     // Header: code, id, names, navigation.
     auto *cab = new QGridLayout;
@@ -145,8 +140,9 @@ void TFrmEmpresasABM::Construir()
         [this](int paso) { Navegar(paso); },
         { QStringLiteral("Primera Empresa"), QStringLiteral("Empresa anterior [RePág]"),
             QStringLiteral("Empresa siguiente [AvPág]"), QStringLiteral("Última Empresa") });
-    BtnBuscar = boton(QStringLiteral("&Buscar [F3]"), &TFrmEmpresasABM::Buscar);
-    BtnAltaRapida = boton(QStringLiteral("Alta Rápida"), &TFrmEmpresasABM::AltaRapida);
+    BtnBuscar = CrearBotonAccion(this, QStringLiteral("&Buscar [F3]"), &TFrmEmpresasABM::Buscar);
+    BtnAltaRapida
+        = CrearBotonAccion(this, QStringLiteral("Alta Rápida"), &TFrmEmpresasABM::AltaRapida);
     nav->addWidget(BtnBuscar);
     nav->addWidget(BtnAltaRapida);
     nav->addStretch();
@@ -181,27 +177,27 @@ void TFrmEmpresasABM::Construir()
 
     // Buttons.
     auto *pie1 = new QHBoxLayout;
-    BtnGrabar = boton(QStringLiteral("&Grabar [F2]"), &TFrmEmpresasABM::Grabar);
-    BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmEmpresasABM::Borrar);
-    BtnMensajes = boton(QStringLiteral("&Mensajes (F5)"), [this] {
+    BtnGrabar = CrearBotonAccion(this, QStringLiteral("&Grabar [F2]"), &TFrmEmpresasABM::Grabar);
+    BtnBorrar = CrearBotonAccion(this, QStringLiteral("&Borrar"), &TFrmEmpresasABM::Borrar);
+    BtnMensajes = CrearBotonAccion(this, QStringLiteral("&Mensajes (F5)"), [this] {
         if (BtnMensajes->isEnabled() && !BtnMensajes->isHidden())
             MostrarABMMensajesEmpresa(E);
     });
-    BtnDescuentos = boton(QStringLiteral("&Descuentos (F6)"), [this] {
+    BtnDescuentos = CrearBotonAccion(this, QStringLiteral("&Descuentos (F6)"), [this] {
         if (BtnDescuentos->isEnabled() && !BtnDescuentos->isHidden())
             MostrarDescuentosEmpresa(E);
     });
-    BtnComisiones = boton(QStringLiteral("&Comisiones (F7)"), [this] {
+    BtnComisiones = CrearBotonAccion(this, QStringLiteral("&Comisiones (F7)"), [this] {
         if (BtnComisiones->isEnabled() && !BtnComisiones->isHidden())
             MostrarComisionesEmpresa(E);
     });
-    BtnCtaCte = boton(QStringLiteral("&Cta.Cte (F8)"), [this] {
+    BtnCtaCte = CrearBotonAccion(this, QStringLiteral("&Cta.Cte (F8)"), [this] {
         if (BtnCtaCte->isEnabled())
             ServiciosExternosEmpresas().MostrarCtaCteEmpresa(E);
     });
-    BtnComprobantes
-        = boton(QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
-    BtnCheques = boton(QStringLiteral("Cheques"),
+    BtnComprobantes = CrearBotonAccion(
+        this, QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
+    BtnCheques = CrearBotonAccion(this, QStringLiteral("Cheques"),
         [this] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, 0); });
     auto *menuCheques = new QMenu(BtnCheques);
     const std::pair<const char *, int> cheques[]
@@ -210,11 +206,11 @@ void TFrmEmpresasABM::Construir()
         menuCheques->addAction(QString::fromUtf8(texto), this,
             [this, modo = modo] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, modo); });
     BtnCheques->setMenu(menuCheques);
-    BtnRiesgo = boton(QStringLiteral("Riesgo Financiero"),
+    BtnRiesgo = CrearBotonAccion(this, QStringLiteral("Riesgo Financiero"),
         [this] { ServiciosExternosEmpresas().MostrarRiesgoFinancieroEmpresa(E); });
-    BtnImprimir
-        = boton(QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
-    BtnSalir = boton(QStringLiteral("&Salir"), [this] { reject(); });
+    BtnImprimir = CrearBotonAccion(
+        this, QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
+    BtnSalir = CrearBotonAccion(this, QStringLiteral("&Salir"), [this] { reject(); });
     for (auto *b : { BtnGrabar, BtnBorrar, BtnMensajes, BtnDescuentos, BtnComisiones, BtnCtaCte })
         pie1->addWidget(b);
     pie1->addStretch();

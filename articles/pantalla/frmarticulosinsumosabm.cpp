@@ -4,6 +4,7 @@
 #include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "foundation/botonaccion.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -68,19 +69,16 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
     });
     raiz->addWidget(Arbol, 1);
     auto *pie = new QHBoxLayout;
-    const auto boton = [this, pie](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        pie->addWidget(b);
-        return b;
-    };
-    BtnNuevo = boton(QStringLiteral("&Nuevo Insumo"), &TFrmArticulosInsumosABM::Nuevo);
-    BtnEdita = boton(QStringLiteral("&Edita"), &TFrmArticulosInsumosABM::Edita);
-    BtnElimina = boton(QStringLiteral("&Elimina"), &TFrmArticulosInsumosABM::Elimina);
-    BtnArbol = boton(QStringLiteral("&Ver Arbol"), &TFrmArticulosInsumosABM::AlternarArbol);
+    BtnNuevo = CrearBotonAccion(
+        this, QStringLiteral("&Nuevo Insumo"), &TFrmArticulosInsumosABM::Nuevo, pie);
+    BtnEdita
+        = CrearBotonAccion(this, QStringLiteral("&Edita"), &TFrmArticulosInsumosABM::Edita, pie);
+    BtnElimina = CrearBotonAccion(
+        this, QStringLiteral("&Elimina"), &TFrmArticulosInsumosABM::Elimina, pie);
+    BtnArbol = CrearBotonAccion(
+        this, QStringLiteral("&Ver Arbol"), &TFrmArticulosInsumosABM::AlternarArbol, pie);
     pie->addStretch();
-    BtnSalir = boton(QStringLiteral("Salir"), &QDialog::close);
+    BtnSalir = CrearBotonAccion(this, QStringLiteral("Salir"), &QDialog::close, pie);
     raiz->addLayout(pie);
     LblEstado = new QLabel(this);
     raiz->addWidget(LblEstado);
