@@ -290,12 +290,8 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
         { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
     LlenarCombo(CboCondIVA,
         { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo") });
-    LlenarCombo(CboPais,
-        { QStringLiteral(
-            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
-    LlenarCombo(CboProvincia,
-        { QStringLiteral(
-            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarComboPaises(CboPais);
+    LlenarComboProvincias(CboProvincia);
     LlenarCombo(CboEstado,
         { QStringLiteral("SELECT Id_Estado, Nombre AS EstadoNombre FROM Estados"),
             QStringLiteral("WHERE (Id_Estado IN (20,45,47))") });
