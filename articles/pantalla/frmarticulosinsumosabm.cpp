@@ -7,6 +7,7 @@
 #include "foundation/botonaccion.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 
 #include <QCloseEvent>
@@ -42,13 +43,9 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
             ? QStringLiteral("Composición de %1 - %2").arg(A.Codigo.trimmed(), A.Descripcion)
             : titulo);
     auto *raiz = new QVBoxLayout(this);
-    Grilla = new QTableWidget(0, 5, this);
-    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
-        QStringLiteral("Cantidad"), QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos") });
-    Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grilla->verticalHeader()->hide();
+    Grilla = CrearTablaLectura(this, nullptr,
+        { QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
+            QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos") });
     Grilla->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(Grilla, &QTableWidget::cellDoubleClicked, this, [this](int fila) {
         if (Grilla->item(fila, 4)->text() == QStringLiteral("SI"))
