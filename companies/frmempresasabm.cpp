@@ -894,14 +894,10 @@ void TFrmEmpresasABM::MostrarComprobantes()
 
 void TFrmEmpresasABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
+        return;
     const bool ctrl = ev->modifiers() & Qt::ControlModifier;
     switch (ev->key()) {
-    case Qt::Key_PageUp:
-        Navegar(-1);
-        return;
-    case Qt::Key_PageDown:
-        Navegar(1);
-        return;
     case Qt::Key_F2:
         if (ctrl)
             MostrarComprobantes();

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -42,4 +43,12 @@ void CrearNavegacionDataset(QWidget *padre, QBoxLayout *fila, TMiembrosNavegacio
     crear<Mover>(padre, fila, destino, mover,
         { &platform::Dataset::first, &platform::Dataset::prior, &platform::Dataset::next,
             &platform::Dataset::last });
+}
+
+bool TeclaPasoRegistro(const QKeyEvent *ev, const std::function<void(int)> &ir)
+{
+    if (ev->key() != Qt::Key_PageUp && ev->key() != Qt::Key_PageDown)
+        return false;
+    ir(ev->key() == Qt::Key_PageUp ? -1 : 1);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QKeyEvent;
 class QPushButton;
 class QWidget;
 
@@ -37,3 +38,5 @@ void CrearNavegacionPorPasos(QWidget *padre, QBoxLayout *fila, TMiembrosNavegaci
 // last).
 void CrearNavegacionDataset(QWidget *padre, QBoxLayout *fila, TMiembrosNavegacion destino,
     const std::function<void(void (platform::Dataset::*)())> &mover);
+// Page Up and Page Down of a form that moves by steps: ir(-1) and ir(1). False for any other key.
+bool TeclaPasoRegistro(const QKeyEvent *ev, const std::function<void(int)> &ir);

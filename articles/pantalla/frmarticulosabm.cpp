@@ -810,6 +810,8 @@ void TFrmArticulosABM::Nuevo()
 
 void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
+        return;
     switch (ev->key()) {
     case Qt::Key_F2:
         Grabar();
@@ -827,12 +829,6 @@ void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
     case Qt::Key_F8:
         if (BtnNotas->isEnabled())
             MostrarNotasArticulo(IdArt);
-        return;
-    case Qt::Key_PageUp:
-        Navegar(-1);
-        return;
-    case Qt::Key_PageDown:
-        Navegar(1);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

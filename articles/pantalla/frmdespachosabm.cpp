@@ -413,6 +413,8 @@ void TFrmDespachosABM::Navegar(int hacia)
 
 void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
+        return;
     switch (ev->key()) {
     case Qt::Key_F2:
         if (m_modificado)
@@ -433,12 +435,6 @@ void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
         return;
     case Qt::Key_Home:
         Navegar(-2);
-        return;
-    case Qt::Key_PageUp:
-        Navegar(-1);
-        return;
-    case Qt::Key_PageDown:
-        Navegar(1);
         return;
     case Qt::Key_End:
         Navegar(2);
