@@ -17,19 +17,6 @@ QFont Fuente(double puntos, bool negrita)
     return f;
 }
 
-Label *Etiqueta(Band &b, const QString &nombre, const QString &texto, const QRectF &rect,
-    const QFont &f, Align alineacion)
-{
-    auto *l = b.add<Label>();
-    l->name = nombre;
-    l->text = texto;
-    l->font = f;
-    l->rect = rect;
-    l->autoSize = false;
-    l->align = alineacion;
-    return l;
-}
-
 void Regla(Band &b, double y)
 {
     auto *regla = b.add<Shape>();

@@ -39,3 +39,17 @@ void ElegirEnCombo(QComboBox *cmb, const QVariant &clave)
     }
     cmb->setCurrentIndex(i < 0 ? (cmb->count() > 0 ? 0 : -1) : i);
 }
+
+void LlenarComboPaises(QComboBox *cmb)
+{
+    LlenarCombo(cmb,
+        { QStringLiteral(
+            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+}
+
+void LlenarComboProvincias(QComboBox *cmb)
+{
+    LlenarCombo(cmb,
+        { QStringLiteral(
+            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+}

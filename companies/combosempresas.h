@@ -19,5 +19,8 @@ QComboBox *CrearCombo(QWidget *padre, const char *nombre);
 // filaVacia an empty first row whose key is an invalid QVariant. `parametros` binds values.
 void LlenarCombo(QComboBox *cmb, const QStringList &sql, bool filaVacia = false,
     const std::function<void(platform::Query &)> &parametros = {});
+// The countries by name and the provinces by number, as LlenarCombo fills them.
+void LlenarComboPaises(QComboBox *cmb);
+void LlenarComboProvincias(QComboBox *cmb);
 // Selects the row of the key (the first row when there is none).
 void ElegirEnCombo(QComboBox *cmb, const QVariant &clave);

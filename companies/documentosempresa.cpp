@@ -21,14 +21,6 @@
 
 namespace {
 
-void fechaParam(platform::Param &p, TDateTime f)
-{
-    if (EsFechaVacia(f))
-        p.setNull();
-    else
-        p.setAsDate(FechaAQDate(f));
-}
-
 TDateTime fechaCampo(const platform::Field &f)
 {
     const QDate d = f.asDate();
@@ -141,7 +133,7 @@ qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QB
             QStringLiteral("VALUES(:emp, :fecha, :nombre, :bin, :usuario)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-            fechaParam(q.paramByName(QStringLiteral("fecha")), hoy);
+            FechaParam(q.paramByName(QStringLiteral("fecha")), hoy);
             q.paramByName(QStringLiteral("nombre")).setAsString(n);
             q.paramByName(QStringLiteral("bin")).setValue(contenido);
             q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
@@ -265,8 +257,8 @@ qint64 GuardarConstanciaCUIT(
             QStringLiteral("VALUES(:emp, :desde, :hasta, :imagen, 20)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-            fechaParam(q.paramByName(QStringLiteral("desde")), desde);
-            fechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
+            FechaParam(q.paramByName(QStringLiteral("desde")), desde);
+            FechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
             q.paramByName(QStringLiteral("imagen")).setValue(jpeg);
         },
         QStringLiteral("No se pudo guardar la constancia de CUIT"));
@@ -327,7 +319,7 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
             q.paramByName(QStringLiteral("agente")).setAsInteger(idAgentePercRet);
-            fechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
+            FechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
             q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
         });
     if (!ok)

@@ -14,14 +14,6 @@ using namespace empresasdetalle;
 
 namespace {
 
-void fechaParam(platform::Param &p, TDateTime f)
-{
-    if (EsFechaVacia(f))
-        p.setNull();
-    else
-        p.setAsDate(FechaAQDate(f));
-}
-
 // The record's columns that the statement writes, bound; a company without a country is of 200.
 void parametrosEmpresa(platform::Query &q, const TREmpresa &e, quint8 escritura)
 {
@@ -84,7 +76,7 @@ void ActualizarFechaUltimaOperEmpresa(qint64 idEmpresa, TDateTime fecha)
         QStringLiteral("  SET FechaUltimaOper:= :fecha"),
         QStringLiteral("WHERE (Id_Empresa = :id) AND"),
         QStringLiteral("      ((:fecha > FechaUltimaOper) OR (FechaUltimaOper IS NULL));") });
-    fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
+    FechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
     q->execSql();
 }
@@ -96,7 +88,7 @@ void ActualizarFechaCambioDatosEmpresa(qint64 idEmpresa, TDateTime fecha)
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
         QStringLiteral("  SET FechaCambioDatos:= :fecha"),
         QStringLiteral("WHERE (Id_Empresa = :id);") });
-    fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
+    FechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
     q->execSql();
 }

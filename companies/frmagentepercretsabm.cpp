@@ -116,9 +116,7 @@ void TFrmAgentePercsRetsABM::Abrir(int modo, qint32 id)
         { QStringLiteral("SELECT Id_Organismo, Nombre FROM kztables.Organismos WHERE Activo ORDER "
                          "BY Id_Organismo") },
         true);
-    LlenarCombo(CboProvincia,
-        { QStringLiteral(
-            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarComboProvincias(CboProvincia);
     LlenarCombo(CboCondIVA,
         { QStringLiteral(
             "SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo ORDER BY Tipo") },

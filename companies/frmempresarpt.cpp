@@ -7,6 +7,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -31,12 +32,9 @@ QFont fuente(double puntos, bool negrita = false)
 Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y,
     const QFont &f, double ancho = 0)
 {
-    auto *l = b.add<Label>();
-    l->name = nombre;
-    l->text = texto;
-    l->font = f;
-    l->rect = QRectF(x, y, ancho > 0 ? ancho : kAncho - x, kRenglon);
-    l->autoSize = ancho <= 0;
+    Label *l = fixedLabel(
+        b, nombre, texto, QRectF(x, y, ancho > 0 ? ancho : kAncho - x, kRenglon), f);
+    l->autoSize = ancho <= 0; // without a width, as wide as its text
     return l;
 }
 

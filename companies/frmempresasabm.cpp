@@ -13,11 +13,13 @@
 #include "companies/localidadescp.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonaccion.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -106,12 +108,6 @@ TFrmEmpresasABM::~TFrmEmpresasABM()
 void TFrmEmpresasABM::Construir()
 {
     auto *raiz = new QVBoxLayout(this);
-    const auto boton = [this](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
 
     // Header: code, id, names, navigation.
     auto *cab = new QGridLayout;
@@ -140,21 +136,13 @@ void TFrmEmpresasABM::Construir()
     cab->addWidget(new QLabel(QStringLiteral("Nombre de Fantasía :"), this), 2, 0);
     cab->addWidget(EdNombreFantasia, 2, 1, 1, 3);
     auto *nav = new QHBoxLayout;
-    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
-    BtnPrimero = registro.Primero;
-    BtnAnterior = registro.Anterior;
-    BtnSiguiente = registro.Siguiente;
-    BtnUltimo = registro.Ultimo;
-    const std::pair<QPushButton *, int> pasos[]
-        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
-    for (const auto &[b, paso] : pasos)
-        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
-    BtnPrimero->setToolTip(QStringLiteral("Primera Empresa"));
-    BtnAnterior->setToolTip(QStringLiteral("Empresa anterior [RePág]"));
-    BtnSiguiente->setToolTip(QStringLiteral("Empresa siguiente [AvPág]"));
-    BtnUltimo->setToolTip(QStringLiteral("Última Empresa"));
-    BtnBuscar = boton(QStringLiteral("&Buscar [F3]"), &TFrmEmpresasABM::Buscar);
-    BtnAltaRapida = boton(QStringLiteral("Alta Rápida"), &TFrmEmpresasABM::AltaRapida);
+    CrearNavegacionPorPasos(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](int paso) { Navegar(paso); },
+        { QStringLiteral("Primera Empresa"), QStringLiteral("Empresa anterior [RePág]"),
+            QStringLiteral("Empresa siguiente [AvPág]"), QStringLiteral("Última Empresa") });
+    BtnBuscar = CrearBotonAccion(this, QStringLiteral("&Buscar [F3]"), &TFrmEmpresasABM::Buscar);
+    BtnAltaRapida
+        = CrearBotonAccion(this, QStringLiteral("Alta Rápida"), &TFrmEmpresasABM::AltaRapida);
     nav->addWidget(BtnBuscar);
     nav->addWidget(BtnAltaRapida);
     nav->addStretch();
@@ -189,27 +177,27 @@ void TFrmEmpresasABM::Construir()
 
     // Buttons.
     auto *pie1 = new QHBoxLayout;
-    BtnGrabar = boton(QStringLiteral("&Grabar [F2]"), &TFrmEmpresasABM::Grabar);
-    BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmEmpresasABM::Borrar);
-    BtnMensajes = boton(QStringLiteral("&Mensajes (F5)"), [this] {
+    BtnGrabar = CrearBotonAccion(this, QStringLiteral("&Grabar [F2]"), &TFrmEmpresasABM::Grabar);
+    BtnBorrar = CrearBotonAccion(this, QStringLiteral("&Borrar"), &TFrmEmpresasABM::Borrar);
+    BtnMensajes = CrearBotonAccion(this, QStringLiteral("&Mensajes (F5)"), [this] {
         if (BtnMensajes->isEnabled() && !BtnMensajes->isHidden())
             MostrarABMMensajesEmpresa(E);
     });
-    BtnDescuentos = boton(QStringLiteral("&Descuentos (F6)"), [this] {
+    BtnDescuentos = CrearBotonAccion(this, QStringLiteral("&Descuentos (F6)"), [this] {
         if (BtnDescuentos->isEnabled() && !BtnDescuentos->isHidden())
             MostrarDescuentosEmpresa(E);
     });
-    BtnComisiones = boton(QStringLiteral("&Comisiones (F7)"), [this] {
+    BtnComisiones = CrearBotonAccion(this, QStringLiteral("&Comisiones (F7)"), [this] {
         if (BtnComisiones->isEnabled() && !BtnComisiones->isHidden())
             MostrarComisionesEmpresa(E);
     });
-    BtnCtaCte = boton(QStringLiteral("&Cta.Cte (F8)"), [this] {
+    BtnCtaCte = CrearBotonAccion(this, QStringLiteral("&Cta.Cte (F8)"), [this] {
         if (BtnCtaCte->isEnabled())
             ServiciosExternosEmpresas().MostrarCtaCteEmpresa(E);
     });
-    BtnComprobantes
-        = boton(QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
-    BtnCheques = boton(QStringLiteral("Cheques"),
+    BtnComprobantes = CrearBotonAccion(
+        this, QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
+    BtnCheques = CrearBotonAccion(this, QStringLiteral("Cheques"),
         [this] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, 0); });
     auto *menuCheques = new QMenu(BtnCheques);
     const std::pair<const char *, int> cheques[]
@@ -218,11 +206,11 @@ void TFrmEmpresasABM::Construir()
         menuCheques->addAction(QString::fromUtf8(texto), this,
             [this, modo = modo] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, modo); });
     BtnCheques->setMenu(menuCheques);
-    BtnRiesgo = boton(QStringLiteral("Riesgo Financiero"),
+    BtnRiesgo = CrearBotonAccion(this, QStringLiteral("Riesgo Financiero"),
         [this] { ServiciosExternosEmpresas().MostrarRiesgoFinancieroEmpresa(E); });
-    BtnImprimir
-        = boton(QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
-    BtnSalir = boton(QStringLiteral("&Salir"), [this] { reject(); });
+    BtnImprimir = CrearBotonAccion(
+        this, QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
+    BtnSalir = CrearBotonAccion(this, QStringLiteral("&Salir"), [this] { reject(); });
     for (auto *b : { BtnGrabar, BtnBorrar, BtnMensajes, BtnDescuentos, BtnComisiones, BtnCtaCte })
         pie1->addWidget(b);
     pie1->addStretch();
@@ -302,12 +290,8 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
         { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
     LlenarCombo(CboCondIVA,
         { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo") });
-    LlenarCombo(CboPais,
-        { QStringLiteral(
-            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
-    LlenarCombo(CboProvincia,
-        { QStringLiteral(
-            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarComboPaises(CboPais);
+    LlenarComboProvincias(CboProvincia);
     LlenarCombo(CboEstado,
         { QStringLiteral("SELECT Id_Estado, Nombre AS EstadoNombre FROM Estados"),
             QStringLiteral("WHERE (Id_Estado IN (20,45,47))") });
@@ -910,14 +894,10 @@ void TFrmEmpresasABM::MostrarComprobantes()
 
 void TFrmEmpresasABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
+        return;
     const bool ctrl = ev->modifiers() & Qt::ControlModifier;
     switch (ev->key()) {
-    case Qt::Key_PageUp:
-        Navegar(-1);
-        return;
-    case Qt::Key_PageDown:
-        Navegar(1);
-        return;
     case Qt::Key_F2:
         if (ctrl)
             MostrarComprobantes();

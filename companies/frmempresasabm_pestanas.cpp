@@ -17,6 +17,7 @@
 #include "foundation/kzgraphics.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "session/permisos.h"
@@ -426,14 +427,10 @@ QWidget *TFrmEmpresasABM::ConstruirZonasLogistica(bool zonas)
             CargarZonas();
         });
     } else {
-        GrdLugares = new QTableWidget(0, 4, w);
-        GrdLugares->setHorizontalHeaderLabels({ QStringLiteral("Código"),
-            QStringLiteral("Dirección"), QStringLiteral("Horario"), QStringLiteral("Cod.Transp") });
-        GrdLugares->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        GrdLugares->setSelectionBehavior(QAbstractItemView::SelectRows);
-        GrdLugares->setSelectionMode(QAbstractItemView::SingleSelection);
+        GrdLugares = CrearTablaLectura(w, nullptr,
+            { QStringLiteral("Código"), QStringLiteral("Dirección"), QStringLiteral("Horario"),
+                QStringLiteral("Cod.Transp") });
         GrdLugares->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-        GrdLugares->verticalHeader()->hide();
         l->addWidget(GrdLugares, 1);
         BtnLugarEditar = botonLista(w, QStringLiteral("Editar"), b);
         BtnIrTransporte = botonLista(w, QStringLiteral("Ir a Transporte"), b);

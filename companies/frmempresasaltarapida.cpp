@@ -194,9 +194,7 @@ void TFrmEmpresasAltaRapida::Abrir(const TREmpresa &e)
         { QStringLiteral("SELECT Id_Categoria,"), QStringLiteral("       Categoria"),
             QStringLiteral("FROM Empresas_Categorias"), QStringLiteral("WHERE (Estado = 20)"),
             QStringLiteral("ORDER BY Categoria") });
-    LlenarCombo(cxDBLkupCboBxProvincia,
-        { QStringLiteral(
-            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarComboProvincias(cxDBLkupCboBxProvincia);
     cxDBLkpCboBxClase->clear();
     cxDBLkpCboBxClase->addItem(
         GetNombreClaseEmpresa(ClasesEmpresa(QString(Clase))), QString(Clase));

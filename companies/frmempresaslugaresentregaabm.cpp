@@ -133,12 +133,8 @@ void TFrmEmpresasLugaresEntregaABM::Abrir(
             QStringLiteral("FROM Empresas"),
             QStringLiteral("WHERE (Clase = 'R')AND") + ArmaFiltroSistema(0x61) },
         true);
-    LlenarCombo(CboPais,
-        { QStringLiteral(
-            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
-    LlenarCombo(CboProvincia,
-        { QStringLiteral(
-            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarComboPaises(CboPais);
+    LlenarComboProvincias(CboProvincia);
     AsegurarLugaresEntrega(E.IdEmpresa);
     MyQLugares->setSql(
         { QStringLiteral(

@@ -11,6 +11,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
+#include "foundation/muestrabusqueda.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -34,11 +35,7 @@ QPointer<TFrmEmpresasMuestra> g_abierto;
 // "%text%" for LIKE, with the pattern's own characters taken literally (escape character "!").
 QString patronContiene(const QString &texto)
 {
-    QString t = texto.trimmed();
-    t.replace(u'!', QStringLiteral("!!"));
-    t.replace(u'%', QStringLiteral("!%"));
-    t.replace(u'_', QStringLiteral("!_"));
-    return u'%' + t + u'%';
+    return u'%' + LiteralLike(texto) + u'%';
 }
 
 } // namespace
@@ -111,13 +108,7 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     connect(BtnClase, &QPushButton::clicked, this, &TFrmEmpresasMuestra::CambiarClase);
     connect(cxBtnAltaRapida, &QPushButton::clicked, this, &TFrmEmpresasMuestra::AltaRapida);
     connect(cxGridEmpresas, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
-    connect(cxChkBxSelAll, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            cxGridEmpresas->selectAll();
-        else
-            cxGridEmpresas->clearSelection();
-        cxGridEmpresas->setFocus();
-    });
+    ConectarSeleccionarTodo(cxChkBxSelAll, cxGridEmpresas);
     resize(820, 560);
 }
 

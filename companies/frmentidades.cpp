@@ -10,6 +10,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/navegacionregistro.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -65,11 +66,8 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
 
     // Navigation and edit buttons.
     auto *nav = new QHBoxLayout;
-    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
-    BtnPrimero = registro.Primero;
-    BtnAnterior = registro.Anterior;
-    BtnSiguiente = registro.Siguiente;
-    BtnUltimo = registro.Ultimo;
+    CrearNavegacionDataset(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](void (platform::Dataset::*mover)()) { Mover(mover); });
     BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
     BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
     nav->addStretch(1);
@@ -185,10 +183,6 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     raiz->addWidget(GrpActividades, 1);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::first); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::prior); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::next); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::last); });
     connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
     connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
     connect(EdRazonSocial, &QLineEdit::editingFinished, this, [this] { SalirRazonSocial(); });

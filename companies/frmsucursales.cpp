@@ -8,6 +8,7 @@
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/navegacionregistro.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -71,11 +72,8 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     PnlNavegacion->setObjectName(QStringLiteral("PnlNavegacion"));
     auto *nav = new QHBoxLayout(PnlNavegacion);
     nav->setContentsMargins(0, 0, 0, 0);
-    const TBotonesRegistro registro = CrearBotonesRegistro(PnlNavegacion, nav);
-    BtnPrimero = registro.Primero;
-    BtnAnterior = registro.Anterior;
-    BtnSiguiente = registro.Siguiente;
-    BtnUltimo = registro.Ultimo;
+    CrearNavegacionDataset(PnlNavegacion, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](void (platform::Dataset::*mover)()) { Mover(mover); });
     BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
     BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
     barra->addWidget(PnlNavegacion);
@@ -145,10 +143,6 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     raiz->addLayout(fp);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::first); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::prior); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::next); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::last); });
     connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
     connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
     connect(BtnImpresoraGral, &QPushButton::clicked, this, [this] { ElegirImpresora(); });

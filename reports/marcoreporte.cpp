@@ -69,6 +69,20 @@ bool ZonasHabilitadas()
     return AccionHabilitada(accion);
 }
 
+bool MostrarReporteAjustado(
+    TDescripcionGrilla d, const std::function<void(TReporteGrilla &r)> &ajustar)
+{
+    TReporteGrilla r(std::move(d));
+    if (!r.Leer()) {
+        MsjConsultaSinResultado(0);
+        return false;
+    }
+    r.Armar();
+    ajustar(r);
+    r.Mostrar();
+    return true;
+}
+
 int MostrarPorDivisa(const TSqlGrilla &divisas,
     const std::function<TDescripcionGrilla(const QString &divisa)> &armar, int *cantidadDivisas)
 {

@@ -42,6 +42,11 @@ std::function<void(const QString &sql)> FijarObservadorSqlReportes(
 // The zones of companies ("ActEmpresasZonasDatos") are enabled and visible for the user.
 bool ZonasHabilitadas();
 
+// Reads the listing ("Consulta sin Resultado." when it has no rows: false), lays it out, lets
+// `ajustar` change the laid-out report (summary lines, bands left out) and previews it.
+bool MostrarReporteAjustado(
+    TDescripcionGrilla d, const std::function<void(TReporteGrilla &r)> &ajustar);
+
 // The per-currency variant: `divisas` lists the currencies of the report's lines (one column);
 // none: "Consulta sin Resultado."; several: the information box first; then, for each in order,
 // the report `armar` gives for that currency, previewed when it has rows. Returns the number of

@@ -6,6 +6,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editsololectura.h"
 #include "foundation/transaccion.h"
 #include "platform/db/table.h"
 #include "session/permisos.h"
@@ -33,15 +34,6 @@ QSpinBox *spin(QWidget *padre, const char *nombre, int minimo, int maximo)
     s->setObjectName(QLatin1String(nombre));
     s->setRange(minimo, maximo);
     return s;
-}
-
-QLineEdit *soloLectura(QWidget *padre, const char *nombre)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
 }
 
 QAction *accion(QObject *padre, const char *nombre)
@@ -245,8 +237,8 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
         auto *g = new QGroupBox(titulo, this);
         g->setObjectName(QLatin1String(nombre));
         auto *l = new QHBoxLayout(g);
-        codigo = soloLectura(g, QByteArray("EdCodDep").append(sufijo).constData());
-        nombreDep = soloLectura(g, QByteArray("EdNomDep").append(sufijo).constData());
+        codigo = CrearEditSoloLectura(g, QByteArray("EdCodDep").append(sufijo).constData());
+        nombreDep = CrearEditSoloLectura(g, QByteArray("EdNomDep").append(sufijo).constData());
         boton = new QPushButton(QStringLiteral("..."), g);
         boton->setObjectName(QLatin1String(QByteArray("BtnDep").append(sufijo)));
         boton->setAutoDefault(false);

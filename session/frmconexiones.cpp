@@ -4,6 +4,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
+#include "foundation/tablalectura.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -57,14 +58,8 @@ TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
     EdFiltro = edit(this, QStringLiteral("EdFiltro"), 80);
     EdFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
     EdFiltro->setToolTip(EdFiltro->placeholderText());
-    GrdConexiones = new QTableWidget(0, 1, this);
-    GrdConexiones->setObjectName(QStringLiteral("GrdConexiones"));
-    GrdConexiones->setHorizontalHeaderLabels({ QStringLiteral("Conexiones") });
+    GrdConexiones = CrearTablaLectura(this, "GrdConexiones", { QStringLiteral("Conexiones") });
     GrdConexiones->horizontalHeader()->setStretchLastSection(true);
-    GrdConexiones->verticalHeader()->hide();
-    GrdConexiones->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GrdConexiones->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrdConexiones->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LblSinConexiones = new QLabel(QStringLiteral("Sin conexiones"), this);
     LblSinConexiones->setObjectName(QStringLiteral("LblSinConexiones"));
     LblSinConexiones->setAlignment(Qt::AlignCenter);

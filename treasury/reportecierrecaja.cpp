@@ -6,6 +6,7 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/report/elements.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/report.h"
 #include "treasury/cierrecaja.h"
 #include "treasury/divisas.h"
@@ -136,16 +137,10 @@ TImporte filasSeccion(const TSeccion &s, qint64 idCierre, std::vector<TRenglon> 
 Label *etiqueta(Band &b, const QString &nombre, double x, double y, double ancho, double puntos,
     bool negrita = false, Align alineacion = Align::Left)
 {
-    auto *l = b.add<Label>();
-    l->name = nombre;
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(puntos);
     f.setBold(negrita);
-    l->font = f;
-    l->rect = QRectF(x, y, ancho, kRenglon);
-    l->autoSize = false;
-    l->align = alineacion;
-    return l;
+    return fixedLabel(b, nombre, QString(), QRectF(x, y, ancho, kRenglon), f, alineacion);
 }
 
 } // namespace

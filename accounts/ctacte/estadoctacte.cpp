@@ -5,6 +5,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/fonts.h"
 #include "session/permisos.h"
 
@@ -49,14 +50,7 @@ QFont fuente(double puntos, bool negrita = false)
 Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y,
     double ancho, const QFont &f, Align alineacion = Align::Left)
 {
-    auto *l = b.add<Label>();
-    l->name = nombre;
-    l->text = texto;
-    l->font = f;
-    l->rect = QRectF(x, y, ancho, kRenglon);
-    l->autoSize = false;
-    l->align = alineacion;
-    return l;
+    return fixedLabel(b, nombre, texto, QRectF(x, y, ancho, kRenglon), f, alineacion);
 }
 
 void regla(Band &b, double y)

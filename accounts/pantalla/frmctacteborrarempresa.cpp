@@ -8,6 +8,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/editsololectura.h"
 #include "foundation/enlacecampos.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
@@ -22,25 +23,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *soloLectura(QWidget *padre, const char *nombre)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-} // namespace
-
 TFrmCtaCteBorrarDeEmpresa::TFrmCtaCteBorrarDeEmpresa(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Eliminar Cuenta Corriente de Empresa"), false)
 {
     setObjectName(QStringLiteral("FrmCtaCteBorrarDeEmpresa"));
-    EdtCodigo = soloLectura(this, "EdtCodigo");
-    EdtNombre = soloLectura(this, "EdtNombre");
+    EdtCodigo = CrearEditSoloLectura(this, "EdtCodigo");
+    EdtNombre = CrearEditSoloLectura(this, "EdtNombre");
     DtTmPckFHasta = new QDateTimeEdit(this);
     DtTmPckFHasta->setObjectName(QStringLiteral("DtTmPckFHasta"));
     DtTmPckFHasta->setCalendarPopup(true);
@@ -55,7 +43,7 @@ TFrmCtaCteBorrarDeEmpresa::TFrmCtaCteBorrarDeEmpresa(QWidget *owner)
     EdtConcepto = CrearEdit(this, "EdtConcepto", 80);
     LblSaldoTotal = new QLabel(this);
     LblSaldoTotal->setObjectName(QStringLiteral("LblSaldoTotal"));
-    EdtSaldoTotal = soloLectura(this, "EdtSaldoTotal");
+    EdtSaldoTotal = CrearEditSoloLectura(this, "EdtSaldoTotal");
     EdtSaldoTotal->setAlignment(Qt::AlignRight);
     StatusBar = new QLabel(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));

@@ -10,9 +10,13 @@
 
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
 #include <QWidget>
@@ -86,14 +90,24 @@ platform::DataGrid *CrearGrillaDatos(QWidget *padre, const char *nombre)
 
 QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
 {
-    auto *g = new QTableWidget(0, int(titulos.size()), padre);
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
+    QTableWidget *g = CrearTablaLectura(padre, nullptr, titulos);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
+}
+
+QHBoxLayout *CrearFiltroArticulo(
+    QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
+{
+    articulo = new QLineEdit(padre);
+    articulo->setObjectName(QStringLiteral("EdArticulo"));
+    articulo->setReadOnly(true);
+    elegir = new QPushButton(QStringLiteral("..."), padre);
+    limpiar = new QPushButton(QStringLiteral("X"), padre);
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(articulo, 1);
+    fila->addWidget(elegir);
+    fila->addWidget(limpiar);
+    return fila;
 }
 
 void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -37,6 +40,10 @@ QString IdsSeleccionados(
 platform::DataGrid *CrearGrillaDatos(QWidget *padre, const char *nombre);
 // A read-only row-selecting table with these column titles, the last one stretched.
 QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre);
+// The article filter of a pick list, side by side: the chosen article (read-only, taking the spare
+// width), "..." to choose one and "X" to clear it.
+QHBoxLayout *CrearFiltroArticulo(
+    QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar);
 // Fills the table with the first `columnas` columns of every row of the query (bound :a to id
 // when the text names it), keeping the selected row where it can.
 void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id = 0);

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulomensajes.h"
 
 #include "articles/mantenimientoarticulo.h"
+#include "foundation/botonaccion.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -30,39 +31,46 @@ TFrmArticuloMensajes::TFrmArticuloMensajes(qint64 idArticulo, QWidget *owner)
     grpL->addWidget(EdMensaje);
     raiz->addWidget(GrpMensaje, 1);
     auto *pie = new QHBoxLayout;
-    const auto boton = [this, pie](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        pie->addWidget(b);
-        return b;
-    };
-    BtnPrimero = boton(QStringLiteral("|<"), [this] { Mover(0); });
-    BtnAnterior = boton(QStringLiteral("<"), [this] { Mover(m_pos - 1); });
-    BtnSiguiente = boton(QStringLiteral(">"), [this] { Mover(m_pos + 1); });
-    BtnUltimo = boton(QStringLiteral(">|"), [this] { Mover(int(m_notas.size()) - 1); });
-    BtnNuevo = boton(QStringLiteral("&Nuevo"), [this] {
-        m_modo = Agregando;
-        EdMensaje->clear();
-        EdMensaje->setReadOnly(false);
-        EdMensaje->setFocus();
-        GrpMensaje->setTitle(QStringLiteral("Mensajes Nuevo"));
-        Botones();
-    });
-    BtnEdita = boton(QStringLiteral("&Edita"), [this] {
-        m_modo = Editando;
-        EdMensaje->setReadOnly(false);
-        EdMensaje->moveCursor(QTextCursor::End); // editing goes on after the text
-        EdMensaje->setFocus();
-        Botones();
-    });
-    BtnElimina = boton(QStringLiteral("&Elimina"), [this] {
-        if (m_pos < 0 || !MsjConfirmacion(QStringLiteral("Eliminar Mensaje?")))
-            return;
-        EliminarNotaArticulo(m_notas[m_pos].id);
-        Cargar();
-    });
-    BtnAceptar = boton(QStringLiteral("&Aceptar [F2]"), &TFrmArticuloMensajes::Aceptar);
+    BtnPrimero = CrearBotonAccion(
+        this, QStringLiteral("|<"), [this] { Mover(0); }, pie);
+    BtnAnterior = CrearBotonAccion(
+        this, QStringLiteral("<"), [this] { Mover(m_pos - 1); }, pie);
+    BtnSiguiente = CrearBotonAccion(
+        this, QStringLiteral(">"), [this] { Mover(m_pos + 1); }, pie);
+    BtnUltimo = CrearBotonAccion(
+        this, QStringLiteral(">|"), [this] { Mover(int(m_notas.size()) - 1); }, pie);
+    BtnNuevo = CrearBotonAccion(
+        this, QStringLiteral("&Nuevo"),
+        [this] {
+            m_modo = Agregando;
+            EdMensaje->clear();
+            EdMensaje->setReadOnly(false);
+            EdMensaje->setFocus();
+            GrpMensaje->setTitle(QStringLiteral("Mensajes Nuevo"));
+            Botones();
+        },
+        pie);
+    BtnEdita = CrearBotonAccion(
+        this, QStringLiteral("&Edita"),
+        [this] {
+            m_modo = Editando;
+            EdMensaje->setReadOnly(false);
+            EdMensaje->moveCursor(QTextCursor::End); // editing goes on after the text
+            EdMensaje->setFocus();
+            Botones();
+        },
+        pie);
+    BtnElimina = CrearBotonAccion(
+        this, QStringLiteral("&Elimina"),
+        [this] {
+            if (m_pos < 0 || !MsjConfirmacion(QStringLiteral("Eliminar Mensaje?")))
+                return;
+            EliminarNotaArticulo(m_notas[m_pos].id);
+            Cargar();
+        },
+        pie);
+    BtnAceptar = CrearBotonAccion(
+        this, QStringLiteral("&Aceptar [F2]"), &TFrmArticuloMensajes::Aceptar, pie);
     raiz->addLayout(pie);
     resize(520, 320);
     Cargar();

@@ -14,7 +14,7 @@
 #include "articles/pantalla/panelimagenesarticulo.h"
 #include "articles/stock/stock.h"
 #include "companies/combosempresas.h"
-#include "foundation/controlesform.h"
+#include "foundation/botonaccion.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -22,6 +22,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
@@ -111,12 +112,6 @@ TFrmArticulosABM::~TFrmArticulosABM() = default;
 void TFrmArticulosABM::Construir()
 {
     auto *raiz = new QVBoxLayout(this);
-    const auto boton = [this](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
     const auto edit = [this] {
         auto *e = new QLineEdit(this);
         connect(e, &QLineEdit::textEdited, this, &TFrmArticulosABM::Modifico);
@@ -144,25 +139,17 @@ void TFrmArticulosABM::Construir()
     cab->addWidget(EdId, 0, 2);
     cab->addWidget(new QLabel(QStringLiteral("Stock Actual :"), this), 0, 3);
     cab->addWidget(EdStock, 0, 4);
-    auto *btnStockDep = boton(QStringLiteral("..."), [this] { MostrarStockPorDeposito(IdArt); });
+    auto *btnStockDep
+        = CrearBotonAccion(this, QStringLiteral("..."), [this] { MostrarStockPorDeposito(IdArt); });
     btnStockDep->setObjectName(QStringLiteral("BtnStockDeposito"));
     cab->addWidget(btnStockDep, 0, 5);
     cab->addWidget(new QLabel(QStringLiteral("Descripción :"), this), 1, 0);
     cab->addWidget(EdDescripcion, 1, 1, 1, 5);
     auto *nav = new QHBoxLayout;
-    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
-    BtnPrimero = registro.Primero;
-    BtnAnterior = registro.Anterior;
-    BtnSiguiente = registro.Siguiente;
-    BtnUltimo = registro.Ultimo;
-    const std::pair<QPushButton *, int> pasos[]
-        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
-    for (const auto &[b, paso] : pasos)
-        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
-    BtnPrimero->setToolTip(QStringLiteral("Primer Artículo"));
-    BtnAnterior->setToolTip(QStringLiteral("Artículo anterior [RePág]"));
-    BtnSiguiente->setToolTip(QStringLiteral("Artículo siguiente [AvPág]"));
-    BtnUltimo->setToolTip(QStringLiteral("Último Artículo"));
+    CrearNavegacionPorPasos(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](int paso) { Navegar(paso); },
+        { QStringLiteral("Primer Artículo"), QStringLiteral("Artículo anterior [RePág]"),
+            QStringLiteral("Artículo siguiente [AvPág]"), QStringLiteral("Último Artículo") });
     nav->addStretch();
     cab->addLayout(nav, 0, 6, 2, 1);
     raiz->addLayout(cab);
@@ -337,7 +324,7 @@ void TFrmArticulosABM::Construir()
         preL->addWidget(LblPrecio[i], i + 1, 2);
         preL->addWidget(EdPrecio[i], i + 1, 3);
     }
-    BtnModPrecios = boton(QStringLiteral("Modificar Precios"), [this] {
+    BtnModPrecios = CrearBotonAccion(this, QStringLiteral("Modificar Precios"), [this] {
         if (!TienePermiso(kPermModPrecios, true) || IdArt == 0)
             return;
         TRArticulo a;
@@ -383,26 +370,28 @@ void TFrmArticulosABM::Construir()
 
     // Buttons.
     auto *pie = new QHBoxLayout;
-    BtnNuevo = boton(QStringLiteral("&Nuevo"), &TFrmArticulosABM::Nuevo);
-    BtnGrabar = boton(QStringLiteral("&Grabar [F2]"), &TFrmArticulosABM::Grabar);
-    BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmArticulosABM::Borrar);
-    BtnCambiaStock = boton(QStringLiteral("Cambia Stock"), &TFrmArticulosABM::CambiarStock);
-    BtnNotas = boton(QStringLiteral("F8 &Notas"), [this] { MostrarNotasArticulo(IdArt); });
-    BtnDescAdic = boton(
-        QStringLiteral("F5 &Descrip. Adic"), [this] { MostrarDescripcionAdicional(IdArt); });
-    BtnInsumos
-        = boton(QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
-    BtnSalir = boton(QStringLiteral("&Salir"), [this] {
+    BtnNuevo = CrearBotonAccion(this, QStringLiteral("&Nuevo"), &TFrmArticulosABM::Nuevo);
+    BtnGrabar = CrearBotonAccion(this, QStringLiteral("&Grabar [F2]"), &TFrmArticulosABM::Grabar);
+    BtnBorrar = CrearBotonAccion(this, QStringLiteral("&Borrar"), &TFrmArticulosABM::Borrar);
+    BtnCambiaStock
+        = CrearBotonAccion(this, QStringLiteral("Cambia Stock"), &TFrmArticulosABM::CambiarStock);
+    BtnNotas = CrearBotonAccion(
+        this, QStringLiteral("F8 &Notas"), [this] { MostrarNotasArticulo(IdArt); });
+    BtnDescAdic = CrearBotonAccion(
+        this, QStringLiteral("F5 &Descrip. Adic"), [this] { MostrarDescripcionAdicional(IdArt); });
+    BtnInsumos = CrearBotonAccion(
+        this, QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
+    BtnSalir = CrearBotonAccion(this, QStringLiteral("&Salir"), [this] {
         m_modificado = false; // leaving discards
         reject();
     });
-    BtnBuscar = boton(QStringLiteral("&Buscar [F3]"), &TFrmArticulosABM::Buscar);
-    BtnMovimientos = boton(QStringLiteral("M&ovimientos"), [this] {
+    BtnBuscar = CrearBotonAccion(this, QStringLiteral("&Buscar [F3]"), &TFrmArticulosABM::Buscar);
+    BtnMovimientos = CrearBotonAccion(this, QStringLiteral("M&ovimientos"), [this] {
         if (IdArt != 0)
             MostrarMovimientosArticulo(A);
     });
-    BtnPropDeposito
-        = boton(QStringLiteral("Propidades en Depósito"), &TFrmArticulosABM::PropiedadesEnDeposito);
+    BtnPropDeposito = CrearBotonAccion(
+        this, QStringLiteral("Propidades en Depósito"), &TFrmArticulosABM::PropiedadesEnDeposito);
     for (auto *b : { BtnNuevo, BtnGrabar, BtnBorrar, BtnBuscar, BtnCambiaStock })
         pie->addWidget(b);
     pie->addStretch();
@@ -821,6 +810,8 @@ void TFrmArticulosABM::Nuevo()
 
 void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
+        return;
     switch (ev->key()) {
     case Qt::Key_F2:
         Grabar();
@@ -838,12 +829,6 @@ void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
     case Qt::Key_F8:
         if (BtnNotas->isEnabled())
             MostrarNotasArticulo(IdArt);
-        return;
-    case Qt::Key_PageUp:
-        Navegar(-1);
-        return;
-    case Qt::Key_PageDown:
-        Navegar(1);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -257,21 +257,21 @@ void ArmarReporteConjuntos(Report &r)
     r.margins = QMarginsF(Margen, Margen, Margen, Margen);
 
     Band &cab = r.addBand(BandKind::PageHeader, 96);
-    Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
+    fixedLabel(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
         Fuente(8), Align::Right);
-    Etiqueta(cab, QStringLiteral("QRLblTitulo"), titulo, QRectF(0, 48, Ancho - 130, 20),
+    fixedLabel(cab, QStringLiteral("QRLblTitulo"), titulo, QRectF(0, 48, Ancho - 130, 20),
         Fuente(12, true));
-    Label *pagina = Etiqueta(cab, QStringLiteral("QRLblPagina"), {},
+    Label *pagina = fixedLabel(cab, QStringLiteral("QRLblPagina"), {},
         QRectF(Ancho - 120, 50, 120, 16), Fuente(8), Align::Right);
     cab.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
     };
-    Etiqueta(cab, QStringLiteral("QRLblConjunto"), QStringLiteral("Conjunto"),
+    fixedLabel(cab, QStringLiteral("QRLblConjunto"), QStringLiteral("Conjunto"),
         QRectF(0, 74, 70, 16), Fuente(9, true));
-    Etiqueta(cab, QStringLiteral("QRLblNombre"),
+    fixedLabel(cab, QStringLiteral("QRLblNombre"),
         QStringLiteral("Nombre    /    Rubros Incluidos    /    Nota"), QRectF(80, 74, 520, 16),
         Fuente(9, true));
-    Etiqueta(cab, QStringLiteral("QRLblActivo"), QStringLiteral("Activo"),
+    fixedLabel(cab, QStringLiteral("QRLblActivo"), QStringLiteral("Activo"),
         QRectF(Ancho - 60, 74, 60, 16), Fuente(9, true), Align::Center);
     Regla(cab, 92);
 
@@ -290,14 +290,14 @@ void ArmarReporteConjuntos(Report &r)
         if (!nota.isEmpty())
             lineas << nota.split(QRegularExpression(QStringLiteral("\r?\n")));
         Band &b = r.addBand(BandKind::Detail, kRenglon * double(lineas.size()) + 6);
-        Etiqueta(b, QStringLiteral("QRDBTxtCodConjunto"),
+        fixedLabel(b, QStringLiteral("QRDBTxtCodConjunto"),
             q->fieldByName(QStringLiteral("CodConjunto")).asString(), QRectF(0, 1, 70, kRenglon),
             Fuente(9, true));
         for (int i = 0; i < lineas.size(); ++i)
-            Etiqueta(b, QStringLiteral("QRDBTxtLinea%1").arg(i), lineas[i],
+            fixedLabel(b, QStringLiteral("QRDBTxtLinea%1").arg(i), lineas[i],
                 QRectF(80, 1 + kRenglon * i, Ancho - 150, kRenglon),
                 Fuente(i == 0 ? 9 : 8, i == 0));
-        Etiqueta(b, QStringLiteral("QRDBTxtActivo"),
+        fixedLabel(b, QStringLiteral("QRDBTxtActivo"),
             q->fieldByName(QStringLiteral("Activo")).asBoolean() ? QStringLiteral("Sí")
                                                                  : QStringLiteral("No"),
             QRectF(Ancho - 60, 1, 60, kRenglon), Fuente(9), Align::Center);

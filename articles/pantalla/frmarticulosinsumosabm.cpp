@@ -4,8 +4,10 @@
 #include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "foundation/botonaccion.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 
 #include <QCloseEvent>
@@ -41,13 +43,9 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
             ? QStringLiteral("Composición de %1 - %2").arg(A.Codigo.trimmed(), A.Descripcion)
             : titulo);
     auto *raiz = new QVBoxLayout(this);
-    Grilla = new QTableWidget(0, 5, this);
-    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
-        QStringLiteral("Cantidad"), QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos") });
-    Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grilla->verticalHeader()->hide();
+    Grilla = CrearTablaLectura(this, nullptr,
+        { QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
+            QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos") });
     Grilla->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(Grilla, &QTableWidget::cellDoubleClicked, this, [this](int fila) {
         if (Grilla->item(fila, 4)->text() == QStringLiteral("SI"))
@@ -68,19 +66,16 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
     });
     raiz->addWidget(Arbol, 1);
     auto *pie = new QHBoxLayout;
-    const auto boton = [this, pie](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        pie->addWidget(b);
-        return b;
-    };
-    BtnNuevo = boton(QStringLiteral("&Nuevo Insumo"), &TFrmArticulosInsumosABM::Nuevo);
-    BtnEdita = boton(QStringLiteral("&Edita"), &TFrmArticulosInsumosABM::Edita);
-    BtnElimina = boton(QStringLiteral("&Elimina"), &TFrmArticulosInsumosABM::Elimina);
-    BtnArbol = boton(QStringLiteral("&Ver Arbol"), &TFrmArticulosInsumosABM::AlternarArbol);
+    BtnNuevo = CrearBotonAccion(
+        this, QStringLiteral("&Nuevo Insumo"), &TFrmArticulosInsumosABM::Nuevo, pie);
+    BtnEdita
+        = CrearBotonAccion(this, QStringLiteral("&Edita"), &TFrmArticulosInsumosABM::Edita, pie);
+    BtnElimina = CrearBotonAccion(
+        this, QStringLiteral("&Elimina"), &TFrmArticulosInsumosABM::Elimina, pie);
+    BtnArbol = CrearBotonAccion(
+        this, QStringLiteral("&Ver Arbol"), &TFrmArticulosInsumosABM::AlternarArbol, pie);
     pie->addStretch();
-    BtnSalir = boton(QStringLiteral("Salir"), &QDialog::close);
+    BtnSalir = CrearBotonAccion(this, QStringLiteral("Salir"), &QDialog::close, pie);
     raiz->addLayout(pie);
     LblEstado = new QLabel(this);
     raiz->addWidget(LblEstado);

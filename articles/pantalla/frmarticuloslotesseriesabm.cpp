@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticuloslotesseriesabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/botonaccion.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -38,12 +39,6 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
         = new QLineEdit(QStringLiteral("%1 - %2").arg(A.Codigo.trimmed(), A.Descripcion), this);
     art->setReadOnly(true);
     raiz->addWidget(art);
-    const auto boton = [this](const QString &texto, auto slot) {
-        auto *b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
 
     auto *entrada = new QHBoxLayout;
     auto *grpLote = new QGroupBox(QStringLiteral("Alta de Lote"), this);
@@ -65,8 +60,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     loteL->addRow(QStringLiteral("Lote :"), EdLote);
     loteL->addRow(QStringLiteral("Vence :"), EdVence);
     loteL->addRow(QStringLiteral("Unidades :"), EdUnidades);
-    BtnAgregarLote
-        = boton(QStringLiteral("Agregar Lote"), &TFrmArticulosLotesSeriesABM::AgregarLote);
+    BtnAgregarLote = CrearBotonAccion(
+        this, QStringLiteral("Agregar Lote"), &TFrmArticulosLotesSeriesABM::AgregarLote);
     loteL->addRow(BtnAgregarLote);
     entrada->addWidget(grpLote);
 
@@ -96,8 +91,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     serieL->addRow(QStringLiteral("Nro. Inicial :"), EdNroInicial);
     serieL->addRow(QStringLiteral("Nro. Final :"), EdNroFinal);
     serieL->addRow(QStringLiteral("Número :"), EdNumero);
-    BtnGenerarSeries
-        = boton(QStringLiteral("Generar Series"), &TFrmArticulosLotesSeriesABM::GenerarSeries);
+    BtnGenerarSeries = CrearBotonAccion(
+        this, QStringLiteral("Generar Series"), &TFrmArticulosLotesSeriesABM::GenerarSeries);
     serieL->addRow(BtnGenerarSeries);
     entrada->addWidget(grpSerie);
     raiz->addLayout(entrada);
@@ -111,7 +106,7 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     GrdLotes->setColumnHidden(0, true);
     connect(GrdLotes, &QTableWidget::itemSelectionChanged, this,
         &TFrmArticulosLotesSeriesABM::CargarSeries);
-    BtnEliminaLote = boton(QStringLiteral("&Elimina"), [this] {
+    BtnEliminaLote = CrearBotonAccion(this, QStringLiteral("&Elimina"), [this] {
         const int f = GrdLotes->currentRow();
         if (f < 0
             || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Lote %1 ?")
@@ -129,7 +124,7 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
             QStringLiteral("Disp"), QStringLiteral("Id") },
         this);
     GrdSeries->setColumnHidden(4, true);
-    BtnEliminaSerie = boton(QStringLiteral("E&limina"), [this] {
+    BtnEliminaSerie = CrearBotonAccion(this, QStringLiteral("E&limina"), [this] {
         const int f = GrdSeries->currentRow();
         if (f < 0)
             return;
@@ -156,20 +151,21 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
 
     auto *pie = new QHBoxLayout;
     pie->addStretch();
-    BtnGuardar = boton(QStringLiteral("&Guardar"), [this] {
+    BtnGuardar = CrearBotonAccion(this, QStringLiteral("&Guardar"), [this] {
         if (m_trabajo.Guardar())
             BtnGuardar->setEnabled(false);
         Refrescar();
     });
-    BtnSalir = boton(QStringLiteral("Salir"), &QDialog::close);
-    BtnABM = boton(QStringLiteral("&ABM"), [this] {
+    BtnSalir = CrearBotonAccion(this, QStringLiteral("Salir"), &QDialog::close);
+    BtnABM = CrearBotonAccion(this, QStringLiteral("&ABM"), [this] {
         if (AltaLotesSeries(A.IdArticulo, m_trabajo.idEmpProv(), Unidades) == 1) {
             m_trabajo.Cargar();
             Refrescar();
         }
     });
-    BtnAceptar = boton(QStringLiteral("&Aceptar [F2]"), &TFrmArticulosLotesSeriesABM::Aceptar);
-    BtnCancelar = boton(QStringLiteral("&Cancelar"), [this] {
+    BtnAceptar = CrearBotonAccion(
+        this, QStringLiteral("&Aceptar [F2]"), &TFrmArticulosLotesSeriesABM::Aceptar);
+    BtnCancelar = CrearBotonAccion(this, QStringLiteral("&Cancelar"), [this] {
         Resultado = QMessageBox::Cancel;
         close();
     });

@@ -14,6 +14,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmlinea.h"
+#include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -34,16 +35,6 @@
 namespace {
 
 QPointer<TFrmArticulosMuestra> g_abierto;
-
-// The typed text taken literally in LIKE (escape character "!").
-QString literalLike(const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.replace(u'!', QStringLiteral("!!"));
-    t.replace(u'%', QStringLiteral("!%"));
-    t.replace(u'_', QStringLiteral("!_"));
-    return t;
-}
 
 } // namespace
 
@@ -134,13 +125,7 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     connect(BtnVerPrecios, &QPushButton::clicked, this,
         [this] { PnlPrecios->setVisible(!PnlPrecios->isVisible()); });
     connect(cxGrdArticulos, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
-    connect(cxChkBxSelAll, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            cxGrdArticulos->selectAll();
-        else
-            cxGrdArticulos->clearSelection();
-        cxGrdArticulos->setFocus();
-    });
+    ConectarSeleccionarTodo(cxChkBxSelAll, cxGrdArticulos);
     connect(MyQArticulosMuestra, &platform::Dataset::afterScroll, this,
         &TFrmArticulosMuestra::MostrarDetalle);
     resize(900, 600);
@@ -268,7 +253,7 @@ void TFrmArticulosMuestra::Buscar(bool porCodigo)
     MyQArticulosMuestra->close();
     MyQArticulosMuestraDetalle->close();
     MyQArticulosMuestra->setSql(sql);
-    const QString patron = literalLike(texto);
+    const QString patron = LiteralLike(texto);
     MyQArticulosMuestra->paramByName(QStringLiteral("patron"))
         .setAsString(porCodigo ? patron + u'%' : u'%' + patron + u'%');
     MyQArticulosMuestra->open();

@@ -7,6 +7,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -93,13 +94,7 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
     cxChkBxSelAll->setObjectName(QStringLiteral("cxChkBxSelAll"));
     cxChkBxSelAll->setVisible(false);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, cxChkBxSelAll);
-    connect(cxChkBxSelAll, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            Grilla->selectAll();
-        else
-            Grilla->clearSelection();
-        Grilla->setFocus();
-    });
+    ConectarSeleccionarTodo(cxChkBxSelAll, Grilla);
     connect(MyQDepositos, &platform::Dataset::newRecord, this, [this] {
         MyQDepositos->fieldByName(QStringLiteral("Id_Entidad")).setAsInteger(GetIdEntidad());
         MyQDepositos->fieldByName(QStringLiteral("Id_Pais")).setAsInteger(200);

@@ -13,6 +13,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -95,15 +96,8 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     EdDespacho->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
     auto *filaNav = new QHBoxLayout;
     filaNav->addStretch();
-    const TBotonesRegistro nav = CrearBotonesRegistro(this, filaNav);
-    BtnPrimero = nav.Primero;
-    BtnAnterior = nav.Anterior;
-    BtnSiguiente = nav.Siguiente;
-    BtnUltimo = nav.Ultimo;
-    const std::pair<QPushButton *, int> pasos[]
-        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
-    for (const auto &[b, paso] : pasos)
-        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
+    CrearNavegacionPorPasos(this, filaNav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](int paso) { Navegar(paso); });
     raiz->addLayout(cab);
     raiz->addLayout(filaNav);
 
@@ -419,6 +413,8 @@ void TFrmDespachosABM::Navegar(int hacia)
 
 void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
+        return;
     switch (ev->key()) {
     case Qt::Key_F2:
         if (m_modificado)
@@ -439,12 +435,6 @@ void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
         return;
     case Qt::Key_Home:
         Navegar(-2);
-        return;
-    case Qt::Key_PageUp:
-        Navegar(-1);
-        return;
-    case Qt::Key_PageDown:
-        Navegar(1);
         return;
     case Qt::Key_End:
         Navegar(2);

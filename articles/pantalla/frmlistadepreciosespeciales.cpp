@@ -497,27 +497,27 @@ void ArmarReportePreciosEspeciales(
 
     // The common title lines take the top left of the page header.
     Band &cab = r.addBand(BandKind::PageHeader, 108);
-    Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
+    fixedLabel(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
         Fuente(8), Align::Right);
-    Etiqueta(
+    fixedLabel(
         cab, QStringLiteral("QRLblTitulo"), titulo, QRectF(0, 64, Ancho, 20), Fuente(12, true));
     const QFont columnas = Fuente(9, true);
-    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Codigo"),
+    fixedLabel(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Codigo"),
         QRectF(0, 88, kCodigo, 16), columnas);
-    Etiqueta(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
+    fixedLabel(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
         QRectF(kCodigo + 4, 88, Ancho - kCodigo - kPrecio - 8, 16), columnas);
-    Etiqueta(cab, QStringLiteral("QRLblPrecio"), QStringLiteral("Precio"),
+    fixedLabel(cab, QStringLiteral("QRLblPrecio"), QStringLiteral("Precio"),
         QRectF(Ancho - kPrecio, 88, kPrecio, 16), columnas, Align::Right);
     Regla(cab, 105);
 
     Band &detalle = r.addBand(BandKind::Detail, kRenglon + 2);
     detalle.printCount = int(filas.size());
     const QFont linea = Fuente(9);
-    Label *codigo = Etiqueta(
+    Label *codigo = fixedLabel(
         detalle, QStringLiteral("QRDBTxtCodArt"), {}, QRectF(0, 1, kCodigo, kRenglon), linea);
-    Label *descripcion = Etiqueta(detalle, QStringLiteral("QRDBTxtDescArt"), {},
+    Label *descripcion = fixedLabel(detalle, QStringLiteral("QRDBTxtDescArt"), {},
         QRectF(kCodigo + 4, 1, Ancho - kCodigo - kPrecio - 8, kRenglon), linea);
-    Label *precio = Etiqueta(detalle, QStringLiteral("QRDBTxtPrecio"), {},
+    Label *precio = fixedLabel(detalle, QStringLiteral("QRDBTxtPrecio"), {},
         QRectF(Ancho - kPrecio, 1, kPrecio, kRenglon), linea, Align::Right);
     auto datos = std::make_shared<std::vector<QStringList>>(filas);
     detalle.beforePrint = [datos, codigo, descripcion, precio](Band &, const PrintContext &ctx) {
@@ -528,7 +528,7 @@ void ArmarReportePreciosEspeciales(
     };
 
     Band &pie = r.addBand(BandKind::PageFooter, 22);
-    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {},
+    Label *pagina = fixedLabel(pie, QStringLiteral("QRLblPagina"), {},
         QRectF(Ancho - 120, 5, 120, 14), Fuente(8), Align::Right);
     pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);

@@ -8,6 +8,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -71,20 +72,12 @@ TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     EdLote->setObjectName(QStringLiteral("EdLote"));
     EdPartida = new QLineEdit(this);
     EdPartida->setObjectName(QStringLiteral("EdPartida"));
-    EdArticulo = new QLineEdit(this);
-    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
-    EdArticulo->setReadOnly(true);
-    BtnArticulo = new QPushButton(QStringLiteral("..."), this);
-    BtnLimpiarArticulo = new QPushButton(QStringLiteral("X"), this);
+    QHBoxLayout *art = CrearFiltroArticulo(this, EdArticulo, BtnArticulo, BtnLimpiarArticulo);
     filtros->addWidget(new QLabel(QStringLiteral("Lote :"), this), 0, 0);
     filtros->addWidget(EdLote, 0, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Partida :"), this), 0, 2);
     filtros->addWidget(EdPartida, 0, 3);
     filtros->addWidget(new QLabel(QStringLiteral("Articulo : "), this), 1, 0);
-    auto *art = new QHBoxLayout;
-    art->addWidget(EdArticulo, 1);
-    art->addWidget(BtnArticulo);
-    art->addWidget(BtnLimpiarArticulo);
     filtros->addLayout(art, 1, 1, 1, 3);
     raiz->addLayout(filtros);
     connect(EdLote, &QLineEdit::returnPressed, this, [this] { Buscar(TBusquedaLote::Lote); });
@@ -98,18 +91,14 @@ TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     EdFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
     connect(EdFiltro, &QLineEdit::textChanged, this, [this] { filtrar(); });
     raiz->addWidget(EdFiltro);
-    Grilla = new QTableWidget(0, ColCount, this);
-    Grilla->setObjectName(QStringLiteral("GrdLotes"));
-    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Cod.Art."), QStringLiteral("Lote"),
-        QStringLiteral("Vto.Lote"), QStringLiteral("Partida"), QStringLiteral("Vto.Partida"),
-        QStringLiteral("Comprobante"), QStringLiteral("Id_Comp"), QStringLiteral("Id_Articulo"),
-        QStringLiteral("IdEmpOUT"), QStringLiteral("Empresa") });
+    Grilla = CrearTablaLectura(this, "GrdLotes",
+        { QStringLiteral("Cod.Art."), QStringLiteral("Lote"), QStringLiteral("Vto.Lote"),
+            QStringLiteral("Partida"), QStringLiteral("Vto.Partida"), QStringLiteral("Comprobante"),
+            QStringLiteral("Id_Comp"), QStringLiteral("Id_Articulo"), QStringLiteral("IdEmpOUT"),
+            QStringLiteral("Empresa") },
+        QAbstractItemView::ExtendedSelection);
     for (int c = ColIdComp; c < ColCount; ++c)
         Grilla->setColumnHidden(c, true);
-    Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grilla->verticalHeader()->hide();
     Grilla->horizontalHeader()->setStretchLastSection(true);
     connect(Grilla, &QTableWidget::currentCellChanged, this, [this] { filaCambiada(); });
     connect(

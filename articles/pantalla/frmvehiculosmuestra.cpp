@@ -8,6 +8,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -61,10 +62,7 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     EdChasis = new QLineEdit(this);
     EdPatente = new QLineEdit(this);
     EdTitular = new QLineEdit(this);
-    EdArticulo = new QLineEdit(this);
-    EdArticulo->setReadOnly(true);
-    BtnArticulo = new QPushButton(QStringLiteral("..."), this);
-    BtnLimpiarArticulo = new QPushButton(QStringLiteral("X"), this);
+    QHBoxLayout *art = CrearFiltroArticulo(this, EdArticulo, BtnArticulo, BtnLimpiarArticulo);
     CboEstado = new QComboBox(this);
     CboEstado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"),
         QStringLiteral("Disponibles"), QStringLiteral("Transferidos") });
@@ -78,10 +76,6 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     filtros->addWidget(new QLabel(QStringLiteral("Titular :"), this), 1, 2);
     filtros->addWidget(EdTitular, 1, 3);
     filtros->addWidget(new QLabel(QStringLiteral("Artículo :"), this), 2, 0);
-    auto *art = new QHBoxLayout;
-    art->addWidget(EdArticulo, 1);
-    art->addWidget(BtnArticulo);
-    art->addWidget(BtnLimpiarArticulo);
     filtros->addLayout(art, 2, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Estado :"), this), 2, 2);
     filtros->addWidget(CboEstado, 2, 3);
@@ -124,18 +118,14 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
         Listar();
     });
 
-    Grilla = new QTableWidget(0, ColCount, this);
-    Grilla->setObjectName(QStringLiteral("GrdVehiculos"));
-    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Modelo"),
-        QStringLiteral("Patente"), QStringLiteral("Articulo"), QStringLiteral("Color"),
-        QStringLiteral("Chasis"), QStringLiteral("Motor"), QStringLiteral("Ingreso"),
-        QStringLiteral("Egreso"), QStringLiteral("Transferido a"), QStringLiteral("Estado") });
+    Grilla = CrearTablaLectura(this, "GrdVehiculos",
+        { QStringLiteral("Id"), QStringLiteral("Modelo"), QStringLiteral("Patente"),
+            QStringLiteral("Articulo"), QStringLiteral("Color"), QStringLiteral("Chasis"),
+            QStringLiteral("Motor"), QStringLiteral("Ingreso"), QStringLiteral("Egreso"),
+            QStringLiteral("Transferido a"), QStringLiteral("Estado") },
+        QAbstractItemView::ExtendedSelection);
     for (int c : { ColId, ColModelo, ColPatente })
         Grilla->setColumnHidden(c, true);
-    Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grilla->verticalHeader()->hide();
     Grilla->horizontalHeader()->setStretchLastSection(true);
     connect(Grilla, &QTableWidget::currentCellChanged, this, [this] { FilaCambiada(); });
     connect(Grilla, &QTableWidget::cellDoubleClicked, this, &TFrmVehiculosMuestra::CeldaDobleClic);

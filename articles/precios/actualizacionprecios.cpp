@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -60,6 +61,29 @@ QString patronContiene(const QString &palabra)
         .replace(u'%', QStringLiteral("\\%"))
         .replace(u'_', QStringLiteral("\\_"));
     return u'%' + w + u'%';
+}
+
+// Runs trabajo in one unit of work and confirms it; a unit that does not open or confirm, or an
+// exception, says falla with the reason. trabajo's false (refused with its own message) undoes it.
+bool enUnidad(const QString &falla, const std::function<bool()> &trabajo)
+{
+    try {
+        TTransaccion unidad;
+        if (!unidad.abierta()) {
+            MsjError(falla + u'\n' + unidad.ultimoError());
+            return false;
+        }
+        if (!trabajo())
+            return false;
+        if (!unidad.confirmar()) {
+            MsjError(falla + u'\n' + unidad.ultimoError());
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        MsjError(falla + u'\n' + QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 } // namespace
@@ -382,12 +406,7 @@ bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
     const QString kFalla = aplicar
         ? QStringLiteral("No se pudo aplicar la actualización de precios.")
         : QStringLiteral("No se pudo restaurar la actualización de precios.");
-    try {
-        TTransaccion unidad;
-        if (!unidad.abierta()) {
-            MsjError(kFalla + u'\n' + unidad.ultimoError());
-            return false;
-        }
+    return enUnidad(kFalla, [&] {
         // The header row is taken first: two workstations applying the same update queue here.
         auto cab = ConsultaDtMod(
             { QStringLiteral("SELECT FTipoPrecio, Actualizo, Estado FROM ActualPrecios"),
@@ -436,26 +455,14 @@ bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
                 q.paramByName(QStringLiteral("a")).setAsBoolean(aplicar);
                 idParam(q, idAct);
             });
-        if (!unidad.confirmar()) {
-            MsjError(kFalla + u'\n' + unidad.ultimoError());
-            return false;
-        }
         return true;
-    } catch (const std::exception &e) {
-        MsjError(kFalla + u'\n' + QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
 }
 
 bool EliminarActualizacionPrecios(qint64 idAct)
 {
     const QString kFalla = QStringLiteral("No se pudo eliminar la actualización de precios.");
-    try {
-        TTransaccion unidad;
-        if (!unidad.abierta()) {
-            MsjError(kFalla + u'\n' + unidad.ultimoError());
-            return false;
-        }
+    return enUnidad(kFalla, [&] {
         auto cab = ConsultaDtMod({ QStringLiteral("SELECT Actualizo FROM ActualPrecios"),
             QStringLiteral("WHERE Id_ActualPrecio = :id AND NOT (Estado <=> 22) FOR UPDATE") });
         idParam(*cab, idAct);
@@ -475,13 +482,6 @@ bool EliminarActualizacionPrecios(qint64 idAct)
             { QStringLiteral(
                 "UPDATE ActualPreciosDetalle SET Estado = 22 WHERE Id_ActualPrecio = :id") },
             id);
-        if (!unidad.confirmar()) {
-            MsjError(kFalla + u'\n' + unidad.ultimoError());
-            return false;
-        }
         return true;
-    } catch (const std::exception &e) {
-        MsjError(kFalla + u'\n' + QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
 }

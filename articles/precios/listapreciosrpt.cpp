@@ -50,23 +50,23 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
     const double xMarca = finDescripcion + 4;
 
     Band &cab = r.addBand(BandKind::PageHeader, 124);
-    Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
+    fixedLabel(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
         Fuente(8), Align::Right);
-    Etiqueta(cab, QStringLiteral("QRLblTitulo1"), lista.Titulo1, QRectF(0, 64, Ancho, 20),
+    fixedLabel(cab, QStringLiteral("QRLblTitulo1"), lista.Titulo1, QRectF(0, 64, Ancho, 20),
         Fuente(12, true));
-    Etiqueta(
+    fixedLabel(
         cab, QStringLiteral("QRLblTitulo2"), lista.Titulo2, QRectF(0, 84, Ancho, 16), Fuente(9));
     const QFont fuenteColumnas = Fuente(9, true);
-    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Código"),
+    fixedLabel(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Código"),
         QRectF(0, 104, kAnchoCodigo, 16), fuenteColumnas);
-    Etiqueta(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
+    fixedLabel(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
         QRectF(kAnchoCodigo + 4, 104, finDescripcion - kAnchoCodigo - 4, 16), fuenteColumnas);
     if (lista.ConMarcas)
-        Etiqueta(cab, QStringLiteral("QRLblMarca"), QStringLiteral("Marca"),
+        fixedLabel(cab, QStringLiteral("QRLblMarca"), QStringLiteral("Marca"),
             QRectF(xMarca, 104, kAnchoMarca, 16), fuenteColumnas);
     for (size_t i = 0; i < 4; ++i)
         if (f.Columnas[i].Activa)
-            Etiqueta(cab, QStringLiteral("QRLblTituloCol%1").arg(i + 1), f.Columnas[i].Titulo,
+            fixedLabel(cab, QStringLiteral("QRLblTituloCol%1").arg(i + 1), f.Columnas[i].Titulo,
                 QRectF(xPrecio[i], 104, kAnchoPrecio - 2, 16), fuenteColumnas, Align::Right);
     Regla(cab, 121);
 
@@ -80,18 +80,18 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
     c.marco->layer = Layer::Back;
     const QFont fuenteLinea = Fuente(f.FuenteTamanio);
     const double altoTexto = alto - 2;
-    c.grupo = Etiqueta(detalle, QStringLiteral("QRLblGrupo"), {},
+    c.grupo = fixedLabel(detalle, QStringLiteral("QRLblGrupo"), {},
         QRectF(4, 1, Ancho - 8, altoTexto), Fuente(10, true));
-    c.codigo = Etiqueta(detalle, QStringLiteral("QRDBTxtCodigo"), {},
+    c.codigo = fixedLabel(detalle, QStringLiteral("QRDBTxtCodigo"), {},
         QRectF(2, 1, kAnchoCodigo, altoTexto), fuenteLinea);
-    c.descripcion = Etiqueta(detalle, QStringLiteral("QRDBTxtDescripcion"), {},
+    c.descripcion = fixedLabel(detalle, QStringLiteral("QRDBTxtDescripcion"), {},
         QRectF(kAnchoCodigo + 4, 1, finDescripcion - kAnchoCodigo - 4, altoTexto), fuenteLinea);
     if (lista.ConMarcas)
-        c.marca = Etiqueta(detalle, QStringLiteral("QRDBTxtMarca"), {},
+        c.marca = fixedLabel(detalle, QStringLiteral("QRDBTxtMarca"), {},
             QRectF(xMarca, 1, kAnchoMarca, altoTexto), fuenteLinea);
     for (size_t i = 0; i < 4; ++i)
         if (f.Columnas[i].Activa)
-            c.precios[i] = Etiqueta(detalle, QStringLiteral("QRDBTxtPrecio%1").arg(i + 1), {},
+            c.precios[i] = fixedLabel(detalle, QStringLiteral("QRDBTxtPrecio%1").arg(i + 1), {},
                 QRectF(xPrecio[i], 1, kAnchoPrecio - 4, altoTexto), fuenteLinea, Align::Right);
 
     auto renglones = std::make_shared<std::vector<TRenglonLista>>(lista.Renglones);
@@ -137,15 +137,15 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
     };
 
     Band &pie = r.addBand(BandKind::PageFooter, 44);
-    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {},
+    Label *pagina = fixedLabel(pie, QStringLiteral("QRLblPagina"), {},
         QRectF(Ancho - 120, 2, 120, 14), Fuente(8), Align::Right);
     pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
     };
     Regla(pie, 16);
-    Etiqueta(pie, QStringLiteral("QRLblMensajeInf1"), f.MensajeInf1, QRectF(0, 18, Ancho, 13),
+    fixedLabel(pie, QStringLiteral("QRLblMensajeInf1"), f.MensajeInf1, QRectF(0, 18, Ancho, 13),
         Fuente(8));
-    Etiqueta(pie, QStringLiteral("QRLblMensajeInf2"), f.MensajeInf2, QRectF(0, 30, Ancho, 13),
+    fixedLabel(pie, QStringLiteral("QRLblMensajeInf2"), f.MensajeInf2, QRectF(0, 30, Ancho, 13),
         Fuente(8));
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "platform/report/fixedlabel.h"
 #include "platform/report/fonts.h"
 
 #include <QRegularExpression>
@@ -62,16 +63,9 @@ void AgregarLineaResumen(TReporteGrilla &r, const QString &titulo, std::function
 {
     const QFont f = resolveFont(QStringLiteral("Arial"), 7, true);
     Band &b = r.Reporte.addBand(BandKind::Summary, 16);
-    auto etiqueta = [&](const QString &nombre, const QRectF &rect) {
-        auto *l = b.add<Label>();
-        l->name = nombre;
-        l->font = f;
-        l->rect = rect;
-        l->autoSize = false;
-        return l;
-    };
-    etiqueta(QStringLiteral("QRLblResumen"), { 0, 2, 260, 14 })->text = titulo;
-    Label *v = etiqueta(QStringLiteral("QRLblResumenValor"), { 264, 2, 200, 14 });
+    fixedLabel(b, QStringLiteral("QRLblResumen"), titulo, { 0, 2, 260, 14 }, f);
+    Label *v
+        = fixedLabel(b, QStringLiteral("QRLblResumenValor"), QString(), { 264, 2, 200, 14 }, f);
     b.beforePrint = [v, valor](Band &, const PrintContext &) { v->text = valor(); };
     r.Reporte.body.push_back({ &b, 0 });
 }

@@ -148,26 +148,20 @@ TDescripcionGrilla DescripcionConformacion(const TParametrosConformacion &p)
 
 bool MostrarConformacion(const TParametrosConformacion &p)
 {
-    TReporteGrilla r(DescripcionConformacion(p));
-    if (!r.Leer()) {
-        MsjConsultaSinResultado(0);
-        return false;
-    }
-    r.Armar();
-    // A voucher without payment lines prints no total band.
-    Band *total = nullptr;
-    for (const auto &b : r.Reporte.bands())
-        if (b->find(QStringLiteral("QRLblTituloTotalGrupo0")))
-            total = b.get();
-    std::erase_if(r.Reporte.body, [&r, total](const BodyStep &s) {
-        return s.band == total && r.Hijos(1, s.iteration).empty();
+    return MostrarReporteAjustado(DescripcionConformacion(p), [](TReporteGrilla &r) {
+        // A voucher without payment lines prints no total band.
+        Band *total = nullptr;
+        for (const auto &b : r.Reporte.bands())
+            if (b->find(QStringLiteral("QRLblTituloTotalGrupo0")))
+                total = b.get();
+        std::erase_if(r.Reporte.body, [&r, total](const BodyStep &s) {
+            return s.band == total && r.Hijos(1, s.iteration).empty();
+        });
+        // The summary counts the vouchers; the page footer, the payment lines.
+        const int comprobantes = int(r.Tabla(0).Filas.size());
+        ReemplazarTextoEtiqueta(r, QStringLiteral("QRLblCantidadFinal"),
+            [comprobantes] { return QString::number(comprobantes); });
     });
-    // The summary counts the vouchers; the page footer, the payment lines.
-    const int comprobantes = int(r.Tabla(0).Filas.size());
-    ReemplazarTextoEtiqueta(r, QStringLiteral("QRLblCantidadFinal"),
-        [comprobantes] { return QString::number(comprobantes); });
-    r.Mostrar();
-    return true;
 }
 
 void ImprimirComprobantesConformacion()

@@ -121,13 +121,9 @@ void ImprimirFacturadoConCosto()
         porc,
     };
     d.Niveles = { n };
-    TReporteGrilla r(std::move(d));
-    if (!r.Leer()) {
-        MsjConsultaSinResultado(0);
-        return;
-    }
-    r.Armar();
-    if (TienePermiso(kPermisoCostos, false)) {
+    MostrarReporteAjustado(std::move(d), [](TReporteGrilla &r) {
+        if (!TienePermiso(kPermisoCostos, false))
+            return;
         // The margin over the whole listing: 0 when the totals sum to 0.
         AgregarLineaResumen(r, QStringLiteral("% Dif. :"), [&r] {
             if (r.TotalesFinales.size() < 3)
@@ -135,8 +131,7 @@ void ImprimirFacturadoConCosto()
             return FormatearNumero(QStringLiteral("0.00"),
                 importes::DividirSeguro(r.TotalesFinales[2] * 100, r.TotalesFinales[0]));
         });
-    }
-    r.Mostrar();
+    });
 }
 
 void ImprimirVencimientos()

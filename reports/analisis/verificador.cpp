@@ -425,15 +425,10 @@ void ImprimirVerificacionComprobantes()
         .Linea(QStringLiteral("ORDER BY Id_Verif"));
     n.Columnas = { ColumnaTexto(QStringLiteral("Concepto"), QString(), 185) };
     d.Niveles = { n };
-    TReporteGrilla r(std::move(d));
-    if (!r.Leer()) {
-        MsjConsultaSinResultado(0);
-        return;
-    }
-    r.Armar();
-    marcarTitulos(r);
     const qint64 faltantes = res.Faltantes;
-    AgregarLineaResumen(r, QStringLiteral("Cantidad de Comprobantes Faltantes :"),
-        [faltantes] { return QString::number(faltantes); });
-    r.Mostrar();
+    MostrarReporteAjustado(std::move(d), [faltantes](TReporteGrilla &r) {
+        marcarTitulos(r);
+        AgregarLineaResumen(r, QStringLiteral("Cantidad de Comprobantes Faltantes :"),
+            [faltantes] { return QString::number(faltantes); });
+    });
 }

@@ -3,6 +3,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "platform/report/elements.h"
+#include "reports/marcoreporte.h"
 #include "session/permisos.h"
 
 #include <QAction>
@@ -38,13 +39,5 @@ void QuitarConteoFinal(TReporteGrilla &r)
 
 bool MostrarSinConteoFinal(TDescripcionGrilla d)
 {
-    TReporteGrilla r(std::move(d));
-    if (!r.Leer()) {
-        MsjConsultaSinResultado(0);
-        return false;
-    }
-    r.Armar();
-    QuitarConteoFinal(r);
-    r.Mostrar();
-    return true;
+    return MostrarReporteAjustado(std::move(d), QuitarConteoFinal);
 }

@@ -65,6 +65,18 @@ QString listaLimpia(const QString &texto)
     return QString(texto).remove(u' ');
 }
 
+// The ranking window over the parameters; "Consulta sin Resultado." when it has no rows.
+void mostrarRanking(const TParametrosRanking &p)
+{
+    TDialogoTemporal<TFrmEmpresasRptRanking> f(PropietarioDialogo());
+    if (!f->Abrir(p) || f->Vacio()) {
+        if (f.get() && f->Vacio())
+            MsjConsultaSinResultado(0);
+        return;
+    }
+    f.Ejecutar();
+}
+
 } // namespace
 
 TSqlGrilla SqlRanking(const TParametrosRanking &p, QString &error)
@@ -210,13 +222,7 @@ void ImprimirRankingEmpresas()
     p.TituloEtiqueta
         = p.Titulo + QStringLiteral(" de los Rubros (") + p.RubrosTexto + QStringLiteral(")");
     p.SinMovimiento = MsjConfirmacion(QStringLiteral("Incluye empresa sin movimientos?"));
-    TDialogoTemporal<TFrmEmpresasRptRanking> f(PropietarioDialogo());
-    if (!f->Abrir(p) || f->Vacio()) {
-        if (f.get() && f->Vacio())
-            MsjConsultaSinResultado(0);
-        return;
-    }
-    f.Ejecutar();
+    mostrarRanking(p);
 }
 
 void MostrarRankingEmpresasPeriodo(const SetOfByte &tipos, TDateTime hasta, TDateTime desde)
@@ -229,11 +235,5 @@ void MostrarRankingEmpresasPeriodo(const SetOfByte &tipos, TDateTime hasta, TDat
     p.Titulo = QStringLiteral("Ranking de Empresas entre ") + FechaDDMMAAAA(p.Desde)
         + QStringLiteral(" - ") + FechaDDMMAAAA(p.Hasta);
     p.TituloEtiqueta = p.Titulo;
-    TDialogoTemporal<TFrmEmpresasRptRanking> f(PropietarioDialogo());
-    if (!f->Abrir(p) || f->Vacio()) {
-        if (f.get() && f->Vacio())
-            MsjConsultaSinResultado(0);
-        return;
-    }
-    f.Ejecutar();
+    mostrarRanking(p);
 }

@@ -81,6 +81,43 @@ QString enLista(const QString &lista)
     return l.isEmpty() ? QStringLiteral("NULL") : l;
 }
 
+// "(campo IN (lista))", the list as digits and commas.
+QString enLista(const char *campo, const QString &lista)
+{
+    return u'(' + QLatin1String(campo) + QStringLiteral(" IN (") + enLista(lista)
+        + QStringLiteral("))");
+}
+
+QString rangoTitulo(TDateTime desde, TDateTime hasta)
+{
+    return FechaTitulo(desde) + QStringLiteral(" al ") + FechaTitulo(hasta);
+}
+
+QString rubrosTitulo(const QString &textoRubros)
+{
+    return QStringLiteral("de los Rubros (") + textoRubros + u')';
+}
+
+// What the line charts ask: the range, the rubros (after the range unless rubrosPrimero) and the
+// movements to include.
+struct TPedidoLineas
+{
+    TDateTime Desde = 0, Hasta = 0;
+    QString Rubros, TextoRubros, Tipos, TituloTipos, PtosVta;
+};
+
+bool pedirLineas(TPedidoLineas &p, bool rubrosPrimero = false)
+{
+    const auto rubros = [&p] { return DialogosAnalisis().Rubros(p.Rubros, p.TextoRubros); };
+    if (rubrosPrimero && !rubros())
+        return false;
+    if (!DialogosReportes().RangoFechas(kTituloMovimientos, p.Desde, p.Hasta))
+        return false;
+    if (!rubrosPrimero && !rubros())
+        return false;
+    return DialogosAnalisis().MovimientosAIncluir(p.Tipos, p.TituloTipos, p.PtosVta);
+}
+
 // The voucher states of a line chart: asked over the states the types use when `preguntar`; a
 // cancel or "Todos" leaves none (no condition).
 SetOfByte pedirEstados(const QString &tipos, bool preguntar)
@@ -131,15 +168,16 @@ void condicionFechas(TSqlGrilla &s, const QString &fechaLinea, bool primera)
         + QStringLiteral("(%1 >= :desde) AND (%1 <= :hasta)").arg(fechaLinea));
 }
 
-TDescripcionGrafico mensual(const char *clase, const char *caption, const char *grafico,
-    const char *campoX, const char *archivo)
+// A chart's names; the monthly ones turn their labels.
+TDescripcionGrafico grafico(const char *clase, const char *caption, const char *grafico,
+    const char *campoX, const char *archivo, bool mensual = true)
 {
     TDescripcionGrafico d;
     d.Clase = QLatin1String(clase);
     d.Caption = QString::fromUtf8(caption);
     d.NombreGrafico = QLatin1String(grafico);
     d.CampoX = QLatin1String(campoX);
-    d.EtiquetasRotadas = true;
+    d.EtiquetasRotadas = mensual;
     d.NombreArchivo = QLatin1String(archivo);
     return d;
 }
@@ -205,31 +243,25 @@ void BorrarTablaGrafico(const QString &tabla)
 
 void MostrarGraficoPorRubros()
 {
-    TDateTime desde = 0, hasta = 0;
-    QString rubros, textoRubros, tipos, tituloTipos, ptosVta;
-    if (!DialogosReportes().RangoFechas(kTituloMovimientos, desde, hasta))
+    TPedidoLineas p;
+    if (!pedirLineas(p))
         return;
-    if (!DialogosAnalisis().Rubros(rubros, textoRubros))
-        return;
-    if (!DialogosAnalisis().MovimientosAIncluir(tipos, tituloTipos, ptosVta))
-        return;
-    const SetOfByte estados = pedirEstados(tipos, preguntaEstados());
+    const SetOfByte estados = pedirEstados(p.Tipos, preguntaEstados());
     const QString fl = fechaLinea(estados, true);
     TSqlGrilla c;
     condicionFechas(c, fl, true);
     AgregarFiltroUsuario(c, kEntidadVivos, QStringLiteral("V"));
-    c.Linea(QStringLiteral("AND (V.TipoComprobante IN (") + enLista(tipos) + QStringLiteral("))"));
+    c.Linea(QStringLiteral("AND ") + enLista("V.TipoComprobante", p.Tipos));
     condicionEstados(c, estados);
-    c.Linea(QStringLiteral("AND (V.Rubro IN (") + enLista(rubros) + QStringLiteral("))"));
-    fechas(c, desde, hasta);
-    TDescripcionGrafico d = mensual("TfrmArticulosGrafPorRubros", "Grafico Rubros",
+    c.Linea(QStringLiteral("AND ") + enLista("V.Rubro", p.Rubros));
+    fechas(c, p.Desde, p.Hasta);
+    TDescripcionGrafico d = grafico("TfrmArticulosGrafPorRubros", "Grafico Rubros",
         "DBChart_Mov_x_Rubros", "Periodo", "Grafico_por_rubros");
     seriesLineas(d, false);
     d.TituloEjeX = QStringLiteral("Meses");
-    d.Titulos = { QStringLiteral("Grafico por Rubros entre el ") + FechaTitulo(desde)
-            + QStringLiteral(" al ") + FechaTitulo(hasta),
-        QStringLiteral("de los Rubros (") + textoRubros + u')' + textoEstados(estados) };
-    mostrarMensual(std::move(d), QStringLiteral("Grf_x_Rubros"), false, c, fl, desde, hasta);
+    d.Titulos = { QStringLiteral("Grafico por Rubros entre el ") + rangoTitulo(p.Desde, p.Hasta),
+        rubrosTitulo(p.TextoRubros) + textoEstados(estados) };
+    mostrarMensual(std::move(d), QStringLiteral("Grf_x_Rubros"), false, c, fl, p.Desde, p.Hasta);
 }
 
 void MostrarGraficoPorArticulo()
@@ -250,88 +282,72 @@ void MostrarGraficoPorArticulo()
     condicionFechas(c, QStringLiteral("V.Fecha"), true);
     c.Linea(QStringLiteral("AND (V.Id_Articulo = :articulo)"))
         .Valor(QStringLiteral("articulo"), articulo.IdArticulo);
-    c.Linea(QStringLiteral("AND (V.TipoComprobante IN (") + enLista(tipos) + QStringLiteral("))"));
+    c.Linea(QStringLiteral("AND ") + enLista("V.TipoComprobante", tipos));
     condicionEstados(c, estados);
     AgregarFiltroUsuario(c, kEntidadSucursalVivos, QStringLiteral("V"));
     fechas(c, desde, hasta);
-    TDescripcionGrafico d = mensual("TfrmArticulosGrafPorArticulo", "Gráfico Por Artículo",
+    TDescripcionGrafico d = grafico("TfrmArticulosGrafPorArticulo", "Gráfico Por Artículo",
         "DBChartArticulosGrafPorArticulo", "AnioMes", "Grafico_por_articulo");
     seriesLineas(d, true, "ChkBoxImporte");
     d.EtiquetasSuma.push_back({ QStringLiteral("LblTotCol4"), QStringLiteral("TotalCantidad") });
     d.Titulos = { QStringLiteral("Gráfico por Artículo (") + articulo.Codigo.trimmed()
-            + QStringLiteral(") del ") + FechaTitulo(desde) + QStringLiteral(" al ")
-            + FechaTitulo(hasta),
+            + QStringLiteral(") del ") + rangoTitulo(desde, hasta),
         textoEstados(estados) };
     mostrarMensual(std::move(d), QStringLiteral("Grf_x_Articulo"), true, c,
         QStringLiteral("V.Fecha"), desde, hasta);
 }
 
-void MostrarGraficoEvolucionSemanal()
+namespace {
+
+// The weekly chart (one bar group per weekday, Sunday first) and the rubros' totals chart.
+void mostrarAgrupado(bool semanal)
 {
-    QString rubros, textoRubros, tipos, tituloTipos, ptosVta;
-    TDateTime desde = 0, hasta = 0;
-    if (!DialogosAnalisis().Rubros(rubros, textoRubros))
+    TPedidoLineas p;
+    if (!pedirLineas(p, semanal))
         return;
-    if (!DialogosReportes().RangoFechas(kTituloMovimientos, desde, hasta))
-        return;
-    if (!DialogosAnalisis().MovimientosAIncluir(tipos, tituloTipos, ptosVta))
-        return;
-    // One bar group per weekday, Sunday first.
+    const QString tipos = QStringLiteral("AND ") + enLista("V.TipoComprobante", p.Tipos);
+    const QString rubros = QStringLiteral("AND ") + enLista("V.Rubro", p.Rubros);
+    const QString grupo
+        = semanal ? QStringLiteral("DAYOFWEEK(V.Fecha)") : QStringLiteral("V.Rubro");
     TSqlGrilla s;
-    s.Linea(QStringLiteral("SELECT kztables.GetNombreDia(MIN(V.Fecha)) AS NombreDia, ")
-         + medidas(true))
+    s.Linea(QStringLiteral("SELECT ")
+         + (semanal ? QStringLiteral("kztables.GetNombreDia(MIN(V.Fecha)) AS NombreDia, ")
+                    : QStringLiteral("V.Rubro, MIN(V.Fecha) AS Fecha, "))
+         + medidas(semanal))
         .Linea(QStringLiteral("FROM Ventas AS V"));
     condicionFechas(s, QStringLiteral("V.Fecha"), true);
-    s.Linea(QStringLiteral("AND (V.TipoComprobante IN (") + enLista(tipos)
-        + QStringLiteral(")) AND (V.Rubro IN (") + enLista(rubros) + QStringLiteral("))"));
+    if (semanal)
+        s.Linea(tipos + u' ' + rubros);
+    else
+        s.Linea(rubros).Linea(tipos);
     AgregarFiltroUsuario(s, kEntidadSucursalVivos, QStringLiteral("V"));
-    s.Linea(QStringLiteral("GROUP BY DAYOFWEEK(V.Fecha)"))
-        .Linea(QStringLiteral("ORDER BY DAYOFWEEK(V.Fecha)"));
-    fechas(s, desde, hasta);
-    TDescripcionGrafico d;
-    d.Clase = QStringLiteral("TfrmArticulosGrafPorEvoSemanal");
-    d.Caption = QStringLiteral("Gráfico Por Evolución Semanal");
-    d.NombreGrafico = QStringLiteral("DBChartArticulosGrafPorEvoSemanal");
-    d.CampoX = QStringLiteral("NombreDia");
-    d.NombreArchivo = QStringLiteral("Grafico_por_evolucion_semannal");
-    seriesLineas(d, true);
-    d.Titulos = { QStringLiteral("Gráfico por Evolución Semanal del ") + FechaTitulo(desde)
-            + QStringLiteral(" al ") + FechaTitulo(hasta),
-        QStringLiteral("de los Rubros (") + textoRubros + u')' };
+    s.Linea(QStringLiteral("GROUP BY ") + grupo).Linea(QStringLiteral("ORDER BY ") + grupo);
+    fechas(s, p.Desde, p.Hasta);
+    TDescripcionGrafico d = semanal
+        ? grafico("TfrmArticulosGrafPorEvoSemanal", "Gráfico Por Evolución Semanal",
+            "DBChartArticulosGrafPorEvoSemanal", "NombreDia", "Grafico_por_evolucion_semannal",
+            false)
+        : grafico("TfrmArticulosGrafPorTotalesPorRubros", "Gráfico Por Totales de Rubros",
+            "DBChartArticulosGrafPorTotalesPorRubros", "Rubro", "Grafico_por_totales_de_rubros",
+            false);
+    seriesLineas(d, semanal);
+    d.Titulos = { (semanal ? QStringLiteral("Gráfico por Evolución Semanal del ")
+                           : QStringLiteral("Gráfico por Totales por Rubros del "))
+            + rangoTitulo(p.Desde, p.Hasta),
+        rubrosTitulo(p.TextoRubros) };
     MostrarGrafico(std::move(d), s);
+}
+
+} // namespace
+
+void MostrarGraficoEvolucionSemanal()
+{
+    mostrarAgrupado(true);
 }
 
 void MostrarGraficoTotalesPorRubros()
 {
-    TDateTime desde = 0, hasta = 0;
-    QString rubros, textoRubros, tipos, tituloTipos, ptosVta;
-    if (!DialogosReportes().RangoFechas(kTituloMovimientos, desde, hasta))
-        return;
-    if (!DialogosAnalisis().Rubros(rubros, textoRubros))
-        return;
-    if (!DialogosAnalisis().MovimientosAIncluir(tipos, tituloTipos, ptosVta))
-        return;
-    TSqlGrilla s;
-    s.Linea(QStringLiteral("SELECT V.Rubro, MIN(V.Fecha) AS Fecha, ") + medidas(false))
-        .Linea(QStringLiteral("FROM Ventas AS V"));
-    condicionFechas(s, QStringLiteral("V.Fecha"), true);
-    s.Linea(QStringLiteral("AND (V.Rubro IN (") + enLista(rubros) + QStringLiteral("))"))
-        .Linea(
-            QStringLiteral("AND (V.TipoComprobante IN (") + enLista(tipos) + QStringLiteral("))"));
-    AgregarFiltroUsuario(s, kEntidadSucursalVivos, QStringLiteral("V"));
-    s.Linea(QStringLiteral("GROUP BY V.Rubro")).Linea(QStringLiteral("ORDER BY V.Rubro"));
-    fechas(s, desde, hasta);
-    TDescripcionGrafico d;
-    d.Clase = QStringLiteral("TfrmArticulosGrafPorTotalesPorRubros");
-    d.Caption = QStringLiteral("Gráfico Por Totales de Rubros");
-    d.NombreGrafico = QStringLiteral("DBChartArticulosGrafPorTotalesPorRubros");
-    d.CampoX = QStringLiteral("Rubro");
-    d.NombreArchivo = QStringLiteral("Grafico_por_totales_de_rubros");
-    seriesLineas(d, false);
-    d.Titulos = { QStringLiteral("Gráfico por Totales por Rubros del ") + FechaTitulo(desde)
-            + QStringLiteral(" al ") + FechaTitulo(hasta),
-        QStringLiteral("de los Rubros (") + textoRubros + u')' };
-    MostrarGrafico(std::move(d), s);
+    mostrarAgrupado(false);
 }
 
 void MostrarGraficoInsumosArticulo()
@@ -355,16 +371,13 @@ void MostrarGraficoInsumosArticulo()
     s.Valor(QStringLiteral("articulo"), articulo.IdArticulo);
     AgregarFiltroUsuario(s, kEntidadNoBorrados, QStringLiteral("I"));
     s.Linea(QStringLiteral("ORDER BY AI.Codigo"));
-    TDescripcionGrafico d;
-    d.Clase = QStringLiteral("TfrmArticulosGrafPorInsumosArticulo");
-    d.Caption = QStringLiteral("Gráfico Por Insumos Artículo");
-    d.NombreGrafico = QStringLiteral("DBChartArticulosGrafPorInsumosArticulo");
-    d.CampoX = QStringLiteral("CodigoInsumo");
+    TDescripcionGrafico d = grafico("TfrmArticulosGrafPorInsumosArticulo",
+        "Gráfico Por Insumos Artículo", "DBChartArticulosGrafPorInsumosArticulo", "CodigoInsumo",
+        "Grafico_insumos_articulo", false);
     d.Torta = true;
     d.VerDatos = false;
     d.VerInsumos = true;
     d.GrupoCasillas = QStringLiteral("GroupBox1");
-    d.NombreArchivo = QStringLiteral("Grafico_insumos_articulo");
     TSerieGrafico costo = serie("Costo", "CostoTotalInsumo", "CheckBox1", true);
     costo.Leyenda = QStringLiteral("x Costo");
     TSerieGrafico cantidad = serie("Cantidad", "Cantidad", "CheckBox2");
@@ -381,37 +394,32 @@ namespace {
 void mostrarPorEmpresa(bool vendedor)
 {
     TREmpresa e;
-    TDateTime desde = 0, hasta = 0;
-    QString rubros, textoRubros, tipos, tituloTipos, ptosVta;
+    TPedidoLineas p;
     if (!(vendedor ? pedirEmpresa(QStringLiteral("Seleccione Vendedor"), QStringLiteral("V"), e)
                    : pedirEmpresa(QString(), QString(), e)))
         return;
-    if (!DialogosReportes().RangoFechas(kTituloMovimientos, desde, hasta))
+    if (!pedirLineas(p))
         return;
-    if (!DialogosAnalisis().Rubros(rubros, textoRubros))
-        return;
-    if (!DialogosAnalisis().MovimientosAIncluir(tipos, tituloTipos, ptosVta))
-        return;
-    const SetOfByte estados = vendedor ? pedirEstados(tipos, preguntaEstados()) : SetOfByte();
+    const SetOfByte estados = vendedor ? pedirEstados(p.Tipos, preguntaEstados()) : SetOfByte();
     const QString fl = fechaLinea(estados, vendedor);
     TSqlGrilla c;
     condicionFechas(c, fl, true);
     AgregarFiltroUsuario(c, kEntidadSucursalVivos, QStringLiteral("V"));
     if (vendedor)
         c.Linea(QStringLiteral("AND(V.Id_Vendedor = :empresa)"));
-    else if (ListaEnteros(tipos) == ConjuntoATexto(TiposCompras))
+    else if (ListaEnteros(p.Tipos) == ConjuntoATexto(TiposCompras))
         c.Linea(QStringLiteral("AND (V.Id_Proveedor = :empresa)")); // purchases alone
     else
         c.Linea(QStringLiteral("AND (V.Id_Empresa = :empresa)"));
     c.Valor(QStringLiteral("empresa"), qint64(e.IdEmpresa));
-    c.Linea(QStringLiteral("AND (V.TipoComprobante IN (") + enLista(tipos) + QStringLiteral("))"))
-        .Linea(QStringLiteral("AND (V.Rubro IN (") + enLista(rubros) + QStringLiteral("))"));
+    c.Linea(QStringLiteral("AND ") + enLista("V.TipoComprobante", p.Tipos))
+        .Linea(QStringLiteral("AND ") + enLista("V.Rubro", p.Rubros));
     condicionEstados(c, estados);
-    fechas(c, desde, hasta);
+    fechas(c, p.Desde, p.Hasta);
     TDescripcionGrafico d = vendedor
-        ? mensual("TfrmEmpresasGrafPorVendedor", "Gráfico Por Vendedor",
+        ? grafico("TfrmEmpresasGrafPorVendedor", "Gráfico Por Vendedor",
             "DBChartEmpresasGrafPorVendedor", "Periodo", "Grafico_por_Vendedor")
-        : mensual("TfrmEmpresasGrafPorEmpresa", "Gráfico Por Empresa",
+        : grafico("TfrmEmpresasGrafPorEmpresa", "Gráfico Por Empresa",
             "DBChartEmpresasGrafPorEmpresa", "Periodo", "Grafico_por_empresa");
     // Quantity is drawn for nobody here.
     seriesLineas(d, true, vendedor ? "ChkBoxImporte" : "ChkBxImporte",
@@ -419,14 +427,12 @@ void mostrarPorEmpresa(bool vendedor)
     d.Titulos = { (vendedor ? QStringLiteral("Gráfico por Vendedor: (")
                             : QStringLiteral("Gráfico por Empresa: ("))
             + e.Codigo.trimmed() + QStringLiteral(") ") + e.Nombre.trimmed()
-            + QStringLiteral(" del ") + FechaTitulo(desde) + QStringLiteral(" al ")
-            + FechaTitulo(hasta),
-        QStringLiteral("de los Rubros (") + textoRubros + u')'
-            + (vendedor ? textoEstados(estados) : QString()) };
+            + QStringLiteral(" del ") + rangoTitulo(p.Desde, p.Hasta),
+        rubrosTitulo(p.TextoRubros) + (vendedor ? textoEstados(estados) : QString()) };
     d.Etiqueta = d.Titulos.join(QString());
     mostrarMensual(std::move(d),
         vendedor ? QStringLiteral("Grf_x_Vendedor") : QStringLiteral("Grf_x_empresa"), true, c, fl,
-        desde, hasta);
+        p.Desde, p.Hasta);
 }
 
 } // namespace
@@ -488,17 +494,13 @@ void MostrarGraficoPorComprobante()
         titulo += QStringLiteral(" de ClaseEmp: (")
             + GetNombreClaseEmpresa(ClasesEmpresa(QString(filtro.ClaseEmpresa))).trimmed() + u')';
 
-    TDescripcionGrafico d;
-    d.Clase = QStringLiteral("TfrmComprobantesGrafPorComprobante");
-    d.Caption = QStringLiteral("Gráfico Por Comprobantes");
-    d.NombreGrafico = QStringLiteral("DBChartComprobantesGrafPorComprobantes");
-    d.CampoX = QStringLiteral("AnioMes");
-    d.EtiquetasRotadas = true;
+    TDescripcionGrafico d
+        = grafico("TfrmComprobantesGrafPorComprobante", "Gráfico Por Comprobantes",
+            "DBChartComprobantesGrafPorComprobantes", "AnioMes", "Grafico_por_Comprobante.bmp");
     d.TituloEjeX = QStringLiteral("Meses");
     d.GrupoCasillas = QStringLiteral("GroupBox1");
     d.VerDatos = false;
     d.LeyendaImprimir = QStringLiteral("&Imprimir [F7]");
-    d.NombreArchivo = QStringLiteral("Grafico_por_Comprobante.bmp");
     d.ConFiltroArchivo = false;
     d.MensajeGuardado = QStringLiteral("Gráfico guardado con Exito");
     d.Series = { serie("Total Importe", "TotalComprobantes", "CheckBox1"),

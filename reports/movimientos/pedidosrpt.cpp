@@ -21,6 +21,20 @@ QStringList columnasCalculo()
     // clang-format on
 }
 
+// The currency, voucher, rubro and state of each line, and the table they come from.
+QStringList columnasFinales()
+{
+    return {
+        QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo,"),
+        QStringLiteral("GetNombreAbrevYNroLegalComprobante(V.Id_Comprobante)AS "
+                       "TipoAbrevYNroLegal,"),
+        QStringLiteral("V.Rubro, V.Estado,"),
+        QStringLiteral("(SELECT S.Nombre FROM Estados AS S WHERE S.Id_Estado = V.Estado "
+                       "LIMIT 1) AS EstadoStr"),
+        QStringLiteral("FROM Ventas AS V"),
+    };
+}
+
 void condicionesComunes(TSqlGrilla &s, const TParamPedidos &p)
 {
     s.Linea(QStringLiteral("AND (V.TipoComprobante IN(") + ListaIn(ConjuntoATexto(p.Tipos))
@@ -64,13 +78,9 @@ TDescripcionGrilla DescripcionPedidosDeEmpresa(const TParamPedidos &p)
               QStringLiteral("V.Cantidad*V.PrecioCosto AS CostoTotal,"),
               QStringLiteral("V.Cantidad*") + SqlDescuentosVenta(QStringLiteral("V.Precio"))
                   + QStringLiteral(" AS PrecioTotal,"),
-              QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo,"),
-              QStringLiteral("GetNombreAbrevYNroLegalComprobante(V.Id_Comprobante)AS "
-                             "TipoAbrevYNroLegal,"),
-              QStringLiteral("V.Rubro, V.Estado,"),
-              QStringLiteral("(SELECT S.Nombre FROM Estados AS S WHERE S.Id_Estado = V.Estado "
-                             "LIMIT 1) AS EstadoStr"),
-              QStringLiteral("FROM Ventas AS V"),
+          }
+        + columnasFinales()
+        + QStringList {
               QStringLiteral("WHERE(V.Fecha >= :desde) AND (V.Fecha<= :hasta)"),
               QStringLiteral("AND (V.CodigoEmpresa = :codigo)"),
               QStringLiteral("AND (V.Rubro IN(") + ListaIn(p.M.Rubros) + QStringLiteral("))"),
@@ -120,13 +130,9 @@ TDescripcionGrilla DescripcionPedidosDeArticulo(const TParamPedidos &p)
               QStringLiteral("(V.Cantidad*") + SqlDescuentosVenta(QStringLiteral("V.Precio"))
                   + QStringLiteral(") AS PrecioTotal,"),
               SqlDescuentosVenta(QStringLiteral("V.Precio")) + QStringLiteral(" AS Precio,"),
-              QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo,"),
-              QStringLiteral("GetNombreAbrevYNroLegalComprobante(V.Id_Comprobante)AS "
-                             "TipoAbrevYNroLegal,"),
-              QStringLiteral("V.Rubro, V.Estado,"),
-              QStringLiteral("(SELECT S.Nombre FROM Estados AS S WHERE S.Id_Estado = V.Estado "
-                             "LIMIT 1) AS EstadoStr"),
-              QStringLiteral("FROM Ventas AS V"),
+          }
+        + columnasFinales()
+        + QStringList {
               QStringLiteral("WHERE (V.Fecha >= :desde)AND(V.Fecha <= :hasta)"),
               QStringLiteral("AND(V.Id_Articulo = :articulo)"),
           };

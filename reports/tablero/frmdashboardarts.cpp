@@ -5,6 +5,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/databaseerror.h"
 #include "reports/tablero/frmdashboardconfig.h"
 
@@ -26,15 +27,9 @@ namespace {
 
 QTableWidget *lista(QWidget *padre, const char *nombre, const QStringList &columnas)
 {
-    auto *g = new QTableWidget(0, int(columnas.size()), padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setHorizontalHeaderLabels(columnas);
+    QTableWidget *g = CrearTablaLectura(padre, nombre, columnas);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    g->verticalHeader()->hide();
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return g;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
 #include "reports/dialogosreportes.h"
@@ -31,14 +32,8 @@ QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
 QTableWidget *grilla(
     QWidget *padre, const char *nombre, const QString &codigo, const QString &nombreCol)
 {
-    auto *g = new QTableWidget(0, 2, padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setHorizontalHeaderLabels({ codigo, nombreCol });
+    QTableWidget *g = CrearTablaLectura(padre, nombre, { codigo, nombreCol });
     g->horizontalHeader()->setStretchLastSection(true);
-    g->verticalHeader()->hide();
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setMinimumHeight(90);
     return g;
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -192,6 +193,27 @@ TEST_F(FrmEntidadesTest, BranchFormOfOneEntity)
                     "Id_Sucursal = 2")
                   .toString(),
         QStringLiteral("Sucursal Norte|Horario: 8 a 16"));
+    EXPECT_TRUE(guion.pedidos().empty());
+}
+
+TEST_F(FrmEntidadesTest, SupervisorBrowsesTheLiveBranchesOfTheEntity)
+{
+    dosEntidades();
+    supervisor(true);
+    MsjGuion guion;
+    AlMostrarse<TFrmSucursalesABM>([](TFrmSucursalesABM *s) {
+        // Central and Norte, each button to its record; the deleted Cerrada is never shown.
+        const std::pair<QPushButton *, const char *> pasos[]
+            = { { s->BtnPrimero, "Central" }, { s->BtnSiguiente, "Norte" },
+                  { s->BtnAnterior, "Central" }, { s->BtnUltimo, "Norte" } };
+        for (const auto &[boton, nombre] : pasos) {
+            clic(boton);
+            EXPECT_EQ(s->EdNombre->text(), QLatin1String(nombre));
+        }
+        QTest::keyClick(s, Qt::Key_Escape);
+    });
+    qint32 suc = 2;
+    MostrarDatosSucursales(suc, kUno);
     EXPECT_TRUE(guion.pedidos().empty());
 }
 

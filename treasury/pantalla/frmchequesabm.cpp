@@ -13,6 +13,7 @@
 #include "foundation/frmintdlg.h"
 #include "foundation/kzgraphics.h"
 #include "foundation/mensajes.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
@@ -152,11 +153,8 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     raiz->addWidget(PageControl, 1);
 
     auto *nav = new QHBoxLayout;
-    const TBotonesRegistro r = CrearBotonesRegistro(this, nav);
-    BtnPrimero = r.Primero;
-    BtnAnterior = r.Anterior;
-    BtnSiguiente = r.Siguiente;
-    BtnUltimo = r.Ultimo;
+    CrearNavegacionDataset(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](void (platform::Dataset::*mover)()) { (MyQChequesIndice->*mover)(); });
     raiz->addLayout(nav);
     nav->addLayout(CrearFilaBotones(this,
         { { BtnBusca, "BtnBusca", QStringLiteral("&Busca") },
@@ -170,10 +168,6 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     raiz->addWidget(StatusBar);
 
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { MyQChequesIndice->first(); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { MyQChequesIndice->prior(); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { MyQChequesIndice->next(); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { MyQChequesIndice->last(); });
     connect(BtnBusca, &QPushButton::clicked, this, &TFrmChequesABM::Busca);
     connect(BtnCambiarFecha, &QPushButton::clicked, this, &TFrmChequesABM::CambiarFechaDeposito);
     connect(BtnAgregarPropio, &QPushButton::clicked, this, &TFrmChequesABM::AgregarChequePropio);

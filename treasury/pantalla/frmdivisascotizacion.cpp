@@ -4,6 +4,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/editsololectura.h"
 #include "foundation/mensajes.h"
 #include "treasury/divisas.h"
 
@@ -13,14 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *soloLectura(QWidget *padre, const char *nombre)
-{
-    QLineEdit *e = CrearEdit(padre, nombre, 10);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 QLineEdit *precio(QWidget *padre, const char *nombre)
 {
@@ -48,8 +41,8 @@ TFrmDivisasCotizacion::TFrmDivisasCotizacion(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDivisasCotizacion"));
     CmbDivisa = CrearCombo(this, "CmbDivisa");
-    EdtFecha = soloLectura(this, "EdtFecha");
-    EdtHora = soloLectura(this, "EdtHora");
+    EdtFecha = CrearEditSoloLectura(this, "EdtFecha", 10);
+    EdtHora = CrearEditSoloLectura(this, "EdtHora", 10);
     EdtPrecioCompra = precio(this, "EdtPrecioCompra");
     EdtPrecioVenta = precio(this, "EdtPrecioVenta");
     auto *datos = new QWidget(this);

@@ -377,6 +377,10 @@ TEST_F(GraficosTest, WeekdaysRunFromSundayAndTheArticleChartAlwaysAsksStates)
     const TGrafico s = correr("ActArticulosGraficosEvolucionSemanal");
     EXPECT_EQ(primeros(s), (QStringList { "Domingo", "Lunes", "Martes", "Jueves" }));
     EXPECT_TRUE(s.filas[3].startsWith(QStringLiteral("Jueves|40,00|20,00|20,00|1,00")));
+    EXPECT_EQ(s.clase, QStringLiteral("TfrmArticulosGrafPorEvoSemanal"));
+    EXPECT_EQ(s.titulo,
+        QStringLiteral("Gráfico por Evolución Semanal del 01/01/2026 al 31/03/2026\n"
+                       "de los Rubros (1,2,3)"));
 
     ScopedHook<bool(const QString &, TRArticulo &)> art(
         DialogosAnalisis().CodigoArticulo, [](const QString &, TRArticulo &a) {
@@ -400,6 +404,10 @@ TEST_F(GraficosTest, WeekdaysRunFromSundayAndTheArticleChartAlwaysAsksStates)
 
     const TGrafico t = correr("ActArticulosGraficosPorTotalesDeRubros");
     EXPECT_EQ(primeros(t), (QStringList { "1", "2", "3" }));
+    EXPECT_EQ(t.clase, QStringLiteral("TfrmArticulosGrafPorTotalesPorRubros"));
+    EXPECT_EQ(t.titulo,
+        QStringLiteral("Gráfico por Totales por Rubros del 01/01/2026 al 31/03/2026\n"
+                       "de los Rubros (1,2,3)"));
 }
 
 TEST_F(GraficosTest, TheInputsPieShowsEachInputAndAnArticleWithoutInputsSaysSo)

@@ -1,0 +1,14 @@
+#include "foundation/editsololectura.h"
+
+#include <QLineEdit>
+
+QLineEdit *CrearEditSoloLectura(QWidget *padre, const char *nombre, int largo)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    if (largo > 0)
+        e->setMaxLength(largo);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
