@@ -1,7 +1,8 @@
 // Confirmations of production articles by 8 workstations at once, each on orders of its own that
 // all consume the same three inputs: the system's confirmation (the article's row locked and
 // checked, the inputs' and the product's movements through the stock journal, the article and
-// its voucher line marked produced, one READ COMMITTED unit each) against plain INSERTs of the
+// its voucher line marked produced, one READ COMMITTED unit each, whose last call commits it on
+// the server as the program's does) against plain INSERTs of the
 // same journal rows under the same row locks (the keys' balance rows taken FOR UPDATE in the same
 // order, as the journal's routine takes them), one transaction per confirmation, on the same
 // server in the same run. Rounds of the
@@ -14,6 +15,7 @@
 #include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "operations/produccion/produccion.h"
+#include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
@@ -107,14 +109,17 @@ bool sembrar(QSqlDatabase db, int total)
     return true;
 }
 
-// One unit of the workstation's, run again after a lost deadlock as the program's units are.
-bool enUnidad(platform::Connection &c, const std::function<bool()> &trabajo)
+// One unit of the workstation's, run again after a lost deadlock as the program's units are; the
+// work's last call may commit it on the server when the flag it is given says so.
+bool enUnidad(platform::Connection &c,
+    const std::function<bool(const std::function<bool()> &puedeConfirmar)> &trabajo)
 {
     for (int intento = 1;; ++intento) {
         try {
             platform::UnitOfWork u(
                 c.sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
-            if (!u.isActive() || !trabajo())
+            if (!u.isActive()
+                || !trabajo([&] { return platform::MayCommitOnServer(u, c.sqlDatabase()); }))
                 return false;
             if (u.commit())
                 return true;
@@ -142,8 +147,8 @@ int Medicion(const QStringList &args)
 
     const auto confirmacion = [](platform::Connection &c, int i) {
         TResultadoConfirmacion r = TResultadoConfirmacion::Fallo;
-        const bool ok = enUnidad(c, [&] {
-            r = ConfirmarArticuloProduccionEn(&c, i + 1, producto(i));
+        const bool ok = enUnidad(c, [&](const std::function<bool()> &puedeConfirmar) {
+            r = ConfirmarArticuloProduccionEn(&c, i + 1, producto(i), puedeConfirmar);
             return true;
         });
         return ok && r == TResultadoConfirmacion::Confirmado;
@@ -151,7 +156,7 @@ int Medicion(const QStringList &args)
     // The same four journal rows, the keys' balance rows taken as the journal's routine takes
     // them (the routine's rounds go first and create them).
     const auto plano = [](platform::Connection &c, int i) {
-        return enUnidad(c, [&] {
+        return enUnidad(c, [&](const std::function<bool()> &) {
             c.execute(QStringLiteral("SELECT Id_Articulo FROM StockInx WHERE Id_Articulo IN "
                                      "(1, 2, 3, %1) AND Id_Entidad = %2 AND Id_Deposito = 0 AND "
                                      "Id_Despacho = 0 AND Id_Lote = 0 AND Id_Serie = 0 AND "

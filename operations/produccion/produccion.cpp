@@ -672,8 +672,8 @@ QString FaltantesProduccion(qint64 idProduccion, qint64 idArticulo, qint64 idDep
     return texto;
 }
 
-TResultadoConfirmacion ConfirmarArticuloProduccionEn(
-    platform::Connection *c, qint64 idProduccion, qint64 idArticulo)
+TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qint64 idProduccion,
+    qint64 idArticulo, const std::function<bool()> &puedeConfirmar)
 {
     const auto ids = [&](platform::Query &q) {
         id(q, "prod", idProduccion);
@@ -718,8 +718,10 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
     movimientos.append({ idArticulo, deposito, 0, 0, cantidad });
     // The article and its voucher line in one statement (an order without that line still
     // marks the article), then the journal, in one round trip. The journal takes the keys' balance
-    // rows, which every confirmation consuming the same inputs waits for: taken last, they are
-    // held only for this call and the commit.
+    // rows, which every confirmation consuming the same inputs waits for: taken last, and the
+    // unit committed by that same call when it is the outermost one, they are held only for the
+    // server's own work.
+    const bool confirmar = puedeConfirmar && puedeConfirmar();
     EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE ProduccionArticulos AS A"),
             QStringLiteral("LEFT JOIN Ventas AS V ON (V.Id_Comprobante = :comp)"),
@@ -727,12 +729,13 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(
             QStringLiteral("SET A.Estado:= 11, V.Estado:= 11"),
             QStringLiteral(
                 "WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)AND(A.Estado = 5);"),
-            QStringLiteral("CALL InsertStockComprobante(:entidad, :comp, :movs);") },
+            QStringLiteral("CALL InsertStockAlFinal(:entidad, :comp, :movs, :confirmar);") },
         [&](platform::Query &q) {
             ids(q);
             id(q, "comp", comprobante);
             id(q, "entidad", entidad);
             q.paramByName(QStringLiteral("movs")).setAsString(TextoMovimientosStock(movimientos));
+            q.paramByName(QStringLiteral("confirmar")).setAsBoolean(confirmar);
         });
     return TResultadoConfirmacion::Confirmado;
 }
@@ -741,7 +744,10 @@ TResultadoConfirmacion ConfirmarArticuloProduccion(qint64 idProduccion, qint64 i
 {
     TResultadoConfirmacion r = TResultadoConfirmacion::Fallo;
     const bool ok = EjecutarEnUnidadLeida(
-        [&] { r = ConfirmarArticuloProduccionEn(DtMod->MyConnection, idProduccion, idArticulo); },
+        [&](const std::function<bool()> &puedeConfirmar) {
+            r = ConfirmarArticuloProduccionEn(
+                DtMod->MyConnection, idProduccion, idArticulo, puedeConfirmar);
+        },
         QStringLiteral("No se pudo confirmar la producción del Artículo: no se movió el Stock."));
     return ok ? r : TResultadoConfirmacion::Fallo;
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace platform {
 class Connection;
@@ -92,9 +93,11 @@ QString FaltantesProduccion(qint64 idProduccion, qint64 idArticulo, qint64 idDep
 
 enum class TResultadoConfirmacion { Confirmado, NoPendiente, Fallo };
 // The confirmation's work inside the caller's unit on connection c (READ COMMITTED, so that the
-// locked row is read as committed): see below. Server errors and refusals are thrown.
-TResultadoConfirmacion ConfirmarArticuloProduccionEn(
-    platform::Connection *c, qint64 idProduccion, qint64 idArticulo);
+// locked row is read as committed): see below. Server errors and refusals are thrown. Its last
+// call commits the unit on the server when puedeConfirmar, asked just before it, says so (only
+// in the outermost unit: platform/db/commitonserver.h); nothing may run in the unit after it.
+TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qint64 idProduccion,
+    qint64 idArticulo, const std::function<bool()> &puedeConfirmar = {});
 // The confirmation itself, one unit of work on the main connection: with the stored article row
 // locked it checks the article is still pending, records minus each direct input and plus the
 // article's quantity against the order's voucher in the deposit (0: none), and sets the article,

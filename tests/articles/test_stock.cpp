@@ -6,6 +6,7 @@
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 
+#include <QSqlRecord>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -194,6 +195,104 @@ TEST_F(ArticulosTest, AVouchersMovementsInOneCallChainLikeSingleMovementsInArtic
     EXPECT_EQ(GetStockDeposito(b, 2), QStringLiteral("2"));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo"), 3);
     EXPECT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 901, kEntidad, {}));
+}
+
+// Every column but the time of each journal and balance row, in id order.
+QStringList filasStock(const QSqlDatabase &db)
+{
+    QStringList filas;
+    for (const char *sql : { "SELECT Id_Stock, Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, "
+                             "Id_Despacho, Id_Lote, Id_Serie, CodArt, StkAnt, StkComp, Stock, "
+                             "Activo FROM Stock ORDER BY Id_Stock",
+             "SELECT Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, "
+             "Stock, Estado, Id_Stock, Viva FROM StockInx ORDER BY Id_Articulo, Id_Entidad, "
+             "Id_Deposito, Id_Despacho, Id_Lote, Estado, Id_Stock" }) {
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(QLatin1String(sql))) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return filas;
+        }
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < q.record().count(); ++i)
+                f << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+            filas << f.join(u'|');
+        }
+    }
+    return filas;
+}
+
+// A voucher's movements in one call store exactly the rows that the same movements stored one
+// by one do, over keys in every state: live with their named row active, named row retired by
+// hand (an older row active, or none), live row deleted or given up while the journal has an
+// active row, new keys, a key twice, dispatches and lots, an article without a code.
+TEST_F(ArticulosTest, AVouchersCallStoresTheRowsOfItsMovementsMadeOneByOne)
+{
+    const qint64 a = articulo(QStringLiteral("EQA"));
+    const qint64 b = articulo(QStringLiteral("EQB"));
+    const qint64 c = articulo(QStringLiteral("EQC"));
+    const qint64 d = articulo(QStringLiteral("EQD"));
+    const qint64 e = articulo(QStringLiteral("EQE"));
+    const qint64 sinCodigo = articulo(QStringLiteral("EQF"));
+    const qint64 nuevo = articulo(QStringLiteral("EQG"));
+    exec(
+        QStringLiteral("UPDATE Articulos SET Codigo = NULL WHERE Id_Articulo = %1").arg(sinCodigo));
+    const auto q = [](const char *t) { return TImporte::DesdeTexto(QLatin1String(t)); };
+    const auto preparar = [&] {
+        exec("TRUNCATE TABLE Stock");
+        exec("TRUNCATE TABLE StockInx");
+        for (const TMovimientoStock &m :
+            QList<TMovimientoStock> { { a, 1, 0, 0, q("10") }, { a, 2, 7, 3, q("4.5") },
+                { b, 1, 0, 0, q("3") }, { b, 1, 0, 0, q("2") }, { c, 1, 0, 0, q("8") },
+                { d, 1, 0, 0, q("1") }, { e, 1, 0, 0, q("6") }, { e, 2, 0, 0, q("1.25") } })
+            ASSERT_TRUE(InsertarStock(m.idDeposito, 1, m.idArticulo, kEntidad, m.idDespacho,
+                m.idLote, m.cantidad.toString()));
+        // b: its named row retired by hand and the older one active again; c: its named row
+        // retired, none active; d: no balance row; e in deposit 1: its balance row given up.
+        exec("UPDATE Stock SET Activo = (Id_Stock = 3) WHERE Id_Stock IN (3, 4)");
+        exec("UPDATE Stock SET Activo = FALSE WHERE Id_Stock = 5");
+        exec(QStringLiteral("DELETE FROM StockInx WHERE Id_Articulo = %1").arg(d));
+        exec(QStringLiteral("UPDATE StockInx SET Estado = 22 WHERE Id_Articulo = %1 AND "
+                            "Id_Deposito = 1")
+                 .arg(e));
+    };
+    // In key order, as the text of a voucher's movements has them.
+    const QList<TMovimientoStock> movimientos { { a, 1, 0, 0, q("-2.5") },
+        { a, 1, 0, 0, q("0.333333333") }, { a, 2, 7, 3, q("-1") }, { a, 2, 7, 4, q("2") },
+        { b, 1, 0, 0, q("1") }, { c, 1, 0, 0, q("-4") }, { d, 1, 0, 0, q("2") },
+        { e, 1, 0, 0, q("1") }, { e, 1, 0, 0, q("-0.000000001") }, { e, 2, 0, 0, q("3") },
+        { sinCodigo, 1, 0, 0, q("1") }, { nuevo, 3, 0, 0, q("99999999999.5") } };
+    ASSERT_EQ(TextoMovimientosStock(movimientos).count(u';'), movimientos.size() - 1);
+
+    preparar();
+    ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 900, kEntidad, movimientos));
+    const QStringList enUnaLlamada = filasStock(db());
+    preparar();
+    for (const TMovimientoStock &m : movimientos)
+        ASSERT_TRUE(InsertarStock(m.idDeposito, 900, m.idArticulo, kEntidad, m.idDespacho, m.idLote,
+            m.cantidad.toString()));
+    EXPECT_EQ(filasStock(db()), enUnaLlamada);
+
+    EXPECT_EQ(diario(db(), QStringLiteral("Id_Comp = 900")),
+        QStringList({ "10.000000000|-2.500000000|7.500000000|0|EQA",
+            "7.500000000|0.333333333|7.833333333|1|EQA",
+            "4.500000000|-1.000000000|3.500000000|1|EQA",
+            "0.000000000|2.000000000|2.000000000|1|EQA",
+            "3.000000000|1.000000000|4.000000000|1|EQB",
+            "0.000000000|-4.000000000|-4.000000000|1|EQC",
+            "1.000000000|2.000000000|3.000000000|1|EQD",
+            "6.000000000|1.000000000|7.000000000|0|EQE",
+            "7.000000000|-0.000000001|6.999999999|1|EQE",
+            "1.250000000|3.000000000|4.250000000|1|EQE", "0.000000000|1.000000000|1.000000000|1|",
+            "0.000000000|99999999999.500000000|99999999999.500000000|1|EQG" }));
+    // Every journal row that another names active is gone: one active row per live key, named by
+    // its balance row with its balance.
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx AS I LEFT JOIN Stock AS S ON S.Id_Stock = "
+                       "I.Id_Stock AND S.Activo AND S.Stock = I.Stock WHERE I.Estado = 20 AND "
+                       "S.Id_Stock IS NULL"),
+        0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx WHERE Estado = 20"), 10);
 }
 
 // All or none, inside the caller's unit or in one of their own; no message.

@@ -5,6 +5,7 @@
 
 #include "articles/busquedasarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/transaccion.h"
 #include "operations/produccion/frmproduccionppal.h"
 #include "printing/impresioncomprobante.h"
 #include "session/comandosmenu.h"
@@ -462,6 +463,29 @@ TEST_F(ProduccionTest, AnotherWorkstationsConfirmationIsNotRepeated)
     EXPECT_EQ(guion.textos().size(), 2);
     EXPECT_EQ(movimientos(kMesa), 1);
     EXPECT_EQ(f->MyQProArts->fieldByName(QStringLiteral("Estado")).asInteger(), Estados::Producido);
+}
+
+// Inside a caller's unit the confirmation's last call does not commit: the caller's rollback
+// takes the movements and the produced state back with the rest of its work; on its own, the
+// confirmation stands.
+TEST_F(ProduccionTest, AConfirmationInsideACallersUnitGoesWithThatUnit)
+{
+    SesionPrueba sesion(true);
+    const qint64 id = ordenParaStock({ { kMesa, "1" } });
+    {
+        TTransaccion tx;
+        ASSERT_TRUE(tx.abierta());
+        EXPECT_EQ(ConfirmarArticuloProduccion(id, kMesa), TResultadoConfirmacion::Confirmado);
+        // Read on another connection: nothing committed yet.
+        EXPECT_EQ(movimientos(kMesa), 0);
+        EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|5"));
+    }
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock"), 0);
+    EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|5"));
+    EXPECT_EQ(ConfirmarArticuloProduccion(id, kMesa), TResultadoConfirmacion::Confirmado);
+    EXPECT_EQ(movimientos(kMesa), 1);
+    EXPECT_EQ(stock(kPata), QStringLiteral("-4"));
+    EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|11"));
 }
 
 TEST_F(ProduccionTest, ASecondOpeningBringsTheOpenListForward)

@@ -230,8 +230,8 @@ CREATE FUNCTION InsertStockFunc(IdArt BIGINT, IdEnt BIGINT, IdDeposito MEDIUMINT
   MODIFIES SQL DATA
 BEGIN
   -- Una función no puede confirmar: el movimiento es parte de la sentencia que la evalúa.
-  CALL InsertStockMov(IdArt, IdEnt, IFNULL(IdDeposito, 0), IFNULL(IdDespacho, 0),
-                      IFNULL(IdLote, 0), IFNULL(IdSerie, 0), IFNULL(IdComp, 0), StockComp);
+  CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
+                      NULL);
   RETURN TRUE;
 END$$
 
