@@ -628,11 +628,9 @@ bool EscribirIdsRenglonesTmp(
     }
     if (!dets.isEmpty())
         asignar << QStringLiteral("TMP_ComprobanteDetalle.Id_CompDetalle = "
-                                  "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)")
-                << QStringLiteral("TMP_CompDetalleLotes.Id_CompDetalle = V.Id")
-                << QStringLiteral("TMP_CompDetalleLotesSeries.Id_CompDetalle = V.Id");
+                                  "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)");
     QStringList sql { QStringLiteral("UPDATE TMP_Comprobante") };
-    if (!dets.isEmpty())
+    if (!dets.isEmpty()) {
         sql << QStringLiteral(
             "  LEFT JOIN TMP_ComprobanteDetalle ON (TMP_ComprobanteDetalle.Id_TmpComp "
             "= TMP_Comprobante.Id_TmpComp)")
@@ -640,17 +638,24 @@ bool EscribirIdsRenglonesTmp(
                    .arg(dets.join(u','))
             << QStringLiteral("  LEFT JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas")
             << QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V")
-            << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)")
-            << QStringLiteral(
-                   "  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp "
-                   "= TMP_Comprobante.Id_TmpComp)")
-            << QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = "
-                              "TMP_ComprobanteDetalle.Id_TmpCompDet) AND (V.Id IS NOT NULL)")
-            << QStringLiteral(
-                   "  LEFT JOIN TMP_CompDetalleLotesSeries ON "
-                   "(TMP_CompDetalleLotesSeries.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
-            << QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = "
-                              "TMP_ComprobanteDetalle.Id_TmpCompDet) AND (V.Id IS NOT NULL)");
+            << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)");
+        // The lots and series the save read with the draft; a table read without rows is left
+        // out of the join.
+        const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
+        for (const auto &[tabla, filas] : { std::pair { "TMP_CompDetalleLotes", "LotesLeidos" },
+                 std::pair { "TMP_CompDetalleLotesSeries", "SeriesLeidas" } }) {
+            if (leida && leida->fieldByName(QString::fromLatin1(filas)).asInteger() == 0)
+                continue;
+            const QString t = QString::fromLatin1(tabla);
+            sql << QStringLiteral("  LEFT JOIN %1 ON (%1.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
+                       .arg(t)
+                << QStringLiteral(
+                       "    AND (%1.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"
+                       " AND (V.Id IS NOT NULL)")
+                       .arg(t);
+            asignar << t + QStringLiteral(".Id_CompDetalle = V.Id");
+        }
+    }
     sql << QStringLiteral("SET ") + asignar.join(QStringLiteral(", "))
         << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)");
     auto q = ConsultaDtMod(sql);
