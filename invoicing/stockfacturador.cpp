@@ -497,13 +497,17 @@ void AbrirLotesSeriesRenglon(TEdicionComprobante &ed)
     }
 }
 
-bool VerificarLotesAsignados(TEdicionComprobante &ed)
+bool LotesSeVerifican(TEdicionComprobante &ed)
 {
     TEdicionComprobante *f = pantalla(ed);
-    if (!f || !AccionHabilitada(f->ActArticulosUsaLotesSerie))
-        return true;
-    postearPendientes(*f);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.CodigoArticulo, D.Descripcion"),
+    return f && AccionHabilitada(f->ActArticulosUsaLotesSerie);
+}
+
+QString SqlRenglonesSinLote()
+{
+    static const QString sql = QStringList { QStringLiteral(
+                                                 "SELECT D.Id_TmpCompDet, D.CodigoArticulo, "
+                                                 "D.Descripcion, D.NroRenglon"),
         QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
         QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND (D.UsaLotesSeries)"),
         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM TMP_CompDetalleLotes AS L"),
@@ -514,17 +518,42 @@ bool VerificarLotesAsignados(TEdicionComprobante &ed)
                        "'')) <> '',"),
         QStringLiteral("                         EXISTS (SELECT 1 FROM Articulos_Lotes AS A"),
         QStringLiteral("                                 WHERE (A.Id_Lote = L.Id_Lote)"),
-        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))"),
+        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))") }
+                                   .join(u'\n');
+    return sql;
+}
+
+namespace {
+
+bool faltaLote(const QString &codigo, const QString &descripcion)
+{
+    MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
+        + codigo.trimmed() + QStringLiteral(" - ") + descripcion.trimmed());
+    return false;
+}
+
+} // namespace
+
+bool VerificarLotesAsignados(TEdicionComprobante &ed)
+{
+    if (!LotesSeVerifican(ed))
+        return true;
+    postearPendientes(ed);
+    auto q = ConsultaDtMod({ SqlRenglonesSinLote(),
         QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());
     q->open();
     if (q->isEmpty())
         return true;
-    MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
-        + q->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
-        + QStringLiteral(" - ")
-        + q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed());
-    return false;
+    return faltaLote(q->fieldByName(QStringLiteral("CodigoArticulo")).asString(),
+        q->fieldByName(QStringLiteral("Descripcion")).asString());
+}
+
+bool VerificarLotesAsignados(TEdicionComprobante &ed, const QList<TRenglonSinLote> &sinLote)
+{
+    if (!LotesSeVerifican(ed) || sinLote.isEmpty())
+        return true;
+    return faltaLote(sinLote.first().codigo, sinLote.first().descripcion);
 }
 
 void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones)
