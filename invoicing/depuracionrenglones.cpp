@@ -19,19 +19,37 @@
 
 namespace {
 
-// Draft lines that carry nothing: no article, a blank description, amount 0.
-QList<qint64> renglonesVacios(qint64 tmp)
+// Draft lines that carry nothing: no article, a blank description, amount 0. With sinLote the
+// same read brings the lines without a lot, in line order.
+QList<qint64> renglonesVacios(qint64 tmp, QList<TRenglonSinLote> *sinLote = nullptr)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet, Descripcion, ImportePantalla"),
+    QStringList sql { QStringLiteral("SELECT Id_TmpCompDet, Descripcion, ImportePantalla"),
         QStringLiteral("FROM TMP_ComprobanteDetalle"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Articulo, 0) = 0)") });
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Articulo, 0) = 0)") };
+    if (sinLote) {
+        // The empty lines first: those are left out of the lines without a lot.
+        sql[0] += QStringLiteral(", 0 AS SinLote, NULL AS CodigoArticulo, NULL AS NroRenglon");
+        sql << QStringLiteral("UNION ALL SELECT R.Id_TmpCompDet, R.Descripcion, NULL, 1, "
+                              "R.CodigoArticulo, R.NroRenglon FROM (")
+            << SqlRenglonesSinLote() << QStringLiteral(") AS R")
+            << QStringLiteral("ORDER BY SinLote, NroRenglon, Id_TmpCompDet");
+    }
+    auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
     q->open();
     QList<qint64> ids;
-    for (q->first(); !q->eof(); q->next())
-        if (q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed().isEmpty()
-            && ImporteCampo(q->fieldByName(QStringLiteral("ImportePantalla"))).EsCero())
-            ids << q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+    for (q->first(); !q->eof(); q->next()) {
+        const qint64 id = q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+        if (sinLote && q->fieldByName(QStringLiteral("SinLote")).asInteger() != 0) {
+            // A line deleted here needs no lot.
+            if (!ids.contains(id))
+                sinLote->append({ id, q->fieldByName(QStringLiteral("CodigoArticulo")).asString(),
+                    q->fieldByName(QStringLiteral("Descripcion")).asString() });
+        } else if (q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed().isEmpty()
+            && ImporteCampo(q->fieldByName(QStringLiteral("ImportePantalla"))).EsCero()) {
+            ids << id;
+        }
+    }
     return ids;
 }
 
@@ -68,7 +86,9 @@ void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
 
 } // namespace
 
-void DepurarRenglonesTmp(TEdicionComprobante &ed)
+namespace {
+
+void depurar(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> *sinLote)
 {
     TEdicionComprobante *f = &ed;
     if (!f || f->EsConcepto || !f->Borrador() || !f->MyQCompDetTMP()->isActive())
@@ -77,9 +97,16 @@ void DepurarRenglonesTmp(TEdicionComprobante &ed)
     if (d.isEditing())
         d.post();
     const qint64 tmp = f->IdCompTmp();
+    // The lots' check reads the screen's edits posted, as its own read would.
+    QList<TRenglonSinLote> *lotes = nullptr;
+    if (sinLote && LotesSeVerifican(ed)) {
+        if (f->MyQCompTMP()->isEditing())
+            f->MyQCompTMP()->post();
+        lotes = &sinLote->emplace();
+    }
     // The draft is this workstation's own: what it reads is what it deletes. Nothing to change
     // sends nothing more and leaves the grid as it is.
-    const QList<qint64> vacios = renglonesVacios(tmp);
+    const QList<qint64> vacios = renglonesVacios(tmp, lotes);
     const bool despacho
         = f->EsImp && f->TipoFacturador == TFacturador::TFDespachoAPlaza && f->IdDespachoUnico != 0;
     if (vacios.isEmpty() && !despacho)
@@ -94,4 +121,17 @@ void DepurarRenglonesTmp(TEdicionComprobante &ed)
     }
     d.refresh();
     AbrirLotesSeriesRenglon(ed);
+}
+
+} // namespace
+
+void DepurarRenglonesTmp(TEdicionComprobante &ed)
+{
+    depurar(ed, nullptr);
+}
+
+void DepurarRenglonesTmp(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> &sinLote)
+{
+    sinLote.reset();
+    depurar(ed, &sinLote);
 }

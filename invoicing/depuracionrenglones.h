@@ -1,10 +1,18 @@
 #pragma once
 // Last tidying of the edit's draft lines before it is stored.
 
+#include <QList>
+#include <optional>
+
 class TEdicionComprobante;
+struct TRenglonSinLote;
 
 // Unless the screen is of concepts: deletes every line without an article whose description is
 // blank and whose amount is 0 (with any lot, series or vehicle row of it); on an import customs
 // dispatch with a single dispatch for the voucher, gives that dispatch (number, origin country,
 // customs office) to every line without one. Re-reads the lines. Nothing without a draft.
 void DepurarRenglonesTmp(TEdicionComprobante &ed);
+// The same, and when the lots are checked (LotesSeVerifican) the same read brings the lines that
+// lack one (those it deletes left out) into sinLote, for VerificarLotesAsignados; left empty
+// (nullopt) when they were not read.
+void DepurarRenglonesTmp(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> &sinLote);

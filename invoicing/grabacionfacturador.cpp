@@ -451,8 +451,11 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     if (!frm.EsFiscal)
         lecturaUnica.emplace();
     try {
-        DepurarRenglonesTmp(frm);
-        if (!VerificarVehiculosAsignados(frm) || !VerificarLotesAsignados(frm)
+        // The lines without a lot come with the tidying's read.
+        std::optional<QList<TRenglonSinLote>> sinLote;
+        DepurarRenglonesTmp(frm, sinLote);
+        if (!VerificarVehiculosAsignados(frm)
+            || !(sinLote ? VerificarLotesAsignados(frm, *sinLote) : VerificarLotesAsignados(frm))
             || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante(frm))
             return false;
         // A fiscal print reads the lines before they take their deposits.

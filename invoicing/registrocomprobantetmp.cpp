@@ -221,16 +221,19 @@ const QString kArticuloDelRenglon
     = QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)");
 const QString kOrdenRenglones = QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet");
 
+// The lines with their article's base article, in line order.
+const QStringList kSqlRenglones { QStringLiteral("SELECT ") + kRenglonesYArticulo,
+    QStringLiteral("FROM TMP_ComprobanteDetalle AS D"), kArticuloDelRenglon,
+    QStringLiteral("WHERE (D.Id_TmpComp = :id)"), kOrdenRenglones };
+
 std::shared_ptr<TRenglonesLeidos> leerRenglones(const TEdicionComprobante &f)
 {
-    return std::make_shared<TRenglonesLeidos>(leer(f,
-        { QStringLiteral("SELECT ") + kRenglonesYArticulo,
-            QStringLiteral("FROM TMP_ComprobanteDetalle AS D"), kArticuloDelRenglon,
-            QStringLiteral("WHERE (D.Id_TmpComp = :id)"), kOrdenRenglones }));
+    return std::make_shared<TRenglonesLeidos>(leer(f, kSqlRenglones));
 }
 
-// Inside the save: the header with what the save would ask one value at a time, and the lines,
-// in one query (a row per line, the header's columns first).
+// Inside the save: the header with what the save would ask one value at a time, then the lines
+// apart (a join would repeat the header's columns on every line, for the server to send and the
+// client to convert).
 void leerBorradorEntero(const TEdicionComprobante &f)
 {
     TLecturaRetenida &r = retenida();
@@ -268,34 +271,18 @@ void leerBorradorEntero(const TEdicionComprobante &f)
             ", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
             "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
                    .arg(t);
-    sql << QStringLiteral(", ") + kRenglonesYArticulo << QStringLiteral("FROM TMP_Comprobante AS T")
-        << QStringLiteral("LEFT JOIN TMP_ComprobanteDetalle AS D ON (D.Id_TmpComp = T.Id_TmpComp)")
-        << kArticuloDelRenglon << QStringLiteral("WHERE (T.Id_TmpComp = :id)") << kOrdenRenglones;
+    sql << QStringLiteral("FROM TMP_Comprobante AS T")
+        << QStringLiteral("WHERE (T.Id_TmpComp = :id)");
     r.cabecera = leer(f, sql);
-    r.renglones = std::make_shared<TRenglonesLeidos>(r.cabecera);
+    r.renglones = leerRenglones(f);
 }
 
 } // namespace
 
 TRenglonesLeidos::TRenglonesLeidos(std::shared_ptr<platform::Query> q)
     : m_q(std::move(q))
-{
-    // The lines' columns, and those of the read that are not the header's.
-    for (int i = 0; i < m_q->fieldCount(); ++i) {
-        const platform::Field &c = m_q->field(i);
-        const QString nombre = c.name().toLower();
-        const bool deRenglon = c.origin().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-        if (deRenglon
-            || (c.origin().compare(QLatin1String("T"), Qt::CaseInsensitive) != 0
-                && !m_columnas.contains(nombre)))
-            m_columnas.insert(nombre, i);
-    }
-    // A draft without lines gives the header's row alone.
-    const auto id = m_columnas.constFind(QStringLiteral("id_tmpcompdet"));
-    m_filas = m_q->recordCount();
-    if (m_filas == 1 && id != m_columnas.constEnd() && m_q->valueAt(0, *id).isNull())
-        m_filas = 0;
-}
+    , m_filas(m_q->recordCount())
+{ }
 
 void TRenglonesLeidos::first()
 {
@@ -314,11 +301,10 @@ bool TRenglonesLeidos::eof() const
 
 const platform::Field &TRenglonesLeidos::fieldByName(const QString &nombre) const
 {
-    const auto i = m_columnas.constFind(nombre.trimmed().toLower());
-    if (i == m_columnas.constEnd())
-        throw platform::DatabaseError(
-            QStringLiteral("No se encontró el campo '%1' en los renglones.").arg(nombre));
-    return m_q->field(*i);
+    if (platform::Field *c = m_q->findField(nombre))
+        return *c;
+    throw platform::DatabaseError(
+        QStringLiteral("No se encontró el campo '%1' en los renglones.").arg(nombre));
 }
 
 std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)

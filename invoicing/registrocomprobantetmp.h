@@ -59,9 +59,7 @@ TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed);
 // the country's name, whether a line has an article, the other taxes summed by tax and the rows of
 // other taxes, lots, series and vehicles), and every call gets that same read.
 std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f);
-// The draft's lines as read: a cursor over them whose fields are the lines' own columns (inside
-// a TLecturaUnicaBorrador header and lines come in one query, the header's columns first, some
-// of the same names).
+// The draft's lines as read: a cursor over them whose fields are the lines' own columns.
 class TRenglonesLeidos
 {
 public:
@@ -76,11 +74,10 @@ public:
 
 private:
     std::shared_ptr<platform::Query> m_q;
-    QHash<QString, int> m_columnas; // lower-case name -> index in the read
     int m_filas = 0;
 };
 // The draft's lines in line order with their article's base article (IdArtBaseArticulo); inside a
-// TLecturaUnicaBorrador every call gets the same read, the header's.
+// TLecturaUnicaBorrador every call gets the same read, made with the header's.
 std::shared_ptr<TRenglonesLeidos> LeerRenglonesTmp(const TEdicionComprobante &f);
 // Inside a TLecturaUnicaBorrador: the save wrote into the draft's lines after they were read, and
 // the next LeerRenglonesTmp reads them again.

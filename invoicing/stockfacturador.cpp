@@ -497,13 +497,17 @@ void AbrirLotesSeriesRenglon(TEdicionComprobante &ed)
     }
 }
 
-bool VerificarLotesAsignados(TEdicionComprobante &ed)
+bool LotesSeVerifican(TEdicionComprobante &ed)
 {
     TEdicionComprobante *f = pantalla(ed);
-    if (!f || !AccionHabilitada(f->ActArticulosUsaLotesSerie))
-        return true;
-    postearPendientes(*f);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.CodigoArticulo, D.Descripcion"),
+    return f && AccionHabilitada(f->ActArticulosUsaLotesSerie);
+}
+
+QString SqlRenglonesSinLote()
+{
+    static const QString sql = QStringList { QStringLiteral(
+                                                 "SELECT D.Id_TmpCompDet, D.CodigoArticulo, "
+                                                 "D.Descripcion, D.NroRenglon"),
         QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
         QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND (D.UsaLotesSeries)"),
         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM TMP_CompDetalleLotes AS L"),
@@ -514,17 +518,42 @@ bool VerificarLotesAsignados(TEdicionComprobante &ed)
                        "'')) <> '',"),
         QStringLiteral("                         EXISTS (SELECT 1 FROM Articulos_Lotes AS A"),
         QStringLiteral("                                 WHERE (A.Id_Lote = L.Id_Lote)"),
-        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))"),
+        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))") }
+                                   .join(u'\n');
+    return sql;
+}
+
+namespace {
+
+bool faltaLote(const QString &codigo, const QString &descripcion)
+{
+    MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
+        + codigo.trimmed() + QStringLiteral(" - ") + descripcion.trimmed());
+    return false;
+}
+
+} // namespace
+
+bool VerificarLotesAsignados(TEdicionComprobante &ed)
+{
+    if (!LotesSeVerifican(ed))
+        return true;
+    postearPendientes(ed);
+    auto q = ConsultaDtMod({ SqlRenglonesSinLote(),
         QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());
     q->open();
     if (q->isEmpty())
         return true;
-    MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
-        + q->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
-        + QStringLiteral(" - ")
-        + q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed());
-    return false;
+    return faltaLote(q->fieldByName(QStringLiteral("CodigoArticulo")).asString(),
+        q->fieldByName(QStringLiteral("Descripcion")).asString());
+}
+
+bool VerificarLotesAsignados(TEdicionComprobante &ed, const QList<TRenglonSinLote> &sinLote)
+{
+    if (!LotesSeVerifican(ed) || sinLote.isEmpty())
+        return true;
+    return faltaLote(sinLote.first().codigo, sinLote.first().descripcion);
 }
 
 void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones)
@@ -628,11 +657,9 @@ bool EscribirIdsRenglonesTmp(
     }
     if (!dets.isEmpty())
         asignar << QStringLiteral("TMP_ComprobanteDetalle.Id_CompDetalle = "
-                                  "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)")
-                << QStringLiteral("TMP_CompDetalleLotes.Id_CompDetalle = V.Id")
-                << QStringLiteral("TMP_CompDetalleLotesSeries.Id_CompDetalle = V.Id");
+                                  "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)");
     QStringList sql { QStringLiteral("UPDATE TMP_Comprobante") };
-    if (!dets.isEmpty())
+    if (!dets.isEmpty()) {
         sql << QStringLiteral(
             "  LEFT JOIN TMP_ComprobanteDetalle ON (TMP_ComprobanteDetalle.Id_TmpComp "
             "= TMP_Comprobante.Id_TmpComp)")
@@ -640,17 +667,24 @@ bool EscribirIdsRenglonesTmp(
                    .arg(dets.join(u','))
             << QStringLiteral("  LEFT JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas")
             << QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V")
-            << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)")
-            << QStringLiteral(
-                   "  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp "
-                   "= TMP_Comprobante.Id_TmpComp)")
-            << QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = "
-                              "TMP_ComprobanteDetalle.Id_TmpCompDet) AND (V.Id IS NOT NULL)")
-            << QStringLiteral(
-                   "  LEFT JOIN TMP_CompDetalleLotesSeries ON "
-                   "(TMP_CompDetalleLotesSeries.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
-            << QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = "
-                              "TMP_ComprobanteDetalle.Id_TmpCompDet) AND (V.Id IS NOT NULL)");
+            << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)");
+        // The lots and series the save read with the draft; a table read without rows is left
+        // out of the join.
+        const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
+        for (const auto &[tabla, filas] : { std::pair { "TMP_CompDetalleLotes", "LotesLeidos" },
+                 std::pair { "TMP_CompDetalleLotesSeries", "SeriesLeidas" } }) {
+            if (leida && leida->fieldByName(QString::fromLatin1(filas)).asInteger() == 0)
+                continue;
+            const QString t = QString::fromLatin1(tabla);
+            sql << QStringLiteral("  LEFT JOIN %1 ON (%1.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
+                       .arg(t)
+                << QStringLiteral(
+                       "    AND (%1.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"
+                       " AND (V.Id IS NOT NULL)")
+                       .arg(t);
+            asignar << t + QStringLiteral(".Id_CompDetalle = V.Id");
+        }
+    }
     sql << QStringLiteral("SET ") + asignar.join(QStringLiteral(", "))
         << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)");
     auto q = ConsultaDtMod(sql);

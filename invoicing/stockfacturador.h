@@ -8,6 +8,7 @@
 #include "foundation/kzfechas.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -80,6 +81,20 @@ void AbrirLotesSeriesRenglon(TEdicionComprobante &ed);
 // existing lot, or one typed on the line); otherwise the first line without one is named in a
 // message and false is returned.
 bool VerificarLotesAsignados(TEdicionComprobante &ed);
+
+// A draft line of an article that uses lots and has none, as another read of the lines brings it.
+struct TRenglonSinLote
+{
+    qint64 idTmpCompDet = 0;
+    QString codigo, descripcion;
+};
+// Whether the lots are checked for this edit (the feature is on and it holds a draft).
+bool LotesSeVerifican(TEdicionComprobante &ed);
+// The lines without a lot over the draft :tmp (unordered), as columns Id_TmpCompDet,
+// CodigoArticulo, Descripcion and NroRenglon: for a read that brings them with other lines.
+QString SqlRenglonesSinLote();
+// VerificarLotesAsignados answered from those lines, read after the screen's edits were posted.
+bool VerificarLotesAsignados(TEdicionComprobante &ed, const QList<TRenglonSinLote> &sinLote);
 // After the lines are stored: each stored line id goes into its draft line (by line number) and
 // into that line's lot and series rows.
 void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones);

@@ -367,6 +367,58 @@ TEST_F(StockGrabacionTest, LoteQueYaNoExisteDetieneLaGrabacion)
     EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
 }
 
+// The save's tidying read brings the lines without a lot: the same answer as the lots' own
+// read, a line it deletes left out, nothing read while the feature is off.
+TEST_F(StockGrabacionTest, LaDepuracionTraeLosRenglonesSinLote)
+{
+    TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
+    // A blank line that still says it uses lots: deleted, so it needs none.
+    renglon([](platform::Query &d) {
+        d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral(" "));
+        d.fieldByName(QStringLiteral("UsaLotesSeries")).setAsBoolean(true);
+        fijar(d, "ImportePantalla", "0");
+    });
+    linea(1, "1");
+    linea(3, "2");
+    loteRenglon(11);
+    linea(3, "1");
+    const QString sinLote1 = idRenglonActual();
+    linea(3, "4");
+    loteRenglon(99); // a lot that does not exist
+    const QString sinLote2 = idRenglonActual();
+    // An edit still on screen counts, as it does for the lots' own read.
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
+    d.edit();
+    d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Sin lote aún"));
+
+    std::optional<QList<TRenglonSinLote>> sinLote;
+    DepurarRenglonesTmp(FrmFacturador->Edicion(), sinLote);
+    ASSERT_TRUE(sinLote.has_value());
+    QStringList leidos;
+    for (const TRenglonSinLote &r : *sinLote)
+        leidos << QString::number(r.idTmpCompDet) + u':' + r.codigo.trimmed() + u':'
+                + r.descripcion.trimmed();
+    const QString codigo = valor("SELECT Codigo FROM Articulos WHERE Id_Articulo = 3").toString();
+    EXPECT_EQ(leidos.size(), 2);
+    EXPECT_TRUE(leidos.value(0).startsWith(sinLote1 + u':' + codigo + u':'))
+        << leidos.join(u' ').toStdString();
+    EXPECT_EQ(leidos.value(1), sinLote2 + u':' + codigo + QStringLiteral(":Sin lote aún"));
+    EXPECT_EQ(f.Edicion().MyQCompDetTMP()->recordCount(), 4);
+
+    MsjGuion guion;
+    EXPECT_FALSE(VerificarLotesAsignados(FrmFacturador->Edicion(), *sinLote));
+    EXPECT_FALSE(VerificarLotesAsignados(FrmFacturador->Edicion()));
+    ASSERT_EQ(guion.textos().size(), 2);
+    EXPECT_EQ(guion.textos().at(0), guion.textos().at(1));
+    EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion(), {}));
+
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(false);
+    DepurarRenglonesTmp(FrmFacturador->Edicion(), sinLote);
+    EXPECT_FALSE(sinLote.has_value());
+}
+
 TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
 {
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES (40, 5, 'P40', "
