@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
@@ -149,10 +150,9 @@ QString sinCuentaEmpresa(const TGrupo &g)
 // The same, naming the company of the group's voucher (the grouped read carries no name).
 QString sinCuentaEmpresaDelComprobante(const TGrupo &g)
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = :id") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = :id") },
+        QStringLiteral("id"), g.IdComp);
     TGrupo conNombre = g;
     conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
     return sinCuentaEmpresa(conNombre);

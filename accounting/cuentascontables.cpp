@@ -2,6 +2,7 @@
 
 #include "accounting/plancuentasmodelo.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -155,11 +156,11 @@ int CantidadSubcuentas(qint64 idCuenta)
     QStringList padres;
     for (int n = 1; n <= TRCuentaContable::MaxPadres; ++n)
         padres << QStringLiteral("(Id_CCPadre%1 = :id)").arg(n);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS CantCtas FROM ContabCuentas"),
-        QStringLiteral("WHERE (") + padres.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-        QStringLiteral("  AND NOT (Estado = 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(*) AS CantCtas FROM ContabCuentas"),
+            QStringLiteral("WHERE (") + padres.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+            QStringLiteral("  AND NOT (Estado = 22)") },
+        QStringLiteral("id"), idCuenta);
     return int(EnteroCampo(*q, "CantCtas"));
 }
 
@@ -167,10 +168,10 @@ bool CuentaConMovimientos(qint64 idCuenta)
 {
     if (idCuenta == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM ContabAsientosDetalle"),
-        QStringLiteral("WHERE (Id_CuentaContab = :id) AND NOT (Estado = 22) LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT 1 FROM ContabAsientosDetalle"),
+            QStringLiteral("WHERE (Id_CuentaContab = :id) AND NOT (Estado = 22) LIMIT 1") },
+        QStringLiteral("id"), idCuenta);
     return !q->isEmpty();
 }
 

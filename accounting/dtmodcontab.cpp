@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -130,10 +131,9 @@ QString GetPeriodoEjercicio(qint32 idEjercicio)
 {
     if (idEjercicio == 0 || !DtModConectado())
         return {};
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT Periodo FROM ContabEjercicios WHERE (Id_Ejercicio = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idEjercicio);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Periodo FROM ContabEjercicios WHERE (Id_Ejercicio = :id)") },
+        QStringLiteral("id"), idEjercicio);
     return q->isEmpty() ? QString() : TextoCampo(*q, "Periodo");
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/volcadosql.h"
@@ -436,9 +437,8 @@ QString MensajeLibroIVASinComprobantes(const TParametrosLibroIVA &p)
 {
     QString m = QStringLiteral("No se encuentran comprobantes en el periodo");
     if (p.FiltraPorProvincia) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") });
-        q->paramByName(QStringLiteral("prov")).setAsInteger(p.CodProv);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") },
+            QStringLiteral("prov"), p.CodProv);
         m += QStringLiteral(" de la provincia de ") + q->field(0).asString().trimmed();
     }
     return m;

@@ -5,6 +5,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -175,9 +176,8 @@ QString TituloLibroIVA(const QString &titulo, const TParametrosLibroIVA &p)
     t.replace(QStringLiteral("@FHASTA"), hasta).replace(QStringLiteral("@fhasta"), hasta);
     t.replace(QStringLiteral("@CLASE"), clase).replace(QStringLiteral("@clase"), clase);
     if (p.FiltraPorProvincia) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") });
-        q->paramByName(QStringLiteral("prov")).setAsInteger(p.CodProv);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") },
+            QStringLiteral("prov"), p.CodProv);
         t += QStringLiteral(" de la provincia de ") + q->field(0).asString().trimmed();
     }
     return t;
@@ -199,9 +199,8 @@ TTitulosLIVA ArmarTitulosLIVA(const TFormatoLibroIVA &f, const TOpcionesLibroIVA
         t.Titulo3 = texto(DtMod->MyTSucursales, "Titulo3");
         QString provincia;
         if (const QString cod = texto(DtMod->MyTSucursales, "CodigoProvincia"); !cod.isEmpty()) {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:p)") });
-            q->paramByName(QStringLiteral("p")).setAsInteger(cod.toInt());
-            q->open();
+            auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:p)") },
+                QStringLiteral("p"), cod.toInt());
             provincia = q->field(0).asString().trimmed();
         }
         t.Domicilio = ArmarDomicilioCompleto(texto(DtMod->MyTSucursales, "Direccion"),

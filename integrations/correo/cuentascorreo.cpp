@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzlog.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -19,12 +20,11 @@ const char *const kTiposComprobante[] = { "Facturas", "NotasDeDebito", "NotasDeC
 
 qint64 idComps(qint64 idCuenta)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CuentaMailComps"),
-        QStringLiteral("FROM CuentasMailComprobantes"),
-        QStringLiteral("WHERE (Id_CuentaMail = :cuenta)"),
-        QStringLiteral("ORDER BY Id_CuentaMailComps LIMIT 1") });
-    q->paramByName(QStringLiteral("cuenta")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_CuentaMailComps"),
+                           QStringLiteral("FROM CuentasMailComprobantes"),
+                           QStringLiteral("WHERE (Id_CuentaMail = :cuenta)"),
+                           QStringLiteral("ORDER BY Id_CuentaMailComps LIMIT 1") },
+        QStringLiteral("cuenta"), idCuenta);
     return q->isEmpty() ? 0 : EnteroCampo(*q, "Id_CuentaMailComps");
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The commonest read of the data routines: a query of the main connection opened with its one
+// integer value bound (the rows of an id).
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace platform {
+class Query;
+}
+
+std::unique_ptr<platform::Query> LeerDtMod(
+    const QStringList &sql, const QString &parametro, qint64 valor);
