@@ -257,14 +257,12 @@ void marcarImputables()
     QStringList padres;
     for (int n = 1; n <= TRCuentaContable::MaxPadres; ++n)
         padres << QStringLiteral("(S.Id_CCPadre%1 = C.Id_CuentaContab)").arg(n);
-    auto q = ConsultaDtMod({ QStringLiteral(
-                                 "SELECT C.Id_CuentaContab AS Id FROM ContabCuentas AS C"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT C.Id_CuentaContab AS Id FROM ContabCuentas AS C"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad, QStringLiteral("C")),
         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM ContabCuentas AS S WHERE NOT (S.Estado = "
                        "22) AND (")
             + padres.join(QStringLiteral(" OR ")) + QStringLiteral("))"),
         QStringLiteral("ORDER BY C.Codigo") });
-    q->open();
     QStringList ids;
     for (q->first(); !q->eof(); q->next())
         ids << QString::number(EnteroCampo(*q, "Id"));
@@ -301,9 +299,8 @@ bool GenerarPlanDeCuentasModelo(const std::function<void(int, int)> &avance)
         TUnidadContab t;
         // The settings row taken first: two workstations never generate into the same chart.
         TomarContabDatos(ContabDatos().IdContabDato);
-        auto vacio = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM ContabCuentas"),
+        auto vacio = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM ContabCuentas"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad) });
-        vacio->open();
         if (EnteroCampo(*vacio, "Result") != 0)
             return false;
 

@@ -44,9 +44,8 @@ void leerDatos(const platform::Query &q, TRContabDatos &d)
 // The entity's live settings row into g_datos; false when there is none.
 bool leerFilaDatos()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ContabDatos"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM ContabDatos"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad), QStringLiteral("LIMIT 1") });
-    q->open();
     if (q->isEmpty())
         return false;
     leerDatos(*q, g_datos);

@@ -3,6 +3,13 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
+std::unique_ptr<platform::Query> LeerDtMod(const QStringList &sql)
+{
+    auto q = ConsultaDtMod(sql);
+    q->open();
+    return q;
+}
+
 std::unique_ptr<platform::Query> LeerDtMod(
     const QStringList &sql, const QString &parametro, qint64 valor)
 {

@@ -419,8 +419,7 @@ bool ArmarTmpCompLIVA(const TParametrosLibroIVA &p, bool conOTTmp, int &filas,
             return false;
         }
     }
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA") });
     filas = int(q->field(0).asInteger());
     return true;
 }

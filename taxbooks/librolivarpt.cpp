@@ -285,8 +285,7 @@ bool ArmarDatosLibroIVA(const TParametrosLibroIVA &p, bool conOTTmp)
 QSet<QString> ColumnasTmpCompLIVA(bool importes)
 {
     QSet<QString> r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TmpCompLIVA LIMIT 0") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM TmpCompLIVA LIMIT 0") });
     for (int i = 0; i < q->fieldCount(); ++i)
         if (!importes || q->field(i).isNumeric())
             r.insert(q->field(i).name().toLower());
@@ -310,11 +309,10 @@ std::vector<TLineaLIVA> ArmarLineasLIVA(
         }
     }
     const QString orden = OrdenTmpCompLIVA(ordenPorTipo, QStringLiteral("T"));
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")),
+    auto q = LeerDtMod({ QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")),
         QStringLiteral("FROM TmpCompLIVA AS T"),
         QStringLiteral("LEFT JOIN Facturas AS F ON F.Id_Comprobante = T.Id_Comprobante"),
         orden + QStringLiteral(", T.Id_Comprobante") });
-    q->open();
 
     std::vector<const platform::Field *> campos(columnas.size(), nullptr);
     for (size_t i = 0; i < columnas.size(); ++i)
@@ -446,8 +444,7 @@ std::vector<QStringList> leerResumen(const QStringList &sql, const QString &capt
     const QStringList &campos, QStringList *totales = nullptr)
 {
     std::vector<QStringList> r;
-    auto q = ConsultaDtMod(sql);
-    q->open();
+    auto q = LeerDtMod(sql);
     std::vector<TImporte> suma(size_t(campos.size()));
     for (q->first(); !q->eof(); q->next()) {
         QStringList fila { q->fieldByName(caption).asString().trimmed() };

@@ -182,10 +182,9 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
 void TFrmContabAsignaImputaciones::ArmarArbol()
 {
     Arbol->clear();
-    auto grupos = ConsultaDtMod({ QStringLiteral("SELECT * "),
+    auto grupos = LeerDtMod({ QStringLiteral("SELECT * "),
         QStringLiteral("FROM ContabGruposImputacion"), QStringLiteral("WHERE NOT(Estado = 22)"),
         QStringLiteral("ORDER BY Id_GrupoImputacionContab") });
-    grupos->open();
     for (grupos->first(); !grupos->eof(); grupos->next()) {
         const qint64 grupo = EnteroCampo(*grupos, "Id_GrupoImputacionContab");
         auto *raiz = new QTreeWidgetItem(QStringList { TextoCampo(*grupos, "Descripcion") });

@@ -35,11 +35,10 @@ qint64 ElegirCuentaMail(const SetOfByte &tipos)
     // The list is made of numbers only; type 0 (general) serves every sending.
     const QString otros = ConjuntoATexto(tipos);
     const QString lista = otros.isEmpty() ? QStringLiteral("0") : QStringLiteral("0,") + otros;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CuentaMail, CuentaMail FROM CuentasMail"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_CuentaMail, CuentaMail FROM CuentasMail"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x23),
         QStringLiteral("  AND (TipoCuenta IN (%1))").arg(lista),
         QStringLiteral("ORDER BY CuentaMail") });
-    q->open();
     QList<qint64> ids;
     QStringList cuentas;
     for (q->first(); !q->eof(); q->next()) {

@@ -184,8 +184,7 @@ void PrepararComprobantesCOT(qint64 idCot)
     q->paramByName(QStringLiteral("id")).setAsInteger(idCot);
     q->execSql();
     // The voucher's name comes from the same routine the rest of the program uses.
-    auto filas = ConsultaDtMod({ QStringLiteral("SELECT Id_Tmp, Id_Comp FROM COTCompTMP") });
-    filas->open();
+    auto filas = LeerDtMod({ QStringLiteral("SELECT Id_Tmp, Id_Comp FROM COTCompTMP") });
     for (filas->first(); !filas->eof(); filas->next()) {
         auto u = ConsultaDtMod(
             { QStringLiteral("UPDATE COTCompTMP SET CompStr = :s WHERE Id_Tmp = :t") });

@@ -81,9 +81,8 @@ TResultadoSolicitudCOT SolicitarCOT(qint64 idCot, TComponenteCOT componente)
     cli.Fijar(TCampoClienteCOT::Entero10, 10);
     cli.Preparar();
 
-    auto remitos = ConsultaDtMod({ QStringLiteral("SELECT * FROM COTCompTMP"),
+    auto remitos = LeerDtMod({ QStringLiteral("SELECT * FROM COTCompTMP"),
         QStringLiteral("WHERE Estado <> 22 ORDER BY Id_Tmp") });
-    remitos->open();
     for (remitos->first(); !remitos->eof(); remitos->next()) {
         const auto idComp = qint32(EnteroCampo(*remitos, u"Id_Comp"));
         TRComprobante comp;
