@@ -4,6 +4,7 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -118,11 +119,10 @@ void RelacionarReciboConAsientoVenta(qint32 idRecibo, qint32 idVenta)
     if (idRecibo == 0 || idVenta == 0)
         return;
     // The sale's link is held until the unit ends: its entry cannot be deleted meanwhile.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Asiento FROM ContabRAsientosComprobantes"),
-        QStringLiteral("WHERE (Id_Comp = :id)AND(Estado = 20)"),
-        QStringLiteral("LIMIT 1 LOCK IN SHARE MODE") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Asiento FROM ContabRAsientosComprobantes"),
+                           QStringLiteral("WHERE (Id_Comp = :id)AND(Estado = 20)"),
+                           QStringLiteral("LIMIT 1 LOCK IN SHARE MODE") },
+        QStringLiteral("id"), idVenta);
     if (q->isEmpty())
         return;
     try {

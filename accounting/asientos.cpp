@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -70,10 +71,9 @@ bool CargarAsiento(qint64 idAsiento, TAsientoConDetalle &asiento, QString *motiv
     asiento = TAsientoConDetalle();
     if (idAsiento == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ContabAsientos"),
-        QStringLiteral("WHERE(Id_Asiento = :id)"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idAsiento);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM ContabAsientos"),
+                           QStringLiteral("WHERE(Id_Asiento = :id)"), QStringLiteral("LIMIT 1") },
+        QStringLiteral("id"), idAsiento);
     if (q->isEmpty())
         return false;
     TRAsiento &a = asiento.A;
@@ -88,11 +88,10 @@ bool CargarAsiento(qint64 idAsiento, TAsientoConDetalle &asiento, QString *motiv
     a.CotizacionDivisa = ImporteCampo(*q, "CotizacionDivisa");
     a.Estado = quint8(EnteroCampo(*q, "Estado"));
 
-    auto d = ConsultaDtMod({ QStringLiteral("SELECT * FROM ContabAsientosDetalle"),
-        QStringLiteral("WHERE (Id_Asiento = :id) AND NOT (Estado = 22)"),
-        QStringLiteral("ORDER BY Id_AsientoDet") });
-    d->paramByName(QStringLiteral("id")).setAsInteger(idAsiento);
-    d->open();
+    auto d = LeerDtMod({ QStringLiteral("SELECT * FROM ContabAsientosDetalle"),
+                           QStringLiteral("WHERE (Id_Asiento = :id) AND NOT (Estado = 22)"),
+                           QStringLiteral("ORDER BY Id_AsientoDet") },
+        QStringLiteral("id"), idAsiento);
     if (d->recordCount() > TAsientoConDetalle::MaxRenglones) {
         if (motivo)
             *motivo = MensajeAsientoCompleto();
@@ -119,10 +118,9 @@ qint64 GetNroAsiento(qint64 idAsiento)
 {
     if (idAsiento == 0 || !DtModConectado())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT NroAsiento FROM ContabAsientos"),
-        QStringLiteral("WHERE (Id_Asiento = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idAsiento);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT NroAsiento FROM ContabAsientos"),
+                           QStringLiteral("WHERE (Id_Asiento = :id)") },
+        QStringLiteral("id"), idAsiento);
     return q->isEmpty() ? 0 : EnteroCampo(*q, "NroAsiento");
 }
 

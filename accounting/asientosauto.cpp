@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
@@ -149,10 +150,9 @@ QString sinCuentaEmpresa(const TGrupo &g)
 // The same, naming the company of the group's voucher (the grouped read carries no name).
 QString sinCuentaEmpresaDelComprobante(const TGrupo &g)
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = :id") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = :id") },
+        QStringLiteral("id"), g.IdComp);
     TGrupo conNombre = g;
     conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
     return sinCuentaEmpresa(conNombre);
@@ -164,15 +164,14 @@ void agregarRecibosDeContado(QString &idsComp)
     if (TiposRecibos.vacio())
         return;
     const QString tipos = ConjuntoATexto(TiposRecibos);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT (SELECT CS.Id_Comprobante FROM "
-                                            "ComprobantesAfectadosSaldos AS CS"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT (SELECT CS.Id_Comprobante FROM "
+                                        "ComprobantesAfectadosSaldos AS CS"),
         QStringLiteral("  WHERE CS.Id_ComprobanteAfectado = CF.Id_Comprobante AND CS.SaldoPos = 0"),
         QStringLiteral("    AND CS.Tipo IN (%1) AND NOT (CS.Estado = 22)").arg(tipos),
         QStringLiteral("  ORDER BY CS.Id_CompAfectadosSaldos LIMIT 1) AS Id"),
         QStringLiteral("FROM Facturas AS CF"),
         QStringLiteral("WHERE (CF.Id_Comprobante IN (%1)) AND (CF.Id_CondicionPago = 1)")
             .arg(idsComp) });
-    q->open();
     for (q->first(); !q->eof(); q->next()) {
         const qint64 id = EnteroCampo(*q, "Id");
         if (id != 0)

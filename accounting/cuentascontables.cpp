@@ -2,6 +2,7 @@
 
 #include "accounting/plancuentasmodelo.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -155,11 +156,11 @@ int CantidadSubcuentas(qint64 idCuenta)
     QStringList padres;
     for (int n = 1; n <= TRCuentaContable::MaxPadres; ++n)
         padres << QStringLiteral("(Id_CCPadre%1 = :id)").arg(n);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS CantCtas FROM ContabCuentas"),
-        QStringLiteral("WHERE (") + padres.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-        QStringLiteral("  AND NOT (Estado = 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(*) AS CantCtas FROM ContabCuentas"),
+            QStringLiteral("WHERE (") + padres.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+            QStringLiteral("  AND NOT (Estado = 22)") },
+        QStringLiteral("id"), idCuenta);
     return int(EnteroCampo(*q, "CantCtas"));
 }
 
@@ -167,10 +168,10 @@ bool CuentaConMovimientos(qint64 idCuenta)
 {
     if (idCuenta == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM ContabAsientosDetalle"),
-        QStringLiteral("WHERE (Id_CuentaContab = :id) AND NOT (Estado = 22) LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT 1 FROM ContabAsientosDetalle"),
+            QStringLiteral("WHERE (Id_CuentaContab = :id) AND NOT (Estado = 22) LIMIT 1") },
+        QStringLiteral("id"), idCuenta);
     return !q->isEmpty();
 }
 
@@ -256,14 +257,12 @@ void marcarImputables()
     QStringList padres;
     for (int n = 1; n <= TRCuentaContable::MaxPadres; ++n)
         padres << QStringLiteral("(S.Id_CCPadre%1 = C.Id_CuentaContab)").arg(n);
-    auto q = ConsultaDtMod({ QStringLiteral(
-                                 "SELECT C.Id_CuentaContab AS Id FROM ContabCuentas AS C"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT C.Id_CuentaContab AS Id FROM ContabCuentas AS C"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad, QStringLiteral("C")),
         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM ContabCuentas AS S WHERE NOT (S.Estado = "
                        "22) AND (")
             + padres.join(QStringLiteral(" OR ")) + QStringLiteral("))"),
         QStringLiteral("ORDER BY C.Codigo") });
-    q->open();
     QStringList ids;
     for (q->first(); !q->eof(); q->next())
         ids << QString::number(EnteroCampo(*q, "Id"));
@@ -300,9 +299,8 @@ bool GenerarPlanDeCuentasModelo(const std::function<void(int, int)> &avance)
         TUnidadContab t;
         // The settings row taken first: two workstations never generate into the same chart.
         TomarContabDatos(ContabDatos().IdContabDato);
-        auto vacio = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM ContabCuentas"),
+        auto vacio = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM ContabCuentas"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad) });
-        vacio->open();
         if (EnteroCampo(*vacio, "Result") != 0)
             return false;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -43,9 +44,8 @@ void leerDatos(const platform::Query &q, TRContabDatos &d)
 // The entity's live settings row into g_datos; false when there is none.
 bool leerFilaDatos()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ContabDatos"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM ContabDatos"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad), QStringLiteral("LIMIT 1") });
-    q->open();
     if (q->isEmpty())
         return false;
     leerDatos(*q, g_datos);
@@ -130,10 +130,9 @@ QString GetPeriodoEjercicio(qint32 idEjercicio)
 {
     if (idEjercicio == 0 || !DtModConectado())
         return {};
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT Periodo FROM ContabEjercicios WHERE (Id_Ejercicio = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idEjercicio);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Periodo FROM ContabEjercicios WHERE (Id_Ejercicio = :id)") },
+        QStringLiteral("id"), idEjercicio);
     return q->isEmpty() ? QString() : TextoCampo(*q, "Periodo");
 }
 

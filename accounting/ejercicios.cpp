@@ -2,6 +2,7 @@
 
 #include "accounting/cuentascontables.h"
 #include "foundation/dtmod.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -147,10 +148,10 @@ bool GrabarContabDatos(const TRContabDatos &leido, const TRContabDatos &editado,
         }
         if (leido.ProxNroAsiento != editado.ProxNroAsiento) {
             const qint64 actual = EnteroCampo(*fila, "ProxNroAsiento");
-            auto ultimo = ConsultaDtMod({ QStringLiteral("SELECT MAX(NroAsiento) AS Nro"),
-                QStringLiteral("FROM ContabAsientos WHERE (Id_Entidad = :ent)") });
-            ultimo->paramByName(QStringLiteral("ent")).setAsInteger(leido.IdEntidad);
-            ultimo->open();
+            auto ultimo
+                = LeerDtMod({ QStringLiteral("SELECT MAX(NroAsiento) AS Nro"),
+                                QStringLiteral("FROM ContabAsientos WHERE (Id_Entidad = :ent)") },
+                    QStringLiteral("ent"), leido.IdEntidad);
             const qint64 maximo = EnteroCampo(*ultimo, "Nro");
             if (editado.ProxNroAsiento <= maximo) {
                 motivo = QStringLiteral("El Próximo Nro. de Asiento debe ser mayor que %1, el "

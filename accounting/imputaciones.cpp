@@ -3,6 +3,7 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/sqlcontab.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
 #include "platform/db/query.h"
@@ -86,9 +87,8 @@ QList<TFilaModelo> filasModelo()
 
 qint64 contarImputaciones()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*)AS CantImputs FROM ContabImputacion"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*)AS CantImputs FROM ContabImputacion"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(kFiltroEntidad) });
-    q->open();
     return EnteroCampo(*q, "CantImputs");
 }
 

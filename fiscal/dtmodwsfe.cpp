@@ -10,6 +10,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -46,11 +47,11 @@ QString ClaveDe(const QString &certificado)
 std::unique_ptr<platform::Query> Abrir(
     const QString &tabla, const QString &columna, qint32 id, bool sinBorrados)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM ") + tabla,
-        QStringLiteral("WHERE (") + columna + QStringLiteral(" = :id)")
-            + (sinBorrados ? QStringLiteral("AND NOT(Estado = 22)") : QString()) });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM ") + tabla,
+                        QStringLiteral("WHERE (") + columna + QStringLiteral(" = :id)")
+                            + (sinBorrados ? QStringLiteral("AND NOT(Estado = 22)") : QString()) },
+            QStringLiteral("id"), id);
     return q;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/frmintdlg.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
@@ -72,19 +73,18 @@ bool ElegirPtoVtaYTipo(const SetOfByte &clases, quint16 &idPtoVta, quint8 &tipo,
         return false;
     if (tipoPrimero)
         return true;
-    auto q = ConsultaDtMod({ QStringLiteral(
-        "SELECT Id_PtoVtaClase AS Result FROM PuntosDeVentas WHERE Id_PtoVta = :id") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral(
+            "SELECT Id_PtoVtaClase AS Result FROM PuntosDeVentas WHERE Id_PtoVta = :id") },
+        QStringLiteral("id"), idPtoVta);
     return elegirTipo(q->isEmpty() ? 0 : int(q->fieldByName(QStringLiteral("Result")).asInteger()));
 }
 
 QString NroPtoVtaDe(quint16 idPtoVta)
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT NroPtoVta AS Result FROM PuntosDeVentas WHERE Id_PtoVta = :id") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT NroPtoVta AS Result FROM PuntosDeVentas WHERE Id_PtoVta = :id") },
+        QStringLiteral("id"), idPtoVta);
     return q->isEmpty() ? QString()
                         : SoloNumeros(q->fieldByName(QStringLiteral("Result")).asString());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -65,10 +66,9 @@ bool TKzFisc::CargarDatosFiscales(qint32 idPtoVta)
 {
     if (idPtoVta == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM PuntosDeVentasDatosFiscales"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND NOT(Estado = 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM PuntosDeVentasDatosFiscales"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)AND NOT(Estado = 22)") },
+        QStringLiteral("id"), idPtoVta);
     if (q->isEmpty())
         return false;
     q->first();

@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/com/errorinfo.h"
@@ -27,10 +28,9 @@ namespace {
 // entity that has both files into the state; each one without them shows its missing-file box.
 bool BuscarCertificadoFE()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
         QStringLiteral("WHERE (Id_PtoVtaClase IN(4,5))"),
         QStringLiteral("      AND ") + ArmaFiltroSistema(0x20 | 0x01) });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         if (VerificarCertificadoFE(q->fieldByName(QStringLiteral("Id_PtoVta")).asInteger()))
             return true;

@@ -6,6 +6,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -109,11 +110,10 @@ void ImprimirEtiquetasEmpresas(const QString &titulo, const QString &idsEmpresas
         return;
     }
     LimpiarVariablesFormulario();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Codigo, Nombre, Direccion, Localidad, "
-                                            "Provincia, CodPostal, Telefono, Fax, CUIT, Expreso, "
-                                            "Contacto, EMail, CodCondIVA FROM Empresas"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Codigo, Nombre, Direccion, Localidad, "
+                                        "Provincia, CodPostal, Telefono, Fax, CUIT, Expreso, "
+                                        "Contacto, EMail, CodCondIVA FROM Empresas"),
         QStringLiteral("WHERE Id_Empresa IN (%1)").arg(ids), QStringLiteral("ORDER BY Nombre") });
-    q->open();
     if (q->isEmpty())
         return;
     const int porHoja = qMax(1, int(FormularioFrm.RenglonesPorHoja));

@@ -6,6 +6,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -121,11 +122,10 @@ void ImprimirCOT(qint64 idCot, QString &archivoPDF)
     LlenarVariablesEmisor();
     CrearDtModComprobantesImpGral();
 
-    auto cot = ConsultaDtMod({ QStringLiteral("SELECT NroIntCOT, Id_EmpTransporte, Patente, "
-                                              "FechaSalida, HoraSalida, CodigoCOT FROM COTS"),
-        QStringLiteral("WHERE (Id_COT = :id)") });
-    cot->paramByName(QStringLiteral("id")).setAsInteger(idCot);
-    cot->open();
+    auto cot = LeerDtMod({ QStringLiteral("SELECT NroIntCOT, Id_EmpTransporte, Patente, "
+                                          "FechaSalida, HoraSalida, CodigoCOT FROM COTS"),
+                             QStringLiteral("WHERE (Id_COT = :id)") },
+        QStringLiteral("id"), idCot);
     if (cot->isEmpty()) {
         MsjError(QStringLiteral("No se encuentra el COT %1.").arg(idCot));
         return;
@@ -148,13 +148,12 @@ void ImprimirCOT(qint64 idCot, QString &archivoPDF)
     set("NroComprobante", nroInt);
     set("CAIE", cot->fieldByName(QStringLiteral("CodigoCOT")).asString());
 
-    auto remitos = ConsultaDtMod({ QStringLiteral("SELECT Id_Comp, DireccionDestino, "
-                                                  "DireccionNroDestino, LocalidadDestino, "
-                                                  "ProvinciaDestino FROM COTSComprobantes"),
-        QStringLiteral("WHERE (Id_COT = :id) AND (Estado <> 22)"),
-        QStringLiteral("ORDER BY Id_COTComp") });
-    remitos->paramByName(QStringLiteral("id")).setAsInteger(idCot);
-    remitos->open();
+    auto remitos = LeerDtMod({ QStringLiteral("SELECT Id_Comp, DireccionDestino, "
+                                              "DireccionNroDestino, LocalidadDestino, "
+                                              "ProvinciaDestino FROM COTSComprobantes"),
+                                 QStringLiteral("WHERE (Id_COT = :id) AND (Estado <> 22)"),
+                                 QStringLiteral("ORDER BY Id_COTComp") },
+        QStringLiteral("id"), idCot);
     int r = 0;
     for (remitos->first(); !remitos->eof(); remitos->next()) {
         if (++r > CantidadValoresVariable)

@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/frmintdlg.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -72,11 +73,11 @@ QList<qint32> comprobantesDelPuntoDeVenta(const QString &ids, quint16 idPtoVta)
     QList<qint32> r;
     if (!soloIds.match(ids).hasMatch())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
-        QStringLiteral("WHERE (Id_Comprobante IN (%1)) AND (Id_PtoVta = :ptovta)").arg(ids),
-        QStringLiteral("ORDER BY Id_Comprobante") });
-    q->paramByName(QStringLiteral("ptovta")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN (%1)) AND (Id_PtoVta = :ptovta)").arg(ids),
+            QStringLiteral("ORDER BY Id_Comprobante") },
+        QStringLiteral("ptovta"), idPtoVta);
     for (q->first(); !q->eof(); q->next())
         r << qint32(q->field(0).asInteger());
     return r;

@@ -7,6 +7,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/kzforms.h"
@@ -69,11 +70,10 @@ QString datosVehiculo(qint64 idVehiculo, bool &existe)
 QList<qint64> vehiculosRenglon(qint64 idCompDetalle)
 {
     QList<qint64> ids;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Vehiculo FROM VehiculosComprobantes"),
-        QStringLiteral("WHERE (Id_CompDetalle = :id)"),
-        QStringLiteral("ORDER BY Id_VehiculoComp") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCompDetalle);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Vehiculo FROM VehiculosComprobantes"),
+                           QStringLiteral("WHERE (Id_CompDetalle = :id)"),
+                           QStringLiteral("ORDER BY Id_VehiculoComp") },
+        QStringLiteral("id"), idCompDetalle);
     for (q->first(); !q->eof(); q->next())
         ids << q->field(0).asInteger();
     return ids;

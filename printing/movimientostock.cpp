@@ -4,6 +4,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -64,13 +65,12 @@ void ImprimirMovimientoStock(const TRComprobante &mov, bool, QString &archivoPDF
     SetImporteVariable(
         QStringLiteral("CantidadArticuloComp"), 0, GetCantidadTotalComprobante(idMovido), 2);
 
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CodigoArticulo, CodigoArticuloExtenso, "
-                                            "CodigoProveedor, Cantidad, Piezas, "
-                                            "DescripcionArticulo FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)"),
-        QStringLiteral("ORDER BY NroDeRenglon, Id_Venta") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idMovido);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CodigoArticulo, CodigoArticuloExtenso, "
+                                        "CodigoProveedor, Cantidad, Piezas, "
+                                        "DescripcionArticulo FROM Ventas"),
+                           QStringLiteral("WHERE (Id_Comprobante = :id)"),
+                           QStringLiteral("ORDER BY NroDeRenglon, Id_Venta") },
+        QStringLiteral("id"), idMovido);
     int r = 0;
     for (q->first(); !q->eof(); q->next()) {
         if (++r > CantidadValoresVariable)

@@ -6,6 +6,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "printing/codigobarras.h"
@@ -66,10 +67,9 @@ bool imprimir(qint64 id)
     const TDecimalesComprobante d = GetDecimalesComprobante();
     LimpiarVariablesFormulario();
     LlenarVariablesEmisor();
-    auto prod = ConsultaDtMod({ QStringLiteral("SELECT * FROM Produccion"),
-        QStringLiteral("WHERE (Id_Comprobante = :id) LIMIT 1") });
-    prod->paramByName(QStringLiteral("id")).setAsInteger(id);
-    prod->open();
+    auto prod = LeerDtMod({ QStringLiteral("SELECT * FROM Produccion"),
+                              QStringLiteral("WHERE (Id_Comprobante = :id) LIMIT 1") },
+        QStringLiteral("id"), id);
     TRComprobante comp;
     if (prod->isEmpty() || !CargarComprobante(qint32(id), comp))
         return false;
@@ -117,10 +117,10 @@ bool imprimir(qint64 id)
     if (!observacion.trimmed().isEmpty())
         SetLineasVariable(QStringLiteral("NotaComprobante"), observacion);
 
-    auto lineas = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id) ORDER BY NroDeRenglon, Id_Venta") });
-    lineas->paramByName(QStringLiteral("id")).setAsInteger(id);
-    lineas->open();
+    auto lineas = LeerDtMod(
+        { QStringLiteral("SELECT * FROM Ventas"),
+            QStringLiteral("WHERE (Id_Comprobante = :id) ORDER BY NroDeRenglon, Id_Venta") },
+        QStringLiteral("id"), id);
     int r = 1;
     for (lineas->first(); !lineas->eof(); lineas->next(), ++r) {
         setRenglon("CodigoArticuloRn", r, TextoCampo(*lineas, "CodigoArticulo"), d.Precios);

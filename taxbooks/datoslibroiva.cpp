@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/volcadosql.h"
@@ -418,8 +419,7 @@ bool ArmarTmpCompLIVA(const TParametrosLibroIVA &p, bool conOTTmp, int &filas,
             return false;
         }
     }
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA") });
     filas = int(q->field(0).asInteger());
     return true;
 }
@@ -436,9 +436,8 @@ QString MensajeLibroIVASinComprobantes(const TParametrosLibroIVA &p)
 {
     QString m = QStringLiteral("No se encuentran comprobantes en el periodo");
     if (p.FiltraPorProvincia) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") });
-        q->paramByName(QStringLiteral("prov")).setAsInteger(p.CodProv);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") },
+            QStringLiteral("prov"), p.CodProv);
         m += QStringLiteral(" de la provincia de ") + q->field(0).asString().trimmed();
     }
     return m;

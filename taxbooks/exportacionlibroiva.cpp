@@ -3,6 +3,7 @@
 #include "foundation/kzdbgrids.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwindows.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -81,8 +82,7 @@ bool ExportarLibroIVAExcel(const TParametrosLibroIVA &p, TDateTime fechaListado,
         = PedirArchivoExcel(LimpiarNombreArchivo(titulo + QStringLiteral(".xlsx")));
     if (archivo.isEmpty())
         return false;
-    auto q = ConsultaDtMod({ select });
-    q->open();
+    auto q = LeerDtMod({ select });
     if (!GuardarQueryExcel(q.get(), true, archivo))
         return false;
     // Without a form of its own the workbook is opened all the same.

@@ -1,6 +1,7 @@
 #include "taxbooks/formatoslibroiva.h"
 
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -162,10 +163,9 @@ bool CampoLIVAExiste(const QString &nomCampo)
 
 bool CargarFormatoLibroIVA(qint64 id, TFormatoLibroIVA &f)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM LibroIvaFormatos"),
-        QStringLiteral("WHERE Id_LibroIVAFormato = :Id") });
-    q->paramByName(QStringLiteral("Id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM LibroIvaFormatos"),
+                           QStringLiteral("WHERE Id_LibroIVAFormato = :Id") },
+        QStringLiteral("Id"), id);
     if (q->isEmpty())
         return false;
     f = {};

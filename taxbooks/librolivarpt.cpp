@@ -5,6 +5,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -175,9 +176,8 @@ QString TituloLibroIVA(const QString &titulo, const TParametrosLibroIVA &p)
     t.replace(QStringLiteral("@FHASTA"), hasta).replace(QStringLiteral("@fhasta"), hasta);
     t.replace(QStringLiteral("@CLASE"), clase).replace(QStringLiteral("@clase"), clase);
     if (p.FiltraPorProvincia) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") });
-        q->paramByName(QStringLiteral("prov")).setAsInteger(p.CodProv);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:prov)") },
+            QStringLiteral("prov"), p.CodProv);
         t += QStringLiteral(" de la provincia de ") + q->field(0).asString().trimmed();
     }
     return t;
@@ -199,9 +199,8 @@ TTitulosLIVA ArmarTitulosLIVA(const TFormatoLibroIVA &f, const TOpcionesLibroIVA
         t.Titulo3 = texto(DtMod->MyTSucursales, "Titulo3");
         QString provincia;
         if (const QString cod = texto(DtMod->MyTSucursales, "CodigoProvincia"); !cod.isEmpty()) {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:p)") });
-            q->paramByName(QStringLiteral("p")).setAsInteger(cod.toInt());
-            q->open();
+            auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:p)") },
+                QStringLiteral("p"), cod.toInt());
             provincia = q->field(0).asString().trimmed();
         }
         t.Domicilio = ArmarDomicilioCompleto(texto(DtMod->MyTSucursales, "Direccion"),
@@ -286,8 +285,7 @@ bool ArmarDatosLibroIVA(const TParametrosLibroIVA &p, bool conOTTmp)
 QSet<QString> ColumnasTmpCompLIVA(bool importes)
 {
     QSet<QString> r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TmpCompLIVA LIMIT 0") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM TmpCompLIVA LIMIT 0") });
     for (int i = 0; i < q->fieldCount(); ++i)
         if (!importes || q->field(i).isNumeric())
             r.insert(q->field(i).name().toLower());
@@ -311,11 +309,10 @@ std::vector<TLineaLIVA> ArmarLineasLIVA(
         }
     }
     const QString orden = OrdenTmpCompLIVA(ordenPorTipo, QStringLiteral("T"));
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")),
+    auto q = LeerDtMod({ QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")),
         QStringLiteral("FROM TmpCompLIVA AS T"),
         QStringLiteral("LEFT JOIN Facturas AS F ON F.Id_Comprobante = T.Id_Comprobante"),
         orden + QStringLiteral(", T.Id_Comprobante") });
-    q->open();
 
     std::vector<const platform::Field *> campos(columnas.size(), nullptr);
     for (size_t i = 0; i < columnas.size(); ++i)
@@ -447,8 +444,7 @@ std::vector<QStringList> leerResumen(const QStringList &sql, const QString &capt
     const QStringList &campos, QStringList *totales = nullptr)
 {
     std::vector<QStringList> r;
-    auto q = ConsultaDtMod(sql);
-    q->open();
+    auto q = LeerDtMod(sql);
     std::vector<TImporte> suma(size_t(campos.size()));
     for (q->first(); !q->eof(); q->next()) {
         QStringList fila { q->fieldByName(caption).asString().trimmed() };

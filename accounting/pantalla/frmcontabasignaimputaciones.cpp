@@ -13,6 +13,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -181,20 +182,18 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
 void TFrmContabAsignaImputaciones::ArmarArbol()
 {
     Arbol->clear();
-    auto grupos = ConsultaDtMod({ QStringLiteral("SELECT * "),
+    auto grupos = LeerDtMod({ QStringLiteral("SELECT * "),
         QStringLiteral("FROM ContabGruposImputacion"), QStringLiteral("WHERE NOT(Estado = 22)"),
         QStringLiteral("ORDER BY Id_GrupoImputacionContab") });
-    grupos->open();
     for (grupos->first(); !grupos->eof(); grupos->next()) {
         const qint64 grupo = EnteroCampo(*grupos, "Id_GrupoImputacionContab");
         auto *raiz = new QTreeWidgetItem(QStringList { TextoCampo(*grupos, "Descripcion") });
         Arbol->addTopLevelItem(raiz);
-        auto tipos = ConsultaDtMod({ QStringLiteral("SELECT * FROM ContabTiposImputacion"),
-            QStringLiteral("WHERE (Id_GrupoImputacionContab = :grupo)"),
-            QStringLiteral("      AND NOT(Estado = 22)"),
-            QStringLiteral("ORDER BY Id_TipoImputContab") });
-        tipos->paramByName(QStringLiteral("grupo")).setAsInteger(grupo);
-        tipos->open();
+        auto tipos = LeerDtMod({ QStringLiteral("SELECT * FROM ContabTiposImputacion"),
+                                   QStringLiteral("WHERE (Id_GrupoImputacionContab = :grupo)"),
+                                   QStringLiteral("      AND NOT(Estado = 22)"),
+                                   QStringLiteral("ORDER BY Id_TipoImputContab") },
+            QStringLiteral("grupo"), grupo);
         for (tipos->first(); !tipos->eof(); tipos->next()) {
             auto *hijo = new QTreeWidgetItem(QStringList { TextoCampo(*tipos, "Descripcion") });
             hijo->setData(0, kRolTipo, EnteroCampo(*tipos, "Id_TipoImputContab"));

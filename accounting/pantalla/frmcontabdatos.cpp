@@ -9,6 +9,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -112,10 +113,9 @@ void TFrmContabDatos::LlenarEjercicios(qint32 elegido)
 {
     CmbEjercicio->clear();
     CmbEjercicio->addItem(QString(), 0);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Ejercicio, Periodo"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Ejercicio, Periodo"),
         QStringLiteral("FROM ContabEjercicios"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
         QStringLiteral("ORDER BY Periodo, Id_Ejercicio") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         CmbEjercicio->addItem(TextoCampo(*q, "Periodo"), EnteroCampo(*q, "Id_Ejercicio"));
     const int i = CmbEjercicio->findData(qint64(elegido));

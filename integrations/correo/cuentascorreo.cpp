@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzlog.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -19,12 +20,11 @@ const char *const kTiposComprobante[] = { "Facturas", "NotasDeDebito", "NotasDeC
 
 qint64 idComps(qint64 idCuenta)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CuentaMailComps"),
-        QStringLiteral("FROM CuentasMailComprobantes"),
-        QStringLiteral("WHERE (Id_CuentaMail = :cuenta)"),
-        QStringLiteral("ORDER BY Id_CuentaMailComps LIMIT 1") });
-    q->paramByName(QStringLiteral("cuenta")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_CuentaMailComps"),
+                           QStringLiteral("FROM CuentasMailComprobantes"),
+                           QStringLiteral("WHERE (Id_CuentaMail = :cuenta)"),
+                           QStringLiteral("ORDER BY Id_CuentaMailComps LIMIT 1") },
+        QStringLiteral("cuenta"), idCuenta);
     return q->isEmpty() ? 0 : EnteroCampo(*q, "Id_CuentaMailComps");
 }
 
@@ -35,11 +35,10 @@ qint64 ElegirCuentaMail(const SetOfByte &tipos)
     // The list is made of numbers only; type 0 (general) serves every sending.
     const QString otros = ConjuntoATexto(tipos);
     const QString lista = otros.isEmpty() ? QStringLiteral("0") : QStringLiteral("0,") + otros;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CuentaMail, CuentaMail FROM CuentasMail"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_CuentaMail, CuentaMail FROM CuentasMail"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x23),
         QStringLiteral("  AND (TipoCuenta IN (%1))").arg(lista),
         QStringLiteral("ORDER BY CuentaMail") });
-    q->open();
     QList<qint64> ids;
     QStringList cuentas;
     for (q->first(); !q->eof(); q->next()) {

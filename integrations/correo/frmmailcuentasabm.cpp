@@ -9,6 +9,7 @@
 #include "foundation/frmmemodlg.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "integrations/correo/cuentascorreo.h"
@@ -232,10 +233,9 @@ void TFrmMailCuentasABM::MostrarFila()
     };
     if (alta) {
         // A new account: the entity's trade name, the usual ports and the branch's footer.
-        auto ent = ConsultaDtMod({ QStringLiteral("SELECT NombreFantasia FROM Entidades"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad) LIMIT 1") });
-        ent->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-        ent->open();
+        auto ent = LeerDtMod({ QStringLiteral("SELECT NombreFantasia FROM Entidades"),
+                                 QStringLiteral("WHERE (Id_Entidad = :entidad) LIMIT 1") },
+            QStringLiteral("entidad"), GetIdEntidad());
         auto suc = ConsultaDtMod({ QStringLiteral("SELECT Nombre, Telefono, Fax FROM Sucursales"),
             QStringLiteral(
                 "WHERE (Id_Entidad = :entidad) AND (Id_Sucursal = :sucursal) LIMIT 1") });
@@ -369,10 +369,9 @@ void TFrmMailCuentasABM::tipoElegido()
     if (m_mostrando || !Editando())
         return;
     // A type chosen while editing brings its subject and body.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Asunto, Mensaje FROM CuentasMailTipos"),
-        QStringLiteral("WHERE (TipoCuenta = :tipo) LIMIT 1") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Asunto, Mensaje FROM CuentasMailTipos"),
+                           QStringLiteral("WHERE (TipoCuenta = :tipo) LIMIT 1") },
+        QStringLiteral("tipo"), tipo);
     if (q->isEmpty())
         return;
     DBEditAsunto->setText(TextoCampo(*q, "Asunto"));
@@ -403,10 +402,9 @@ void TFrmMailCuentasABM::mostrarTipoComprobante()
     const TTipoMail &t = kTipos[m_tipoComprobante];
     ChkEnvia->setText(QStringLiteral("Enviar ") + QString::fromLatin1(t.Titulo));
     ChkVendedor->setVisible(*t.Vendedor != 0);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CuentasMailComprobantes"),
-        QStringLiteral("WHERE (Id_CuentaMailComps = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(m_idComps);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM CuentasMailComprobantes"),
+                           QStringLiteral("WHERE (Id_CuentaMailComps = :id)") },
+        QStringLiteral("id"), m_idComps);
     const bool hay = !q->isEmpty();
     const auto b = [&](const QString &c) { return hay && Campo(*q, c).asBoolean(); };
     ChkEnvia->setChecked(b(QStringLiteral("Envia") + QLatin1String(t.Columna)));
@@ -466,11 +464,10 @@ void TFrmMailCuentasABM::AgregarPtoVta()
 {
     if (m_idComps == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta, NroPtoVta FROM PuntosDeVentas"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad) AND NOT (Estado <=> 22)"),
-        QStringLiteral("ORDER BY NroPtoVta") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_PtoVta, NroPtoVta FROM PuntosDeVentas"),
+                           QStringLiteral("WHERE (Id_Entidad = :entidad) AND NOT (Estado <=> 22)"),
+                           QStringLiteral("ORDER BY NroPtoVta") },
+        QStringLiteral("entidad"), GetIdEntidad());
     QList<qint64> ids;
     QStringList nros;
     for (q->first(); !q->eof(); q->next()) {

@@ -6,6 +6,7 @@
 #include "foundation/frmmemodlg.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -98,11 +99,10 @@ QString tituloComprobante(const TRComprobante &comp)
 // The settings row of the account, or none.
 std::unique_ptr<platform::Query> ajustesCuenta(qint64 idCuenta)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CuentasMailComprobantes"),
-        QStringLiteral("WHERE (Id_CuentaMail = :cuenta)"),
-        QStringLiteral("ORDER BY Id_CuentaMailComps LIMIT 1") });
-    q->paramByName(QStringLiteral("cuenta")).setAsInteger(idCuenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM CuentasMailComprobantes"),
+                           QStringLiteral("WHERE (Id_CuentaMail = :cuenta)"),
+                           QStringLiteral("ORDER BY Id_CuentaMailComps LIMIT 1") },
+        QStringLiteral("cuenta"), idCuenta);
     return q;
 }
 

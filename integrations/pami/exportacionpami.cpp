@@ -3,6 +3,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -89,17 +90,15 @@ bool CargarDatosPami(qint32 idComprobante, TDatosPami &datos)
     datos.CAE = GetCAIEComprobante(idComprobante);
     datos.CAEVto = GetCAIEVtoComprobante(idComprobante);
     datos.CUITEntidad = GetCUITEntidad(GetIdEntidad());
-    auto iva = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM ComprobantesTasasIva"),
-        QStringLiteral("WHERE (Id_Comprobante = :id) AND (Estado <> 22)") });
-    iva->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    iva->open();
+    auto iva = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM ComprobantesTasasIva"),
+                             QStringLiteral("WHERE (Id_Comprobante = :id) AND (Estado <> 22)") },
+        QStringLiteral("id"), idComprobante);
     datos.FilasIVA = int(EnteroCampo(*iva, "n"));
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Cantidad, Precio, ImporteIVA, DescripcionArticulo"),
             QStringLiteral("FROM Ventas WHERE (Id_Comprobante = :id) AND (Estado <> 22)"),
-            QStringLiteral("ORDER BY NroDeRenglon, Id_Venta") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
+            QStringLiteral("ORDER BY NroDeRenglon, Id_Venta") },
+        QStringLiteral("id"), idComprobante);
     for (q->first(); !q->eof(); q->next())
         datos.Renglones.append({ ImporteCampo(*q, "Cantidad"), ImporteCampo(*q, "Precio"),
             ImporteCampo(*q, "ImporteIVA"), TextoCampo(*q, "DescripcionArticulo") });

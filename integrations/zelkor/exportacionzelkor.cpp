@@ -4,6 +4,7 @@
 #include "foundation/importe.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -25,9 +26,7 @@ using M = TModoRedondeo;
 // A query of the current entity's rows, read once.
 std::unique_ptr<platform::Query> leer(const QStringList &sql)
 {
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("entidad"), GetIdEntidad());
     return q;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwindows.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -125,8 +126,7 @@ TFrmZelkor_Pedidos::TFrmZelkor_Pedidos(QWidget *owner)
     if (const QString f = FiltroPtosVtaDenegados(0x29, QString()); !f.trimmed().isEmpty())
         sql << QStringLiteral("WHERE ") + f;
     sql << QStringLiteral("ORDER BY NroPtoVta");
-    auto q = ConsultaDtMod(sql);
-    q->open();
+    auto q = LeerDtMod(sql);
     for (q->first(); !q->eof(); q->next()) {
         auto *item = new QListWidgetItem(TextoCampo(*q, "NroYDesc"), ChkLstPtosVta);
         item->setData(Qt::UserRole, EnteroCampo(*q, "Id_PtoVta"));

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -183,8 +184,7 @@ void PrepararComprobantesCOT(qint64 idCot)
     q->paramByName(QStringLiteral("id")).setAsInteger(idCot);
     q->execSql();
     // The voucher's name comes from the same routine the rest of the program uses.
-    auto filas = ConsultaDtMod({ QStringLiteral("SELECT Id_Tmp, Id_Comp FROM COTCompTMP") });
-    filas->open();
+    auto filas = LeerDtMod({ QStringLiteral("SELECT Id_Tmp, Id_Comp FROM COTCompTMP") });
     for (filas->first(); !filas->eof(); filas->next()) {
         auto u = ConsultaDtMod(
             { QStringLiteral("UPDATE COTCompTMP SET CompStr = :s WHERE Id_Tmp = :t") });
@@ -204,10 +204,9 @@ bool AsociarComprobanteCOT(qint64 idCot, qint32 idComp)
         MsjError(QStringLiteral("El comprobante, ya tiene un COT asignado."));
         return false;
     }
-    auto ya = ConsultaDtMod({ QStringLiteral("SELECT Id_Tmp FROM COTCompTMP"),
-        QStringLiteral("WHERE (Id_Comp = :c) AND (Estado <> 22)") });
-    ya->paramByName(QStringLiteral("c")).setAsInteger(idComp);
-    ya->open();
+    auto ya = LeerDtMod({ QStringLiteral("SELECT Id_Tmp FROM COTCompTMP"),
+                            QStringLiteral("WHERE (Id_Comp = :c) AND (Estado <> 22)") },
+        QStringLiteral("c"), idComp);
     if (!ya->isEmpty()) {
         MsjError(QStringLiteral("El Comprobante ") + nombre
             + QStringLiteral(", ya se encuentra asignado al presente COT."));
@@ -220,11 +219,10 @@ bool AsociarComprobanteCOT(qint64 idCot, qint32 idComp)
             + QStringLiteral(", se ha establecido para entregar en Sucursal."));
         return false;
     }
-    auto lineas = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :c) AND (Id_Articulo > 0)"),
-        QStringLiteral("  AND NOT (Estado IN (3, 22))") });
-    lineas->paramByName(QStringLiteral("c")).setAsInteger(idComp);
-    lineas->open();
+    auto lineas = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM Ventas"),
+                                QStringLiteral("WHERE (Id_Comprobante = :c) AND (Id_Articulo > 0)"),
+                                QStringLiteral("  AND NOT (Estado IN (3, 22))") },
+        QStringLiteral("c"), idComp);
     if (lineas->field(0).asInteger() == 0) {
         MsjError(QStringLiteral("Comprobante sin Articulos"));
         return false;

@@ -8,6 +8,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -80,9 +81,8 @@ TResultadoSolicitudCOT SolicitarCOT(qint64 idCot, TComponenteCOT componente)
     cli.Fijar(TCampoClienteCOT::Entero10, 10);
     cli.Preparar();
 
-    auto remitos = ConsultaDtMod({ QStringLiteral("SELECT * FROM COTCompTMP"),
+    auto remitos = LeerDtMod({ QStringLiteral("SELECT * FROM COTCompTMP"),
         QStringLiteral("WHERE Estado <> 22 ORDER BY Id_Tmp") });
-    remitos->open();
     for (remitos->first(); !remitos->eof(); remitos->next()) {
         const auto idComp = qint32(EnteroCampo(*remitos, u"Id_Comp"));
         TRComprobante comp;
@@ -126,15 +126,15 @@ TResultadoSolicitudCOT SolicitarCOT(qint64 idCot, TComponenteCOT componente)
         rem.Fijar(C::Total, comp.Total.toString(2, TModoRedondeo::MitadAlejandoseDeCero));
         cli.AgregarRemito(rem);
 
-        auto lineas = ConsultaDtMod({ QStringLiteral(
-                                          "SELECT V.Id_Articulo, V.CodigoArticulo, "
-                                          "V.DescripcionArticulo, V.Cantidad, A.CodigoCOT"),
-            QStringLiteral("FROM Ventas V LEFT JOIN Articulos A ON A.Id_Articulo = V.Id_Articulo"),
-            QStringLiteral("WHERE (V.Id_Comprobante = :c) AND (V.Id_Articulo > 0)"),
-            QStringLiteral("  AND NOT (V.Estado IN (3, 22))"),
-            QStringLiteral("ORDER BY V.Id_Venta") });
-        lineas->paramByName(QStringLiteral("c")).setAsInteger(idComp);
-        lineas->open();
+        auto lineas = LeerDtMod(
+            { QStringLiteral("SELECT V.Id_Articulo, V.CodigoArticulo, "
+                             "V.DescripcionArticulo, V.Cantidad, A.CodigoCOT"),
+                QStringLiteral(
+                    "FROM Ventas V LEFT JOIN Articulos A ON A.Id_Articulo = V.Id_Articulo"),
+                QStringLiteral("WHERE (V.Id_Comprobante = :c) AND (V.Id_Articulo > 0)"),
+                QStringLiteral("  AND NOT (V.Estado IN (3, 22))"),
+                QStringLiteral("ORDER BY V.Id_Venta") },
+            QStringLiteral("c"), idComp);
         for (lineas->first(); !lineas->eof(); lineas->next()) {
             const QString codigoArt = TextoCampo(*lineas, u"CodigoArticulo").trimmed();
             const qint64 idArt = EnteroCampo(*lineas, u"Id_Articulo");
@@ -196,10 +196,10 @@ qint64 RegistrarCOTAutorizado(qint64 idCot, qint64 codigo)
         [&] {
             // The entity's operations are locked, so that two workstations never draw the same
             // number; a refused or deleted operation holds none.
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_COT, NroIntCOT, Estado FROM COTS"),
-                QStringLiteral("WHERE Id_Entidad = :e ORDER BY Id_COT FOR UPDATE") });
-            q->paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
-            q->open();
+            auto q = LeerDtMod(
+                { QStringLiteral("SELECT Id_COT, NroIntCOT, Estado FROM COTS"),
+                    QStringLiteral("WHERE Id_Entidad = :e ORDER BY Id_COT FOR UPDATE") },
+                QStringLiteral("e"), GetIdEntidad());
             qint64 maximo = 0;
             for (q->first(); !q->eof(); q->next()) {
                 const qint64 estado = EnteroCampo(*q, u"Estado");

@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "taxbooks/pantalla/frmlibroivacampospersonalizados.h"
@@ -136,10 +137,9 @@ void TFrmLibroIVAEditarFormato::CargarCatalogo()
     if (!DtModConectado())
         return;
     EjecutarScriptSQL(ScriptTmpLIVAFormatos(), false, 0);
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT CampoPantalla, NomCampo, Largo, Negrita, EsImporte, Totaliza FROM "
                          "Tmp_LIVAFormatos") });
-    q->open();
     for (TFilaColumna &f : Columna) {
         for (q->first(); !q->eof(); q->next()) {
             const QString nom = TextoCampo(*q, "NomCampo");

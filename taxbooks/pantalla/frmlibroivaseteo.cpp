@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -142,8 +143,7 @@ TFrmLibroIVASeteo::TFrmLibroIVASeteo(QWidget *owner)
         if (!filtro.trimmed().isEmpty())
             sql << QStringLiteral("WHERE ") + filtro;
         sql << QStringLiteral("ORDER BY P.NroPtoVta");
-        auto q = ConsultaDtMod(sql);
-        q->open();
+        auto q = LeerDtMod(sql);
         for (q->first(); !q->eof(); q->next()) {
             auto *it = new QListWidgetItem(
                 TextoCampo(*q, "NroPtoVta") + QStringLiteral(" - ") + TextoCampo(*q, "Descripcion"),
@@ -182,9 +182,8 @@ TFrmLibroIVASeteo::TFrmLibroIVASeteo(QWidget *owner)
 void TFrmLibroIVASeteo::CargarFormatos(qint64 actual)
 {
     CmbFormato->clear();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_LibroIVAFormato, NombreFormato FROM "
-                                            "LibroIvaFormatos ORDER BY NombreFormato") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_LibroIVAFormato, NombreFormato FROM "
+                                        "LibroIvaFormatos ORDER BY NombreFormato") });
     for (q->first(); !q->eof(); q->next())
         CmbFormato->addItem(TextoCampo(*q, "NombreFormato"), EnteroCampo(*q, "Id_LibroIVAFormato"));
     const int i = CmbFormato->findData(actual);
@@ -195,9 +194,8 @@ bool TFrmLibroIVASeteo::Abrir(TClaseLIva clase)
 {
     ClaseLIva = clase;
     {
-        auto q = ConsultaDtMod({ QStringLiteral(
+        auto q = LeerDtMod({ QStringLiteral(
             "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
-        q->open();
         for (q->first(); !q->eof(); q->next())
             CmbProvincia->addItem(
                 TextoCampo(*q, "Provincia").trimmed(), int(EnteroCampo(*q, "Id_Provincia")));

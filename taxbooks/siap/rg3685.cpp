@@ -5,6 +5,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
@@ -487,13 +488,12 @@ TEntradaRG3685 LeerEntradaRG3685(bool desdeMaestro)
     // The agency's code of every own type, for the type and its base type.
     QHash<int, int> afip;
     {
-        auto t = ConsultaDtMod({ QStringLiteral("SELECT Tipo, TipoAFIP FROM TiposComprobantes") });
-        t->open();
+        auto t = LeerDtMod({ QStringLiteral("SELECT Tipo, TipoAFIP FROM TiposComprobantes") });
         for (int i = 0; i < t->recordCount(); ++i)
             afip.insert(t->valueAt(i, 0).toInt(), t->valueAt(i, 1).toInt());
     }
     // Only what the records read: the selection's other columns are for whoever looks at it.
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral(
               "SELECT Id_Comprobante, Fecha, TipoComprobante, NroPtoVta, NroComprobante, "
               "ComprobanteCompleto, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
@@ -503,7 +503,6 @@ TEntradaRG3685 LeerEntradaRG3685(bool desdeMaestro)
               "ImpRetPercGanancias, ImpRetPercIVA, TotalOtrosTributos, "
               "ConceptosNoGravados"),
             QStringLiteral("FROM CompsTMP ORDER BY Orden") });
-    q->open();
     auto col = [&](const char *n) { return IndiceCampo(*q, QLatin1String(n)); };
     const int cId = col("Id_Comprobante"), cFecha = col("Fecha"), cTipo = col("TipoComprobante"),
               cPto = col("NroPtoVta"), cNro = col("NroComprobante"),
@@ -551,14 +550,13 @@ TEntradaRG3685 LeerEntradaRG3685(bool desdeMaestro)
         c.ConceptosNoGravados = importeEn(*q, i, cConceptos);
         e.Comprobantes.push_back(std::move(c));
     }
-    auto t = ConsultaDtMod(
+    auto t = LeerDtMod(
         { QStringLiteral("SELECT T.Id_Comprobante, T.Id_TasaIVA, TRUNCATE(T.BaseImp, 2) AS "
                          "NetoGravado, TRUNCATE(T.ImporteIVA, 2) AS ImporteIVA, T.Estado"),
             QStringLiteral("FROM ComprobantesTasasIva AS T"),
             QStringLiteral("JOIN CompsTMP AS C ON C.Id_Comprobante = T.Id_Comprobante"),
             QStringLiteral("WHERE NOT (T.Estado = 22)"),
             QStringLiteral("ORDER BY T.Id_Comprobante, T.Id_CompTasasIVA") });
-    t->open();
     for (int i = 0; i < t->recordCount(); ++i) {
         TTasaRG3685 r;
         r.IdTasaIVA = t->valueAt(i, 1).toInt();
@@ -568,12 +566,11 @@ TEntradaRG3685 LeerEntradaRG3685(bool desdeMaestro)
         e.Tasas[t->valueAt(i, 0).toLongLong()].push_back(r);
     }
     if (desdeMaestro) {
-        auto m = ConsultaDtMod(
+        auto m = LeerDtMod(
             { QStringLiteral("SELECT E.Id_Empresa, E.CodCondIVA, E.TipoDocumento, E.CUIT"),
                 QStringLiteral("FROM Empresas AS E"),
                 QStringLiteral("JOIN (SELECT DISTINCT Id_Empresa FROM CompsTMP) AS C ON "
                                "C.Id_Empresa = E.Id_Empresa") });
-        m->open();
         for (int i = 0; i < m->recordCount(); ++i)
             e.Maestro.insert(m->valueAt(i, 0).toLongLong(),
                 { m->valueAt(i, 1).toInt(), m->valueAt(i, 2).toInt(),

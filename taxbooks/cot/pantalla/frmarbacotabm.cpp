@@ -8,6 +8,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -301,11 +302,11 @@ void TFrmArbaCOTABM::conectarLocalidades(QComboBox *provincia, QLineEdit *locali
     const auto cargar = [modelo, provincia] {
         modelo->clear();
         try {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT Localidad, CodPostal"),
-                QStringLiteral("FROM kztables.COTLocalidades WHERE CodProvincia = :p"),
-                QStringLiteral("ORDER BY Localidad, CodPostal") });
-            q->paramByName(QStringLiteral("p")).setAsInteger(provincia->currentData().toInt());
-            q->open();
+            auto q = LeerDtMod(
+                { QStringLiteral("SELECT Localidad, CodPostal"),
+                    QStringLiteral("FROM kztables.COTLocalidades WHERE CodProvincia = :p"),
+                    QStringLiteral("ORDER BY Localidad, CodPostal") },
+                QStringLiteral("p"), provincia->currentData().toInt());
             for (q->first(); !q->eof(); q->next()) {
                 const QString l = q->field(0).asString(), cp = q->field(1).asString();
                 auto *item = new QStandardItem(l + QStringLiteral(" (") + cp + QLatin1Char(')'));
