@@ -32,8 +32,8 @@ QFont fuente(double puntos, bool negrita = false)
 Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y,
     const QFont &f, double ancho = 0)
 {
-    Label *l = fixedLabel(
-        b, nombre, texto, QRectF(x, y, ancho > 0 ? ancho : kAncho - x, kRenglon), f);
+    Label *l
+        = fixedLabel(b, nombre, texto, QRectF(x, y, ancho > 0 ? ancho : kAncho - x, kRenglon), f);
     l->autoSize = ancho <= 0; // without a width, as wide as its text
     return l;
 }
