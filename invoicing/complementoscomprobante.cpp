@@ -48,14 +48,15 @@ TServiciosAlmacenCheques &ServiciosAlmacenCheques()
     return almacen;
 }
 
-void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp)
+std::optional<detail::TEscrituraBorrador> EscrituraTasasIVAComprobante(
+    TEdicionComprobante &ed, const TRComprobante &comp)
 {
     TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || comp.IdComprobante == 0)
-        return;
+        return std::nullopt;
     const auto cab = detail::LeerCabeceraTmp(*f);
     if (cab->isEmpty())
-        return;
+        return std::nullopt;
 
     struct TFila
     {
@@ -72,30 +73,47 @@ void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp)
         // Slot 1 is the untaxed one: its amount is what is not taxed; every other, its base.
         if ((n == 1 ? fila.noGravado : fila.base).EsCero())
             continue;
+        // As the voucher stores them: two decimals, a credit note's amounts negative.
+        fila.porc = cortar2(fila.porc);
+        fila.base = cortar2(SignoNotaCredito(fila.base, comp));
+        fila.noGravado = cortar2(SignoNotaCredito(fila.noGravado, comp));
+        fila.iva = cortar2(SignoNotaCredito(fila.iva, comp));
         filas << fila;
     }
     if (filas.isEmpty())
-        return;
+        return std::nullopt;
 
     QStringList tuplas;
     for (int i = 0; i < filas.size(); ++i)
         tuplas << QStringLiteral("(:comp, :tasa%1, :porc%1, :base%1, :nograv%1, :iva%1)").arg(i);
-    auto q
-        = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesTasasIva(Id_Comprobante, "
-                                         "Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA)"),
-            QStringLiteral("VALUES ") + tuplas.join(QStringLiteral(",\n       ")) });
-    q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
-    for (int i = 0; i < filas.size(); ++i) {
-        const TFila &fila = filas[i];
-        const auto p = [&](const char *nombre) -> platform::Param & {
-            return q->paramByName(QString::fromLatin1(nombre) + QString::number(i));
-        };
-        p("tasa").setAsInteger(fila.slot);
-        ImporteParam(p("porc"), cortar2(fila.porc));
-        ImporteParam(p("base"), cortar2(SignoNotaCredito(fila.base, comp)));
-        ImporteParam(p("nograv"), cortar2(SignoNotaCredito(fila.noGravado, comp)));
-        ImporteParam(p("iva"), cortar2(SignoNotaCredito(fila.iva, comp)));
-    }
+    return detail::TEscrituraBorrador {
+        { QStringLiteral("INSERT INTO ComprobantesTasasIva(Id_Comprobante, "
+                         "Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA)"),
+            QStringLiteral("VALUES ") + tuplas.join(QStringLiteral(",\n       ")) },
+        [filas, id = comp.IdComprobante](platform::Query &q) {
+            q.paramByName(QStringLiteral("comp")).setAsInteger(id);
+            for (int i = 0; i < filas.size(); ++i) {
+                const TFila &fila = filas[i];
+                const auto p = [&](const char *nombre) -> platform::Param & {
+                    return q.paramByName(QString::fromLatin1(nombre) + QString::number(i));
+                };
+                p("tasa").setAsInteger(fila.slot);
+                ImporteParam(p("porc"), fila.porc);
+                ImporteParam(p("base"), fila.base);
+                ImporteParam(p("nograv"), fila.noGravado);
+                ImporteParam(p("iva"), fila.iva);
+            }
+        }
+    };
+}
+
+void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp)
+{
+    const auto escritura = EscrituraTasasIVAComprobante(ed, comp);
+    if (!escritura)
+        return;
+    auto q = ConsultaDtMod(escritura->sql);
+    escritura->valores(*q);
     q->execSql();
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "invoicing/registrocomprobantetmp.h"
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 
@@ -59,6 +60,9 @@ TServiciosAlmacenCheques &ServiciosAlmacenCheques();
 // its untaxed amount, the others by their base), amounts cut (not rounded) to 2 decimals and
 // under the credit-note sign rule, in one statement. Nothing for a voucher without id.
 void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp);
+// That statement without running it; none when there is nothing to write.
+std::optional<detail::TEscrituraBorrador> EscrituraTasasIVAComprobante(
+    TEdicionComprobante &ed, const TRComprobante &comp);
 // The draft's other-tax rows with an amount into ComprobantesFacturasOtrosTributos (and into the
 // screen's OtrosTributos, at the row's position), for a sale or purchase with an id; amounts
 // under the credit-note sign rule.

@@ -288,14 +288,33 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
         // The draft records, in the save's own transaction, the voucher it became: whatever
         // the client heard of the commit, the draft tells whether the voucher was stored. Its
         // row stays held until the unit ends (the purge of another workstation and the heartbeat
-        // wait for the save instead of taking the draft from under it).
-        if (!EscribirIdsRenglonesTmp(frm, c, !anulado)) {
-            falla.borradorPerdido = true;
-            return false;
+        // wait for the save instead of taking the draft from under it). Marked, it goes with the
+        // companion tables copied from it, in their round trip.
+        if (anulado) {
+            if (!EscribirIdsRenglonesTmp(frm, c, false)) {
+                falla.borradorPerdido = true;
+                return false;
+            }
+            GrabarTasasIVAComprobante(frm, c);
+            GrabarOtrosTributosComprobante(frm, c);
+            GrabarTablasCalc(c, idCompTmp);
+        } else {
+            GrabarOtrosTributosComprobante(frm, c);
+            std::optional<detail::TEscrituraBorrador> marca
+                = EscrituraIdsRenglonesTmp(frm, c, true);
+            if (!marca) {
+                GrabarTasasIVAComprobante(frm, c);
+                GrabarTablasCalc(c, idCompTmp);
+            } else {
+                // The mark first: the rows it changes tell whether the draft is there.
+                if (auto tasas = EscrituraTasasIVAComprobante(frm, c))
+                    marca = detail::UnirEscrituras(std::move(*marca), std::move(*tasas));
+                if (!GrabarTablasCalcTras(c, idCompTmp, *marca)) {
+                    falla.borradorPerdido = true;
+                    return false;
+                }
+            }
         }
-        GrabarTasasIVAComprobante(frm, c);
-        GrabarOtrosTributosComprobante(frm, c);
-        GrabarTablasCalc(c, idCompTmp);
         if (!anulado) {
             ActualizarArticulosYLotes(frm, c, false);
             GrabarVehiculosComprobante(frm, c);

@@ -1,6 +1,7 @@
 #include "invoicing/registrocomprobantetmp.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
@@ -9,8 +10,11 @@
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/latidocomprobantetmp.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/columnascomprobante.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
@@ -21,7 +25,9 @@
 #include <QHash>
 #include <QTime>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -191,6 +197,8 @@ struct TLecturaRetenida
     qint64 idCompTmp = 0;
     std::shared_ptr<platform::Query> cabecera;
     std::shared_ptr<TRenglonesLeidos> renglones;
+    // A write that goes with the header's read (EscribirAntesDeLeer).
+    std::optional<TEscrituraBorrador> antes;
 };
 
 TLecturaRetenida &retenida()
@@ -206,13 +214,36 @@ void postearBorrador(const TEdicionComprobante &f)
             q->post();
 }
 
-std::shared_ptr<platform::Query> leer(const TEdicionComprobante &f, const QStringList &sql)
+std::shared_ptr<platform::Query> leer(const TEdicionComprobante &f, const QStringList &sql,
+    const std::optional<TEscrituraBorrador> &antes = std::nullopt)
 {
     postearBorrador(f);
-    std::shared_ptr<platform::Query> q(ConsultaDtMod(sql).release());
-    q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
-    q->open();
-    return q;
+    if (!antes) {
+        std::shared_ptr<platform::Query> q(ConsultaDtMod(sql).release());
+        q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
+        q->open();
+        return q;
+    }
+    // The write and the read in one round trip; outside a unit a deadlock victim runs both again,
+    // as the write alone would.
+    constexpr int kAbrazoMortal = 1213;
+    const bool propia = platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0;
+    QStringList texto = antes->sql;
+    texto.last() += u';';
+    texto += sql;
+    for (int intento = 1;; ++intento) {
+        try {
+            std::shared_ptr<platform::Query> q(ConsultaDtMod(texto).release());
+            if (antes->valores)
+                antes->valores(*q);
+            q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
+            q->open();
+            return q;
+        } catch (const platform::DatabaseError &e) {
+            if (!propia || intento >= 3 || e.nativeCode() != kAbrazoMortal)
+                throw;
+        }
+    }
 }
 
 // The lines with their article's base article, after what selects them (lines as D).
@@ -238,7 +269,7 @@ void leerBorradorEntero(const TEdicionComprobante &f)
 {
     TLecturaRetenida &r = retenida();
     if (r.idCompTmp != f.IdCompTmp())
-        r = { r.abiertas, f.IdCompTmp(), {}, {} };
+        r = { r.abiertas, f.IdCompTmp(), {}, {}, {} };
     if (r.cabecera)
         return;
     const auto filas = [](const char *tabla) {
@@ -273,7 +304,8 @@ void leerBorradorEntero(const TEdicionComprobante &f)
                    .arg(t);
     sql << QStringLiteral("FROM TMP_Comprobante AS T")
         << QStringLiteral("WHERE (T.Id_TmpComp = :id)");
-    r.cabecera = leer(f, sql);
+    const std::optional<TEscrituraBorrador> antes = std::exchange(r.antes, std::nullopt);
+    r.cabecera = leer(f, sql, antes);
     r.renglones = leerRenglones(f);
 }
 
@@ -328,6 +360,34 @@ std::shared_ptr<TRenglonesLeidos> LeerRenglonesTmp(const TEdicionComprobante &f)
     return r.renglones;
 }
 
+TEscrituraBorrador UnirEscrituras(TEscrituraBorrador primera, TEscrituraBorrador segunda)
+{
+    TEscrituraBorrador r;
+    r.sql = std::move(primera.sql);
+    if (!r.sql.isEmpty())
+        r.sql.last() += u';';
+    r.sql += segunda.sql;
+    r.valores
+        = [a = std::move(primera.valores), b = std::move(segunda.valores)](platform::Query &q) {
+              if (a)
+                  a(q);
+              if (b)
+                  b(q);
+          };
+    return r;
+}
+
+bool EscribirAntesDeLeer(qint64 idCompTmp, TEscrituraBorrador escritura)
+{
+    TLecturaRetenida &r = retenida();
+    if (r.abiertas == 0 || r.antes || (r.cabecera && r.idCompTmp == idCompTmp))
+        return false;
+    if (r.idCompTmp != idCompTmp)
+        r = { r.abiertas, idCompTmp, {}, {}, {} };
+    r.antes = std::move(escritura);
+    return true;
+}
+
 void RenglonesTmpCambiados()
 {
     TLecturaRetenida &r = retenida();
@@ -342,8 +402,18 @@ TLecturaUnicaBorrador::TLecturaUnicaBorrador()
 
 TLecturaUnicaBorrador::~TLecturaUnicaBorrador()
 {
-    if (--retenida().abiertas == 0)
-        retenida() = {};
+    if (--retenida().abiertas > 0)
+        return;
+    // A write left for a read that never came still goes to the server.
+    const std::optional<TEscrituraBorrador> antes = std::exchange(retenida().antes, std::nullopt);
+    retenida() = {};
+    if (!antes || !DtModConectado())
+        return;
+    try {
+        EjecutarEnUnidad(antes->sql, antes->valores);
+    } catch (const platform::DatabaseError &) {
+        // The save that left it has already failed and told why.
+    }
 }
 
 bool TLecturaUnicaBorrador::Abierta()

@@ -10,9 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -82,6 +84,19 @@ std::shared_ptr<TRenglonesLeidos> LeerRenglonesTmp(const TEdicionComprobante &f)
 // Inside a TLecturaUnicaBorrador: the save wrote into the draft's lines after they were read, and
 // the next LeerRenglonesTmp reads them again.
 void RenglonesTmpCambiados();
+
+// A write into the draft (one statement) and what binds its values: sent in the same round trip
+// as the statements that follow it.
+struct TEscrituraBorrador
+{
+    QStringList sql;
+    std::function<void(platform::Query &)> valores;
+};
+// Both writes, in that order, as one (their values' names must not clash but for equal values).
+TEscrituraBorrador UnirEscrituras(TEscrituraBorrador primera, TEscrituraBorrador segunda);
+// Inside a TLecturaUnicaBorrador whose draft is not read yet: the write goes to the server just
+// before that read, in its round trip (true). False otherwise: the caller writes it itself.
+bool EscribirAntesDeLeer(qint64 idCompTmp, TEscrituraBorrador escritura);
 
 // While one lives (the save), the draft's header and lines are read once, on first use: open it
 // after the save's own writes into the draft (stock flags, deposits) and before its unit of work,

@@ -192,17 +192,21 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     if (deposito >= 0)
         asignaciones += QStringLiteral(", TMP_ComprobanteDetalle.Id_Deposito = :deposito");
     const qint64 tmp = f.IdCompTmp();
-    ejecutarSentencia(
+    detail::TEscrituraBorrador escritura {
         { QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
             QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
                 + lineas,
             asignaciones, QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
-        [&](platform::Query &q) {
+        [tmp, mueve, deposito](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
             q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);
             if (deposito >= 0)
                 q.paramByName(QStringLiteral("deposito")).setAsInteger(deposito);
-        });
+        }
+    };
+    // Inside the save, before its read of the draft: with that read, in its round trip.
+    if (!detail::EscribirAntesDeLeer(tmp, escritura))
+        ejecutarSentencia(escritura.sql, escritura.valores);
 }
 
 } // namespace
@@ -618,13 +622,13 @@ void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDe
     AbrirLotesSeriesRenglon(ed);
 }
 
-bool EscribirIdsRenglonesTmp(
+std::optional<detail::TEscrituraBorrador> EscrituraIdsRenglonesTmp(
     TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador)
 {
     TEdicionComprobante *f = pantalla(ed);
     const qint32 idComprobante = comp.IdComprobante;
     if (!f || idComprobante == 0)
-        return true;
+        return std::nullopt;
     // The draft line of each number (the first, should two share it), from the save's read.
     QMap<qint64, qint64> detPorNumero;
     const auto d = detail::LeerRenglonesTmp(*f);
@@ -635,7 +639,7 @@ bool EscribirIdsRenglonesTmp(
             detPorNumero.insert(nro, det);
     }
     if (detPorNumero.isEmpty() && !marcarBorrador)
-        return true;
+        return std::nullopt;
     QStringList dets;
     for (const qint64 det : std::as_const(detPorNumero))
         dets << QString::number(det);
@@ -687,11 +691,23 @@ bool EscribirIdsRenglonesTmp(
     }
     sql << QStringLiteral("SET ") + asignar.join(QStringLiteral(", "))
         << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)");
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
-    q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-    for (const auto &[columna, valor] : datos)
-        q->paramByName(columna).setValue(valor);
+    return detail::TEscrituraBorrador { sql,
+        [tmp = f->IdCompTmp(), idComprobante, datos](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+            q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
+            for (const auto &[columna, valor] : datos)
+                q.paramByName(columna).setValue(valor);
+        } };
+}
+
+bool EscribirIdsRenglonesTmp(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador)
+{
+    const auto escritura = EscrituraIdsRenglonesTmp(ed, comp, marcarBorrador);
+    if (!escritura)
+        return true;
+    auto q = ConsultaDtMod(escritura->sql);
+    escritura->valores(*q);
     // The mark always changes the row: the voucher's id is new.
     return q->execSql() > 0 || !marcarBorrador;
 }

@@ -6,12 +6,14 @@
 
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "invoicing/registrocomprobantetmp.h"
 #include "vouchers/registroscomprobantes.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <span>
 
 class TEdicionComprobante;
@@ -104,4 +106,8 @@ void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDe
 // (Id_CompGuardado) and what ActualizarNumeroTmp writes but the number, which holds the draft's
 // row until the unit ends; false when the draft is gone.
 bool EscribirIdsRenglonesTmp(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador);
+// That statement without running it (none when there is nothing to write): the mark always
+// changes the draft's row, so that a write of no rows means the draft is gone.
+std::optional<detail::TEscrituraBorrador> EscrituraIdsRenglonesTmp(
     TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador);

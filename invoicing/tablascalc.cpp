@@ -292,8 +292,10 @@ const QStringList &guionActualizar()
 }
 
 // Runs the script in one round trip inside the caller's unit of work (its own when there is
-// none); the rows the first statement affected.
-int correrGuion(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp)
+// none); the rows the first statement affected. antes: a write sent first, in the same round
+// trip, whose values it binds.
+int correrGuion(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp,
+    const detail::TEscrituraBorrador *antes = nullptr)
 {
     if (!DtModConectado())
         throw platform::DatabaseError(
@@ -304,7 +306,15 @@ int correrGuion(const QStringList &sql, const TRComprobante &comp, qint64 idComp
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     if (!unidad.isActive())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
-    const int filas = EjecutarEnUnidad(sql, [&](platform::Query &q) {
+    QStringList texto;
+    if (antes) {
+        texto = antes->sql;
+        texto.last() += u';';
+    }
+    texto += sql;
+    const int filas = EjecutarEnUnidad(texto, [&](platform::Query &q) {
+        if (antes && antes->valores)
+            antes->valores(q);
         q.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
         q.paramByName(QStringLiteral("tmp")).setAsInteger(idCompTmp);
         q.paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
@@ -325,6 +335,12 @@ void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
     if (correrGuion(guionGrabar(idCompTmp), comp, idCompTmp) != 1)
         throw platform::DatabaseError(QStringLiteral(
             "El borrador del comprobante ya no existe: no se guardó el comprobante."));
+}
+
+bool GrabarTablasCalcTras(
+    const TRComprobante &comp, qint64 idCompTmp, const detail::TEscrituraBorrador &antes)
+{
+    return correrGuion(guionGrabar(idCompTmp), comp, idCompTmp, &antes) > 0;
 }
 
 void ActualizarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)

@@ -7,6 +7,7 @@
 // Both routines run inside the save's unit of work on the main connection (they join it; alone
 // they open their own) and throw platform::DatabaseError, which undoes the whole save.
 
+#include "invoicing/registrocomprobantetmp.h"
 #include "vouchers/registroscomprobantes.h"
 
 #include <QString>
@@ -18,6 +19,11 @@
 // lines were stored and the line ids written back into the draft. ComprobantesCalc.Estado is the
 // voucher's own state (its Facturas row). Throws when the draft has no header row.
 void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp);
+// The same after a write into the draft that always changes its header row (the line ids and the
+// draft's mark, EscrituraIdsRenglonesTmp), in one round trip: false, and nothing to keep, when
+// that write found no draft. The draft's row it holds makes the copy of the header certain.
+bool GrabarTablasCalcTras(
+    const TRComprobante &comp, qint64 idCompTmp, const detail::TEscrituraBorrador &antes);
 
 // A stored voucher saved again after editing: the header's editable columns and the voucher's
 // state, the companion lines the draft lines came from, and new companion lines for the lines
