@@ -125,23 +125,20 @@ namespace {
 // server gave no usable id (the caller rolls back).
 qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &comp)
 {
-    // The text holds no parameter left to bind: its values are literals already.
+    // The text holds no parameter left to bind: its values are literals already. The index copy
+    // goes in the same round trip, of the row this connection's own insert just made.
+    static const QString sqlIndiceUno
+        = sqlIndice(QStringLiteral("(Id_Comprobante = LAST_INSERT_ID());")).join(u'\n');
     platform::Query insercion(conexion);
-    insercion.setSqlText(
-        sqlColumnasInsercion() + valoresInsercion(conexion->sqlDatabase(), comp) + u';');
+    insercion.setSqlText(sqlColumnasInsercion() + valoresInsercion(conexion->sqlDatabase(), comp)
+        + QStringLiteral(";\n") + sqlIndiceUno);
     insercion.execSql();
 
     // The id this connection's own insert got (the client library has it from the insert's
-    // reply): no other workstation can change it.
+    // reply): no other workstation can change it. Without a usable one the caller rolls back.
     const qint64 id = insercion.lastInsertId();
     if (id <= 0 || id > std::numeric_limits<qint32>::max())
         return 0;
-
-    static const QStringList sqlIndiceUno = sqlIndice(QStringLiteral("(Id_Comprobante = :id);"));
-    platform::Query indice(conexion);
-    indice.setSql(sqlIndiceUno);
-    indice.paramByName(QStringLiteral("id")).setAsInteger(id);
-    indice.execSql();
     return id;
 }
 

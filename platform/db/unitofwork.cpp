@@ -145,6 +145,23 @@ RunResult run(const QString &connectionName, const QString &sql)
     return r;
 }
 
+// Statements in one round trip, as run() tells the first of them: what follows a first that
+// went through is only drained (the server runs them; a failure there does not undo the first).
+RunResult runFirstOf(const QString &connectionName, const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    RunResult r;
+    if (q.exec(sql)) {
+        while (q.nextResult()) { }
+        return r;
+    }
+    const QSqlError e = q.lastError();
+    r.ok = false;
+    r.code = e.nativeErrorCode().toInt();
+    r.text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return r;
+}
+
 } // namespace
 
 struct UnitState
@@ -365,18 +382,23 @@ bool UnitOfWork::end(bool commit)
     }
     bool ok = commit && !s.failed;
     if (ok) {
-        const RunResult r = run(m_connectionName, QStringLiteral("COMMIT"));
+        // The commit and what follows it in one round trip: the server stops at a COMMIT that
+        // fails, and then the rest goes below, after the ROLLBACK.
+        const RunResult r = runFirstOf(m_connectionName,
+            s.locking ? QStringLiteral("COMMIT; UNLOCK TABLES; SET autocommit=1")
+                      : QStringLiteral("COMMIT; SET autocommit=1"));
         if (!r.ok) {
             s.fail(r.text, r.code);
             ok = false;
         }
     }
-    // ROLLBACK must come before UNLOCK TABLES, which would commit what is pending.
-    if (!ok)
+    if (!ok) {
+        // ROLLBACK must come before UNLOCK TABLES, which would commit what is pending.
         run(m_connectionName, QStringLiteral("ROLLBACK"));
-    if (s.locking)
-        run(m_connectionName, QStringLiteral("UNLOCK TABLES"));
-    run(m_connectionName, QStringLiteral("SET autocommit=1"));
+        if (s.locking)
+            run(m_connectionName, QStringLiteral("UNLOCK TABLES"));
+        run(m_connectionName, QStringLiteral("SET autocommit=1"));
+    }
     m_rolledBack = !ok;
     return ok;
 }
