@@ -1,5 +1,6 @@
 #include "fiscal/frmcomprobantesfeconsulta.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "fiscal/autorizacionfe.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -90,9 +91,7 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     fila->addLayout(col);
     raiz->addLayout(fila);
 
-    cxGrdComprobantes = new platform::DataGrid(this);
-    cxGrdComprobantes->setObjectName(QStringLiteral("cxGrdComprobantes"));
-    cxGrdComprobantes->setEditable(false);
+    cxGrdComprobantes = CrearGrillaDatos(this, "cxGrdComprobantes");
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     raiz->addWidget(cxGrdComprobantes, 1);
     LblSinResultados

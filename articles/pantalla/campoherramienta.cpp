@@ -4,6 +4,7 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/controlnombrado.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,8 +121,7 @@ TFrmHerramienta::TFrmHerramienta(QWidget *owner, const QString &caption)
 {
     setWindowTitle(caption);
     auto *raiz = new QVBoxLayout(this);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     auto *pie = new QHBoxLayout;
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);

@@ -1,6 +1,7 @@
 #include "articles/pantalla/formsarticulos.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/datagrid.h"
@@ -98,8 +99,7 @@ QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
 QHBoxLayout *CrearFiltroArticulo(
     QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
 {
-    articulo = new QLineEdit(padre);
-    articulo->setObjectName(QStringLiteral("EdArticulo"));
+    articulo = CrearControl<QLineEdit>(padre, "EdArticulo");
     articulo->setReadOnly(true);
     elegir = new QPushButton(QStringLiteral("..."), padre);
     limpiar = new QPushButton(QStringLiteral("X"), padre);

@@ -7,6 +7,7 @@
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
 #include "foundation/parametrossql.h"
@@ -87,8 +88,7 @@ TFrmActualPrecios::TFrmActualPrecios(bool modoInsert, qint64 idAct, QWidget *own
 
     GrpPreview = new QGroupBox(QStringLiteral("Actualización previsualiza"), this);
     auto *lg = new QVBoxLayout(GrpPreview);
-    GrdPreview = new QTableWidget(0, ColCantidad, GrpPreview);
-    GrdPreview->setObjectName(QStringLiteral("GrdPreview"));
+    GrdPreview = CrearControl<QTableWidget>(GrpPreview, "GrdPreview", 0, ColCantidad);
     GrdPreview->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Código"),
         QStringLiteral("Descripción"), QStringLiteral("Rubro"), QStringLiteral("Antes"),
         QStringLiteral("Despues"), QStringLiteral("Actualizar") });
@@ -127,8 +127,7 @@ TFrmActualPrecios::TFrmActualPrecios(bool modoInsert, qint64 idAct, QWidget *own
 void TFrmActualPrecios::armarFiltros(QWidget *panel)
 {
     auto *f = new QFormLayout(panel);
-    EdtPorcentaje = new QLineEdit(QStringLiteral("0"), panel);
-    EdtPorcentaje->setObjectName(QStringLiteral("EdtPorcentaje"));
+    EdtPorcentaje = CrearControl<QLineEdit>(panel, "EdtPorcentaje", QStringLiteral("0"));
     EdtPorcentaje->setMaxLength(8);
     f->addRow(QStringLiteral("Porcentaje :"), EdtPorcentaje);
 

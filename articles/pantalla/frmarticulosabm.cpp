@@ -15,6 +15,7 @@
 #include "articles/stock/stock.h"
 #include "companies/combosempresas.h"
 #include "foundation/botonaccion.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -225,25 +226,20 @@ void TFrmArticulosABM::Construir()
         fila->addWidget(b);
         return fila;
     };
-    BtnRubros = new QPushButton(QStringLiteral("..."), this);
-    BtnRubros->setObjectName(QStringLiteral("BtnRubros"));
+    BtnRubros = CrearControl<QPushButton>(this, "BtnRubros", QStringLiteral("..."));
     BtnRubros->setToolTip(QStringLiteral("Rubros de Artículos"));
     connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosABM::EditarRubros);
-    BtnMarcas = new QPushButton(QStringLiteral("..."), this);
-    BtnMarcas->setObjectName(QStringLiteral("BtnMarcas"));
+    BtnMarcas = CrearControl<QPushButton>(this, "BtnMarcas", QStringLiteral("..."));
     BtnMarcas->setToolTip(QStringLiteral("Marcas"));
     connect(BtnMarcas, &QPushButton::clicked, this, &TFrmArticulosABM::ElegirMarca);
-    BtnCodigoCOT = new QPushButton(QStringLiteral("..."), this);
-    BtnCodigoCOT->setObjectName(QStringLiteral("BtnCodigoCOT"));
+    BtnCodigoCOT = CrearControl<QPushButton>(this, "BtnCodigoCOT", QStringLiteral("..."));
     BtnCodigoCOT->setToolTip(QStringLiteral("Nomenclador de productos de ARBA"));
     connect(BtnCodigoCOT, &QPushButton::clicked, this, &TFrmArticulosABM::ElegirCodigoCOT);
     datos->addRow(QStringLiteral("Tipo :"), CboTipo);
     datos->addRow(QStringLiteral("Rubro :"), conBoton(CboRubro, BtnRubros));
-    auto *pnlMarca = new QWidget(gen);
-    pnlMarca->setObjectName(QStringLiteral("PnlMarca"));
+    auto *pnlMarca = CrearControl<QWidget>(gen, "PnlMarca");
     pnlMarca->setLayout(conBoton(CboMarca, BtnMarcas));
-    auto *lblMarca = new QLabel(QStringLiteral("Marca :"), gen);
-    lblMarca->setObjectName(QStringLiteral("LblMarca"));
+    auto *lblMarca = CrearControl<QLabel>(gen, "LblMarca", QStringLiteral("Marca :"));
     datos->addRow(lblMarca, pnlMarca);
     datos->addRow(QStringLiteral("Unidad de Medida :"), CboUnidad);
     datos->addRow(QStringLiteral("Divisa :"), CboDivisa);

@@ -5,6 +5,7 @@
 #include "articles/serviciosexternosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/db/databaseerror.h"
 
@@ -39,8 +40,7 @@ TFrmArticulosAltaRapida::TFrmArticulosAltaRapida(QWidget *owner)
     BtnSugerir = CrearBoton(this, "BtnSugerir", QStringLiteral("&Sugerir Código"));
     raiz->addWidget(BtnSugerir);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
     BtnAceptar->setEnabled(false);
     EdtCodigo->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,8 +32,7 @@ TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
     BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F3]"));
     FilaBotones()->insertWidget(0, BtnBuscar);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
     BtnAceptar->setEnabled(false);
     disconnect(BtnCancelar, nullptr, this, nullptr);

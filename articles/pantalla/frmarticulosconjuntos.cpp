@@ -7,6 +7,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -60,10 +61,8 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
     DBEdtRubros->setValidator(filtroRubros(DBEdtRubros));
     DBEdtRubros->installEventFilter(this);
     BtnRubros = CrearBoton(Panel, "BtnRubros", QStringLiteral("&Rubros"));
-    DBChkActivo = new QCheckBox(QStringLiteral("Activo"), Panel);
-    DBChkActivo->setObjectName(QStringLiteral("DBChkActivo"));
-    DBMemNota = new QPlainTextEdit(Panel);
-    DBMemNota->setObjectName(QStringLiteral("DBMemNota"));
+    DBChkActivo = CrearControl<QCheckBox>(Panel, "DBChkActivo", QStringLiteral("Activo"));
+    DBMemNota = CrearControl<QPlainTextEdit>(Panel, "DBMemNota");
     DBMemNota->setMaximumHeight(70);
     DisponerFilas(Panel,
         { { "Código :", DBEdtCodigo }, { "Nombre :", DBEdtNombre },

@@ -5,6 +5,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "foundation/botonaccion.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablalectura.h"
@@ -52,8 +53,7 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
             MostrarInsumosArticulo({}, 1, Grilla->item(fila, 0)->data(Qt::UserRole).toLongLong());
     });
     raiz->addWidget(Grilla, 1);
-    Arbol = new QTreeWidget(this);
-    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol = CrearControl<QTreeWidget>(this, "Arbol");
     Arbol->setHeaderLabels({ QStringLiteral("Arbol de Insumos"), QStringLiteral("Cantidad"),
         QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos"), QStringLiteral("Nivel") });
     Arbol->header()->setSectionResizeMode(0, QHeaderView::Stretch);

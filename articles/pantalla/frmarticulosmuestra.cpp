@@ -11,6 +11,7 @@
 #include "articles/precios/preciosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmlinea.h"
@@ -53,11 +54,10 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     busqueda->addWidget(EdtCodigo, 0, 1);
     busqueda->addWidget(new QLabel(QStringLiteral("Descripción [F8] :"), this), 0, 2);
     busqueda->addWidget(EdtDescripcion, 0, 3);
-    RdBtnActivos = new QRadioButton(QStringLiteral("Activos"), this);
-    RdBtnActivos->setObjectName(QStringLiteral("RdBtnActivos"));
+    RdBtnActivos = CrearControl<QRadioButton>(this, "RdBtnActivos", QStringLiteral("Activos"));
     RdBtnActivos->setChecked(true);
-    RdBtnDesactivos = new QRadioButton(QStringLiteral("Desactivos"), this);
-    RdBtnDesactivos->setObjectName(QStringLiteral("RdBtnDesactivos"));
+    RdBtnDesactivos
+        = CrearControl<QRadioButton>(this, "RdBtnDesactivos", QStringLiteral("Desactivos"));
     busqueda->addWidget(RdBtnActivos, 0, 4);
     busqueda->addWidget(RdBtnDesactivos, 0, 5);
     busqueda->setColumnStretch(3, 1);
@@ -65,34 +65,26 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     for (QLineEdit *e : { EdtCodigo, EdtDescripcion })
         e->installEventFilter(this);
 
-    cxGrdArticulos = new platform::DataGrid(this);
-    cxGrdArticulos->setObjectName(QStringLiteral("cxGrdArticulos"));
-    cxGrdArticulos->setEditable(false);
+    cxGrdArticulos = CrearGrillaDatos(this, "cxGrdArticulos");
     cxGrdArticulos->installEventFilter(this);
     raiz->addWidget(cxGrdArticulos, 1);
-    cxChkBxSelAll = new QCheckBox(QStringLiteral("Seleccionar todos"), this);
-    cxChkBxSelAll->setObjectName(QStringLiteral("cxChkBxSelAll"));
+    cxChkBxSelAll
+        = CrearControl<QCheckBox>(this, "cxChkBxSelAll", QStringLiteral("Seleccionar todos"));
     cxChkBxSelAll->setVisible(false);
     raiz->addWidget(cxChkBxSelAll);
 
     auto *detalle = new QHBoxLayout;
-    PnlCosto = new QGroupBox(QStringLiteral("Costo"), this);
-    PnlCosto->setObjectName(QStringLiteral("PnlCosto"));
+    PnlCosto = CrearControl<QGroupBox>(this, "PnlCosto", QStringLiteral("Costo"));
     auto *costo = new QVBoxLayout(PnlCosto);
-    auto *lblCosto = new QLabel(PnlCosto);
-    lblCosto->setObjectName(QStringLiteral("LblCosto"));
+    auto *lblCosto = CrearControl<QLabel>(PnlCosto, "LblCosto");
     costo->addWidget(lblCosto);
-    PnlPrecios = new QGroupBox(QStringLiteral("Precios"), this);
-    PnlPrecios->setObjectName(QStringLiteral("PnlPrecios"));
+    PnlPrecios = CrearControl<QGroupBox>(this, "PnlPrecios", QStringLiteral("Precios"));
     auto *precios = new QVBoxLayout(PnlPrecios);
-    LblPrecios = new QLabel(PnlPrecios);
-    LblPrecios->setObjectName(QStringLiteral("LblPrecios"));
+    LblPrecios = CrearControl<QLabel>(PnlPrecios, "LblPrecios");
     precios->addWidget(LblPrecios);
     auto *datos = new QVBoxLayout;
-    LblRubro = new QLabel(this);
-    LblRubro->setObjectName(QStringLiteral("LblRubro"));
-    LblTCV = new QLabel(this);
-    LblTCV->setObjectName(QStringLiteral("LblTCV"));
+    LblRubro = CrearControl<QLabel>(this, "LblRubro");
+    LblTCV = CrearControl<QLabel>(this, "LblTCV");
     datos->addWidget(LblRubro);
     datos->addWidget(LblTCV);
     detalle->addWidget(PnlCosto);

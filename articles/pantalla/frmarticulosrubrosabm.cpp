@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -20,8 +21,7 @@ TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
     DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
     DBEdtCodigo->setReadOnly(true);
     DBEdtNombre = CrearEdit(this, "DBEdtNombre", 80);
-    DBChkBxActivo = new QCheckBox(QStringLiteral("Activo"), this);
-    DBChkBxActivo->setObjectName(QStringLiteral("DBChkBxActivo"));
+    DBChkBxActivo = CrearControl<QCheckBox>(this, "DBChkBxActivo", QStringLiteral("Activo"));
     f->addRow(QStringLiteral("Rubro :"), DBEdtCodigo);
     f->addRow(QStringLiteral("Descripción :"), DBEdtNombre);
     f->addRow(QString(), DBChkBxActivo);

@@ -38,9 +38,7 @@ TFrmArticulosRubrosMuestra::TFrmArticulosRubrosMuestra(QWidget *owner)
     busca->addWidget(new QLabel(QStringLiteral("Busca"), this));
     busca->addWidget(EdtBusca, 1);
     raiz->addLayout(busca);
-    cxGrdRubros = new platform::DataGrid(this);
-    cxGrdRubros->setObjectName(QStringLiteral("cxGrdRubros"));
-    cxGrdRubros->setEditable(false);
+    cxGrdRubros = CrearGrillaDatos(this, "cxGrdRubros");
     raiz->addWidget(cxGrdRubros, 1);
     auto *botones = new QHBoxLayout;
     BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));

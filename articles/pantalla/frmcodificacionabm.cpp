@@ -2,6 +2,7 @@
 
 #include "articles/codificacion.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -26,10 +27,8 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
     Lista = MyQCodificacion;
 
-    CmbObjeto = new QComboBox(Panel);
-    CmbObjeto->setObjectName(QStringLiteral("CmbObjeto"));
-    CmbConjunto = new QComboBox(Panel);
-    CmbConjunto->setObjectName(QStringLiteral("CmbConjunto"));
+    CmbObjeto = CrearControl<QComboBox>(Panel, "CmbObjeto");
+    CmbConjunto = CrearControl<QComboBox>(Panel, "CmbConjunto");
     LblConjunto = new QLabel(QStringLiteral("Conjunto :"), Panel);
     EdPrefijo = CrearEdit(Panel, "EdPrefijo", 5);
     connect(EdPrefijo, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -38,13 +37,11 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
         EdPrefijo->setCursorPosition(pos);
     });
     EdCharRelleno = CrearEdit(Panel, "EdCharRelleno", 1);
-    ChkCompletar = new QCheckBox(QStringLiteral("Completar espacios"), Panel);
-    ChkCompletar->setObjectName(QStringLiteral("ChkCompletar"));
-    SpnProxNro = new QSpinBox(Panel);
-    SpnProxNro->setObjectName(QStringLiteral("SpnProxNro"));
+    ChkCompletar
+        = CrearControl<QCheckBox>(Panel, "ChkCompletar", QStringLiteral("Completar espacios"));
+    SpnProxNro = CrearControl<QSpinBox>(Panel, "SpnProxNro");
     SpnProxNro->setRange(0, 999999999);
-    SpnLargoTotal = new QSpinBox(Panel);
-    SpnLargoTotal->setObjectName(QStringLiteral("SpnLargoTotal"));
+    SpnLargoTotal = CrearControl<QSpinBox>(Panel, "SpnLargoTotal");
     SpnLargoTotal->setRange(5, 10);
     DisponerFilas(Panel,
         { { "Objeto :", CmbObjeto }, { LblConjunto, CmbConjunto }, { "Prefijo :", EdPrefijo },

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -37,12 +38,9 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
     DBEdtNumero->setValidator(new QIntValidator(0, 999999999, DBEdtNumero));
     DBEdtCalleEntre1 = CrearEdit(Panel, "DBEdtCalleEntre1", 60);
     DBEdtCalleEntre2 = CrearEdit(Panel, "DBEdtCalleEntre2", 60);
-    CboPais = new QComboBox(Panel);
-    CboPais->setObjectName(QStringLiteral("CboPais"));
-    CboProvincia = new QComboBox(Panel);
-    CboProvincia->setObjectName(QStringLiteral("CboProvincia"));
-    CboLocalidad = new QComboBox(Panel);
-    CboLocalidad->setObjectName(QStringLiteral("CboLocalidad"));
+    CboPais = CrearControl<QComboBox>(Panel, "CboPais");
+    CboProvincia = CrearControl<QComboBox>(Panel, "CboProvincia");
+    CboLocalidad = CrearControl<QComboBox>(Panel, "CboLocalidad");
     CboLocalidad->setEditable(true);
     DBEdtCodPostal = CrearEdit(Panel, "DBEdtCodPostal", 10);
     DBEdtHorario = CrearEdit(Panel, "DBEdtHorario", 20);
@@ -90,8 +88,8 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         }
     });
 
-    cxChkBxSelAll = new QCheckBox(QStringLiteral("Seleccionar todos"), this);
-    cxChkBxSelAll->setObjectName(QStringLiteral("cxChkBxSelAll"));
+    cxChkBxSelAll
+        = CrearControl<QCheckBox>(this, "cxChkBxSelAll", QStringLiteral("Seleccionar todos"));
     cxChkBxSelAll->setVisible(false);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, cxChkBxSelAll);
     ConectarSeleccionarTodo(cxChkBxSelAll, Grilla);

@@ -3,6 +3,7 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/stock/stock.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -36,8 +37,7 @@ TFrmDepositosArticulos::TFrmDepositosArticulos(QWidget *owner)
     setObjectName(QStringLiteral("FrmDepositosArticulos"));
     auto *raiz = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    LblStockActual = new QLabel(this);
-    LblStockActual->setObjectName(QStringLiteral("LblStockActual"));
+    LblStockActual = CrearControl<QLabel>(this, "LblStockActual");
     EdtStockMinimo = CrearEdit(this, "EdtStockMinimo", 30);
     EdtStockMaximo = CrearEdit(this, "EdtStockMaximo", 30);
     EdtUbicacion = CrearEdit(this, "EdtUbicacion", 60);

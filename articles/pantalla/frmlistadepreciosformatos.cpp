@@ -26,9 +26,7 @@ TFrmListaDePreciosFormatos::TFrmListaDePreciosFormatos(QWidget *owner)
             QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
             QStringLiteral("ORDER BY Titulo") });
     auto *raiz = new QVBoxLayout(this);
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
-    Grilla->setEditable(false);
+    Grilla = CrearGrillaDatos(this, "Grilla");
     raiz->addWidget(Grilla, 1);
     auto *botones = new QHBoxLayout;
     BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo"));

@@ -3,6 +3,7 @@
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
@@ -50,8 +51,7 @@ TFrmRubrosArticulos::TFrmRubrosArticulos(QWidget *owner)
     EdtRubros->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,\\-]*")), EdtRubros));
     f->addRow(QStringLiteral("Seleccione los Rubros entre 0-2047"), EdtRubros);
-    CboConjuntos = new QComboBox(this);
-    CboConjuntos->setObjectName(QStringLiteral("CboConjuntos"));
+    CboConjuntos = CrearControl<QComboBox>(this, "CboConjuntos");
     f->addRow(QStringLiteral("Conjuntos :"), CboConjuntos);
     raiz->addLayout(f);
     BtnRubros = CrearBoton(this, "BtnRubros", QStringLiteral("&Rubros"));

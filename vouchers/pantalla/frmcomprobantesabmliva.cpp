@@ -4,6 +4,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -107,8 +108,7 @@ TFrmComprobantesABMLIva::TFrmComprobantesABMLIva(
     setWindowTitle(QStringLiteral("ABM de Comprobantes"));
     ConstruirInterfaz();
     // The user's grant of the action decides whether vouchers may be entered or edited here.
-    ActCompABMLIva = new QAction(this);
-    ActCompABMLIva->setObjectName(QStringLiteral("ActCompABMLIva"));
+    ActCompABMLIva = CrearControl<QAction>(this, "ActCompABMLIva");
     AplicarPermisos(this);
     Datos.Dialogos.PedirImporte = [](const QString &titulo, TImporte &v) {
         double x = v.ADoubleAproximado();

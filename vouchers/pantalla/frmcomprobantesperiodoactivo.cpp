@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frmcomprobantesperiodoactivo.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -23,16 +24,12 @@ TFrmComprobantesPeriodoActivo::TFrmComprobantesPeriodoActivo(
     setObjectName(QStringLiteral("FrmComprobantesPeriodoActivo"));
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    ChkActivo = new QCheckBox(QStringLiteral("Activo"), this);
-    ChkActivo->setObjectName(QStringLiteral("ChkActivo"));
-    SpnMesesAtras = new QSpinBox(this);
-    SpnMesesAtras->setObjectName(QStringLiteral("SpnMesesAtras"));
-    SpnMesesAdelante = new QSpinBox(this);
-    SpnMesesAdelante->setObjectName(QStringLiteral("SpnMesesAdelante"));
+    ChkActivo = CrearControl<QCheckBox>(this, "ChkActivo", QStringLiteral("Activo"));
+    SpnMesesAtras = CrearControl<QSpinBox>(this, "SpnMesesAtras");
+    SpnMesesAdelante = CrearControl<QSpinBox>(this, "SpnMesesAdelante");
     for (QSpinBox *s : { SpnMesesAtras, SpnMesesAdelante })
         s->setRange(1, 255);
-    LblPeriodo = new QLabel(this);
-    LblPeriodo->setObjectName(QStringLiteral("LblPeriodo"));
+    LblPeriodo = CrearControl<QLabel>(this, "LblPeriodo");
     f->addRow(ChkActivo);
     f->addRow(QStringLiteral("Meses para atras :"), SpnMesesAtras);
     f->addRow(QStringLiteral("Meses para adelante :"), SpnMesesAdelante);

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -23,8 +24,7 @@ TFrmComprobantesSucursalYNumero::TFrmComprobantesSucursalYNumero(QWidget *owner,
     auto *h = new QHBoxLayout;
     const auto *digitos
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
     CmbPtoVta->setEditable(!desdeLista);
     if (!desdeLista) {
         CmbPtoVta->lineEdit()->setMaxLength(4);

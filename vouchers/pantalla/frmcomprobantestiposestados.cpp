@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -105,8 +106,8 @@ TFrmComprobantesTiposEstados::TFrmComprobantesTiposEstados(QWidget *owner, const
     GrpBoxEstadosPosibles = new QGroupBox(QStringLiteral("Estados Posibles "), this);
     auto *ve = new QVBoxLayout(GrpBoxEstadosPosibles);
     DBGridEstados = lista(GrpBoxEstadosPosibles, "DBGridEstados");
-    cxChkBxAllEstados = new QCheckBox(QStringLiteral("Todos los Estados"), GrpBoxEstadosPosibles);
-    cxChkBxAllEstados->setObjectName(QStringLiteral("cxChkBxAllEstados"));
+    cxChkBxAllEstados = CrearControl<QCheckBox>(
+        GrpBoxEstadosPosibles, "cxChkBxAllEstados", QStringLiteral("Todos los Estados"));
     ve->addWidget(DBGridEstados, 1);
     ve->addWidget(cxChkBxAllEstados);
     derecha->addWidget(GrpBoxEstadosPosibles, 1);

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -70,10 +71,8 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *arriba = new QGridLayout;
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
-    CmbTipoPapel = new QComboBox(this);
-    CmbTipoPapel->setObjectName(QStringLiteral("CmbTipoPapel"));
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
+    CmbTipoPapel = CrearControl<QComboBox>(this, "CmbTipoPapel");
     CmbTipoPapel->setToolTip(QStringLiteral("Seleccione tipo de Papel"));
     EdtFormsPath = CrearEdit(this, "EdtFormsPath", 255);
     EdtFormsPath->setReadOnly(true);
@@ -99,8 +98,7 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
     arriba->setColumnStretch(3, 1);
     raiz->addLayout(arriba);
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl = CrearControl<QTabWidget>(this, "PageControl");
     const char *tabs[] = { "Comprobantes Legales", "Comprobantes Internos", "Retenciones",
         "Comprobantes de Caja" };
     for (const char *t : tabs)
@@ -237,11 +235,11 @@ void TFrmDatosNumeradores::CrearTabLegales(QWidget *tab)
         m_filas.append({ QString::fromUtf8(f.titulo), etiqueta });
         ++r;
     }
-    ChkGuiaTransporte = new QCheckBox(QStringLiteral("Emite Guia de Transporte"), box);
-    ChkGuiaTransporte->setObjectName(QStringLiteral("ChkGuiaTransporte"));
+    ChkGuiaTransporte = CrearControl<QCheckBox>(
+        box, "ChkGuiaTransporte", QStringLiteral("Emite Guia de Transporte"));
     g->addWidget(ChkGuiaTransporte, 5, 2, 1, 2);
-    ChkMismoNro = new QCheckBox(QStringLiteral("Mismo Nº de Facturas/Débitos/Créditos"), box);
-    ChkMismoNro->setObjectName(QStringLiteral("ChkMismoNro"));
+    ChkMismoNro = CrearControl<QCheckBox>(
+        box, "ChkMismoNro", QStringLiteral("Mismo Nº de Facturas/Débitos/Créditos"));
     g->addWidget(ChkMismoNro, r, 1, 1, 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 
 #include <QDateEdit>
@@ -20,8 +21,7 @@ TFrmDlgCAI::TFrmDlgCAI(QWidget *owner)
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     EdtCAI = CrearEdit(this, "EdtCAI", 60);
     EdtCAI->setValidator(digitos);
-    DtpVtoCAI = new QDateEdit(this);
-    DtpVtoCAI->setObjectName(QStringLiteral("DtpVtoCAI"));
+    DtpVtoCAI = CrearControl<QDateEdit>(this, "DtpVtoCAI");
     DtpVtoCAI->setCalendarPopup(true);
     DtpVtoCAI->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdtNroPtoVta = CrearEdit(this, "EdtNroPtoVta", 4);

@@ -4,6 +4,8 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/precios/preciosarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -56,23 +58,17 @@ TFrmDlgComprobanteDetalle::TFrmDlgComprobanteDetalle(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Número Comprobante"), true)
 {
     setObjectName(QStringLiteral("FrmDlgComprobanteDetalle"));
-    EdtCodigo = new QLineEdit(this);
-    EdtCodigo->setObjectName(QStringLiteral("EdtCodigo"));
-    EdtCodigo->setMaxLength(20);
+    EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     EditsEnMayusculas(EdtCodigo);
-    BtnBuscar = new QPushButton(QStringLiteral("..."), this);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    BtnBuscar = CrearControl<QPushButton>(this, "BtnBuscar", QStringLiteral("..."));
     BtnBuscar->setFocusPolicy(Qt::NoFocus); // the code is left only when the user leaves it
     BtnBuscar->setAutoDefault(false);
     BtnBuscar->setFixedWidth(32);
-    EdtDescripcion = new QLineEdit(this);
-    EdtDescripcion->setObjectName(QStringLiteral("EdtDescripcion"));
-    EdtDescripcion->setMaxLength(120);
+    EdtDescripcion = CrearEdit(this, "EdtDescripcion", 120);
     EdtCantidad = new TEditImporte(this, "EdtCantidad", TImporte(), kMaximo);
     EdtPrecio = new TEditImporte(this, "EdtPrecio", -kMaximo, kMaximo);
     EdtTotal = new TEditImporte(this, "EdtTotal", -kMaximo, kMaximo);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QStatusBar>(this, "StatusBar");
     StatusBar->setSizeGripEnabled(false);
 
     auto *raiz = new QVBoxLayout(this);

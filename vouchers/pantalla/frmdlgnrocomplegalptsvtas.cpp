@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
@@ -25,8 +26,7 @@ TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(
     setObjectName(QStringLiteral("FrmDlgNroCompLegalPtsVtas"));
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
     EdtNro = CrearEdit(this, "EdtNro", 8);
     EdtNro->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), EdtNro));

@@ -1,5 +1,6 @@
 #include "vouchers/pantalla/frmdlgpercepciones.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -18,13 +19,11 @@ TFrmDlgPercepciones::TFrmDlgPercepciones(QWidget *owner)
     : TFrmDlgOtroTributo(owner, QStringLiteral("Seleccione la Percepción"), true)
 {
     setObjectName(QStringLiteral("FrmDlgPercepciones"));
-    PnlProvincia = new QWidget(this);
-    PnlProvincia->setObjectName(QStringLiteral("PnlProvincia"));
+    PnlProvincia = CrearControl<QWidget>(this, "PnlProvincia");
     auto *fila = new QHBoxLayout(PnlProvincia);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(new QLabel(QStringLiteral("Provincia :"), PnlProvincia));
-    CmbProvincia = new QComboBox(PnlProvincia);
-    CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
+    CmbProvincia = CrearControl<QComboBox>(PnlProvincia, "CmbProvincia");
     fila->addWidget(CmbProvincia, 1);
     Campos->insertRow(1, PnlProvincia);
     PnlProvincia->hide();
