@@ -10,6 +10,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -132,9 +133,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     f->addRow(QStringLiteral("Porcentaje :"), EdtPorcentaje);
 
     CmbTipoPrecio = new QComboBox(panel);
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios WHERE Activo ORDER BY Tipo") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         if (ListaDeTipoPrecio(int(q->field(0).asInteger())) >= 0)
             CmbTipoPrecio->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
@@ -158,9 +158,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     ChkTodas = new QCheckBox(QStringLiteral("&Todas"), panel);
     ChkTodas->setChecked(true);
     CmbDivisa = new QComboBox(panel);
-    auto d = ConsultaDtMod({ QStringLiteral(
+    auto d = LeerDtMod({ QStringLiteral(
         "SELECT Codigo, Nombre FROM DIVISAS WHERE Estado = 20 ORDER BY Id_Divisa") });
-    d->open();
     for (d->first(); !d->eof(); d->next())
         CmbDivisa->addItem(d->field(1).asString().trimmed(), d->field(0).asString().trimmed());
     CmbDivisa->setEnabled(false);
@@ -400,8 +399,7 @@ void TFrmActualPrecios::Previsualizar()
 
 void TFrmActualPrecios::llenarGrilla(const QStringList &sql)
 {
-    auto q = ConsultaDtMod(sql);
-    q->open();
+    auto q = LeerDtMod(sql);
     m_llenando = true;
     GrdPreview->setUpdatesEnabled(false);
     GrdPreview->setRowCount(0);

@@ -23,6 +23,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -615,10 +616,9 @@ void TFrmArticulosABM::CargarProveedores()
     LstProveedores->clear();
     if (IdArt != 0)
         for (qint64 p : GetProveedoresArticulo(IdArt)) {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(GetCodEmpresaXId(:p), ''),"),
-                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), '')") });
-            q->paramByName(QStringLiteral("p")).setAsInteger(p);
-            q->open();
+            auto q = LeerDtMod({ QStringLiteral("SELECT COALESCE(GetCodEmpresaXId(:p), ''),"),
+                                   QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), '')") },
+                QStringLiteral("p"), p);
             const QString codigo = q->field(0).asString().trimmed();
             auto *it = new QListWidgetItem(
                 codigo + QStringLiteral(" - ") + q->field(1).asString().trimmed(), LstProveedores);

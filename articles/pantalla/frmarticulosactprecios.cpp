@@ -8,6 +8,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -140,10 +141,9 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
 
 bool TFrmArticulosActPrecios::Cargar(qint64 idArticulo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Articulos"),
-        QStringLiteral("      WHERE (Id_Articulo= :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Articulos"),
+                           QStringLiteral("      WHERE (Id_Articulo= :id)") },
+        QStringLiteral("id"), idArticulo);
     if (q->isEmpty())
         return false;
     Art.IdArticulo = idArticulo;

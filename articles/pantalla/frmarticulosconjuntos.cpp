@@ -12,6 +12,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -274,12 +275,10 @@ void ArmarReporteConjuntos(Report &r)
         QRectF(Ancho - 60, 74, 60, 16), Fuente(9, true), Align::Center);
     Regla(cab, 92);
 
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros, Nota, Activo"),
-            QStringLiteral("FROM Articulos_Conjuntos"),
-            QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
-            QStringLiteral("ORDER BY CodConjunto") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros, Nota, Activo"),
+        QStringLiteral("FROM Articulos_Conjuntos"),
+        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
+        QStringLiteral("ORDER BY CodConjunto") });
     constexpr double kRenglon = 15;
     for (q->first(); !q->eof(); q->next()) {
         // Name, categories and every line of the note, each on a line of its own.

@@ -7,6 +7,7 @@
 #include "foundation/botonaccion.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/frmfloatdlg.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablalectura.h"
 #include "platform/db/query.h"
@@ -94,8 +95,7 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
 
 void TFrmArticulosInsumosABM::Refrescar()
 {
-    auto q = ConsultaDtMod(m_trabajo.SQLLista());
-    q->open();
+    auto q = LeerDtMod(m_trabajo.SQLLista());
     Grilla->setRowCount(0);
     for (q->first(); !q->eof(); q->next()) {
         const int fila = Grilla->rowCount();

@@ -15,6 +15,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmlinea.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -150,10 +151,10 @@ void TFrmArticulosMuestra::Configurar()
     QString columna = QStringLiteral("PrecioVenta1");
     QString nombreTipo;
     {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre, EqEnTablaArticulos"),
-            QStringLiteral("FROM TipoDePrecios"), QStringLiteral("WHERE (Tipo = :tipo)") });
-        q->paramByName(QStringLiteral("tipo")).setAsInteger(TipoPrecio);
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT Nombre, EqEnTablaArticulos"),
+                QStringLiteral("FROM TipoDePrecios"), QStringLiteral("WHERE (Tipo = :tipo)") },
+            QStringLiteral("tipo"), TipoPrecio);
         if (!q->isEmpty()) {
             const QString c = ColumnaPrecioArticulo(
                 q->fieldByName(QStringLiteral("EqEnTablaArticulos")).asString());

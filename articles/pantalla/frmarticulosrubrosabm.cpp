@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -32,11 +33,10 @@ TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
 
 bool TFrmArticulosRubrosABM::Cargar(int codRubro)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT AR.CodRubro,AR.Nombre,AR.Activo"),
-        QStringLiteral("FROM Articulos_Rubros AS AR"),
-        QStringLiteral("WHERE (AR.CodRubro = :rubro)") });
-    q->paramByName(QStringLiteral("rubro")).setAsInteger(codRubro);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT AR.CodRubro,AR.Nombre,AR.Activo"),
+                           QStringLiteral("FROM Articulos_Rubros AS AR"),
+                           QStringLiteral("WHERE (AR.CodRubro = :rubro)") },
+        QStringLiteral("rubro"), codRubro);
     if (q->isEmpty())
         return false;
     CodRubro = codRubro;

@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -56,9 +57,7 @@ void TFrmCodificacionABM::CargarObjetos()
 {
     CmbObjeto->clear();
     try {
-        auto q = ConsultaDtMod(
-            { QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Objetos") });
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Objetos") });
         for (q->first(); !q->eof(); q->next())
             CmbObjeto->addItem(q->fieldByName(QStringLiteral("Descripcion")).asString(),
                 q->fieldByName(QStringLiteral("Id_Objeto")).asInteger());
@@ -74,12 +73,11 @@ void TFrmCodificacionABM::CargarObjetos()
     CmbConjunto->clear();
     CmbConjunto->addItem(QString(), 0);
     try {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Conjunto,"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT Id_Conjunto,"),
             QStringLiteral("       CONCAT(CodConjunto,' - ',Nombre) AS CodNom"),
             QStringLiteral("FROM Articulos_Conjuntos"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY CodConjunto") });
-        q->open();
         for (q->first(); !q->eof(); q->next())
             CmbConjunto->addItem(q->field(1).asString(), q->field(0).asInteger());
     } catch (const platform::DatabaseError &) { }
@@ -144,11 +142,11 @@ void TFrmCodificacionABM::LeerControles()
 bool TFrmCodificacionABM::ValidarAlta()
 {
     // One rule per kind, whatever the article set.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM Codificacion"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
-        QStringLiteral("      AND(Id_Objeto = :objeto)") });
-    q->paramByName(QStringLiteral("objeto")).setAsInteger(CmbObjeto->currentData().toInt());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Codificacion"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+            QStringLiteral("      AND(Id_Objeto = :objeto)") },
+        QStringLiteral("objeto"), CmbObjeto->currentData().toInt());
     if (q->isEmpty() || q->field(0).asInteger() == 0)
         return true;
     MsjInformacion(QStringLiteral("Ya existe una codificación para ") + CmbObjeto->currentText());

@@ -8,6 +8,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -68,14 +69,12 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         DBEdtCodigo->setCursorPosition(pos);
     });
 
-    auto paises = ConsultaDtMod({ QStringLiteral("SELECT Codigo, Denominacion"),
+    auto paises = LeerDtMod({ QStringLiteral("SELECT Codigo, Denominacion"),
         QStringLiteral("FROM kztables.afip_paises"), QStringLiteral("ORDER BY Denominacion") });
-    paises->open();
     for (paises->first(); !paises->eof(); paises->next())
         CboPais->addItem(paises->field(1).asString().trimmed(), paises->field(0).asInteger());
-    auto provincias = ConsultaDtMod({ QStringLiteral("SELECT Id_Provincia, Provincia"),
+    auto provincias = LeerDtMod({ QStringLiteral("SELECT Id_Provincia, Provincia"),
         QStringLiteral("FROM kztables.Provincias"), QStringLiteral("ORDER BY Provincia") });
-    provincias->open();
     for (provincias->first(); !provincias->eof(); provincias->next())
         CboProvincia->addItem(provincias->field(1).asString(), provincias->field(0).asInteger());
     connect(CboProvincia, &QComboBox::activated, this, [this] {
@@ -106,10 +105,10 @@ void TFrmDepositosABM::LlenarLocalidades(int idProvincia)
 {
     const QString actual = CboLocalidad->currentText();
     CboLocalidad->clear();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Localidad FROM kztables.Localidades"),
-        QStringLiteral("WHERE (Id_Provincia = :p)"), QStringLiteral("ORDER BY Localidad") });
-    q->paramByName(QStringLiteral("p")).setAsInteger(idProvincia);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Localidad FROM kztables.Localidades"),
+            QStringLiteral("WHERE (Id_Provincia = :p)"), QStringLiteral("ORDER BY Localidad") },
+        QStringLiteral("p"), idProvincia);
     for (q->first(); !q->eof(); q->next())
         CboLocalidad->addItem(q->field(0).asString());
     CboLocalidad->setEditText(actual);

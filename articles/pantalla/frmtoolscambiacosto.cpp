@@ -5,6 +5,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -18,8 +19,7 @@ namespace {
 
 QDate fechaServidor()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CURDATE()") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CURDATE()") });
     return q->isEmpty() ? QDate::currentDate() : q->field(0).asDate();
 }
 

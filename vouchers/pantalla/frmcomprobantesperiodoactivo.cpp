@@ -4,6 +4,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/numeracion/periodoactivo.h"
@@ -39,12 +40,12 @@ TFrmComprobantesPeriodoActivo::TFrmComprobantesPeriodoActivo(
     BtnAceptar->setVisible(false);
     BtnCancelar->setText(QStringLiteral("&Salir"));
 
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT MesesAtras, MesesAdelante, Activo"),
-        QStringLiteral("FROM ComprobantesPeriodoActivoDatos"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20),
-        QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(m_idEntidad);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT MesesAtras, MesesAdelante, Activo"),
+            QStringLiteral("FROM ComprobantesPeriodoActivoDatos"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20),
+            QStringLiteral("LIMIT 1") },
+        QStringLiteral("entidad"), m_idEntidad);
     if (!q->isEmpty()) {
         m_atras = qMax(1, int(q->field(0).asInteger()));
         m_adelante = qMax(1, int(q->field(1).asInteger()));

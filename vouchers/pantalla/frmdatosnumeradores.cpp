@@ -7,6 +7,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -381,11 +382,10 @@ void TFrmDatosNumeradores::CargarPtoVta()
 
     // The numerator rows in one read.
     std::map<int, std::pair<qint64, int>> filas;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Tipo, ProximoNro, Copias"),
-        QStringLiteral("FROM NumeradoresComprobantes"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(IdPtoVta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Tipo, ProximoNro, Copias"),
+                           QStringLiteral("FROM NumeradoresComprobantes"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)") },
+        QStringLiteral("id"), IdPtoVta);
     for (q->first(); !q->eof(); q->next())
         filas.emplace(int(q->field(0).asInteger()),
             std::make_pair(q->field(1).asInteger(), int(q->field(2).asInteger())));

@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frmdlgpercepciones.h"
 
 #include "foundation/controlnombrado.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -31,9 +32,8 @@ TFrmDlgPercepciones::TFrmDlgPercepciones(QWidget *owner)
     setTabOrder(CmbProvincia, EdtPorc);
 
     if (DtModConectado()) {
-        auto q = ConsultaDtMod({ QStringLiteral(
+        auto q = LeerDtMod({ QStringLiteral(
             "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Provincia") });
-        q->open();
         for (q->first(); !q->eof(); q->next())
             CmbProvincia->addItem(q->fieldByName(QStringLiteral("Provincia")).asString().trimmed(),
                 q->fieldByName(QStringLiteral("Id_Provincia")).asInteger());

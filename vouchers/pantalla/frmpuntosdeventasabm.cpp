@@ -9,6 +9,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -78,10 +79,9 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     CrearTabDefectos(tabDefectos);
     CrearTabFiscal(tabFiscal);
 
-    auto ent = ConsultaDtMod({ QStringLiteral("SELECT RazonSocial, NroCUIT FROM Entidades"),
-        QStringLiteral("WHERE (Id_Entidad = :id)") });
-    ent->paramByName(QStringLiteral("id")).setAsInteger(IdEnt);
-    ent->open();
+    auto ent = LeerDtMod({ QStringLiteral("SELECT RazonSocial, NroCUIT FROM Entidades"),
+                             QStringLiteral("WHERE (Id_Entidad = :id)") },
+        QStringLiteral("id"), IdEnt);
     if (!ent->isEmpty())
         LblEntidad->setText(ent->field(0).asString() + QStringLiteral("   C.U.I.T.: ")
             + FormatearCUIT(ent->field(1).asString()));
@@ -170,12 +170,11 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     connect(CmbClase, &QComboBox::activated, this,
         [this] { PnlCertificado->setVisible(esElectronico(CmbClase->currentData().toInt())); });
 
-    auto act = ConsultaDtMod({ QStringLiteral("SELECT CodActividad, DescActividad"),
-        QStringLiteral("FROM Entidades_Actividades"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Estado <> 22)"),
-        QStringLiteral("ORDER BY CodActividad") });
-    act->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
-    act->open();
+    auto act = LeerDtMod({ QStringLiteral("SELECT CodActividad, DescActividad"),
+                             QStringLiteral("FROM Entidades_Actividades"),
+                             QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Estado <> 22)"),
+                             QStringLiteral("ORDER BY CodActividad") },
+        QStringLiteral("entidad"), IdEnt);
     CmbActividad->addItem(QString(), 0);
     for (act->first(); !act->eof(); act->next())
         CmbActividad->addItem(

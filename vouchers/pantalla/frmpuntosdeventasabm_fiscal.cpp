@@ -6,6 +6,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/importe.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -235,11 +236,10 @@ void TFrmPuntosDeVentasABM::MostrarFiscal()
         w->setEnabled(hay);
     if (!hay)
         return;
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(m_idFiscal);
-    q->open();
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)"), QStringLiteral("LIMIT 1") },
+        QStringLiteral("id"), m_idFiscal);
     const QString marca = q->fieldByName(QStringLiteral("Marca")).asString();
     CmbMarca->setCurrentIndex(qMax(0, CmbMarca->findText(marca)));
     LlenarModelos(CmbMarca->currentText(), q->fieldByName(QStringLiteral("IdImpFiscal")).asString(),
