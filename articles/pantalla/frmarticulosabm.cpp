@@ -16,6 +16,7 @@
 #include "companies/combosempresas.h"
 #include "foundation/botonaccion.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -306,10 +307,9 @@ void TFrmArticulosABM::Construir()
     auto *pre = new QWidget(PageControl);
     auto *preL = new QGridLayout(pre);
     PnlCostos = new QWidget(pre);
-    auto *costosL = new QFormLayout(PnlCostos);
-    costosL->setContentsMargins(0, 0, 0, 0);
     EdCosto = soloLectura(new QLineEdit(PnlCostos));
-    costosL->addRow(QStringLiteral("Costo última Compra :"), EdCosto);
+    DisponerFilas(PnlCostos, { { "Costo última Compra :", EdCosto } })
+        ->setContentsMargins(0, 0, 0, 0);
     preL->addWidget(PnlCostos, 0, 0, 1, 4);
     for (int i = 0; i < 3; ++i) {
         LblRecargo[i] = new QLabel(pre);
@@ -335,7 +335,6 @@ void TFrmArticulosABM::Construir()
 
     // Taxes.
     auto *imp = new QWidget(PageControl);
-    auto *impL = new QFormLayout(imp);
     EdGravadoIVA = edit();
     EdRetUnitFija = edit();
     // The rates of the current entity, with their percentage for the article's copy of it.
@@ -351,16 +350,14 @@ void TFrmArticulosABM::Construir()
             m_porcTasas.insert(tasas->field(0).asInteger(), ImporteCampo(tasas->field(2)));
         }
     }
-    impL->addRow(QStringLiteral("Tasa de IVA :"), CboTasaIVA);
-    impL->addRow(QStringLiteral("Gravado IVA % :"), EdGravadoIVA);
-    impL->addRow(QStringLiteral("Retención unitaria :"), EdRetUnitFija);
     PnlImpInternos = new QGroupBox(QStringLiteral("Impuestos Internos"), imp);
-    auto *intL = new QFormLayout(PnlImpInternos);
     EdImpIntFijo = edit();
     EdImpIntPorc = edit();
-    intL->addRow(QStringLiteral("Impuesto Interno Fijo :"), EdImpIntFijo);
-    intL->addRow(QStringLiteral("Impuesto Interno % :"), EdImpIntPorc);
-    impL->addRow(PnlImpInternos);
+    DisponerFilas(PnlImpInternos,
+        { { "Impuesto Interno Fijo :", EdImpIntFijo }, { "Impuesto Interno % :", EdImpIntPorc } });
+    DisponerFilas(imp,
+        { { "Tasa de IVA :", CboTasaIVA }, { "Gravado IVA % :", EdGravadoIVA },
+            { "Retención unitaria :", EdRetUnitFija }, TFilaForm::Ancho(PnlImpInternos) });
     PageControl->addTab(imp, QStringLiteral("Impuestos"));
 
     ConstruirOtrasPestanas();

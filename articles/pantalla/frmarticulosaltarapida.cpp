@@ -6,10 +6,10 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/db/databaseerror.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,17 +26,15 @@ TFrmArticulosAltaRapida::TFrmArticulosAltaRapida(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArticulosAltaRapida"));
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    auto *codigo = new QHBoxLayout;
+    auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     BtnVerificar = CrearBoton(this, "BtnVerificar", QStringLiteral("..."));
-    codigo->addWidget(EdtCodigo, 1);
-    codigo->addWidget(BtnVerificar);
-    f->addRow(QStringLiteral("Nuevo Código :"), codigo);
     EdtDescripcion = CrearEdit(this, "EdtDescripcion", 40);
     EdtDescripcion->setEnabled(false);
-    f->addRow(QStringLiteral("Descripción :"), EdtDescripcion);
-    raiz->addLayout(f);
+    DisponerFilas(f,
+        { { "Nuevo Código :", { EdtCodigo, BtnVerificar } }, { "Descripción :", EdtDescripcion } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     BtnSugerir = CrearBoton(this, "BtnSugerir", QStringLiteral("&Sugerir Código"));
     raiz->addWidget(BtnSugerir);
     raiz->addLayout(FilaBotones());

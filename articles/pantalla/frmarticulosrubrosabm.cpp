@@ -3,13 +3,13 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -18,15 +18,15 @@ TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArticulosRubrosABM"));
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
     DBEdtCodigo->setReadOnly(true);
     DBEdtNombre = CrearEdit(this, "DBEdtNombre", 80);
     DBChkBxActivo = CrearControl<QCheckBox>(this, "DBChkBxActivo", QStringLiteral("Activo"));
-    f->addRow(QStringLiteral("Rubro :"), DBEdtCodigo);
-    f->addRow(QStringLiteral("Descripción :"), DBEdtNombre);
-    f->addRow(QString(), DBChkBxActivo);
-    raiz->addLayout(f);
+    DisponerFilas(
+        f, { { "Rubro :", DBEdtCodigo }, { "Descripción :", DBEdtNombre }, { "", DBChkBxActivo } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     raiz->addLayout(FilaBotones());
     resize(420, 140);
 }

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -369,17 +369,11 @@ QWidget *TFrmComprobantesABM::construirTotales()
     auto *tab = new QWidget(this);
     auto *h = new QHBoxLayout(tab);
     auto *totales = new QGroupBox(QStringLiteral("Totales"), tab);
-    auto *ft = new QFormLayout(totales);
     EdtNetoNoGravado = campoImporte(totales, "EdtNetoNoGravado");
     EdtNetoGravado = campoImporte(totales, "EdtNetoGravado");
     EdtSubTotal = campoImporte(totales, "EdtSubTotal");
     EdtTotalIVA = campoImporte(totales, "EdtTotalIVA");
     EdtOtrosTributos = campoImporte(totales, "EdtOtrosTributos");
-    ft->addRow(QStringLiteral("Neto No Gravado"), EdtNetoNoGravado);
-    ft->addRow(QStringLiteral("Neto Gravado"), EdtNetoGravado);
-    ft->addRow(QStringLiteral("SubTotal"), EdtSubTotal);
-    ft->addRow(QStringLiteral("Total IVA"), EdtTotalIVA);
-    ft->addRow(QStringLiteral("Otros Tributos"), EdtOtrosTributos);
     PnlDescuento = CrearControl<QWidget>(totales, "PnlDescuento");
     auto *desc = new QHBoxLayout(PnlDescuento);
     desc->setContentsMargins(0, 0, 0, 0);
@@ -387,7 +381,10 @@ QWidget *TFrmComprobantesABM::construirTotales()
     EdtDescuento = campoImporte(PnlDescuento, "EdtDescuento");
     desc->addWidget(LblDescuento);
     desc->addWidget(EdtDescuento);
-    ft->addRow(PnlDescuento);
+    DisponerFilas(totales,
+        { { "Neto No Gravado", EdtNetoNoGravado }, { "Neto Gravado", EdtNetoGravado },
+            { "SubTotal", EdtSubTotal }, { "Total IVA", EdtTotalIVA },
+            { "Otros Tributos", EdtOtrosTributos }, TFilaForm::Ancho(PnlDescuento) });
     h->addWidget(totales);
 
     auto *medio = new QVBoxLayout;
@@ -404,7 +401,7 @@ QWidget *TFrmComprobantesABM::construirTotales()
     medio->addWidget(grpOtros, 1);
     h->addLayout(medio, 2);
 
-    auto *derecha = new QFormLayout;
+    auto *derecha = new QWidget(this);
     EdtTotal = campoImporte(tab, "EdtTotal");
     EdtSaldo = campoImporte(tab, "EdtSaldo");
     EdtSaldo->setAutoFillBackground(true);
@@ -412,9 +409,9 @@ QWidget *TFrmComprobantesABM::construirTotales()
     grande.setBold(true);
     EdtTotal->setFont(grande);
     EdtSaldo->setFont(grande);
-    derecha->addRow(QStringLiteral("Total"), EdtTotal);
-    derecha->addRow(QStringLiteral("Saldo"), EdtSaldo);
-    h->addLayout(derecha);
+    DisponerFilas(derecha, { { "Total", EdtTotal }, { "Saldo", EdtSaldo } })
+        ->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(derecha);
     return tab;
 }
 

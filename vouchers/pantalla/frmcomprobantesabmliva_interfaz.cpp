@@ -5,6 +5,7 @@
 #include "companies/frmempresascodigo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -200,7 +200,6 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 
     // Totals, at the right.
     PnlTotales = new QGroupBox(QStringLiteral("Totales"), this);
-    auto *ft = new QFormLayout(PnlTotales);
     EdtSubTotal = new TEditImporte(PnlTotales, "EdtSubTotal", -kMaximo, kMaximo);
     EdtNetoNoGravado = new TEditImporte(PnlTotales, "EdtNetoNoGravado", -kMaximo, kMaximo);
     EdtNetoGravado = new TEditImporte(PnlTotales, "EdtNetoGravado", -kMaximo, kMaximo);
@@ -209,12 +208,10 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     ChkAsistente
         = CrearControl<QCheckBox>(PnlTotales, "ChkAsistente", QStringLiteral("Activa Asistente"));
     ChkAsistente->setChecked(true);
-    ft->addRow(QStringLiteral("SubTotal :"), EdtSubTotal);
-    ft->addRow(QStringLiteral("Neto No Gravado :"), EdtNetoNoGravado);
-    ft->addRow(QStringLiteral("Neto Gravado :"), EdtNetoGravado);
-    ft->addRow(QStringLiteral("IVA :"), EdtIVA);
-    ft->addRow(QStringLiteral("TOTAL [F5] :"), EdtTotal);
-    ft->addRow(ChkAsistente);
+    DisponerFilas(PnlTotales,
+        { { "SubTotal :", EdtSubTotal }, { "Neto No Gravado :", EdtNetoNoGravado },
+            { "Neto Gravado :", EdtNetoGravado }, { "IVA :", EdtIVA }, { "TOTAL [F5] :", EdtTotal },
+            TFilaForm::Ancho(ChkAsistente) });
     for (QLineEdit *e : { EdtSubTotal, EdtNetoNoGravado, EdtNetoGravado, EdtIVA, EdtTotal }) {
         e->setMinimumWidth(150);
         e->setAlignment(Qt::AlignRight);

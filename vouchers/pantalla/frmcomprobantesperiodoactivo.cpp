@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/lecturadtmod.h"
@@ -10,7 +11,6 @@
 #include "vouchers/numeracion/periodoactivo.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,18 +24,18 @@ TFrmComprobantesPeriodoActivo::TFrmComprobantesPeriodoActivo(
 {
     setObjectName(QStringLiteral("FrmComprobantesPeriodoActivo"));
     auto *v = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     ChkActivo = CrearControl<QCheckBox>(this, "ChkActivo", QStringLiteral("Activo"));
     SpnMesesAtras = CrearControl<QSpinBox>(this, "SpnMesesAtras");
     SpnMesesAdelante = CrearControl<QSpinBox>(this, "SpnMesesAdelante");
     for (QSpinBox *s : { SpnMesesAtras, SpnMesesAdelante })
         s->setRange(1, 255);
     LblPeriodo = CrearControl<QLabel>(this, "LblPeriodo");
-    f->addRow(ChkActivo);
-    f->addRow(QStringLiteral("Meses para atras :"), SpnMesesAtras);
-    f->addRow(QStringLiteral("Meses para adelante :"), SpnMesesAdelante);
-    f->addRow(LblPeriodo);
-    v->addLayout(f);
+    DisponerFilas(f,
+        { TFilaForm::Ancho(ChkActivo), { "Meses para atras :", SpnMesesAtras },
+            { "Meses para adelante :", SpnMesesAdelante }, TFilaForm::Ancho(LblPeriodo) })
+        ->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(f);
     v->addLayout(FilaBotones());
     BtnAceptar->setVisible(false);
     BtnCancelar->setText(QStringLiteral("&Salir"));

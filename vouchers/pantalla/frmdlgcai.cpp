@@ -3,10 +3,10 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/mensajes.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ TFrmDlgCAI::TFrmDlgCAI(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDlgCAI"));
     auto *v = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     const auto *digitos
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     EdtCAI = CrearEdit(this, "EdtCAI", 60);
@@ -28,11 +28,11 @@ TFrmDlgCAI::TFrmDlgCAI(QWidget *owner)
     EdtNroPtoVta->setEnabled(false);
     EdtHasta = CrearEdit(this, "EdtHasta", 9);
     EdtHasta->setValidator(digitos);
-    f->addRow(QStringLiteral("Nro.CAI"), EdtCAI);
-    f->addRow(QStringLiteral("Vto. CAI:"), DtpVtoCAI);
-    f->addRow(QStringLiteral("Pto.Vta.:"), EdtNroPtoVta);
-    f->addRow(QStringLiteral("Hasta Nro.:"), EdtHasta);
-    v->addLayout(f);
+    DisponerFilas(f,
+        { { "Nro.CAI", EdtCAI }, { "Vto. CAI:", DtpVtoCAI }, { "Pto.Vta.:", EdtNroPtoVta },
+            { "Hasta Nro.:", EdtHasta } })
+        ->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(f);
     v->addLayout(FilaBotones());
 }
 

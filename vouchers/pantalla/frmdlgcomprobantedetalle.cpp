@@ -6,6 +6,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -14,7 +15,6 @@
 #include "vouchers/pantalla/editimporte.h"
 
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,16 +72,12 @@ TFrmDlgComprobanteDetalle::TFrmDlgComprobanteDetalle(QWidget *owner)
     StatusBar->setSizeGripEnabled(false);
 
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    auto *filaCodigo = new QHBoxLayout;
-    filaCodigo->addWidget(EdtCodigo, 1);
-    filaCodigo->addWidget(BtnBuscar);
-    f->addRow(QStringLiteral("Código"), filaCodigo);
-    f->addRow(QStringLiteral("Descripción"), EdtDescripcion);
-    f->addRow(QStringLiteral("Cantidad"), EdtCantidad);
-    f->addRow(QStringLiteral("P.Unitario"), EdtPrecio);
-    f->addRow(QStringLiteral("Total"), EdtTotal);
-    raiz->addLayout(f);
+    auto *f = new QWidget(this);
+    DisponerFilas(f,
+        { { "Código", { EdtCodigo, BtnBuscar } }, { "Descripción", EdtDescripcion },
+            { "Cantidad", EdtCantidad }, { "P.Unitario", EdtPrecio }, { "Total", EdtTotal } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     raiz->addLayout(FilaBotones());
     raiz->addWidget(StatusBar);
     setTabOrder(EdtCodigo, EdtDescripcion);

@@ -4,6 +4,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -118,7 +119,6 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     v->addWidget(DBGridPtosVtas, 1);
 
     PnlEdicion = CrearControl<QWidget>(tab, "PnlEdicion");
-    auto *f = new QFormLayout(PnlEdicion);
     DBEdtNroPtoVta = CrearEdit(PnlEdicion, "DBEdtNroPtoVta", 8);
     DBEdtNroPtoVta->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), DBEdtNroPtoVta));
@@ -127,10 +127,9 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     DBEdtDescripcion->installEventFilter(this);
     CmbClase = CrearControl<QComboBox>(PnlEdicion, "CmbClase");
     CmbActividad = CrearControl<QComboBox>(PnlEdicion, "CmbActividad");
-    f->addRow(QStringLiteral("Número :"), DBEdtNroPtoVta);
-    f->addRow(QStringLiteral("Descripción :"), DBEdtDescripcion);
-    f->addRow(QStringLiteral("Metodo de Emisión :"), CmbClase);
-    f->addRow(QStringLiteral("Actividad :"), CmbActividad);
+    DisponerFilas(PnlEdicion,
+        { { "Número :", DBEdtNroPtoVta }, { "Descripción :", DBEdtDescripcion },
+            { "Metodo de Emisión :", CmbClase }, { "Actividad :", CmbActividad } });
     v->addWidget(PnlEdicion);
 
     PnlCertificado = CrearControl<QWidget>(tab, "PnlCertificado");
