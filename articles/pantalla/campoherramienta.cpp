@@ -1,5 +1,6 @@
 #include "articles/pantalla/campoherramienta.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/dtmodempresas.h"
@@ -146,10 +147,6 @@ void TFrmHerramienta::Cuerpo(QWidget *cuerpo)
 
 void TFrmHerramienta::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        if (BtnAceptar->isEnabled())
-            BtnAceptar->click();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!TeclaF2Acepta(ev, BtnAceptar))
+        QDialog::keyPressEvent(ev);
 }

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -132,4 +133,13 @@ int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto)
 {
     return MsjDialogoBotones(titulo, texto, QMessageBox::Question,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
+}
+
+bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar)
+{
+    if (ev->key() != Qt::Key_F2)
+        return false;
+    if (aceptar->isEnabled())
+        aceptar->click();
+    return true;
 }
