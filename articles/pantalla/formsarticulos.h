@@ -4,6 +4,7 @@
 // columns a price type may name.
 
 #include "foundation/importe.h"
+#include "platform/grillaconsultadecl.h"
 
 #include <QList>
 #include <QPair>
@@ -16,11 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);
