@@ -93,16 +93,11 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     detalle->addLayout(datos);
     raiz->addLayout(detalle);
 
-    auto *botones = new QHBoxLayout;
-    BtnAltaRapida = CrearBoton(this, "BtnAltaRapida", QStringLiteral("Alta Rápida [F10]"));
-    BtnVerImagen = CrearBoton(this, "BtnVerImagen", QStringLiteral("Ver &imagen del Artículo"));
-    BtnBuscaCodProv
-        = CrearBoton(this, "BtnBuscaCodProv", QStringLiteral("&Buscar x Cod.Proveedor"));
-    BtnVerPrecios = CrearBoton(this, "BtnVerPrecios", QStringLiteral("&Ver Precios"));
-    for (QPushButton *b : { BtnAltaRapida, BtnVerImagen, BtnBuscaCodProv, BtnVerPrecios })
-        botones->addWidget(b);
-    botones->addStretch(1);
-    raiz->addLayout(botones);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnAltaRapida, "BtnAltaRapida", QStringLiteral("Alta Rápida [F10]") },
+            { BtnVerImagen, "BtnVerImagen", QStringLiteral("Ver &imagen del Artículo") },
+            { BtnBuscaCodProv, "BtnBuscaCodProv", QStringLiteral("&Buscar x Cod.Proveedor") },
+            { BtnVerPrecios, "BtnVerPrecios", QStringLiteral("&Ver Precios") } }));
     raiz->addLayout(FilaBotones());
     StatusBar = new QLabel(QStringLiteral(" F3: Busca por Código | F4: Busca por descripción | "
                                           "F5: Datos del Artículo | F10: Alta Rápida"),

@@ -40,13 +40,9 @@ TFrmArticulosRubrosMuestra::TFrmArticulosRubrosMuestra(QWidget *owner)
     raiz->addLayout(busca);
     cxGrdRubros = CrearGrillaDatos(this, "cxGrdRubros");
     raiz->addWidget(cxGrdRubros, 1);
-    auto *botones = new QHBoxLayout;
-    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    BtnMostrar = CrearBoton(this, "BtnMostrar", QStringLiteral("Mostrar Todos"));
-    botones->addWidget(BtnEdita);
-    botones->addWidget(BtnMostrar);
-    botones->addStretch(1);
-    raiz->addLayout(botones);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnMostrar, "BtnMostrar", QStringLiteral("Mostrar Todos") } }));
     raiz->addLayout(FilaBotones());
     EdtBusca->installEventFilter(this);
     connect(EdtBusca, &QLineEdit::textEdited, this, [this] { Listar(); });

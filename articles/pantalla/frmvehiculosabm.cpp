@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmvehiculosabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 
 #include <QComboBox>
@@ -38,17 +39,12 @@ TFrmVehiculosABM::TFrmVehiculosABM(QWidget *owner)
             { "Observación :", MemObservacion } })
         ->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(datos);
-    auto *pie = new QHBoxLayout;
-    BtnGuardar = new QPushButton(QStringLiteral("&Guardar [F2]"), this);
-    BtnSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnGuardar, "BtnGuardar", QStringLiteral("&Guardar [F2]") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
+        true));
     connect(BtnGuardar, &QPushButton::clicked, this, [this] { Guardar(); });
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    pie->addStretch();
-    for (auto *b : { BtnGuardar, BtnSalir }) {
-        b->setAutoDefault(false);
-        pie->addWidget(b);
-    }
-    raiz->addLayout(pie);
     PrepararFormArticulos(this);
     resize(460, 360);
 }
