@@ -160,6 +160,16 @@ QWidget *TFrmDatosNumeradores::CrearCelda(QWidget *padre, quint8 tipo, const cha
     g->setHorizontalSpacing(2);
     const QString n = QString::number(tipo);
     const QString nombre = GetNombreComprobante(tipo);
+    // The voucher's next number or its copies, over the first line of the cell.
+    const auto numero
+        = [&](const QString &prefijo, int maximo, const QString &ayuda, int columna, int ancho) {
+              auto *s = new QSpinBox(c.panel);
+              s->setObjectName(prefijo + n);
+              s->setRange(0, maximo);
+              s->setToolTip(ayuda + nombre);
+              g->addWidget(s, 0, columna, 1, ancho);
+              return s;
+          };
     int col = 0;
     for (const char *p = controles; *p; ++p) {
         switch (*p) {
@@ -176,18 +186,12 @@ QWidget *TFrmDatosNumeradores::CrearCelda(QWidget *padre, quint8 tipo, const cha
             g->addWidget(c.cai, 1, col++);
             break;
         case '#':
-            c.proxNro = new QSpinBox(c.panel);
-            c.proxNro->setObjectName(QStringLiteral("JvSpnEditProxNro") + n);
-            c.proxNro->setRange(0, 99999999);
-            c.proxNro->setToolTip(QStringLiteral("Próximo número de ") + nombre);
-            g->addWidget(c.proxNro, 0, 0, 1, 4);
+            c.proxNro = numero(QStringLiteral("JvSpnEditProxNro"), 99999999,
+                QStringLiteral("Próximo número de "), 0, 4);
             break;
         case 'K':
-            c.copias = new QSpinBox(c.panel);
-            c.copias->setObjectName(QStringLiteral("JvSpnEditCopias") + n);
-            c.copias->setRange(0, 8);
-            c.copias->setToolTip(QStringLiteral("Copias de ") + nombre);
-            g->addWidget(c.copias, 0, 4, 1, 2);
+            c.copias
+                = numero(QStringLiteral("JvSpnEditCopias"), 8, QStringLiteral("Copias de "), 4, 2);
             break;
         case 'V':
             c.prev = new QCheckBox(QStringLiteral("V"), c.panel);
