@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/registroimportado.h"
@@ -59,9 +60,7 @@ const char *const kColumnasArticulo = "'Id_Articulo', 'Id_ArtInsumo', 'Id_Articu
 
 bool hayFilas(const QString &sql, qint64 entidad)
 {
-    auto q = ConsultaDtMod({ sql });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
-    q->open();
+    auto q = LeerDtMod({ sql }, QStringLiteral("entidad"), entidad);
     return !q->isEmpty();
 }
 
@@ -115,7 +114,7 @@ void insertarRegistros(
 std::vector<std::pair<QString, QString>> columnasConArticulos()
 {
     std::vector<std::pair<QString, QString>> r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT C.TABLE_NAME, C.COLUMN_NAME"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT C.TABLE_NAME, C.COLUMN_NAME"),
         QStringLiteral("FROM information_schema.COLUMNS C"),
         QStringLiteral("JOIN information_schema.TABLES T ON (T.TABLE_SCHEMA = C.TABLE_SCHEMA)"),
         QStringLiteral("  AND (T.TABLE_NAME = C.TABLE_NAME) AND (T.TABLE_TYPE = 'BASE TABLE')"),
@@ -123,7 +122,6 @@ std::vector<std::pair<QString, QString>> columnasConArticulos()
         QStringLiteral("  AND (C.COLUMN_NAME IN (") + QLatin1String(kColumnasArticulo)
             + QStringLiteral("))"),
         QStringLiteral("ORDER BY C.TABLE_NAME, C.COLUMN_NAME") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         r.emplace_back(q->field(0).asString(), q->field(1).asString());
     return r;
@@ -188,11 +186,10 @@ bool ExportarArticulosArchivo(const QString &archivo)
 {
     if (!DtModArticulosListo())
         return false;
-    auto ids = ConsultaDtMod({ QStringLiteral("SELECT Id_Articulo AS Id"),
-        QStringLiteral("FROM ") + TablaArticulos(), QStringLiteral("WHERE Id_Entidad = :entidad"),
-        QStringLiteral("ORDER BY Id_Articulo") });
-    ids->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    ids->open();
+    auto ids = LeerDtMod(
+        { QStringLiteral("SELECT Id_Articulo AS Id"), QStringLiteral("FROM ") + TablaArticulos(),
+            QStringLiteral("WHERE Id_Entidad = :entidad"), QStringLiteral("ORDER BY Id_Articulo") },
+        QStringLiteral("entidad"), GetIdEntidad());
     if (ids->isEmpty()) {
         MsjInformacion(QStringLiteral("La Entidad no tiene Artículos para exportar."));
         return false;

@@ -3,6 +3,7 @@
 #include "articles/consultasarticulos.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -328,10 +329,9 @@ bool CargarDespacho(qint64 idDespacho, TRDespacho &d)
     d = TRDespacho();
     if (idDespacho == 0 || !DtModArticulosListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Despachos"),
-        QStringLiteral("WHERE(Id_Despacho = :id)"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idDespacho);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Despachos"),
+                           QStringLiteral("WHERE(Id_Despacho = :id)"), QStringLiteral("LIMIT 1") },
+        QStringLiteral("id"), idDespacho);
     if (q->isEmpty())
         return false;
     d.Id_Despacho = EnteroCampo(*q, "Id_Despacho");
@@ -385,11 +385,11 @@ bool GetDatosVehiculo(qint64 idVehiculo, QString &nroMotor, QString &despachoMot
         s->clear();
     if (idVehiculo == 0 || !DtModArticulosListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Patente, NroChasis, NroMotor, DespachoMotor, "
-                                            "Modelo, Color"),
-        QStringLiteral("FROM Vehiculos"), QStringLiteral("WHERE (Id_Vehiculo = :id);") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idVehiculo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Patente, NroChasis, NroMotor, DespachoMotor, "
+                         "Modelo, Color"),
+            QStringLiteral("FROM Vehiculos"), QStringLiteral("WHERE (Id_Vehiculo = :id);") },
+        QStringLiteral("id"), idVehiculo);
     if (q->isEmpty())
         return false;
     nroMotor = TextoCampo(*q, "NroMotor").left(255);

@@ -1,6 +1,7 @@
 #include "articles/imagenesarticulo.h"
 
 #include "articles/consultasarticulos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -72,9 +73,8 @@ qint64 AgregarImagenArticulo(qint64 idArticulo, const QByteArray &bytes, const Q
         if (!unidad.abierta())
             throw platform::DatabaseError(unidad.ultimoError());
         // The row goes through the dataset, whose insert binds the bytes as a parameter.
-        auto q = ConsultaDtMod(
+        auto q = LeerDtMod(
             { QStringLiteral("SELECT * FROM Articulos_Imagenes WHERE Id_ArtImagenes = 0") });
-        q->open();
         q->append();
         q->fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
         const QString texto = descripcion.trimmed().left(60);

@@ -4,6 +4,7 @@
 #include "articles/stock/stock.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -123,10 +124,11 @@ bool EliminarArticuloControlado(qint64 idArticulo)
 
 QStringList GetDescripcionAdicional(qint64 idArticulo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT DescripcionAdicional1, DescripcionAdicional2,"),
-        QStringLiteral("       DescripcionAdicional3 FROM Articulos WHERE (Id_Articulo = :a)") });
-    q->paramByName(QStringLiteral("a")).setAsInteger(idArticulo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT DescripcionAdicional1, DescripcionAdicional2,"),
+            QStringLiteral(
+                "       DescripcionAdicional3 FROM Articulos WHERE (Id_Articulo = :a)") },
+        QStringLiteral("a"), idArticulo);
     QStringList r;
     for (int i = 0; i < 3; ++i)
         r << (q->isEmpty() ? QString() : q->field(i).asString());

@@ -1,6 +1,7 @@
 #include "articles/variantes.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -21,11 +22,10 @@ QVector<TGrupoVariantes> GruposVariantes()
     QVector<TGrupoVariantes> r;
     if (!DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ArtVarCab, Niveles, Descripcion"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_ArtVarCab, Niveles, Descripcion"),
         QStringLiteral("FROM Articulos_VariantesCab"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
         QStringLiteral("ORDER BY Id_ArtVarCab") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         r.push_back(
             { q->field(0).asInteger(), int(q->field(1).asInteger()), q->field(2).asString() });

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -56,10 +57,9 @@ bool CargarVehiculo(qint64 idVehiculo, TRVehiculo &v)
     v = TRVehiculo();
     if (idVehiculo == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Vehiculos"),
-        QStringLiteral("WHERE (Id_Vehiculo = :id);") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idVehiculo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT * FROM Vehiculos"), QStringLiteral("WHERE (Id_Vehiculo = :id);") },
+        QStringLiteral("id"), idVehiculo);
     if (q->isEmpty())
         return false;
     v.IdVehiculo = idVehiculo;
@@ -142,8 +142,7 @@ bool GrabarVehiculo(TRVehiculo &v, QString &campo)
     if (!ok)
         return false;
     // This connection's insert, never the highest id: another workstation may have added one.
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    id->open();
+    auto id = LeerDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
     v.IdVehiculo = id->field(0).asInteger();
     v.Estado = EstadoVehiculoNoAsignado;
     return v.IdVehiculo != 0;

@@ -1,5 +1,6 @@
 #include "einvoice-server/tcmpconsultarrespuesta.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/typelibrary.h"
 
 namespace tributel {
@@ -40,44 +41,15 @@ TCmpConsultarRespuesta::TCmpConsultarRespuesta(FECompConsResponse r)
 const platform::com::DispatchTable<ICmpConsultarRespuesta> &TCmpConsultarRespuesta::dispatchTable()
 {
     using I = ICmpConsultarRespuesta;
-    static const auto table = [] {
-        platform::com::DispatchTable<I> t(iCmpConsultarRespuestaDesc());
-        t.add(&I::get_Concepto)
-            .add(&I::get_DocTipo)
-            .add(&I::get_DocNro)
-            .add(&I::get_CbteDesde)
-            .add(&I::get_CbteHasta)
-            .add(&I::get_CbteFch)
-            .add(&I::get_ImpTotal)
-            .add(&I::get_ImpTotConc)
-            .add(&I::get_ImpNeto)
-            .add(&I::get_ImpOpEx)
-            .add(&I::get_ImpTrib)
-            .add(&I::get_ImpIVA)
-            .add(&I::get_FchServDesde)
-            .add(&I::get_FchServHasta)
-            .add(&I::get_FchVtoPago)
-            .add(&I::get_MonId)
-            .add(&I::get_MonCotiz)
-            .add(&I::get_CbtesAsocCount)
-            .add(&I::get_TributosCount)
-            .add(&I::get_IvaCount)
-            .add(&I::get_OpcionalesCount)
-            .add(&I::get_CbteAsoc)
-            .add(&I::get_Tributo)
-            .add(&I::get_Iva)
-            .add(&I::get_Opcional)
-            .add(&I::get_Resultado)
-            .add(&I::get_CodAutorizacion)
-            .add(&I::get_EmisionTipo)
-            .add(&I::get_FchVto)
-            .add(&I::get_FchProceso)
-            .add(&I::get_ObservacionesCount)
-            .add(&I::get_Observaciones)
-            .add(&I::get_PtoVta)
-            .add(&I::get_CbteTipo);
-        return t;
-    }();
+    static const auto table = TablaDespacho<I>(iCmpConsultarRespuestaDesc(), &I::get_Concepto,
+        &I::get_DocTipo, &I::get_DocNro, &I::get_CbteDesde, &I::get_CbteHasta, &I::get_CbteFch,
+        &I::get_ImpTotal, &I::get_ImpTotConc, &I::get_ImpNeto, &I::get_ImpOpEx, &I::get_ImpTrib,
+        &I::get_ImpIVA, &I::get_FchServDesde, &I::get_FchServHasta, &I::get_FchVtoPago,
+        &I::get_MonId, &I::get_MonCotiz, &I::get_CbtesAsocCount, &I::get_TributosCount,
+        &I::get_IvaCount, &I::get_OpcionalesCount, &I::get_CbteAsoc, &I::get_Tributo, &I::get_Iva,
+        &I::get_Opcional, &I::get_Resultado, &I::get_CodAutorizacion, &I::get_EmisionTipo,
+        &I::get_FchVto, &I::get_FchProceso, &I::get_ObservacionesCount, &I::get_Observaciones,
+        &I::get_PtoVta, &I::get_CbteTipo);
     return table;
 }
 

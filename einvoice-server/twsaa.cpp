@@ -1,6 +1,7 @@
 #include "einvoice-server/twsaa.h"
 
 #include "einvoice-server/soapclient.h"
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/ticketcache.h"
 #include "einvoice-server/topenssl.h"
 #include "einvoice-server/tributelconfig.h"
@@ -19,19 +20,9 @@ const QString kLoginNs = QStringLiteral("https://wsaahomo.afip.gov.ar/ws/service
 
 const platform::com::DispatchTable<Iwsaa> &Twsaa::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<Iwsaa> t(iwsaaDesc());
-        t.add(&Iwsaa::login)
-            .add(&Iwsaa::get_Token)
-            .add(&Iwsaa::get_Sign)
-            .add(&Iwsaa::get_ErrorCode)
-            .add(&Iwsaa::get_ErrorDesc)
-            .add(&Iwsaa::get_CUIT)
-            .add(&Iwsaa::put_CUIT)
-            .add(&Iwsaa::get_XMLRequest)
-            .add(&Iwsaa::get_XMLResponse);
-        return t;
-    }();
+    static const auto table = TablaDespacho<Iwsaa>(iwsaaDesc(), &Iwsaa::login, &Iwsaa::get_Token,
+        &Iwsaa::get_Sign, &Iwsaa::get_ErrorCode, &Iwsaa::get_ErrorDesc, &Iwsaa::get_CUIT,
+        &Iwsaa::put_CUIT, &Iwsaa::get_XMLRequest, &Iwsaa::get_XMLResponse);
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "einvoice-server/twsbfev1.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/typelibrary.h"
 
 namespace tributel {
@@ -72,45 +73,18 @@ Twsbfev1::Twsbfev1()
 
 const platform::com::DispatchTable<Iwsbfev1> &Twsbfev1::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<Iwsbfev1> t(iwsbfev1Desc());
-        t.add(&Iwsbfev1::AgregaFactura)
-            .add(&Iwsbfev1::AgregaOpcional)
-            .add(&Iwsbfev1::AgregaItem)
-            .add(&Iwsbfev1::Autorizar)
-            .add(&Iwsbfev1::login)
-            .add(&Iwsbfev1::get_CUIT)
-            .add(&Iwsbfev1::put_CUIT)
-            .add(&Iwsbfev1::get_URL)
-            .add(&Iwsbfev1::put_URL)
-            .add(&Iwsbfev1::get_Token)
-            .add(&Iwsbfev1::put_Token)
-            .add(&Iwsbfev1::get_Sign)
-            .add(&Iwsbfev1::put_Sign)
-            .add(&Iwsbfev1::get_ErrorCode)
-            .add(&Iwsbfev1::get_ErrorDesc)
-            .add(&Iwsbfev1::Reset)
-            .add(&Iwsbfev1::RecuperaLastCMP)
-            .add(&Iwsbfev1::SFRecuperaLastCMP)
-            .add(&Iwsbfev1::get_SFLastCMP)
-            .add(&Iwsbfev1::get_SFLastFecha)
-            .add(&Iwsbfev1::RecuperaLastID)
-            .add(&Iwsbfev1::SFRecuperaLastID)
-            .add(&Iwsbfev1::get_SFLastId)
-            .add(&Iwsbfev1::AutorizarRespuesta)
-            .add(&Iwsbfev1::get_SFCAE)
-            .add(&Iwsbfev1::get_SFVencimiento)
-            .add(&Iwsbfev1::get_SFResultado)
-            .add(&Iwsbfev1::get_SFReproceso)
-            .add(&Iwsbfev1::AutorizarRespuestaObs)
-            .add(&Iwsbfev1::CmpConsultar)
-            .add(&Iwsbfev1::SFCmpConsultar)
-            .add(&Iwsbfev1::get_SFCmpConsultarCAE)
-            .add(&Iwsbfev1::get_SFCmpConsultarVencimiento)
-            .add(&Iwsbfev1::get_XMLRequest)
-            .add(&Iwsbfev1::get_XMLResponse);
-        return t;
-    }();
+    static const auto table = TablaDespacho<Iwsbfev1>(iwsbfev1Desc(), &Iwsbfev1::AgregaFactura,
+        &Iwsbfev1::AgregaOpcional, &Iwsbfev1::AgregaItem, &Iwsbfev1::Autorizar, &Iwsbfev1::login,
+        &Iwsbfev1::get_CUIT, &Iwsbfev1::put_CUIT, &Iwsbfev1::get_URL, &Iwsbfev1::put_URL,
+        &Iwsbfev1::get_Token, &Iwsbfev1::put_Token, &Iwsbfev1::get_Sign, &Iwsbfev1::put_Sign,
+        &Iwsbfev1::get_ErrorCode, &Iwsbfev1::get_ErrorDesc, &Iwsbfev1::Reset,
+        &Iwsbfev1::RecuperaLastCMP, &Iwsbfev1::SFRecuperaLastCMP, &Iwsbfev1::get_SFLastCMP,
+        &Iwsbfev1::get_SFLastFecha, &Iwsbfev1::RecuperaLastID, &Iwsbfev1::SFRecuperaLastID,
+        &Iwsbfev1::get_SFLastId, &Iwsbfev1::AutorizarRespuesta, &Iwsbfev1::get_SFCAE,
+        &Iwsbfev1::get_SFVencimiento, &Iwsbfev1::get_SFResultado, &Iwsbfev1::get_SFReproceso,
+        &Iwsbfev1::AutorizarRespuestaObs, &Iwsbfev1::CmpConsultar, &Iwsbfev1::SFCmpConsultar,
+        &Iwsbfev1::get_SFCmpConsultarCAE, &Iwsbfev1::get_SFCmpConsultarVencimiento,
+        &Iwsbfev1::get_XMLRequest, &Iwsbfev1::get_XMLResponse);
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "einvoice-server/twscdc.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/typelibrary.h"
 #include "einvoice-server/wscdcservice.h"
@@ -15,20 +16,10 @@ Twscdc::Twscdc()
 
 const platform::com::DispatchTable<Iwscdc> &Twscdc::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<Iwscdc> t(iwscdcDesc());
-        t.add(&Iwscdc::login)
-            .add(&Iwscdc::Constatar)
-            .add(&Iwscdc::get_ErrorCode)
-            .add(&Iwscdc::get_ErrorDesc)
-            .add(&Iwscdc::get_URL)
-            .add(&Iwscdc::put_URL)
-            .add(&Iwscdc::get_CUIT)
-            .add(&Iwscdc::put_CUIT)
-            .add(&Iwscdc::get_TiempoEspera)
-            .add(&Iwscdc::put_TiempoEspera);
-        return t;
-    }();
+    static const auto table = TablaDespacho<Iwscdc>(iwscdcDesc(), &Iwscdc::login,
+        &Iwscdc::Constatar, &Iwscdc::get_ErrorCode, &Iwscdc::get_ErrorDesc, &Iwscdc::get_URL,
+        &Iwscdc::put_URL, &Iwscdc::get_CUIT, &Iwscdc::put_CUIT, &Iwscdc::get_TiempoEspera,
+        &Iwscdc::put_TiempoEspera);
     return table;
 }
 

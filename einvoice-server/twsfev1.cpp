@@ -1,5 +1,6 @@
 #include "einvoice-server/twsfev1.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/tservicio.h"
 #include "einvoice-server/typelibrary.h"
@@ -41,72 +42,30 @@ Twsfev1::Twsfev1()
 
 const platform::com::DispatchTable<Iwsfev1> &Twsfev1::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<Iwsfev1> t(iwsfev1Desc());
-        t.add(&Iwsfev1::AgregaFactura)
-            .add(&Iwsfev1::login)
-            .add(&Iwsfev1::Autorizar)
-            .add(&Iwsfev1::get_ErrorCode)
-            .add(&Iwsfev1::get_ErrorDesc)
-            .add(&Iwsfev1::Reset)
-            .add(&Iwsfev1::get_URL)
-            .add(&Iwsfev1::put_URL)
-            .add(&Iwsfev1::get_CUIT)
-            .add(&Iwsfev1::put_CUIT)
-            .add(&Iwsfev1::get_AutorizarRespCount)
-            .add(&Iwsfev1::AutorizarRespuesta)
-            .add(&Iwsfev1::RecuperaLastCMP)
-            .add(&Iwsfev1::RecuperaQTYRequest)
-            .add(&Iwsfev1::CmpConsultar)
-            .add(&Iwsfev1::Dummy)
-            .add(&Iwsfev1::CAEASolicitar)
-            .add(&Iwsfev1::AutorizarRespuestaObs)
-            .add(&Iwsfev1::CAEAConsultar)
-            .add(&Iwsfev1::CAEASinMovimientoInformar)
-            .add(&Iwsfev1::CAEASinMovimientoConsultar)
-            .add(&Iwsfev1::ParamGetCotizacion)
-            .add(&Iwsfev1::ParamGetTiposConcepto)
-            .add(&Iwsfev1::AgregaTributo)
-            .add(&Iwsfev1::AgregaIVA)
-            .add(&Iwsfev1::AgregaCompAsoc)
-            .add(&Iwsfev1::AgregaOpcional)
-            .add(&Iwsfev1::ParamGetTiposMonedas)
-            .add(&Iwsfev1::get_XMLRequest)
-            .add(&Iwsfev1::get_XMLResponse)
-            .add(&Iwsfev1::get_Token)
-            .add(&Iwsfev1::put_Token)
-            .add(&Iwsfev1::get_Sign)
-            .add(&Iwsfev1::put_Sign)
-            .add(&Iwsfev1::SFRecuperaLastCMP)
-            .add(&Iwsfev1::get_SFLastCMP)
-            .add(&Iwsfev1::get_SFCAE)
-            .add(&Iwsfev1::get_SFVencimiento)
-            .add(&Iwsfev1::get_SFResultado)
-            .add(&Iwsfev1::SFCmpConsultar)
-            .add(&Iwsfev1::get_SFCmpConsultarCAE)
-            .add(&Iwsfev1::get_SFCmpConsultarVencimiento)
-            .add(&Iwsfev1::CAEAInformar)
-            .add(&Iwsfev1::AutorizarRespuestaObsCode)
-            .add(&Iwsfev1::ParamGetTiposCbte)
-            .add(&Iwsfev1::ParamGetTiposDoc)
-            .add(&Iwsfev1::ParamGetTiposIva)
-            .add(&Iwsfev1::ParamGetTiposTributos)
-            .add(&Iwsfev1::ParamGetTiposOpcional)
-            .add(&Iwsfev1::ParamGetPtosVenta)
-            .add(&Iwsfev1::get_AutorizarRespResultado)
-            .add(&Iwsfev1::get_AutorizarRespFchProceso)
-            .add(&Iwsfev1::get_SFCbteDesde)
-            .add(&Iwsfev1::get_SFCbteHasta)
-            .add(&Iwsfev1::get_SFCbteFch)
-            .add(&Iwsfev1::get_AutorizarRespCbteTipo)
-            .add(&Iwsfev1::get_CmpConsultarRespuesta)
-            .add(&Iwsfev1::get_CmpConsultarResultado)
-            .add(&Iwsfev1::get_CmpConsultarEmisionTipo)
-            .add(&Iwsfev1::get_CmpConsultarFchProceso)
-            .add(&Iwsfev1::get_CmpConsultarObs)
-            .add(&Iwsfev1::get_CmpConsultarImpTotal);
-        return t;
-    }();
+    static const auto table = TablaDespacho<Iwsfev1>(iwsfev1Desc(), &Iwsfev1::AgregaFactura,
+        &Iwsfev1::login, &Iwsfev1::Autorizar, &Iwsfev1::get_ErrorCode, &Iwsfev1::get_ErrorDesc,
+        &Iwsfev1::Reset, &Iwsfev1::get_URL, &Iwsfev1::put_URL, &Iwsfev1::get_CUIT,
+        &Iwsfev1::put_CUIT, &Iwsfev1::get_AutorizarRespCount, &Iwsfev1::AutorizarRespuesta,
+        &Iwsfev1::RecuperaLastCMP, &Iwsfev1::RecuperaQTYRequest, &Iwsfev1::CmpConsultar,
+        &Iwsfev1::Dummy, &Iwsfev1::CAEASolicitar, &Iwsfev1::AutorizarRespuestaObs,
+        &Iwsfev1::CAEAConsultar, &Iwsfev1::CAEASinMovimientoInformar,
+        &Iwsfev1::CAEASinMovimientoConsultar, &Iwsfev1::ParamGetCotizacion,
+        &Iwsfev1::ParamGetTiposConcepto, &Iwsfev1::AgregaTributo, &Iwsfev1::AgregaIVA,
+        &Iwsfev1::AgregaCompAsoc, &Iwsfev1::AgregaOpcional, &Iwsfev1::ParamGetTiposMonedas,
+        &Iwsfev1::get_XMLRequest, &Iwsfev1::get_XMLResponse, &Iwsfev1::get_Token,
+        &Iwsfev1::put_Token, &Iwsfev1::get_Sign, &Iwsfev1::put_Sign, &Iwsfev1::SFRecuperaLastCMP,
+        &Iwsfev1::get_SFLastCMP, &Iwsfev1::get_SFCAE, &Iwsfev1::get_SFVencimiento,
+        &Iwsfev1::get_SFResultado, &Iwsfev1::SFCmpConsultar, &Iwsfev1::get_SFCmpConsultarCAE,
+        &Iwsfev1::get_SFCmpConsultarVencimiento, &Iwsfev1::CAEAInformar,
+        &Iwsfev1::AutorizarRespuestaObsCode, &Iwsfev1::ParamGetTiposCbte,
+        &Iwsfev1::ParamGetTiposDoc, &Iwsfev1::ParamGetTiposIva, &Iwsfev1::ParamGetTiposTributos,
+        &Iwsfev1::ParamGetTiposOpcional, &Iwsfev1::ParamGetPtosVenta,
+        &Iwsfev1::get_AutorizarRespResultado, &Iwsfev1::get_AutorizarRespFchProceso,
+        &Iwsfev1::get_SFCbteDesde, &Iwsfev1::get_SFCbteHasta, &Iwsfev1::get_SFCbteFch,
+        &Iwsfev1::get_AutorizarRespCbteTipo, &Iwsfev1::get_CmpConsultarRespuesta,
+        &Iwsfev1::get_CmpConsultarResultado, &Iwsfev1::get_CmpConsultarEmisionTipo,
+        &Iwsfev1::get_CmpConsultarFchProceso, &Iwsfev1::get_CmpConsultarObs,
+        &Iwsfev1::get_CmpConsultarImpTotal);
     return table;
 }
 

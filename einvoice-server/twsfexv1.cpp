@@ -1,5 +1,6 @@
 #include "einvoice-server/twsfexv1.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/typelibrary.h"
 
 namespace tributel {
@@ -81,44 +82,18 @@ Twsfexv1::Twsfexv1()
 
 const platform::com::DispatchTable<Iwsfexv1> &Twsfexv1::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<Iwsfexv1> t(iwsfexv1Desc());
-        t.add(&Iwsfexv1::AgregaFactura)
-            .add(&Iwsfexv1::login)
-            .add(&Iwsfexv1::Autorizar)
-            .add(&Iwsfexv1::get_ErrorCode)
-            .add(&Iwsfexv1::get_ErrorDesc)
-            .add(&Iwsfexv1::get_URL)
-            .add(&Iwsfexv1::put_URL)
-            .add(&Iwsfexv1::get_CUIT)
-            .add(&Iwsfexv1::put_CUIT)
-            .add(&Iwsfexv1::AutorizarRespuesta)
-            .add(&Iwsfexv1::RecuperaLastCMP)
-            .add(&Iwsfexv1::AgregaPermiso)
-            .add(&Iwsfexv1::AgregaCompAsoc)
-            .add(&Iwsfexv1::AgregaItem)
-            .add(&Iwsfexv1::get_Token)
-            .add(&Iwsfexv1::put_Token)
-            .add(&Iwsfexv1::get_Sign)
-            .add(&Iwsfexv1::put_Sign)
-            .add(&Iwsfexv1::get_XMLRequest)
-            .add(&Iwsfexv1::get_XMLResponse)
-            .add(&Iwsfexv1::SFRecuperaLastCMP)
-            .add(&Iwsfexv1::get_SFLastCMP)
-            .add(&Iwsfexv1::get_SFCAE)
-            .add(&Iwsfexv1::get_SFVencimiento)
-            .add(&Iwsfexv1::get_SFResultado)
-            .add(&Iwsfexv1::get_SFReproceso)
-            .add(&Iwsfexv1::SFCmpConsultar)
-            .add(&Iwsfexv1::get_SFCmpConsultarCAE)
-            .add(&Iwsfexv1::get_SFCmpConsultarVencimiento)
-            .add(&Iwsfexv1::UltimoIdTrans)
-            .add(&Iwsfexv1::AutorizarRespuestaObs)
-            .add(&Iwsfexv1::CmpConsultar)
-            .add(&Iwsfexv1::SFUltimoIdTrans)
-            .add(&Iwsfexv1::get_SFLastId);
-        return t;
-    }();
+    static const auto table = TablaDespacho<Iwsfexv1>(iwsfexv1Desc(), &Iwsfexv1::AgregaFactura,
+        &Iwsfexv1::login, &Iwsfexv1::Autorizar, &Iwsfexv1::get_ErrorCode, &Iwsfexv1::get_ErrorDesc,
+        &Iwsfexv1::get_URL, &Iwsfexv1::put_URL, &Iwsfexv1::get_CUIT, &Iwsfexv1::put_CUIT,
+        &Iwsfexv1::AutorizarRespuesta, &Iwsfexv1::RecuperaLastCMP, &Iwsfexv1::AgregaPermiso,
+        &Iwsfexv1::AgregaCompAsoc, &Iwsfexv1::AgregaItem, &Iwsfexv1::get_Token,
+        &Iwsfexv1::put_Token, &Iwsfexv1::get_Sign, &Iwsfexv1::put_Sign, &Iwsfexv1::get_XMLRequest,
+        &Iwsfexv1::get_XMLResponse, &Iwsfexv1::SFRecuperaLastCMP, &Iwsfexv1::get_SFLastCMP,
+        &Iwsfexv1::get_SFCAE, &Iwsfexv1::get_SFVencimiento, &Iwsfexv1::get_SFResultado,
+        &Iwsfexv1::get_SFReproceso, &Iwsfexv1::SFCmpConsultar, &Iwsfexv1::get_SFCmpConsultarCAE,
+        &Iwsfexv1::get_SFCmpConsultarVencimiento, &Iwsfexv1::UltimoIdTrans,
+        &Iwsfexv1::AutorizarRespuestaObs, &Iwsfexv1::CmpConsultar, &Iwsfexv1::SFUltimoIdTrans,
+        &Iwsfexv1::get_SFLastId);
     return table;
 }
 

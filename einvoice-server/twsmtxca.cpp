@@ -1,5 +1,6 @@
 #include "einvoice-server/twsmtxca.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/typelibrary.h"
 
 namespace tributel {
@@ -33,41 +34,17 @@ Twsmtxca::Twsmtxca()
 
 const platform::com::DispatchTable<Iwsmtxca> &Twsmtxca::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<Iwsmtxca> t(iwsmtxcaDesc());
-        t.add(&Iwsmtxca::AgregaFactura)
-            .add(&Iwsmtxca::login)
-            .add(&Iwsmtxca::AgregaTributo)
-            .add(&Iwsmtxca::AgregaIVA)
-            .add(&Iwsmtxca::AgregaCompAsoc)
-            .add(&Iwsmtxca::AgregaItem)
-            .add(&Iwsmtxca::Autorizar)
-            .add(&Iwsmtxca::AutorizarRespuesta)
-            .add(&Iwsmtxca::get_ErrorCode)
-            .add(&Iwsmtxca::get_ErrorDesc)
-            .add(&Iwsmtxca::get_URL)
-            .add(&Iwsmtxca::put_URL)
-            .add(&Iwsmtxca::get_CUIT)
-            .add(&Iwsmtxca::put_CUIT)
-            .add(&Iwsmtxca::RecuperaLastCMP)
-            .add(&Iwsmtxca::AutorizarRespuestaObs)
-            .add(&Iwsmtxca::get_Token)
-            .add(&Iwsmtxca::put_Token)
-            .add(&Iwsmtxca::get_Sign)
-            .add(&Iwsmtxca::put_Sign)
-            .add(&Iwsmtxca::SFCmpConsultar)
-            .add(&Iwsmtxca::get_SFCmpConsultarCAE)
-            .add(&Iwsmtxca::get_SFCmpConsultarVencimiento)
-            .add(&Iwsmtxca::SFRecuperaLastCMP)
-            .add(&Iwsmtxca::get_SFLastCMP)
-            .add(&Iwsmtxca::get_SFCAE)
-            .add(&Iwsmtxca::get_SFVencimiento)
-            .add(&Iwsmtxca::get_SFResultado)
-            .add(&Iwsmtxca::CmpConsultar)
-            .add(&Iwsmtxca::get_XMLRequest)
-            .add(&Iwsmtxca::get_XMLResponse);
-        return t;
-    }();
+    static const auto table = TablaDespacho<Iwsmtxca>(iwsmtxcaDesc(), &Iwsmtxca::AgregaFactura,
+        &Iwsmtxca::login, &Iwsmtxca::AgregaTributo, &Iwsmtxca::AgregaIVA, &Iwsmtxca::AgregaCompAsoc,
+        &Iwsmtxca::AgregaItem, &Iwsmtxca::Autorizar, &Iwsmtxca::AutorizarRespuesta,
+        &Iwsmtxca::get_ErrorCode, &Iwsmtxca::get_ErrorDesc, &Iwsmtxca::get_URL, &Iwsmtxca::put_URL,
+        &Iwsmtxca::get_CUIT, &Iwsmtxca::put_CUIT, &Iwsmtxca::RecuperaLastCMP,
+        &Iwsmtxca::AutorizarRespuestaObs, &Iwsmtxca::get_Token, &Iwsmtxca::put_Token,
+        &Iwsmtxca::get_Sign, &Iwsmtxca::put_Sign, &Iwsmtxca::SFCmpConsultar,
+        &Iwsmtxca::get_SFCmpConsultarCAE, &Iwsmtxca::get_SFCmpConsultarVencimiento,
+        &Iwsmtxca::SFRecuperaLastCMP, &Iwsmtxca::get_SFLastCMP, &Iwsmtxca::get_SFCAE,
+        &Iwsmtxca::get_SFVencimiento, &Iwsmtxca::get_SFResultado, &Iwsmtxca::CmpConsultar,
+        &Iwsmtxca::get_XMLRequest, &Iwsmtxca::get_XMLResponse);
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "einvoice-server/twspadron.h"
 
+#include "einvoice-server/tabladespacho.h"
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/typelibrary.h"
 
@@ -39,15 +40,9 @@ TDomicilio::TDomicilio(DomicilioType d)
 
 const platform::com::DispatchTable<IDomicilio> &TDomicilio::dispatchTable()
 {
-    static const auto table = [] {
-        platform::com::DispatchTable<IDomicilio> t(iDomicilioDesc());
-        t.add(&IDomicilio::get_Direccion)
-            .add(&IDomicilio::get_Localidad)
-            .add(&IDomicilio::get_CodPostal)
-            .add(&IDomicilio::get_IdProvincia)
-            .add(&IDomicilio::get_DescripcionProvincia);
-        return t;
-    }();
+    static const auto table = TablaDespacho<IDomicilio>(iDomicilioDesc(),
+        &IDomicilio::get_Direccion, &IDomicilio::get_Localidad, &IDomicilio::get_CodPostal,
+        &IDomicilio::get_IdProvincia, &IDomicilio::get_DescripcionProvincia);
     return table;
 }
 
@@ -86,35 +81,14 @@ HRESULT TDomicilio::get_DescripcionProvincia(QString *Value)
 const platform::com::DispatchTable<IContribuyente> &TContribuyente::dispatchTable()
 {
     using I = IContribuyente;
-    static const auto table = [] {
-        platform::com::DispatchTable<I> t(iContribuyenteDesc());
-        t.add(&I::get_CUIT)
-            .add(&I::get_TipoPersona)
-            .add(&I::get_TipoClave)
-            .add(&I::get_EstadoClave)
-            .add(&I::get_Nombre)
-            .add(&I::get_Apellido)
-            .add(&I::get_RazonSocial)
-            .add(&I::get_Domicilio)
-            .add(&I::get_TipoDocumento)
-            .add(&I::get_NumeroDocumento)
-            .add(&I::get_FechaInscripcion)
-            .add(&I::get_FechaContratoSocial)
-            .add(&I::get_MesCierre)
-            .add(&I::get_IdActividadPrincipal)
-            .add(&I::get_DescripcionActividadPrincipal)
-            .add(&I::get_ActividadesCount)
-            .add(&I::get_Actividad)
-            .add(&I::get_ImpuestosCount)
-            .add(&I::get_Impuesto)
-            .add(&I::get_CondicionIVA)
-            .add(&I::get_CategoriaMonotributo)
-            .add(&I::get_ErrorConstancia)
-            .add(&I::get_Consultado)
-            .add(&I::get_FechaConsulta)
-            .add(&I::Reset);
-        return t;
-    }();
+    static const auto table = TablaDespacho<I>(iContribuyenteDesc(), &I::get_CUIT,
+        &I::get_TipoPersona, &I::get_TipoClave, &I::get_EstadoClave, &I::get_Nombre,
+        &I::get_Apellido, &I::get_RazonSocial, &I::get_Domicilio, &I::get_TipoDocumento,
+        &I::get_NumeroDocumento, &I::get_FechaInscripcion, &I::get_FechaContratoSocial,
+        &I::get_MesCierre, &I::get_IdActividadPrincipal, &I::get_DescripcionActividadPrincipal,
+        &I::get_ActividadesCount, &I::get_Actividad, &I::get_ImpuestosCount, &I::get_Impuesto,
+        &I::get_CondicionIVA, &I::get_CategoriaMonotributo, &I::get_ErrorConstancia,
+        &I::get_Consultado, &I::get_FechaConsulta, &I::Reset);
     return table;
 }
 
@@ -276,21 +250,10 @@ TwsPadron::TwsPadron()
 const platform::com::DispatchTable<IwsPadron> &TwsPadron::dispatchTable()
 {
     using I = IwsPadron;
-    static const auto table = [] {
-        platform::com::DispatchTable<I> t(iwsPadronDesc());
-        t.add(&I::ConsultarCUIT)
-            .add(&I::get_ErrorCode)
-            .add(&I::get_ErrorDesc)
-            .add(&I::login)
-            .add(&I::get_CUIT)
-            .add(&I::put_CUIT)
-            .add(&I::get_DatosCompletos)
-            .add(&I::put_DatosCompletos)
-            .add(&I::get_URL)
-            .add(&I::put_URL)
-            .add(&I::get_XMLResponse);
-        return t;
-    }();
+    static const auto table
+        = TablaDespacho<I>(iwsPadronDesc(), &I::ConsultarCUIT, &I::get_ErrorCode, &I::get_ErrorDesc,
+            &I::login, &I::get_CUIT, &I::put_CUIT, &I::get_DatosCompletos, &I::put_DatosCompletos,
+            &I::get_URL, &I::put_URL, &I::get_XMLResponse);
     return table;
 }
 

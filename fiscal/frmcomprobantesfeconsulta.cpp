@@ -1,8 +1,10 @@
 #include "fiscal/frmcomprobantesfeconsulta.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "fiscal/autorizacionfe.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzdbgrids.h"
@@ -18,7 +20,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,7 +67,7 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     MyQTabla = CrearConsultaDtMod(this, "MyQTabla");
 
     auto *raiz = new QVBoxLayout(this);
-    auto *datos = new QFormLayout;
+    auto *datos = new QWidget(this);
     SpnInicial = CrearControl<QSpinBox>(this, "SpnInicial");
     SpnInicial->setRange(-99999999, 99999999);
     SpnInicial->setValue(1);
@@ -74,12 +75,12 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     SpnFinal->setRange(-99999999, 99999999);
     CmbTipo = CrearControl<QComboBox>(this, "CmbTipo");
     CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
-    datos->addRow(QStringLiteral("Comp. Inicial :"), SpnInicial);
-    datos->addRow(QStringLiteral("Comp. Final :"), SpnFinal);
-    datos->addRow(QStringLiteral("Tipo De Comprobante :"), CmbTipo);
-    datos->addRow(QStringLiteral("Punto de venta :"), CmbPtoVta);
+    DisponerFilas(datos,
+        { { "Comp. Inicial :", SpnInicial }, { "Comp. Final :", SpnFinal },
+            { "Tipo De Comprobante :", CmbTipo }, { "Punto de venta :", CmbPtoVta } })
+        ->setContentsMargins(0, 0, 0, 0);
     auto *fila = new QHBoxLayout;
-    fila->addLayout(datos);
+    fila->addWidget(datos);
     ChkGuardarXML = CrearControl<QCheckBox>(
         this, "ChkGuardarXML", QStringLiteral("Guardar Comprobantes como XML"));
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
@@ -90,9 +91,7 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     fila->addLayout(col);
     raiz->addLayout(fila);
 
-    cxGrdComprobantes = new platform::DataGrid(this);
-    cxGrdComprobantes->setObjectName(QStringLiteral("cxGrdComprobantes"));
-    cxGrdComprobantes->setEditable(false);
+    cxGrdComprobantes = CrearGrillaDatos(this, "cxGrdComprobantes");
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     raiz->addWidget(cxGrdComprobantes, 1);
     LblSinResultados

@@ -5,16 +5,12 @@
 // spreadsheet and saves each answer as an .xml file in a folder the user chooses.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmComprobantesFEConsulta : public TFrmDlgBase
 {

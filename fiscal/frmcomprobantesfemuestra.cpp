@@ -1,5 +1,6 @@
 #include "fiscal/frmcomprobantesfemuestra.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "fiscal/autorizacionfe.h"
 #include "fiscal/frmcomprobantesfeconsulta.h"
 #include "fiscal/serviciosfe.h"
@@ -112,9 +113,7 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     auto *cuerpo = new QHBoxLayout;
     auto *lista = new QVBoxLayout;
-    cxGrdComprobantes = new platform::DataGrid(this);
-    cxGrdComprobantes->setObjectName(QStringLiteral("cxGrdComprobantes"));
-    cxGrdComprobantes->setEditable(false);
+    cxGrdComprobantes = CrearGrillaDatos(this, "cxGrdComprobantes");
     cxGrdComprobantes->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrdComprobantes->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrdComprobantes->verticalHeader()->setVisible(false);

@@ -5,15 +5,11 @@
 // and, as supervisor, attach the code of a number the agency already authorised.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QAction;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmComprobantesFEMuestra : public TFrmDlgBase
 {

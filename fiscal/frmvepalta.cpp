@@ -7,13 +7,13 @@
 #include "fiscal/vepalta.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/numeracion/periodoactivo.h"
 #include "vouchers/pantalla/editimporte.h"
 
 #include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,12 +53,12 @@ TFrmVEPAlta::TFrmVEPAlta(QWidget *owner)
     // The limit is the value's, not a text length: a length would cut the grouped display.
     JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", -kMaximoImporte, kMaximoImporte);
 
-    auto *campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Fecha"), DtTmPckFecha);
-    campos->addRow(QStringLiteral("Concepto"), EdtConcepto);
-    campos->addRow(QStringLiteral("Importe"), JvCalcEdtImporte);
+    auto *campos = new QWidget(this);
+    DisponerFilas(campos,
+        { { "Fecha", DtTmPckFecha }, { "Concepto", EdtConcepto }, { "Importe", JvCalcEdtImporte } })
+        ->setContentsMargins(0, 0, 0, 0);
     auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(campos);
+    raiz->addWidget(campos);
     raiz->addLayout(FilaBotones());
     resize(520, height());
 

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/insercionfilas.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -196,13 +197,12 @@ bool GetIdsComprobantesAfectantes(qint32 id, const SetOfTipoComprobante &tipos, 
     const QString lista = ConjuntoATexto(tipos);
     if (lista.isEmpty() || !DtModComprobantesListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante AS Id"),
-        QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-        QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)"),
-        QStringLiteral("AND (Tipo IN(%1)) AND ").arg(lista) + vigentes(),
-        QStringLiteral("ORDER BY Id_Comprobante;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Comprobante AS Id"),
+                           QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                           QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)"),
+                           QStringLiteral("AND (Tipo IN(%1)) AND ").arg(lista) + vigentes(),
+                           QStringLiteral("ORDER BY Id_Comprobante;") },
+        QStringLiteral("id"), id);
     QStringList encontrados;
     for (q->first(); !q->eof(); q->next())
         encontrados << QString::number(q->field(0).asInteger());
@@ -217,12 +217,11 @@ bool CargarComprobantesAfectados(qint32 id, TARComprobantes &comps)
     LimpiarArrayComprobantes(comps);
     if (id == 0 || !DtModComprobantesListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ComprobanteAfectado AS Id"),
-        QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-        QStringLiteral("WHERE (Id_Comprobante = :id) AND ") + vigentes(),
-        QStringLiteral("ORDER BY Id_CompAfectadosSaldos;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_ComprobanteAfectado AS Id"),
+                           QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                           QStringLiteral("WHERE (Id_Comprobante = :id) AND ") + vigentes(),
+                           QStringLiteral("ORDER BY Id_CompAfectadosSaldos;") },
+        QStringLiteral("id"), id);
     size_t n = 0;
     for (q->first(); !q->eof() && n < comps.size(); q->next())
         if (CargarComprobante(qint32(q->field(0).asInteger()), comps[n]))
@@ -239,14 +238,13 @@ bool GetIdsComprobantesSinAfectar(qint32 idEmpresa, const SetOfTipoComprobante &
         || !GetIdsComprobantes(idEmpresa, tipos, estados, desde, hasta, candidatos)
         || !EsListaIdsValida(candidatos))
         return false;
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Id_Comprobante AS Id"), QStringLiteral("FROM Facturas"),
             QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(candidatos),
             QStringLiteral("      AND(Id_Comprobante NOT IN (SELECT R.Id_Comprobante FROM "
                            "ComprobantesAfectadosSaldos AS R WHERE NOT(R.Estado = 22)AND"
                            "(R.Id_Comprobante IS NOT NULL)))"),
             QStringLiteral("ORDER BY Id_Comprobante;") });
-    q->open();
     QStringList encontrados;
     for (q->first(); !q->eof(); q->next())
         encontrados << QString::number(q->field(0).asInteger());
@@ -293,10 +291,10 @@ bool RevertirPendientesComprobante(qint32 idOrigen, qint32 idAplicante)
     const int pendiente
         = tipoOrigen == TipoCmp::Invoice ? Estados::NoAsignado : Estados::NoFacturado;
 
-    auto lineas = ConsultaDtMod({ QStringLiteral("SELECT Id_CompDetalleCalcOri, Cantidad"),
-        QStringLiteral("FROM CompDetallesCalc"), QStringLiteral("WHERE (Id_Comp = :id);") });
-    lineas->paramByName(QStringLiteral("id")).setAsInteger(idAplicante);
-    lineas->open();
+    auto lineas = LeerDtMod(
+        { QStringLiteral("SELECT Id_CompDetalleCalcOri, Cantidad"),
+            QStringLiteral("FROM CompDetallesCalc"), QStringLiteral("WHERE (Id_Comp = :id);") },
+        QStringLiteral("id"), idAplicante);
     if (lineas->isEmpty())
         return true;
 

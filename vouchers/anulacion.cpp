@@ -3,6 +3,7 @@
 #include "articles/stock/lotes.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -44,9 +45,7 @@ qint64 contar(const QStringList &sql, qint32 id)
 {
     if (id == 0 || !DtModComprobantesListo())
         return 0;
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("id"), id);
     return q->isEmpty() ? 0 : q->field(0).asInteger();
 }
 
@@ -65,13 +64,13 @@ void paso(bool ok, const char *que)
 // The vouchers this one applied to (commission rows and dead applications aside), by date.
 std::vector<qint32> afectados(qint32 id)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ComprobanteAfectado"),
-        QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Id_SubComprobante IS NULL)"),
-        QStringLiteral("  AND NOT (Estado IN (3, 22))"),
-        QStringLiteral("ORDER BY Fecha, Id_CompAfectadosSaldos LIMIT 255;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_ComprobanteAfectado"),
+            QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+            QStringLiteral("WHERE (Id_Comprobante = :id)AND(Id_SubComprobante IS NULL)"),
+            QStringLiteral("  AND NOT (Estado IN (3, 22))"),
+            QStringLiteral("ORDER BY Fecha, Id_CompAfectadosSaldos LIMIT 255;") },
+        QStringLiteral("id"), id);
     std::vector<qint32> ids;
     for (q->first(); !q->eof(); q->next())
         ids.push_back(qint32(q->field(0).asInteger()));

@@ -3,6 +3,7 @@
 #include "companies/empresa.h"
 #include "foundation/dtmod.h"
 #include "foundation/importesreglas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -79,11 +80,10 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
             enlazar);
 
     // The commission voucher that paid the seller moves with its current-account rows.
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Id_SubComprobante FROM ComprobantesAfectadosSaldos"),
-            QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)AND(TipoSub = 113) LIMIT 1") });
-    param(*q, "id").setAsInteger(idComprobante);
-    q->open();
+            QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)AND(TipoSub = 113) LIMIT 1") },
+        QStringLiteral("id"), idComprobante);
     const qint32 idComision = q->isEmpty() ? 0 : qint32(q->field(0).asInteger());
     TRComprobante k;
     if (idComision != 0 && CargarComprobante(idComision, k)) {

@@ -7,6 +7,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -160,10 +161,9 @@ void GetTransporteComprobante(qint32 id, qint32 &idTransporte, QString &transpor
     transporte.clear();
     if (id == 0 || !DtModComprobantesListo())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Expreso, Id_Transporte FROM ComprobantesCalc"),
-        QStringLiteral("WHERE (Id_Comp = :id) LIMIT 1") });
-    param(*q, "id").setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Expreso, Id_Transporte FROM ComprobantesCalc"),
+                           QStringLiteral("WHERE (Id_Comp = :id) LIMIT 1") },
+        QStringLiteral("id"), id);
     if (q->isEmpty())
         return;
     idTransporte = qint32(q->fieldByName(QStringLiteral("Id_Transporte")).asInteger());

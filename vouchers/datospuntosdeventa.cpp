@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -67,9 +68,8 @@ QList<TRClasePtoVta> ClasesPtoVta()
     QList<TRClasePtoVta> r;
     if (!DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVtaClase, MetodoEmision"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_PtoVtaClase, MetodoEmision"),
         QStringLiteral("FROM PuntosDeVentas_Clases"), QStringLiteral("ORDER BY Id_PtoVtaClase") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         r.append({ quint8(q->field(0).asInteger()), q->field(1).asString() });
     return r;
@@ -80,11 +80,11 @@ QList<TRPuntoDeVenta> PuntosDeVentaEntidad(qint64 idEntidad)
     QList<TRPuntoDeVenta> r;
     if (!DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20),
-        QStringLiteral("ORDER BY NroPtoVta") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20),
+            QStringLiteral("ORDER BY NroPtoVta") },
+        QStringLiteral("entidad"), idEntidad);
     for (q->first(); !q->eof(); q->next())
         r.append(leerFila(*q));
     return r;
@@ -95,10 +95,9 @@ bool CargarPuntoDeVenta(qint32 idPtoVta, TRPuntoDeVenta &pv)
     pv = {};
     if (!DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)") },
+        QStringLiteral("id"), idPtoVta);
     if (q->isEmpty())
         return false;
     pv = leerFila(*q);
@@ -143,8 +142,7 @@ qint32 AltaPuntoDeVenta(
             TextoParam(q->paramByName(QStringLiteral("descripcion")),
                 PrimeraLetraMayuscula(descripcion.trimmed()), 40);
             q->execSql();
-            auto ultimo = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID() AS Result") });
-            ultimo->open();
+            auto ultimo = LeerDtMod({ QStringLiteral("SELECT LAST_INSERT_ID() AS Result") });
             id = qint32(ultimo->fieldByName(QStringLiteral("Result")).asInteger());
         }
         unidad.commit();
@@ -206,11 +204,10 @@ qint64 ContarComprobantesPtoVta(qint32 idPtoVta)
         return 0;
     // Every branch counts: a voucher of another branch still carries this point of sale's
     // numbers, and deleting the point of sale would orphan its settings and layouts.
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Facturas"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)AND") + ArmaFiltroSistema(0x20) });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Facturas"),
+                        QStringLiteral("WHERE (Id_PtoVta = :id)AND") + ArmaFiltroSistema(0x20) },
+            QStringLiteral("id"), idPtoVta);
     return q->fieldByName(QStringLiteral("Result")).asInteger();
 }
 
@@ -242,11 +239,10 @@ bool AsegurarDatosFiscalesPtoVta(qint32 idPtoVta)
 {
     if (!DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
+                           QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)") },
+        QStringLiteral("id"), idPtoVta);
     if (q->fieldByName(QStringLiteral("Result")).asInteger() > 0)
         return true;
     // Every other column takes the table's defaults (model 8, port 3, 9600 baud...).

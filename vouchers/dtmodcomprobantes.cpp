@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -42,9 +43,7 @@ namespace {
 // A query on the main connection with the id bound as :id, opened.
 std::unique_ptr<platform::Query> abrirConId(const QStringList &sql, qint32 id)
 {
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("id"), id);
     return q;
 }
 
@@ -140,10 +139,9 @@ QString GetNombresEstados(const SetOfEstadoComprobante &estados)
 {
     if (!DtModComprobantesListo() || estados.vacio())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
         QStringLiteral("WHERE (Id_Estado IN(%1))").arg(ConjuntoATexto(estados)),
         QStringLiteral("ORDER BY Id_Estado") });
-    q->open();
     QStringList nombres;
     for (q->first(); !q->eof(); q->next())
         nombres << q->fieldByName(QStringLiteral("Nombre")).asString();
@@ -185,12 +183,10 @@ QString GetNombresYNrosComprobantes(const QString &ids)
         MsjError(QStringLiteral("La lista de comprobantes \"%1\" no es válida.").arg(ids));
         return {};
     }
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
-            QStringLiteral("FROM Facturas"),
-            QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
-            QStringLiteral("ORDER BY Fecha") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral(
+                             "SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
+        QStringLiteral("FROM Facturas"), QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
+        QStringLiteral("ORDER BY Fecha") });
     QStringList textos;
     for (q->first(); !q->eof(); q->next())
         textos << q->fieldByName(QStringLiteral("Result")).asString();
@@ -247,11 +243,10 @@ void GetEstadosTiposComprobantes(const SetOfTipoComprobante &tipos, SetOfEstadoC
     estados.limpiar();
     if (!DtModComprobantesListo() || tipos.vacio())
         return;
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT EstadoTipo"), QStringLiteral("FROM EstadosComprobantes"),
             QStringLiteral("WHERE (Tipo IN(%1))AND EstadoActivo").arg(ConjuntoATexto(tipos)),
             QStringLiteral("GROUP BY EstadoTipo") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         estados.incluir(int(q->fieldByName(QStringLiteral("EstadoTipo")).asInteger()));
 }

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -353,10 +354,9 @@ bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
     LimpiarRenglon(renglon);
     if (!DtModComprobantesListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
-        QStringLiteral("WHERE (Id_Venta = :id) LIMIT 1;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+                           QStringLiteral("WHERE (Id_Venta = :id) LIMIT 1;") },
+        QStringLiteral("id"), idVenta);
     if (q->isEmpty())
         return false;
     detail::LeerRenglon(*q, renglon);
@@ -545,10 +545,10 @@ int DevolverStockComprobante(qint32 idComprobante)
 {
     if (idComprobante == 0 || !DtModComprobantesListo())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT * FROM Ventas"), QStringLiteral("WHERE (Id_Comprobante = :id)"),
+            QStringLiteral("ORDER BY Id_Venta;") },
+        QStringLiteral("id"), idComprobante);
     if (q->isEmpty())
         return 0;
     if (!GetAfectoStockComprobante(idComprobante)
@@ -573,11 +573,10 @@ bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
     const quint8 actual = GetEstadoComprobante(idComprobante);
     if (actual == Estados::Anulado || actual == Estados::Eliminado)
         return true;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado IN (5, 8))"),
-        QStringLiteral("ORDER BY Id_Venta;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+                           QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado IN (5, 8))"),
+                           QStringLiteral("ORDER BY Id_Venta;") },
+        QStringLiteral("id"), idComprobante);
     if (q->isEmpty()) {
         SetEstadoComprobante(idComprobante, estado);
         return false;
@@ -601,10 +600,9 @@ TImporte GetCantidadTotalComprobante(qint32 idComprobante)
 {
     if (idComprobante == 0 || !DtModComprobantesListo())
         return TImporte();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS Result FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id);") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS Result FROM Ventas"),
+                           QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        QStringLiteral("id"), idComprobante);
     return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
 }
 
@@ -669,10 +667,9 @@ int GetVehiculosRenglon(qint32 idVenta)
 {
     if (idVenta == 0 || !DtModComprobantesListo())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM VehiculosComprobantes"),
-        QStringLiteral("WHERE (Id_CompDetalle = :id);") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM VehiculosComprobantes"),
+                           QStringLiteral("WHERE (Id_CompDetalle = :id);") },
+        QStringLiteral("id"), idVenta);
     return q->isEmpty() ? 0 : int(q->field(0).asInteger());
 }
 
@@ -685,11 +682,11 @@ bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &f
     fVtoLote = fVtoPartida = 0;
     if (idVenta == 0 || !DtModComprobantesListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Lote, Lote, FVtoLote, Partida, FVtoPartida"),
-        QStringLiteral("FROM CompDetalleCalcLotes"), QStringLiteral("WHERE (Id_CompDetalle = :id)"),
-        QStringLiteral("ORDER BY Id_CompDetCalcLoteSerie LIMIT 1;") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Lote, Lote, FVtoLote, Partida, FVtoPartida"),
+                           QStringLiteral("FROM CompDetalleCalcLotes"),
+                           QStringLiteral("WHERE (Id_CompDetalle = :id)"),
+                           QStringLiteral("ORDER BY Id_CompDetCalcLoteSerie LIMIT 1;") },
+        QStringLiteral("id"), idVenta);
     if (q->isEmpty())
         return false;
     const auto fecha = [](const platform::Field &f) {

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -152,13 +153,12 @@ bool CargarOtrosTributos(qint32 id, bool porCertificado, TAROtrosTributos &otros
     otros.fill(TROtrosTributos {});
     if (id == 0 || !DtModComprobantesListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ComprobantesFacturasOtrosTributos"),
-        QStringLiteral("WHERE (%1 = :id)AND(Estado <> 22)")
-            .arg(porCertificado ? QStringLiteral("Id_CompCertificado")
-                                : QStringLiteral("Id_Comprobante")),
-        QStringLiteral("LIMIT 255") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM ComprobantesFacturasOtrosTributos"),
+                           QStringLiteral("WHERE (%1 = :id)AND(Estado <> 22)")
+                               .arg(porCertificado ? QStringLiteral("Id_CompCertificado")
+                                                   : QStringLiteral("Id_Comprobante")),
+                           QStringLiteral("LIMIT 255") },
+        QStringLiteral("id"), id);
     size_t i = 0;
     for (q->first(); !q->eof() && i < otros.size(); q->next(), ++i) {
         TROtrosTributos &o = otros[i];
@@ -261,10 +261,9 @@ int ContarTasasIVA(qint32 idComprobante)
 {
     if (!DtModComprobantesListo())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM ComprobantesTasasIVA"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado <> 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM ComprobantesTasasIVA"),
+                           QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado <> 22)") },
+        QStringLiteral("id"), idComprobante);
     return q->isEmpty() ? 0 : int(q->field(0).asInteger());
 }
 

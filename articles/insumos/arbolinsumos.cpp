@@ -1,5 +1,6 @@
 #include "articles/insumos/arbolinsumos.h"
 
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -10,16 +11,16 @@ namespace {
 void explotar(qint64 idPadre, const TImporte &necesidad, int nivel, const QString &tabla,
     QSet<qint64> &ancestros, QVector<TNodoInsumo> &r)
 {
-    auto q = ConsultaDtMod({ QStringLiteral(
-                                 "SELECT i.Id_ArtInsumo, i.Cantidad, a.Codigo, a.Descripcion,"),
-        QStringLiteral("       kztables.GetDescripcionUnidadDeMedida(a.Id_Unidad), "
-                       "ArticuloPoseeInsumos(i.Id_ArtInsumo)"),
-        QStringLiteral("FROM %1 AS i LEFT JOIN Articulos AS a ON (a.Id_Articulo = i.Id_ArtInsumo)")
-            .arg(tabla),
-        QStringLiteral("WHERE (i.Id_Articulo = :p)AND NOT(i.Estado = 22)"),
-        QStringLiteral("ORDER BY i.Orden, i.Id_Insumo") });
-    q->paramByName(QStringLiteral("p")).setAsInteger(idPadre);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT i.Id_ArtInsumo, i.Cantidad, a.Codigo, a.Descripcion,"),
+            QStringLiteral("       kztables.GetDescripcionUnidadDeMedida(a.Id_Unidad), "
+                           "ArticuloPoseeInsumos(i.Id_ArtInsumo)"),
+            QStringLiteral(
+                "FROM %1 AS i LEFT JOIN Articulos AS a ON (a.Id_Articulo = i.Id_ArtInsumo)")
+                .arg(tabla),
+            QStringLiteral("WHERE (i.Id_Articulo = :p)AND NOT(i.Estado = 22)"),
+            QStringLiteral("ORDER BY i.Orden, i.Id_Insumo") },
+        QStringLiteral("p"), idPadre);
     QVector<TNodoInsumo> nivelActual;
     for (q->first(); !q->eof(); q->next()) {
         TNodoInsumo n;

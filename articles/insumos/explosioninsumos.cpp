@@ -2,6 +2,7 @@
 
 #include "articles/busquedasarticulos.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -109,10 +110,9 @@ struct TFilaNivel
 
 QVector<TFilaNivel> leerNivel(int k)
 {
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Fila, FilaPadre, Id_InsPadre, Id_Insumo, TieneInsumos"),
             QStringLiteral("FROM %1 ORDER BY Fila;").arg(tablaNivel(k)) });
-    q->open();
     QVector<TFilaNivel> r;
     for (q->first(); !q->eof(); q->next())
         r.append({ int(q->field(0).asInteger()), int(q->field(1).asInteger()),
@@ -139,11 +139,10 @@ bool ContarInsumosArticulo(qint64 idArticulo, int &cantidad)
 {
     if (idArticulo == 0)
         return false;
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Articulos_Insumos"),
-            QStringLiteral("WHERE (Id_Articulo = :id)AND ") + ArmaFiltroSistema(0x60) });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
-    q->open();
+            QStringLiteral("WHERE (Id_Articulo = :id)AND ") + ArmaFiltroSistema(0x60) },
+        QStringLiteral("id"), idArticulo);
     cantidad = int(q->field(0).asInteger());
     return cantidad > 0;
 }
@@ -245,8 +244,7 @@ bool CalcularCostoXInsumos(
         EjecutarEnUnidad(flat);
     }
 
-    auto r = ConsultaDtMod({ QStringLiteral("SELECT * FROM InsTMP;") });
-    r->open();
+    auto r = LeerDtMod({ QStringLiteral("SELECT * FROM InsTMP;") });
     int i = 0;
     for (r->first(); !r->eof() && i < kMaxRInsumos; r->next(), ++i) {
         TRInsumo &ins = insumos[size_t(i)];

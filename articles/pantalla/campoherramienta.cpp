@@ -1,9 +1,11 @@
 #include "articles/pantalla/campoherramienta.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/controlnombrado.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,8 +122,7 @@ TFrmHerramienta::TFrmHerramienta(QWidget *owner, const QString &caption)
 {
     setWindowTitle(caption);
     auto *raiz = new QVBoxLayout(this);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     auto *pie = new QHBoxLayout;
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -146,10 +147,6 @@ void TFrmHerramienta::Cuerpo(QWidget *cuerpo)
 
 void TFrmHerramienta::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        if (BtnAceptar->isEnabled())
-            BtnAceptar->click();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!TeclaF2Acepta(ev, BtnAceptar))
+        QDialog::keyPressEvent(ev);
 }

@@ -1,6 +1,7 @@
 #include "articles/pantalla/formsarticulos.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/datagrid.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -98,8 +100,7 @@ QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
 QHBoxLayout *CrearFiltroArticulo(
     QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
 {
-    articulo = new QLineEdit(padre);
-    articulo->setObjectName(QStringLiteral("EdArticulo"));
+    articulo = CrearControl<QLineEdit>(padre, "EdArticulo");
     articulo->setReadOnly(true);
     elegir = new QPushButton(QStringLiteral("..."), padre);
     limpiar = new QPushButton(QStringLiteral("X"), padre);
@@ -132,4 +133,13 @@ int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto)
 {
     return MsjDialogoBotones(titulo, texto, QMessageBox::Question,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
+}
+
+bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar)
+{
+    if (ev->key() != Qt::Key_F2)
+        return false;
+    if (aceptar->isEnabled())
+        aceptar->click();
+    return true;
 }

@@ -4,6 +4,7 @@
 // columns a price type may name.
 
 #include "foundation/importe.h"
+#include "platform/grillaconsultadecl.h"
 
 #include <QList>
 #include <QPair>
@@ -11,15 +12,11 @@
 #include <QStringList>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);
@@ -47,5 +44,7 @@ QHBoxLayout *CrearFiltroArticulo(
 // Fills the table with the first `columnas` columns of every row of the query (bound :a to id
 // when the text names it), keeping the selected row where it can.
 void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id = 0);
+// F2 presses the form's accept button when it is enabled; false for any other key.
+bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar);
 // Closing a form with unsaved work: Yes, No or Cancel to "texto".
 int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto);

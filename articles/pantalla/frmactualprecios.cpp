@@ -7,8 +7,10 @@
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -87,8 +89,7 @@ TFrmActualPrecios::TFrmActualPrecios(bool modoInsert, qint64 idAct, QWidget *own
 
     GrpPreview = new QGroupBox(QStringLiteral("Actualización previsualiza"), this);
     auto *lg = new QVBoxLayout(GrpPreview);
-    GrdPreview = new QTableWidget(0, ColCantidad, GrpPreview);
-    GrdPreview->setObjectName(QStringLiteral("GrdPreview"));
+    GrdPreview = CrearControl<QTableWidget>(GrpPreview, "GrdPreview", 0, ColCantidad);
     GrdPreview->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Código"),
         QStringLiteral("Descripción"), QStringLiteral("Rubro"), QStringLiteral("Antes"),
         QStringLiteral("Despues"), QStringLiteral("Actualizar") });
@@ -127,15 +128,13 @@ TFrmActualPrecios::TFrmActualPrecios(bool modoInsert, qint64 idAct, QWidget *own
 void TFrmActualPrecios::armarFiltros(QWidget *panel)
 {
     auto *f = new QFormLayout(panel);
-    EdtPorcentaje = new QLineEdit(QStringLiteral("0"), panel);
-    EdtPorcentaje->setObjectName(QStringLiteral("EdtPorcentaje"));
+    EdtPorcentaje = CrearControl<QLineEdit>(panel, "EdtPorcentaje", QStringLiteral("0"));
     EdtPorcentaje->setMaxLength(8);
     f->addRow(QStringLiteral("Porcentaje :"), EdtPorcentaje);
 
     CmbTipoPrecio = new QComboBox(panel);
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios WHERE Activo ORDER BY Tipo") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         if (ListaDeTipoPrecio(int(q->field(0).asInteger())) >= 0)
             CmbTipoPrecio->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
@@ -159,9 +158,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     ChkTodas = new QCheckBox(QStringLiteral("&Todas"), panel);
     ChkTodas->setChecked(true);
     CmbDivisa = new QComboBox(panel);
-    auto d = ConsultaDtMod({ QStringLiteral(
+    auto d = LeerDtMod({ QStringLiteral(
         "SELECT Codigo, Nombre FROM DIVISAS WHERE Estado = 20 ORDER BY Id_Divisa") });
-    d->open();
     for (d->first(); !d->eof(); d->next())
         CmbDivisa->addItem(d->field(1).asString().trimmed(), d->field(0).asString().trimmed());
     CmbDivisa->setEnabled(false);
@@ -401,8 +399,7 @@ void TFrmActualPrecios::Previsualizar()
 
 void TFrmActualPrecios::llenarGrilla(const QStringList &sql)
 {
-    auto q = ConsultaDtMod(sql);
-    q->open();
+    auto q = LeerDtMod(sql);
     m_llenando = true;
     GrdPreview->setUpdatesEnabled(false);
     GrdPreview->setRowCount(0);

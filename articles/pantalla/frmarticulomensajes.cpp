@@ -2,6 +2,7 @@
 
 #include "articles/mantenimientoarticulo.h"
 #include "foundation/botonaccion.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -78,12 +79,11 @@ TFrmArticuloMensajes::TFrmArticuloMensajes(qint64 idArticulo, QWidget *owner)
 
 void TFrmArticuloMensajes::Cargar()
 {
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Id_Articulo_Mensaje, Mensaje FROM Articulos_Mensajes AS AM"),
             QStringLiteral("WHERE (AM.Id_Articulo = :a)AND NOT(Estado = 22)"),
-            QStringLiteral("ORDER BY AM.Fecha, AM.Id_Articulo_Mensaje") });
-    q->paramByName(QStringLiteral("a")).setAsInteger(IdArticulo);
-    q->open();
+            QStringLiteral("ORDER BY AM.Fecha, AM.Id_Articulo_Mensaje") },
+        QStringLiteral("a"), IdArticulo);
     m_notas.clear();
     for (q->first(); !q->eof(); q->next())
         m_notas.append({ q->field(0).asInteger(), q->field(1).asString() });

@@ -15,6 +15,8 @@
 #include "articles/stock/stock.h"
 #include "companies/combosempresas.h"
 #include "foundation/botonaccion.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -22,6 +24,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -225,25 +228,20 @@ void TFrmArticulosABM::Construir()
         fila->addWidget(b);
         return fila;
     };
-    BtnRubros = new QPushButton(QStringLiteral("..."), this);
-    BtnRubros->setObjectName(QStringLiteral("BtnRubros"));
+    BtnRubros = CrearControl<QPushButton>(this, "BtnRubros", QStringLiteral("..."));
     BtnRubros->setToolTip(QStringLiteral("Rubros de Artículos"));
     connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosABM::EditarRubros);
-    BtnMarcas = new QPushButton(QStringLiteral("..."), this);
-    BtnMarcas->setObjectName(QStringLiteral("BtnMarcas"));
+    BtnMarcas = CrearControl<QPushButton>(this, "BtnMarcas", QStringLiteral("..."));
     BtnMarcas->setToolTip(QStringLiteral("Marcas"));
     connect(BtnMarcas, &QPushButton::clicked, this, &TFrmArticulosABM::ElegirMarca);
-    BtnCodigoCOT = new QPushButton(QStringLiteral("..."), this);
-    BtnCodigoCOT->setObjectName(QStringLiteral("BtnCodigoCOT"));
+    BtnCodigoCOT = CrearControl<QPushButton>(this, "BtnCodigoCOT", QStringLiteral("..."));
     BtnCodigoCOT->setToolTip(QStringLiteral("Nomenclador de productos de ARBA"));
     connect(BtnCodigoCOT, &QPushButton::clicked, this, &TFrmArticulosABM::ElegirCodigoCOT);
     datos->addRow(QStringLiteral("Tipo :"), CboTipo);
     datos->addRow(QStringLiteral("Rubro :"), conBoton(CboRubro, BtnRubros));
-    auto *pnlMarca = new QWidget(gen);
-    pnlMarca->setObjectName(QStringLiteral("PnlMarca"));
+    auto *pnlMarca = CrearControl<QWidget>(gen, "PnlMarca");
     pnlMarca->setLayout(conBoton(CboMarca, BtnMarcas));
-    auto *lblMarca = new QLabel(QStringLiteral("Marca :"), gen);
-    lblMarca->setObjectName(QStringLiteral("LblMarca"));
+    auto *lblMarca = CrearControl<QLabel>(gen, "LblMarca", QStringLiteral("Marca :"));
     datos->addRow(lblMarca, pnlMarca);
     datos->addRow(QStringLiteral("Unidad de Medida :"), CboUnidad);
     datos->addRow(QStringLiteral("Divisa :"), CboDivisa);
@@ -309,10 +307,9 @@ void TFrmArticulosABM::Construir()
     auto *pre = new QWidget(PageControl);
     auto *preL = new QGridLayout(pre);
     PnlCostos = new QWidget(pre);
-    auto *costosL = new QFormLayout(PnlCostos);
-    costosL->setContentsMargins(0, 0, 0, 0);
     EdCosto = soloLectura(new QLineEdit(PnlCostos));
-    costosL->addRow(QStringLiteral("Costo última Compra :"), EdCosto);
+    DisponerFilas(PnlCostos, { { "Costo última Compra :", EdCosto } })
+        ->setContentsMargins(0, 0, 0, 0);
     preL->addWidget(PnlCostos, 0, 0, 1, 4);
     for (int i = 0; i < 3; ++i) {
         LblRecargo[i] = new QLabel(pre);
@@ -338,7 +335,6 @@ void TFrmArticulosABM::Construir()
 
     // Taxes.
     auto *imp = new QWidget(PageControl);
-    auto *impL = new QFormLayout(imp);
     EdGravadoIVA = edit();
     EdRetUnitFija = edit();
     // The rates of the current entity, with their percentage for the article's copy of it.
@@ -354,16 +350,14 @@ void TFrmArticulosABM::Construir()
             m_porcTasas.insert(tasas->field(0).asInteger(), ImporteCampo(tasas->field(2)));
         }
     }
-    impL->addRow(QStringLiteral("Tasa de IVA :"), CboTasaIVA);
-    impL->addRow(QStringLiteral("Gravado IVA % :"), EdGravadoIVA);
-    impL->addRow(QStringLiteral("Retención unitaria :"), EdRetUnitFija);
     PnlImpInternos = new QGroupBox(QStringLiteral("Impuestos Internos"), imp);
-    auto *intL = new QFormLayout(PnlImpInternos);
     EdImpIntFijo = edit();
     EdImpIntPorc = edit();
-    intL->addRow(QStringLiteral("Impuesto Interno Fijo :"), EdImpIntFijo);
-    intL->addRow(QStringLiteral("Impuesto Interno % :"), EdImpIntPorc);
-    impL->addRow(PnlImpInternos);
+    DisponerFilas(PnlImpInternos,
+        { { "Impuesto Interno Fijo :", EdImpIntFijo }, { "Impuesto Interno % :", EdImpIntPorc } });
+    DisponerFilas(imp,
+        { { "Tasa de IVA :", CboTasaIVA }, { "Gravado IVA % :", EdGravadoIVA },
+            { "Retención unitaria :", EdRetUnitFija }, TFilaForm::Ancho(PnlImpInternos) });
     PageControl->addTab(imp, QStringLiteral("Impuestos"));
 
     ConstruirOtrasPestanas();
@@ -619,10 +613,9 @@ void TFrmArticulosABM::CargarProveedores()
     LstProveedores->clear();
     if (IdArt != 0)
         for (qint64 p : GetProveedoresArticulo(IdArt)) {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(GetCodEmpresaXId(:p), ''),"),
-                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), '')") });
-            q->paramByName(QStringLiteral("p")).setAsInteger(p);
-            q->open();
+            auto q = LeerDtMod({ QStringLiteral("SELECT COALESCE(GetCodEmpresaXId(:p), ''),"),
+                                   QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), '')") },
+                QStringLiteral("p"), p);
             const QString codigo = q->field(0).asString().trimmed();
             auto *it = new QListWidgetItem(
                 codigo + QStringLiteral(" - ") + q->field(1).asString().trimmed(), LstProveedores);

@@ -4,9 +4,11 @@
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -48,8 +50,7 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArticulosActPrecios"));
     auto *raiz = new QVBoxLayout(this);
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont negrita = LblTitulo->font();
     negrita.setBold(true);
     negrita.setPointSize(negrita.pointSize() + 2);
@@ -58,12 +59,10 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
 
     auto *costo = new QHBoxLayout;
     JvCalcEdtNuevoCostoCompra = CrearEdit(this, "JvCalcEdtNuevoCostoCompra", 30);
-    ChkBxCalcAuto = new QCheckBox(QStringLiteral("Calcula al Editar"), this);
-    ChkBxCalcAuto->setObjectName(QStringLiteral("ChkBxCalcAuto"));
-    LblCostoUltCompra = new QLabel(this);
-    LblCostoUltCompra->setObjectName(QStringLiteral("LblCostoUltCompra"));
-    LblFechaUltCompra = new QLabel(this);
-    LblFechaUltCompra->setObjectName(QStringLiteral("LblFechaUltCompra"));
+    ChkBxCalcAuto
+        = CrearControl<QCheckBox>(this, "ChkBxCalcAuto", QStringLiteral("Calcula al Editar"));
+    LblCostoUltCompra = CrearControl<QLabel>(this, "LblCostoUltCompra");
+    LblFechaUltCompra = CrearControl<QLabel>(this, "LblFechaUltCompra");
     costo->addWidget(new QLabel(QStringLiteral("Nuevo Costo :"), this));
     costo->addWidget(JvCalcEdtNuevoCostoCompra);
     costo->addWidget(ChkBxCalcAuto);
@@ -74,14 +73,12 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     costo->addWidget(LblFechaUltCompra);
     raiz->addLayout(costo);
 
-    LblDivisa = new QLabel(this);
-    LblDivisa->setObjectName(QStringLiteral("LblDivisa"));
+    LblDivisa = CrearControl<QLabel>(this, "LblDivisa");
     raiz->addWidget(LblDivisa);
     auto *rejilla = new QGridLayout;
     LblColGravado = new QLabel(this);
     LblColIva = new QLabel(this);
-    LblColImpInt = new QLabel(this);
-    LblColImpInt->setObjectName(QStringLiteral("LblColImpInt"));
+    LblColImpInt = CrearControl<QLabel>(this, "LblColImpInt");
     const QList<QWidget *> titulos { new QLabel(QString(), this),
         new QLabel(QStringLiteral("% de Recargo"), this),
         new QLabel(QStringLiteral("Precio Neto"), this), LblColGravado, LblColIva, LblColImpInt,
@@ -144,10 +141,9 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
 
 bool TFrmArticulosActPrecios::Cargar(qint64 idArticulo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Articulos"),
-        QStringLiteral("      WHERE (Id_Articulo= :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Articulos"),
+                           QStringLiteral("      WHERE (Id_Articulo= :id)") },
+        QStringLiteral("id"), idArticulo);
     if (q->isEmpty())
         return false;
     Art.IdArticulo = idArticulo;

@@ -5,10 +5,11 @@
 #include "articles/serviciosexternosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/db/databaseerror.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,22 +26,19 @@ TFrmArticulosAltaRapida::TFrmArticulosAltaRapida(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArticulosAltaRapida"));
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    auto *codigo = new QHBoxLayout;
+    auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     BtnVerificar = CrearBoton(this, "BtnVerificar", QStringLiteral("..."));
-    codigo->addWidget(EdtCodigo, 1);
-    codigo->addWidget(BtnVerificar);
-    f->addRow(QStringLiteral("Nuevo Código :"), codigo);
     EdtDescripcion = CrearEdit(this, "EdtDescripcion", 40);
     EdtDescripcion->setEnabled(false);
-    f->addRow(QStringLiteral("Descripción :"), EdtDescripcion);
-    raiz->addLayout(f);
+    DisponerFilas(f,
+        { { "Nuevo Código :", { EdtCodigo, BtnVerificar } }, { "Descripción :", EdtDescripcion } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     BtnSugerir = CrearBoton(this, "BtnSugerir", QStringLiteral("&Sugerir Código"));
     raiz->addWidget(BtnSugerir);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
     BtnAceptar->setEnabled(false);
     EdtCodigo->installEventFilter(this);

@@ -4,10 +4,10 @@
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/disposicionform.h"
 #include "foundation/frmdlgbase.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -32,24 +32,21 @@ TFrmArticulosCambiaRubro::TFrmArticulosCambiaRubro(QWidget *owner)
     setObjectName(QStringLiteral("FrmArticulosCambiaRubro"));
     Pestanas = new QTabWidget(this);
     auto *uno = new QWidget(Pestanas);
-    auto *f1 = new QFormLayout(uno);
     CampoArticulo = new TCampoArticuloHerramienta(uno, QStringLiteral("&Buscar [F3]"));
     CampoArticulo->Informar = [this](const QString &t) { LblEstado->setText(t); };
     LblRubroActual = new QLabel(uno);
     CmbRubroNuevo = comboRubros(uno);
     BtnRubros = new QPushButton(QStringLiteral("&Rubros"), uno);
     BtnRubros->setAutoDefault(false);
-    f1->addRow(QStringLiteral("Código / Código de Barras"), CampoArticulo);
-    f1->addRow(QStringLiteral("Rubro Actual :"), LblRubroActual);
-    f1->addRow(QStringLiteral("Nuevo Rubro :"), CmbRubroNuevo);
-    f1->addRow(QString(), BtnRubros);
+    DisponerFilas(uno,
+        { { "Código / Código de Barras", CampoArticulo }, { "Rubro Actual :", LblRubroActual },
+            { "Nuevo Rubro :", CmbRubroNuevo }, { "", BtnRubros } });
     Pestanas->addTab(uno, QStringLiteral("Un Producto"));
     auto *todo = new QWidget(Pestanas);
-    auto *f2 = new QFormLayout(todo);
     CmbRubroViejoTodos = comboRubros(todo);
     CmbRubroNuevoTodos = comboRubros(todo);
-    f2->addRow(QStringLiteral("Rubro Actual :"), CmbRubroViejoTodos);
-    f2->addRow(QStringLiteral("Nuevo Rubro :"), CmbRubroNuevoTodos);
+    DisponerFilas(todo,
+        { { "Rubro Actual :", CmbRubroViejoTodos }, { "Nuevo Rubro :", CmbRubroNuevoTodos } });
     Pestanas->addTab(todo, QStringLiteral("Todo un Rubro"));
     Cuerpo(Pestanas);
 

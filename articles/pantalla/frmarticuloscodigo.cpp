@@ -5,8 +5,9 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,20 +20,20 @@ TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArticulosCodigo"));
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     EdtCodigo->installEventFilter(this);
     EdtDescripcion = CrearEdit(this, "EdtDescripcion", 80);
     EdtDescripcion->setReadOnly(true);
     EdtDescripcion->setFocusPolicy(Qt::NoFocus);
-    f->addRow(QStringLiteral("Código / Código de Barras"), EdtCodigo);
-    f->addRow(QStringLiteral("Descripción"), EdtDescripcion);
-    raiz->addLayout(f);
+    DisponerFilas(
+        f, { { "Código / Código de Barras", EdtCodigo }, { "Descripción", EdtDescripcion } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F3]"));
     FilaBotones()->insertWidget(0, BtnBuscar);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
     BtnAceptar->setEnabled(false);
     disconnect(BtnCancelar, nullptr, this, nullptr);

@@ -96,12 +96,8 @@ void TFrmArticulosCodigoProveedor::FilaActual()
 
 void TFrmArticulosCodigoProveedor::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        if (BtnAceptar->isEnabled())
-            accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!TeclaF2Acepta(ev, BtnAceptar))
+        QDialog::keyPressEvent(ev);
 }
 
 TModalResult BuscarArticuloXCodProveedor(

@@ -102,12 +102,8 @@ void TFrmArticulosCodigoProveedorMuestra::CargarCodigos()
 
 void TFrmArticulosCodigoProveedorMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        if (BtnAceptar->isEnabled())
-            accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!TeclaF2Acepta(ev, BtnAceptar))
+        QDialog::keyPressEvent(ev);
 }
 
 TModalResult SeleccionarCodigoProveedorArticulo(qint64 idArticulo, QString &codigo)

@@ -7,10 +7,12 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -60,10 +62,8 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
     DBEdtRubros->setValidator(filtroRubros(DBEdtRubros));
     DBEdtRubros->installEventFilter(this);
     BtnRubros = CrearBoton(Panel, "BtnRubros", QStringLiteral("&Rubros"));
-    DBChkActivo = new QCheckBox(QStringLiteral("Activo"), Panel);
-    DBChkActivo->setObjectName(QStringLiteral("DBChkActivo"));
-    DBMemNota = new QPlainTextEdit(Panel);
-    DBMemNota->setObjectName(QStringLiteral("DBMemNota"));
+    DBChkActivo = CrearControl<QCheckBox>(Panel, "DBChkActivo", QStringLiteral("Activo"));
+    DBMemNota = CrearControl<QPlainTextEdit>(Panel, "DBMemNota");
     DBMemNota->setMaximumHeight(70);
     DisponerFilas(Panel,
         { { "Código :", DBEdtCodigo }, { "Nombre :", DBEdtNombre },
@@ -275,12 +275,10 @@ void ArmarReporteConjuntos(Report &r)
         QRectF(Ancho - 60, 74, 60, 16), Fuente(9, true), Align::Center);
     Regla(cab, 92);
 
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros, Nota, Activo"),
-            QStringLiteral("FROM Articulos_Conjuntos"),
-            QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
-            QStringLiteral("ORDER BY CodConjunto") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros, Nota, Activo"),
+        QStringLiteral("FROM Articulos_Conjuntos"),
+        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
+        QStringLiteral("ORDER BY CodConjunto") });
     constexpr double kRenglon = 15;
     for (q->first(); !q->eof(); q->next()) {
         // Name, categories and every line of the note, each on a line of its own.

@@ -2,6 +2,7 @@
 
 #include "articles/articulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -40,8 +41,7 @@ TFrmArticulosImagenesMuestra::TFrmArticulosImagenesMuestra(QWidget *owner)
     botones->addStretch(1);
     botones->addWidget(BtnSalir);
     raiz->addLayout(botones);
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
     connect(BtnAnterior, &QPushButton::clicked, this, [this] {
         MyQImagenes->prior();

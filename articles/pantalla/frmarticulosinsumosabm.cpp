@@ -5,7 +5,9 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "foundation/botonaccion.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmfloatdlg.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablalectura.h"
 #include "platform/db/query.h"
@@ -52,8 +54,7 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
             MostrarInsumosArticulo({}, 1, Grilla->item(fila, 0)->data(Qt::UserRole).toLongLong());
     });
     raiz->addWidget(Grilla, 1);
-    Arbol = new QTreeWidget(this);
-    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol = CrearControl<QTreeWidget>(this, "Arbol");
     Arbol->setHeaderLabels({ QStringLiteral("Arbol de Insumos"), QStringLiteral("Cantidad"),
         QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos"), QStringLiteral("Nivel") });
     Arbol->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -94,8 +95,7 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
 
 void TFrmArticulosInsumosABM::Refrescar()
 {
-    auto q = ConsultaDtMod(m_trabajo.SQLLista());
-    q->open();
+    auto q = LeerDtMod(m_trabajo.SQLLista());
     Grilla->setRowCount(0);
     for (q->first(); !q->eof(); q->next()) {
         const int fila = Grilla->rowCount();

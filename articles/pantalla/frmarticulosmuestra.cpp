@@ -11,9 +11,11 @@
 #include "articles/precios/preciosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmlinea.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -53,11 +55,10 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     busqueda->addWidget(EdtCodigo, 0, 1);
     busqueda->addWidget(new QLabel(QStringLiteral("Descripción [F8] :"), this), 0, 2);
     busqueda->addWidget(EdtDescripcion, 0, 3);
-    RdBtnActivos = new QRadioButton(QStringLiteral("Activos"), this);
-    RdBtnActivos->setObjectName(QStringLiteral("RdBtnActivos"));
+    RdBtnActivos = CrearControl<QRadioButton>(this, "RdBtnActivos", QStringLiteral("Activos"));
     RdBtnActivos->setChecked(true);
-    RdBtnDesactivos = new QRadioButton(QStringLiteral("Desactivos"), this);
-    RdBtnDesactivos->setObjectName(QStringLiteral("RdBtnDesactivos"));
+    RdBtnDesactivos
+        = CrearControl<QRadioButton>(this, "RdBtnDesactivos", QStringLiteral("Desactivos"));
     busqueda->addWidget(RdBtnActivos, 0, 4);
     busqueda->addWidget(RdBtnDesactivos, 0, 5);
     busqueda->setColumnStretch(3, 1);
@@ -65,34 +66,26 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     for (QLineEdit *e : { EdtCodigo, EdtDescripcion })
         e->installEventFilter(this);
 
-    cxGrdArticulos = new platform::DataGrid(this);
-    cxGrdArticulos->setObjectName(QStringLiteral("cxGrdArticulos"));
-    cxGrdArticulos->setEditable(false);
+    cxGrdArticulos = CrearGrillaDatos(this, "cxGrdArticulos");
     cxGrdArticulos->installEventFilter(this);
     raiz->addWidget(cxGrdArticulos, 1);
-    cxChkBxSelAll = new QCheckBox(QStringLiteral("Seleccionar todos"), this);
-    cxChkBxSelAll->setObjectName(QStringLiteral("cxChkBxSelAll"));
+    cxChkBxSelAll
+        = CrearControl<QCheckBox>(this, "cxChkBxSelAll", QStringLiteral("Seleccionar todos"));
     cxChkBxSelAll->setVisible(false);
     raiz->addWidget(cxChkBxSelAll);
 
     auto *detalle = new QHBoxLayout;
-    PnlCosto = new QGroupBox(QStringLiteral("Costo"), this);
-    PnlCosto->setObjectName(QStringLiteral("PnlCosto"));
+    PnlCosto = CrearControl<QGroupBox>(this, "PnlCosto", QStringLiteral("Costo"));
     auto *costo = new QVBoxLayout(PnlCosto);
-    auto *lblCosto = new QLabel(PnlCosto);
-    lblCosto->setObjectName(QStringLiteral("LblCosto"));
+    auto *lblCosto = CrearControl<QLabel>(PnlCosto, "LblCosto");
     costo->addWidget(lblCosto);
-    PnlPrecios = new QGroupBox(QStringLiteral("Precios"), this);
-    PnlPrecios->setObjectName(QStringLiteral("PnlPrecios"));
+    PnlPrecios = CrearControl<QGroupBox>(this, "PnlPrecios", QStringLiteral("Precios"));
     auto *precios = new QVBoxLayout(PnlPrecios);
-    LblPrecios = new QLabel(PnlPrecios);
-    LblPrecios->setObjectName(QStringLiteral("LblPrecios"));
+    LblPrecios = CrearControl<QLabel>(PnlPrecios, "LblPrecios");
     precios->addWidget(LblPrecios);
     auto *datos = new QVBoxLayout;
-    LblRubro = new QLabel(this);
-    LblRubro->setObjectName(QStringLiteral("LblRubro"));
-    LblTCV = new QLabel(this);
-    LblTCV->setObjectName(QStringLiteral("LblTCV"));
+    LblRubro = CrearControl<QLabel>(this, "LblRubro");
+    LblTCV = CrearControl<QLabel>(this, "LblTCV");
     datos->addWidget(LblRubro);
     datos->addWidget(LblTCV);
     detalle->addWidget(PnlCosto);
@@ -100,16 +93,11 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     detalle->addLayout(datos);
     raiz->addLayout(detalle);
 
-    auto *botones = new QHBoxLayout;
-    BtnAltaRapida = CrearBoton(this, "BtnAltaRapida", QStringLiteral("Alta Rápida [F10]"));
-    BtnVerImagen = CrearBoton(this, "BtnVerImagen", QStringLiteral("Ver &imagen del Artículo"));
-    BtnBuscaCodProv
-        = CrearBoton(this, "BtnBuscaCodProv", QStringLiteral("&Buscar x Cod.Proveedor"));
-    BtnVerPrecios = CrearBoton(this, "BtnVerPrecios", QStringLiteral("&Ver Precios"));
-    for (QPushButton *b : { BtnAltaRapida, BtnVerImagen, BtnBuscaCodProv, BtnVerPrecios })
-        botones->addWidget(b);
-    botones->addStretch(1);
-    raiz->addLayout(botones);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnAltaRapida, "BtnAltaRapida", QStringLiteral("Alta Rápida [F10]") },
+            { BtnVerImagen, "BtnVerImagen", QStringLiteral("Ver &imagen del Artículo") },
+            { BtnBuscaCodProv, "BtnBuscaCodProv", QStringLiteral("&Buscar x Cod.Proveedor") },
+            { BtnVerPrecios, "BtnVerPrecios", QStringLiteral("&Ver Precios") } }));
     raiz->addLayout(FilaBotones());
     StatusBar = new QLabel(QStringLiteral(" F3: Busca por Código | F4: Busca por descripción | "
                                           "F5: Datos del Artículo | F10: Alta Rápida"),
@@ -158,10 +146,10 @@ void TFrmArticulosMuestra::Configurar()
     QString columna = QStringLiteral("PrecioVenta1");
     QString nombreTipo;
     {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre, EqEnTablaArticulos"),
-            QStringLiteral("FROM TipoDePrecios"), QStringLiteral("WHERE (Tipo = :tipo)") });
-        q->paramByName(QStringLiteral("tipo")).setAsInteger(TipoPrecio);
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT Nombre, EqEnTablaArticulos"),
+                QStringLiteral("FROM TipoDePrecios"), QStringLiteral("WHERE (Tipo = :tipo)") },
+            QStringLiteral("tipo"), TipoPrecio);
         if (!q->isEmpty()) {
             const QString c = ColumnaPrecioArticulo(
                 q->fieldByName(QStringLiteral("EqEnTablaArticulos")).asString());

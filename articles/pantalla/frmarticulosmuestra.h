@@ -7,6 +7,7 @@
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
+#include "platform/grillaconsultadecl.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -14,11 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 using TSOBTiposArticulos = SetOfByte;
 

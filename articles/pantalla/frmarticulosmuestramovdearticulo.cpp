@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzdbgrids.h"
@@ -11,7 +12,6 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,19 +47,22 @@ TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *ow
     LblTotalPrecio = nuevo("LblTotalPrecio");
     LblPromedioCosto = nuevo("LblPromedioCosto");
     LblPromedioPrecio = nuevo("LblPromedioPrecio");
-    auto *cantidades = new QFormLayout;
-    cantidades->addRow(QStringLiteral("Ingresos :"), LblIngresos);
-    cantidades->addRow(QStringLiteral("Egresos :"), LblEgresos);
-    cantidades->addRow(QStringLiteral("Diferencia :"), LblDiferencia);
-    auto *costos = new QFormLayout;
-    costos->addRow(QStringLiteral("Total Costo $ :"), LblTotalCosto);
-    costos->addRow(QStringLiteral("Promedio  $ :"), LblPromedioCosto);
-    auto *precios = new QFormLayout;
-    precios->addRow(QStringLiteral("Total Precio $ :"), LblTotalPrecio);
-    precios->addRow(QStringLiteral("Promedio  $ :"), LblPromedioPrecio);
-    totales->addLayout(cantidades);
-    totales->addLayout(costos);
-    totales->addLayout(precios);
+    auto *cantidades = new QWidget(this);
+    DisponerFilas(cantidades,
+        { { "Ingresos :", LblIngresos }, { "Egresos :", LblEgresos },
+            { "Diferencia :", LblDiferencia } })
+        ->setContentsMargins(0, 0, 0, 0);
+    auto *costos = new QWidget(this);
+    DisponerFilas(
+        costos, { { "Total Costo $ :", LblTotalCosto }, { "Promedio  $ :", LblPromedioCosto } })
+        ->setContentsMargins(0, 0, 0, 0);
+    auto *precios = new QWidget(this);
+    DisponerFilas(
+        precios, { { "Total Precio $ :", LblTotalPrecio }, { "Promedio  $ :", LblPromedioPrecio } })
+        ->setContentsMargins(0, 0, 0, 0);
+    totales->addWidget(cantidades);
+    totales->addWidget(costos);
+    totales->addWidget(precios);
     raiz->addLayout(totales);
     BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
     FilaBotones()->insertWidget(0, BtnExportar);

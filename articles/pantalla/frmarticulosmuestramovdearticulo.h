@@ -5,14 +5,10 @@
 #include "articles/articulos.h"
 #include "articles/stock/movimientosarticulo.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmArticulosMuestraMovDeArticulo : public TFrmDlgBase
 {

@@ -6,6 +6,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzfechas.h"
@@ -35,8 +36,7 @@ TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
 
-    Grafico = new QChartView(this);
-    Grafico->setObjectName(QStringLiteral("Grafico"));
+    Grafico = CrearControl<QChartView>(this, "Grafico");
     Grafico->setRenderHint(QPainter::Antialiasing);
     Grafico->hide();
     raiz->addWidget(Grafico, 1);
@@ -53,10 +53,8 @@ TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     raiz->addLayout(series);
 
     auto *totales = new QHBoxLayout;
-    LblTotalCosto = new QLabel(this);
-    LblTotalCosto->setObjectName(QStringLiteral("LblTotalCosto"));
-    LblTotalPrecio = new QLabel(this);
-    LblTotalPrecio->setObjectName(QStringLiteral("LblTotalPrecio"));
+    LblTotalCosto = CrearControl<QLabel>(this, "LblTotalCosto");
+    LblTotalPrecio = CrearControl<QLabel>(this, "LblTotalPrecio");
     totales->addWidget(new QLabel(QStringLiteral("Totales  $ :"), this));
     totales->addWidget(new QLabel(QStringLiteral("Costo"), this));
     totales->addWidget(LblTotalCosto);

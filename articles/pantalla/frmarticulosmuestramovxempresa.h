@@ -4,6 +4,7 @@
 
 #include "articles/stock/movimientosempresa.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 #include <QDate>
 
@@ -15,11 +16,6 @@ class QChartView;
 class QBarSet;
 class QBarSeries;
 class QValueAxis;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmArticulosMuestraMovXEmpresa : public TFrmDlgBase
 {

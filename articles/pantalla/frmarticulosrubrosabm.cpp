@@ -2,12 +2,14 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -16,27 +18,25 @@ TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmArticulosRubrosABM"));
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
     DBEdtCodigo->setReadOnly(true);
     DBEdtNombre = CrearEdit(this, "DBEdtNombre", 80);
-    DBChkBxActivo = new QCheckBox(QStringLiteral("Activo"), this);
-    DBChkBxActivo->setObjectName(QStringLiteral("DBChkBxActivo"));
-    f->addRow(QStringLiteral("Rubro :"), DBEdtCodigo);
-    f->addRow(QStringLiteral("Descripción :"), DBEdtNombre);
-    f->addRow(QString(), DBChkBxActivo);
-    raiz->addLayout(f);
+    DBChkBxActivo = CrearControl<QCheckBox>(this, "DBChkBxActivo", QStringLiteral("Activo"));
+    DisponerFilas(
+        f, { { "Rubro :", DBEdtCodigo }, { "Descripción :", DBEdtNombre }, { "", DBChkBxActivo } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     raiz->addLayout(FilaBotones());
     resize(420, 140);
 }
 
 bool TFrmArticulosRubrosABM::Cargar(int codRubro)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT AR.CodRubro,AR.Nombre,AR.Activo"),
-        QStringLiteral("FROM Articulos_Rubros AS AR"),
-        QStringLiteral("WHERE (AR.CodRubro = :rubro)") });
-    q->paramByName(QStringLiteral("rubro")).setAsInteger(codRubro);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT AR.CodRubro,AR.Nombre,AR.Activo"),
+                           QStringLiteral("FROM Articulos_Rubros AS AR"),
+                           QStringLiteral("WHERE (AR.CodRubro = :rubro)") },
+        QStringLiteral("rubro"), codRubro);
     if (q->isEmpty())
         return false;
     CodRubro = codRubro;

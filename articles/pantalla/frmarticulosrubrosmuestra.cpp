@@ -38,17 +38,11 @@ TFrmArticulosRubrosMuestra::TFrmArticulosRubrosMuestra(QWidget *owner)
     busca->addWidget(new QLabel(QStringLiteral("Busca"), this));
     busca->addWidget(EdtBusca, 1);
     raiz->addLayout(busca);
-    cxGrdRubros = new platform::DataGrid(this);
-    cxGrdRubros->setObjectName(QStringLiteral("cxGrdRubros"));
-    cxGrdRubros->setEditable(false);
+    cxGrdRubros = CrearGrillaDatos(this, "cxGrdRubros");
     raiz->addWidget(cxGrdRubros, 1);
-    auto *botones = new QHBoxLayout;
-    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    BtnMostrar = CrearBoton(this, "BtnMostrar", QStringLiteral("Mostrar Todos"));
-    botones->addWidget(BtnEdita);
-    botones->addWidget(BtnMostrar);
-    botones->addStretch(1);
-    raiz->addLayout(botones);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnMostrar, "BtnMostrar", QStringLiteral("Mostrar Todos") } }));
     raiz->addLayout(FilaBotones());
     EdtBusca->installEventFilter(this);
     connect(EdtBusca, &QLineEdit::textEdited, this, [this] { Listar(); });

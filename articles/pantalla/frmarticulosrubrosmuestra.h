@@ -3,14 +3,10 @@
 // names (each opens the one-category editor), with article counts of the current entity.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmArticulosRubrosMuestra : public TFrmDlgBase
 {

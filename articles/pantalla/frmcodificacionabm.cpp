@@ -2,8 +2,10 @@
 
 #include "articles/codificacion.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -26,10 +28,8 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
     Lista = MyQCodificacion;
 
-    CmbObjeto = new QComboBox(Panel);
-    CmbObjeto->setObjectName(QStringLiteral("CmbObjeto"));
-    CmbConjunto = new QComboBox(Panel);
-    CmbConjunto->setObjectName(QStringLiteral("CmbConjunto"));
+    CmbObjeto = CrearControl<QComboBox>(Panel, "CmbObjeto");
+    CmbConjunto = CrearControl<QComboBox>(Panel, "CmbConjunto");
     LblConjunto = new QLabel(QStringLiteral("Conjunto :"), Panel);
     EdPrefijo = CrearEdit(Panel, "EdPrefijo", 5);
     connect(EdPrefijo, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -38,13 +38,11 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
         EdPrefijo->setCursorPosition(pos);
     });
     EdCharRelleno = CrearEdit(Panel, "EdCharRelleno", 1);
-    ChkCompletar = new QCheckBox(QStringLiteral("Completar espacios"), Panel);
-    ChkCompletar->setObjectName(QStringLiteral("ChkCompletar"));
-    SpnProxNro = new QSpinBox(Panel);
-    SpnProxNro->setObjectName(QStringLiteral("SpnProxNro"));
+    ChkCompletar
+        = CrearControl<QCheckBox>(Panel, "ChkCompletar", QStringLiteral("Completar espacios"));
+    SpnProxNro = CrearControl<QSpinBox>(Panel, "SpnProxNro");
     SpnProxNro->setRange(0, 999999999);
-    SpnLargoTotal = new QSpinBox(Panel);
-    SpnLargoTotal->setObjectName(QStringLiteral("SpnLargoTotal"));
+    SpnLargoTotal = CrearControl<QSpinBox>(Panel, "SpnLargoTotal");
     SpnLargoTotal->setRange(5, 10);
     DisponerFilas(Panel,
         { { "Objeto :", CmbObjeto }, { LblConjunto, CmbConjunto }, { "Prefijo :", EdPrefijo },
@@ -59,9 +57,7 @@ void TFrmCodificacionABM::CargarObjetos()
 {
     CmbObjeto->clear();
     try {
-        auto q = ConsultaDtMod(
-            { QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Objetos") });
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Objetos") });
         for (q->first(); !q->eof(); q->next())
             CmbObjeto->addItem(q->fieldByName(QStringLiteral("Descripcion")).asString(),
                 q->fieldByName(QStringLiteral("Id_Objeto")).asInteger());
@@ -77,12 +73,11 @@ void TFrmCodificacionABM::CargarObjetos()
     CmbConjunto->clear();
     CmbConjunto->addItem(QString(), 0);
     try {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Conjunto,"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT Id_Conjunto,"),
             QStringLiteral("       CONCAT(CodConjunto,' - ',Nombre) AS CodNom"),
             QStringLiteral("FROM Articulos_Conjuntos"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY CodConjunto") });
-        q->open();
         for (q->first(); !q->eof(); q->next())
             CmbConjunto->addItem(q->field(1).asString(), q->field(0).asInteger());
     } catch (const platform::DatabaseError &) { }
@@ -147,11 +142,11 @@ void TFrmCodificacionABM::LeerControles()
 bool TFrmCodificacionABM::ValidarAlta()
 {
     // One rule per kind, whatever the article set.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM Codificacion"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
-        QStringLiteral("      AND(Id_Objeto = :objeto)") });
-    q->paramByName(QStringLiteral("objeto")).setAsInteger(CmbObjeto->currentData().toInt());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Codificacion"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+            QStringLiteral("      AND(Id_Objeto = :objeto)") },
+        QStringLiteral("objeto"), CmbObjeto->currentData().toInt());
     if (q->isEmpty() || q->field(0).asInteger() == 0)
         return true;
     MsjInformacion(QStringLiteral("Ya existe una codificación para ") + CmbObjeto->currentText());

@@ -3,10 +3,12 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -37,12 +39,9 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
     DBEdtNumero->setValidator(new QIntValidator(0, 999999999, DBEdtNumero));
     DBEdtCalleEntre1 = CrearEdit(Panel, "DBEdtCalleEntre1", 60);
     DBEdtCalleEntre2 = CrearEdit(Panel, "DBEdtCalleEntre2", 60);
-    CboPais = new QComboBox(Panel);
-    CboPais->setObjectName(QStringLiteral("CboPais"));
-    CboProvincia = new QComboBox(Panel);
-    CboProvincia->setObjectName(QStringLiteral("CboProvincia"));
-    CboLocalidad = new QComboBox(Panel);
-    CboLocalidad->setObjectName(QStringLiteral("CboLocalidad"));
+    CboPais = CrearControl<QComboBox>(Panel, "CboPais");
+    CboProvincia = CrearControl<QComboBox>(Panel, "CboProvincia");
+    CboLocalidad = CrearControl<QComboBox>(Panel, "CboLocalidad");
     CboLocalidad->setEditable(true);
     DBEdtCodPostal = CrearEdit(Panel, "DBEdtCodPostal", 10);
     DBEdtHorario = CrearEdit(Panel, "DBEdtHorario", 20);
@@ -70,14 +69,12 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         DBEdtCodigo->setCursorPosition(pos);
     });
 
-    auto paises = ConsultaDtMod({ QStringLiteral("SELECT Codigo, Denominacion"),
+    auto paises = LeerDtMod({ QStringLiteral("SELECT Codigo, Denominacion"),
         QStringLiteral("FROM kztables.afip_paises"), QStringLiteral("ORDER BY Denominacion") });
-    paises->open();
     for (paises->first(); !paises->eof(); paises->next())
         CboPais->addItem(paises->field(1).asString().trimmed(), paises->field(0).asInteger());
-    auto provincias = ConsultaDtMod({ QStringLiteral("SELECT Id_Provincia, Provincia"),
+    auto provincias = LeerDtMod({ QStringLiteral("SELECT Id_Provincia, Provincia"),
         QStringLiteral("FROM kztables.Provincias"), QStringLiteral("ORDER BY Provincia") });
-    provincias->open();
     for (provincias->first(); !provincias->eof(); provincias->next())
         CboProvincia->addItem(provincias->field(1).asString(), provincias->field(0).asInteger());
     connect(CboProvincia, &QComboBox::activated, this, [this] {
@@ -90,8 +87,8 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         }
     });
 
-    cxChkBxSelAll = new QCheckBox(QStringLiteral("Seleccionar todos"), this);
-    cxChkBxSelAll->setObjectName(QStringLiteral("cxChkBxSelAll"));
+    cxChkBxSelAll
+        = CrearControl<QCheckBox>(this, "cxChkBxSelAll", QStringLiteral("Seleccionar todos"));
     cxChkBxSelAll->setVisible(false);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, cxChkBxSelAll);
     ConectarSeleccionarTodo(cxChkBxSelAll, Grilla);
@@ -108,10 +105,10 @@ void TFrmDepositosABM::LlenarLocalidades(int idProvincia)
 {
     const QString actual = CboLocalidad->currentText();
     CboLocalidad->clear();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Localidad FROM kztables.Localidades"),
-        QStringLiteral("WHERE (Id_Provincia = :p)"), QStringLiteral("ORDER BY Localidad") });
-    q->paramByName(QStringLiteral("p")).setAsInteger(idProvincia);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Localidad FROM kztables.Localidades"),
+            QStringLiteral("WHERE (Id_Provincia = :p)"), QStringLiteral("ORDER BY Localidad") },
+        QStringLiteral("p"), idProvincia);
     for (q->first(); !q->eof(); q->next())
         CboLocalidad->addItem(q->field(0).asString());
     CboLocalidad->setEditText(actual);

@@ -3,12 +3,13 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/stock/stock.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -35,19 +36,18 @@ TFrmDepositosArticulos::TFrmDepositosArticulos(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDepositosArticulos"));
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    LblStockActual = new QLabel(this);
-    LblStockActual->setObjectName(QStringLiteral("LblStockActual"));
+    auto *f = new QWidget(this);
+    LblStockActual = CrearControl<QLabel>(this, "LblStockActual");
     EdtStockMinimo = CrearEdit(this, "EdtStockMinimo", 30);
     EdtStockMaximo = CrearEdit(this, "EdtStockMaximo", 30);
     EdtUbicacion = CrearEdit(this, "EdtUbicacion", 60);
     EdtObservacion = CrearEdit(this, "EdtObservacion", 255);
-    f->addRow(QStringLiteral("Stock Actual"), LblStockActual);
-    f->addRow(QStringLiteral("Stock mínimo"), EdtStockMinimo);
-    f->addRow(QStringLiteral("Stock máximo"), EdtStockMaximo);
-    f->addRow(QStringLiteral("Ubicación"), EdtUbicacion);
-    f->addRow(QStringLiteral("Observación"), EdtObservacion);
-    raiz->addLayout(f);
+    DisponerFilas(f,
+        { { "Stock Actual", LblStockActual }, { "Stock mínimo", EdtStockMinimo },
+            { "Stock máximo", EdtStockMaximo }, { "Ubicación", EdtUbicacion },
+            { "Observación", EdtObservacion } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     raiz->addLayout(FilaBotones());
     resize(420, 200);
 }

@@ -8,6 +8,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -167,22 +167,16 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     ChkEsPropio = new QCheckBox(QStringLiteral("Despacho Propio"), this);
     connect(ChkEsPropio, &QCheckBox::clicked, this, &TFrmDespachosABM::Modifico);
 
-    auto *datos = new QFormLayout;
-    auto *prov = new QHBoxLayout;
-    prov->addWidget(CboProveedor, 1);
-    prov->addWidget(BtnProveedor);
-    datos->addRow(QStringLiteral("Proveedor :"), prov);
-    datos->addRow(QStringLiteral("F. Oficialización :"), EdFOficializacion);
-    datos->addRow(QStringLiteral("Vía :"), CboVia);
-    datos->addRow(QStringLiteral("Origen :"), CboOrigen);
-    datos->addRow(QStringLiteral("Aduana :"), CboAduana);
-    datos->addRow(QStringLiteral("CUIT Despachante :"), EdCUITDespachante);
-    datos->addRow(QStringLiteral("Divisa :"), CboDivisa);
-    datos->addRow(QStringLiteral("Cotización :"), EdCotizacion);
-    datos->addRow(QStringLiteral("Condición de Venta :"), CboCondicion);
-    datos->addRow(QStringLiteral("Unidad de Medida :"), CboUnidad);
-    datos->addRow(QString(), ChkEsPropio);
-    raiz->addLayout(datos);
+    auto *datos = new QWidget(this);
+    DisponerFilas(datos,
+        { { "Proveedor :", { CboProveedor, BtnProveedor } },
+            { "F. Oficialización :", EdFOficializacion }, { "Vía :", CboVia },
+            { "Origen :", CboOrigen }, { "Aduana :", CboAduana },
+            { "CUIT Despachante :", EdCUITDespachante }, { "Divisa :", CboDivisa },
+            { "Cotización :", EdCotizacion }, { "Condición de Venta :", CboCondicion },
+            { "Unidad de Medida :", CboUnidad }, { "", ChkEsPropio } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(datos);
 
     auto *pie = new QHBoxLayout;
     BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo"));

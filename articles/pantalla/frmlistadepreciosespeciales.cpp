@@ -7,6 +7,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmfloatdlg.h"
@@ -46,36 +47,29 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     auto *principal = new QVBoxLayout(this);
     principal->addLayout(raiz, 1);
 
-    PnlEmpresas = new QWidget(this);
-    PnlEmpresas->setObjectName(QStringLiteral("PnlEmpresas"));
+    PnlEmpresas = CrearControl<QWidget>(this, "PnlEmpresas");
     auto *emp = new QVBoxLayout(PnlEmpresas);
     auto *filtros = new QFormLayout;
-    CboClase = new QComboBox(PnlEmpresas);
-    CboClase->setObjectName(QStringLiteral("CboClase"));
+    CboClase = CrearControl<QComboBox>(PnlEmpresas, "CboClase");
     for (const char *c : { "C", "P", "V", "G", "K" })
         CboClase->addItem(QLatin1String(c));
     EdtCodigo = CrearEdit(PnlEmpresas, "EdtCodigo", 10);
     EdtNombre = CrearEdit(PnlEmpresas, "EdtNombre", 60);
-    ChkSoloConPrecios = new QCheckBox(QStringLiteral("Solo con Precios Especiales"), PnlEmpresas);
-    ChkSoloConPrecios->setObjectName(QStringLiteral("ChkSoloConPrecios"));
+    ChkSoloConPrecios = CrearControl<QCheckBox>(
+        PnlEmpresas, "ChkSoloConPrecios", QStringLiteral("Solo con Precios Especiales"));
     filtros->addRow(QStringLiteral("Clase de Empresa :"), CboClase);
     filtros->addRow(QStringLiteral("Código :"), EdtCodigo);
     filtros->addRow(QStringLiteral("Nombre :"), EdtNombre);
     filtros->addRow(QString(), ChkSoloConPrecios);
     emp->addLayout(filtros);
-    cxGrdEmpresas = new platform::DataGrid(PnlEmpresas);
-    cxGrdEmpresas->setObjectName(QStringLiteral("cxGrdEmpresas"));
-    cxGrdEmpresas->setEditable(false);
+    cxGrdEmpresas = CrearGrillaDatos(PnlEmpresas, "cxGrdEmpresas");
     emp->addWidget(cxGrdEmpresas, 1);
     raiz->addWidget(PnlEmpresas, 2);
 
     auto *derecha = new QVBoxLayout;
-    GrpListas = new QGroupBox(this);
-    GrpListas->setObjectName(QStringLiteral("GrpListas"));
+    GrpListas = CrearControl<QGroupBox>(this, "GrpListas");
     auto *listas = new QVBoxLayout(GrpListas);
-    cxGrdListas = new platform::DataGrid(GrpListas);
-    cxGrdListas->setObjectName(QStringLiteral("cxGrdListas"));
-    cxGrdListas->setEditable(false);
+    cxGrdListas = CrearGrillaDatos(GrpListas, "cxGrdListas");
     listas->addWidget(cxGrdListas, 1);
     auto *botonesListas = new QHBoxLayout;
     BtnNuevaLista = CrearBoton(GrpListas, "BtnNuevaLista", QStringLiteral("Nuevos Precios"));
@@ -87,8 +81,7 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     listas->addLayout(botonesListas);
     derecha->addWidget(GrpListas, 1);
 
-    GrpCabecera = new QGroupBox(this);
-    GrpCabecera->setObjectName(QStringLiteral("GrpCabecera"));
+    GrpCabecera = CrearControl<QGroupBox>(this, "GrpCabecera");
     auto *cab = new QFormLayout(GrpCabecera);
     ChkExpira = new QCheckBox(QStringLiteral("Expira"), GrpCabecera);
     EdtDesde = new QDateTimeEdit(GrpCabecera);
@@ -110,14 +103,11 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     GrpCabecera->setVisible(false);
     derecha->addWidget(GrpCabecera);
 
-    GrpArticulos = new QGroupBox(this);
-    GrpArticulos->setObjectName(QStringLiteral("GrpArticulos"));
+    GrpArticulos = CrearControl<QGroupBox>(this, "GrpArticulos");
     auto *arts = new QVBoxLayout(GrpArticulos);
-    cxGrdArticulos = new platform::DataGrid(GrpArticulos);
-    cxGrdArticulos->setObjectName(QStringLiteral("cxGrdArticulos"));
+    cxGrdArticulos = CrearControl<platform::DataGrid>(GrpArticulos, "cxGrdArticulos");
     arts->addWidget(cxGrdArticulos, 1);
-    PnlArticulos = new QWidget(GrpArticulos);
-    PnlArticulos->setObjectName(QStringLiteral("PnlArticulos"));
+    PnlArticulos = CrearControl<QWidget>(GrpArticulos, "PnlArticulos");
     auto *botonesArts = new QHBoxLayout(PnlArticulos);
     BtnAgregarArts
         = CrearBoton(PnlArticulos, "BtnAgregarArts", QStringLiteral("Agregar Articulos"));
@@ -133,8 +123,7 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     raiz->addLayout(derecha, 3);
 
     principal->addLayout(FilaBotones());
-    StatusBar = new QLabel(QStringLiteral("Precios sin impuestos"), this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar", QStringLiteral("Precios sin impuestos"));
     principal->addWidget(StatusBar);
 
     connect(EdtCodigo, &QLineEdit::returnPressed, this, [this] { FiltrarEmpresas(true); });

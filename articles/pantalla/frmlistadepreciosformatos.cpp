@@ -26,19 +26,13 @@ TFrmListaDePreciosFormatos::TFrmListaDePreciosFormatos(QWidget *owner)
             QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
             QStringLiteral("ORDER BY Titulo") });
     auto *raiz = new QVBoxLayout(this);
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
-    Grilla->setEditable(false);
+    Grilla = CrearGrillaDatos(this, "Grilla");
     raiz->addWidget(Grilla, 1);
-    auto *botones = new QHBoxLayout;
-    BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    BtnElimina = CrearBoton(this, "BtnElimina", QStringLiteral("&Elimina"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnElimina, BtnImprimir })
-        botones->addWidget(b);
-    botones->addStretch(1);
-    raiz->addLayout(botones);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
+            { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") } }));
     raiz->addLayout(FilaBotones());
     BtnCancelar->setText(QStringLiteral("Salir"));
     connect(BtnNuevo, &QPushButton::clicked, this, &TFrmListaDePreciosFormatos::Nuevo);

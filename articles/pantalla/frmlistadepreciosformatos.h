@@ -3,13 +3,9 @@
 
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmListaDePreciosFormatos : public TFrmDlgBase
 {

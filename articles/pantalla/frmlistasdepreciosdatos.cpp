@@ -5,6 +5,7 @@
 #include "articles/precios/formatoslistas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
@@ -164,8 +165,7 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     auto *precios = dentroDe<QFormLayout>(grpPrecios);
     DBEdtRecargo = CrearEdit(grpPrecios, "DBEdtRecargo", 14);
     DBEdtRecargo->setAlignment(Qt::AlignRight);
-    DBSpnDigitos = new QSpinBox(grpPrecios);
-    DBSpnDigitos->setObjectName(QStringLiteral("DBSpnDigitos"));
+    DBSpnDigitos = CrearControl<QSpinBox>(grpPrecios, "DBSpnDigitos");
     DBSpnDigitos->setRange(0, 9);
     auto *recargo = new QHBoxLayout;
     recargo->addWidget(DBEdtRecargo);

@@ -6,6 +6,7 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablalectura.h"
@@ -68,10 +69,8 @@ TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     setWindowTitle(QStringLiteral("Lotes y Partidas"));
     auto *raiz = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
-    EdLote = new QLineEdit(this);
-    EdLote->setObjectName(QStringLiteral("EdLote"));
-    EdPartida = new QLineEdit(this);
-    EdPartida->setObjectName(QStringLiteral("EdPartida"));
+    EdLote = CrearControl<QLineEdit>(this, "EdLote");
+    EdPartida = CrearControl<QLineEdit>(this, "EdPartida");
     QHBoxLayout *art = CrearFiltroArticulo(this, EdArticulo, BtnArticulo, BtnLimpiarArticulo);
     filtros->addWidget(new QLabel(QStringLiteral("Lote :"), this), 0, 0);
     filtros->addWidget(EdLote, 0, 1);
@@ -86,8 +85,7 @@ TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     connect(
         BtnLimpiarArticulo, &QPushButton::clicked, this, &TFrmLotesSeriesMuestra::LimpiarArticulo);
 
-    EdFiltro = new QLineEdit(this);
-    EdFiltro->setObjectName(QStringLiteral("EdFiltro"));
+    EdFiltro = CrearControl<QLineEdit>(this, "EdFiltro");
     EdFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
     connect(EdFiltro, &QLineEdit::textChanged, this, [this] { filtrar(); });
     raiz->addWidget(EdFiltro);

@@ -3,6 +3,8 @@
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
@@ -10,7 +12,6 @@
 #include "session/permisos.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,16 +45,16 @@ TFrmRubrosArticulos::TFrmRubrosArticulos(QWidget *owner)
     setObjectName(QStringLiteral("FrmRubrosArticulos"));
     MyQConjuntos = CrearConsultaDtMod(this, "MyQConjuntos");
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     EdtRubros = CrearEdit(this, "EdtRubros", 255);
     EdtRubros->setToolTip(QStringLiteral("Ingrese Como ejemplo 1-10,5,7-2000 "));
     EdtRubros->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,\\-]*")), EdtRubros));
-    f->addRow(QStringLiteral("Seleccione los Rubros entre 0-2047"), EdtRubros);
-    CboConjuntos = new QComboBox(this);
-    CboConjuntos->setObjectName(QStringLiteral("CboConjuntos"));
-    f->addRow(QStringLiteral("Conjuntos :"), CboConjuntos);
-    raiz->addLayout(f);
+    CboConjuntos = CrearControl<QComboBox>(this, "CboConjuntos");
+    DisponerFilas(
+        f, { { "Seleccione los Rubros entre 0-2047", EdtRubros }, { "Conjuntos :", CboConjuntos } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     BtnRubros = CrearBoton(this, "BtnRubros", QStringLiteral("&Rubros"));
     raiz->addWidget(BtnRubros);
     raiz->addLayout(FilaBotones());

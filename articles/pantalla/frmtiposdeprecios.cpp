@@ -17,9 +17,7 @@ TFrmTiposDePrecios::TFrmTiposDePrecios(QWidget *owner)
     setObjectName(QStringLiteral("FrmTiposDePrecios"));
     MyQTiposPrecios = CrearConsultaDtMod(this, "MyQTiposPrecios");
     auto *raiz = new QVBoxLayout(this);
-    cxGrdTiposPrecios = new platform::DataGrid(this);
-    cxGrdTiposPrecios->setObjectName(QStringLiteral("cxGrdTiposPrecios"));
-    cxGrdTiposPrecios->setEditable(false);
+    cxGrdTiposPrecios = CrearGrillaDatos(this, "cxGrdTiposPrecios");
     cxGrdTiposPrecios->installEventFilter(this);
     raiz->addWidget(cxGrdTiposPrecios, 1);
     raiz->addLayout(FilaBotones());

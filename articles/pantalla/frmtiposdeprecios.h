@@ -3,11 +3,7 @@
 // inactive types (average cost, "ask") never.
 
 #include "foundation/frmdlgbase.h"
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
+#include "platform/grillaconsultadecl.h"
 
 class TFrmTiposDePrecios : public TFrmDlgBase
 {

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/stock/movimientosarticulo.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -20,8 +21,7 @@ TFrmTiposMovsStockABM::TFrmTiposMovsStockABM(QWidget *owner)
     MyQTiposMovs = CrearConsultaDtMod(this, "MyQTiposMovs");
     MyQTiposMovs->setUpdatingTable(QStringLiteral("Stock_TipoMovimientos"));
     Lista = MyQTiposMovs;
-    CboTipo = new QComboBox(Panel);
-    CboTipo->setObjectName(QStringLiteral("CboTipo"));
+    CboTipo = CrearControl<QComboBox>(Panel, "CboTipo");
     CboTipo->addItems({ QStringLiteral("Alta"), QStringLiteral("Baja") });
     DBEdtMotivo = CrearEdit(Panel, "DBEdtMotivo", 100);
     DBEdtComentario = CrearEdit(Panel, "DBEdtComentario", 255);

@@ -1,9 +1,9 @@
 #include "articles/pantalla/frmtoolscambiacodigo.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/disposicionform.h"
 #include "foundation/frmdlgbase.h"
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,19 +17,19 @@ TFrmToolsCambiaCodigo::TFrmToolsCambiaCodigo(int tipo, QWidget *owner)
     Pestanas = new QTabWidget(this);
     const auto informar = [this](const QString &t) { LblEstado->setText(t); };
     auto *prod = new QWidget(Pestanas);
-    auto *f1 = new QFormLayout(prod);
     CampoArticuloViejo = new TCampoArticuloHerramienta(prod);
     CampoArticuloNuevo = new TCampoArticuloHerramienta(prod);
-    f1->addRow(QStringLiteral("Viejo Código / Código de Barras"), CampoArticuloViejo);
-    f1->addRow(QStringLiteral("Nuevo Código / Código de Barras"), CampoArticuloNuevo);
+    DisponerFilas(prod,
+        { { "Viejo Código / Código de Barras", CampoArticuloViejo },
+            { "Nuevo Código / Código de Barras", CampoArticuloNuevo } });
     auto *emp = new QWidget(Pestanas);
-    auto *f2 = new QFormLayout(emp);
     CampoEmpresaVieja
         = new TCampoEmpresaHerramienta(emp, QStringLiteral("Seleccione Empresa Origen"));
     CampoEmpresaNueva
         = new TCampoEmpresaHerramienta(emp, QStringLiteral("Seleccione Empresa Destino"));
-    f2->addRow(QStringLiteral("Viejo Código Empresa :"), CampoEmpresaVieja);
-    f2->addRow(QStringLiteral("Nuevo Código Empresa :"), CampoEmpresaNueva);
+    DisponerFilas(emp,
+        { { "Viejo Código Empresa :", CampoEmpresaVieja },
+            { "Nuevo Código Empresa :", CampoEmpresaNueva } });
     if (Tipo == 0)
         Pestanas->addTab(prod, QStringLiteral("Producto"));
     else

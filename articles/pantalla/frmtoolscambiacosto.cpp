@@ -3,13 +3,14 @@
 #include "articles/herramientasarticulos.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +19,7 @@ namespace {
 
 QDate fechaServidor()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CURDATE()") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CURDATE()") });
     return q->isEmpty() ? QDate::currentDate() : q->field(0).asDate();
 }
 
@@ -30,7 +30,6 @@ TFrmToolsCambiaCosto::TFrmToolsCambiaCosto(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmToolsCambiaCosto"));
     auto *cuerpo = new QWidget(this);
-    auto *f = new QFormLayout(cuerpo);
     const QDate hoy = fechaServidor();
     DtDesde = new QDateEdit(hoy, cuerpo);
     DtHasta = new QDateEdit(hoy, cuerpo);
@@ -42,10 +41,9 @@ TFrmToolsCambiaCosto::TFrmToolsCambiaCosto(QWidget *owner)
     CampoArticulo->Informar = [this](const QString &t) { LblEstado->setText(t); };
     EdtCosto = new QLineEdit(QStringLiteral("0,00"), cuerpo);
     EdtCosto->setMaximumWidth(140);
-    f->addRow(QStringLiteral("Desde :"), DtDesde);
-    f->addRow(QStringLiteral("Hasta :"), DtHasta);
-    f->addRow(QStringLiteral("Código / Código de Barras"), CampoArticulo);
-    f->addRow(QStringLiteral("Nuevo Costo :"), EdtCosto);
+    DisponerFilas(cuerpo,
+        { { "Desde :", DtDesde }, { "Hasta :", DtHasta },
+            { "Código / Código de Barras", CampoArticulo }, { "Nuevo Costo :", EdtCosto } });
     Cuerpo(cuerpo);
     connect(CampoArticulo, &TCampoArticuloHerramienta::cambiado, this,
         [this] { BtnAceptar->setEnabled(CampoArticulo->Encontrado()); });

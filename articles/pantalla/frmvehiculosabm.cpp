@@ -1,9 +1,10 @@
 #include "articles/pantalla/frmvehiculosabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ TFrmVehiculosABM::TFrmVehiculosABM(QWidget *owner)
     setObjectName(QStringLiteral("FrmVehiculosABM"));
     setWindowTitle(QStringLiteral("Nuevo Vehiculo"));
     auto *raiz = new QVBoxLayout(this);
-    auto *datos = new QFormLayout;
+    auto *datos = new QWidget(this);
     const auto edit = [this](int largo) {
         auto *e = new QLineEdit(this);
         e->setMaxLength(largo);
@@ -32,24 +33,18 @@ TFrmVehiculosABM::TFrmVehiculosABM(QWidget *owner)
     CboColor->setEditable(true);
     CboColor->lineEdit()->setMaxLength(20);
     MemObservacion = new QPlainTextEdit(this);
-    datos->addRow(QStringLiteral("Nro.Chasis :"), EdNroChasis);
-    datos->addRow(QStringLiteral("Nro.Motor :"), EdNroMotor);
-    datos->addRow(QStringLiteral("Patente :"), EdPatente);
-    datos->addRow(QStringLiteral("Color :"), CboColor);
-    datos->addRow(QStringLiteral("Despacho :"), EdDespacho);
-    datos->addRow(QStringLiteral("Observación :"), MemObservacion);
-    raiz->addLayout(datos);
-    auto *pie = new QHBoxLayout;
-    BtnGuardar = new QPushButton(QStringLiteral("&Guardar [F2]"), this);
-    BtnSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    DisponerFilas(datos,
+        { { "Nro.Chasis :", EdNroChasis }, { "Nro.Motor :", EdNroMotor },
+            { "Patente :", EdPatente }, { "Color :", CboColor }, { "Despacho :", EdDespacho },
+            { "Observación :", MemObservacion } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(datos);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnGuardar, "BtnGuardar", QStringLiteral("&Guardar [F2]") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
+        true));
     connect(BtnGuardar, &QPushButton::clicked, this, [this] { Guardar(); });
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    pie->addStretch();
-    for (auto *b : { BtnGuardar, BtnSalir }) {
-        b->setAutoDefault(false);
-        pie->addWidget(b);
-    }
-    raiz->addLayout(pie);
     PrepararFormArticulos(this);
     resize(460, 360);
 }

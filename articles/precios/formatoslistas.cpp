@@ -3,6 +3,7 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/conjuntosrubros.h"
 #include "foundation/dtmod.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -33,10 +34,9 @@ bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
     f = TRFormatoLista();
     if (id == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ListasPrecios"),
-        QStringLiteral("WHERE (Id_ListaPrecio = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM ListasPrecios"),
+                           QStringLiteral("WHERE (Id_ListaPrecio = :id)") },
+        QStringLiteral("id"), id);
     if (q->isEmpty())
         return false;
     auto flag = [&](const char *n) { return Campo(*q, QLatin1String(n)).asBoolean(); };

@@ -1,6 +1,7 @@
 #include "articles/precios/preciosespeciales.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
@@ -16,9 +17,8 @@ const QString kTmp = TablaTrabajoPreciosEsp;
 
 qint64 GetProxNroLista()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM ListasPreciosEspeciales"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM ListasPreciosEspeciales"),
         QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) });
-    q->open();
     return (q->isEmpty() ? 0 : q->field(0).asInteger()) + 1;
 }
 
@@ -33,10 +33,9 @@ void CrearTablaTrabajoPreciosEsp()
 
 bool TablaTrabajoTieneLista(qint64 idLista)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM ") + kTmp,
-        QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)") });
-    q->paramByName(QStringLiteral("lista")).setAsInteger(idLista);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM ") + kTmp,
+                           QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)") },
+        QStringLiteral("lista"), idLista);
     return !q->isEmpty() && q->field(0).asInteger() > 0;
 }
 

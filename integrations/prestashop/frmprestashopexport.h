@@ -3,15 +3,11 @@
 // stock-and-price file, uploads it by FTP and opens the shop's import address.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QLabel;
 class QPushButton;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmPrestaShopExport : public QDialog
 {

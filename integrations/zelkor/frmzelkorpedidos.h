@@ -3,17 +3,14 @@
 // confirmed (8). A pending order is edited and confirmed; a confirmed one is invoiced and marked
 // invoiced (7); each move asks for the random-key confirmation.
 
+#include "platform/grillaconsultadecl.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmZelkor_Pedidos : public QDialog
 {

@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -54,8 +55,7 @@ int ArmarInventarioPrevio(int idDeposito)
     q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     q->paramByName(QStringLiteral("deposito")).setAsInteger(idDeposito);
     q->execSql();
-    auto n = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM InventTMP") });
-    n->open();
+    auto n = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM InventTMP") });
     return int(n->field(0).asInteger());
 }
 

@@ -1,5 +1,6 @@
 #include "vouchers/pantalla/filtrogrilla.h"
 
+#include "foundation/controlnombrado.h"
 #include "platform/datagrid.h"
 #include "platform/db/dataset.h"
 #include "platform/gridemptytext.h"
@@ -8,8 +9,7 @@
 
 QLineEdit *CrearFiltroGrilla(QWidget *padre, platform::DataGrid *grilla, const QStringList &campos)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QStringLiteral("EdtFiltro"));
+    auto *e = CrearControl<QLineEdit>(padre, "EdtFiltro");
     e->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
     e->setClearButtonEnabled(true);
     QObject::connect(e, &QLineEdit::textChanged, grilla,

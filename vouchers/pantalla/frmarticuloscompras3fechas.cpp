@@ -1,13 +1,13 @@
 #include "vouchers/pantalla/frmarticuloscompras3fechas.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/disposicionform.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzwindows.h"
 
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,11 +36,12 @@ TFrmArticulosCompras3Fechas::TFrmArticulosCompras3Fechas(QWidget *owner)
     DtpFecha->installEventFilter(this);
 
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    f->addRow(QStringLiteral("Fecha Comprobante"), DtpFecha);
-    f->addRow(QStringLiteral("Fecha Libro  I.V.A."), DtpFechaLibroIVA);
-    f->addRow(QStringLiteral("Fecha  Vencimineto"), DtpFechaVto);
-    raiz->addLayout(f);
+    auto *f = new QWidget(this);
+    DisponerFilas(f,
+        { { "Fecha Comprobante", DtpFecha }, { "Fecha Libro  I.V.A.", DtpFechaLibroIVA },
+            { "Fecha  Vencimineto", DtpFechaVto } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     raiz->addLayout(FilaBotones());
     setTabOrder(DtpFecha, DtpFechaLibroIVA);
     setTabOrder(DtpFechaLibroIVA, DtpFechaVto);

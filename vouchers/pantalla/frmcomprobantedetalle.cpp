@@ -1,6 +1,8 @@
 #include "vouchers/pantalla/frmcomprobantedetalle.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
@@ -36,13 +38,10 @@ TfrmComprobanteDetalle::TfrmComprobanteDetalle(QWidget *owner)
     setObjectName(QStringLiteral("frmComprobanteDetalle"));
     MyQDetalle = CrearConsultaLectura(this, "MyQDetalle");
     auto *raiz = new QVBoxLayout(this);
-    cxGridDetalle = new platform::DataGrid(this);
-    cxGridDetalle->setObjectName(QStringLiteral("cxGridDetalle"));
-    cxGridDetalle->setEditable(false);
+    cxGridDetalle = CrearGrillaDatos(this, "cxGridDetalle");
     raiz->addWidget(cxGridDetalle, 1);
 
-    PnlPendiente = new QWidget(this);
-    PnlPendiente->setObjectName(QStringLiteral("PnlPendiente"));
+    PnlPendiente = CrearControl<QWidget>(this, "PnlPendiente");
     auto *pendiente = new QHBoxLayout(PnlPendiente);
     pendiente->addWidget(
         new QLabel(QStringLiteral("Establecer nueva cantidad Pendiente :"), PnlPendiente));
@@ -55,8 +54,8 @@ TfrmComprobanteDetalle::TfrmComprobanteDetalle(QWidget *owner)
     PnlPendiente->setVisible(false);
     raiz->addWidget(PnlPendiente);
 
-    ChkSelTodos = new QCheckBox(QStringLiteral("Seleccionar todos [F10]"), this);
-    ChkSelTodos->setObjectName(QStringLiteral("ChkSelTodos"));
+    ChkSelTodos
+        = CrearControl<QCheckBox>(this, "ChkSelTodos", QStringLiteral("Seleccionar todos [F10]"));
     ChkSelTodos->setVisible(false);
     raiz->addWidget(ChkSelTodos);
     raiz->addLayout(FilaBotones());

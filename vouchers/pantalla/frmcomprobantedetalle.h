@@ -5,17 +5,13 @@
 // uses to copy pending lines into a new voucher.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 #include "vouchers/registroscomprobantes.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TfrmComprobanteDetalle : public TFrmDlgBase
 {

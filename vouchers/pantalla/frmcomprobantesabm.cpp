@@ -2,11 +2,14 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -19,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -193,8 +195,7 @@ TFrmComprobantesABM::~TFrmComprobantesABM() = default;
 void TFrmComprobantesABM::construir()
 {
     auto *raiz = new QVBoxLayout(this);
-    JvLblTitulo = new QLabel(this);
-    JvLblTitulo->setObjectName(QStringLiteral("JvLblTitulo"));
+    JvLblTitulo = CrearControl<QLabel>(this, "JvLblTitulo");
     QFont fuente = JvLblTitulo->font();
     fuente.setBold(true);
     fuente.setPointSizeF(fuente.pointSizeF() * 1.4);
@@ -202,8 +203,7 @@ void TFrmComprobantesABM::construir()
     raiz->addWidget(JvLblTitulo);
     raiz->addWidget(construirCabecera());
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl = CrearControl<QTabWidget>(this, "PageControl");
     TabTotales = construirTotales();
     PageControl->addTab(TabTotales, QStringLiteral("Totales e Impuestos"));
     TabDetalle = new QWidget(PageControl);
@@ -245,11 +245,8 @@ void TFrmComprobantesABM::construir()
             { BtnConstatar, "BtnConstatar", QStringLiteral("WSConstatar") },
             { BtnComisionManual, "BtnComisionManual", QStringLiteral("Comisión Manual") } }));
     auto *fila3 = new QHBoxLayout;
-    const TBotonesRegistro nav = CrearBotonesRegistro(this, fila3);
-    BtnPrimero = nav.Primero;
-    BtnAnterior = nav.Anterior;
-    BtnSiguiente = nav.Siguiente;
-    BtnUltimo = nav.Ultimo;
+    CrearNavegacionDataset(this, fila3, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
+        [this](void (platform::Dataset::*mover)()) { (MyQListado->*mover)(); });
     fila3->addStretch(1);
     BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
     BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
@@ -257,12 +254,10 @@ void TFrmComprobantesABM::construir()
     fila3->addWidget(BtnSalir);
     raiz->addLayout(fila3);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QStatusBar>(this, "StatusBar");
     StatusBar->setSizeGripEnabled(false);
     StatusPanel0 = new QLabel(StatusBar);
-    StatusPanel1 = new QLabel(StatusBar);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1 = CrearControl<QLabel>(StatusBar, "StatusPanel1");
     StatusBar->addWidget(StatusPanel0, 1);
     StatusBar->addPermanentWidget(StatusPanel1);
     raiz->addWidget(StatusBar);
@@ -320,8 +315,7 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     g->addWidget(LblFechaLIva, f, 6);
     g->addLayout(filaLIva, f, 7);
 
-    PnlDivisa = new QWidget(cab);
-    PnlDivisa->setObjectName(QStringLiteral("PnlDivisa"));
+    PnlDivisa = CrearControl<QWidget>(cab, "PnlDivisa");
     auto *div = new QHBoxLayout(PnlDivisa);
     div->setContentsMargins(0, 0, 0, 0);
     EdtDivisa = campoLectura(PnlDivisa, "EdtDivisa");
@@ -333,12 +327,10 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     g->addWidget(PnlDivisa, f, 0, 1, 6);
     ++f;
 
-    PnlVendedor = new QWidget(cab);
-    PnlVendedor->setObjectName(QStringLiteral("PnlVendedor"));
+    PnlVendedor = CrearControl<QWidget>(cab, "PnlVendedor");
     auto *ven = new QHBoxLayout(PnlVendedor);
     ven->setContentsMargins(0, 0, 0, 0);
-    LblVendedor = new QLabel(QStringLiteral("Vendedor"), PnlVendedor);
-    LblVendedor->setObjectName(QStringLiteral("LblVendedor"));
+    LblVendedor = CrearControl<QLabel>(PnlVendedor, "LblVendedor", QStringLiteral("Vendedor"));
     EdtVendedor = campoLectura(PnlVendedor, "EdtVendedor");
     EdtPorcComision = campoImporte(PnlVendedor, "EdtPorcComision");
     EdtImporteComision = campoImporte(PnlVendedor, "EdtImporteComision");
@@ -350,8 +342,7 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     g->addWidget(PnlVendedor, f, 0, 1, 8);
     ++f;
 
-    PnlConcepto = new QWidget(cab);
-    PnlConcepto->setObjectName(QStringLiteral("PnlConcepto"));
+    PnlConcepto = CrearControl<QWidget>(cab, "PnlConcepto");
     auto *con = new QHBoxLayout(PnlConcepto);
     con->setContentsMargins(0, 0, 0, 0);
     EdtConcepto = campoLectura(PnlConcepto, "EdtConcepto");
@@ -363,8 +354,7 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     EdtResponsable = campoLectura(cab, "EdtResponsable");
     g->addWidget(etiqueta(QStringLiteral("Responsable :")), f, 0);
     g->addWidget(EdtResponsable, f, 1, 1, 3);
-    PnlId = new QWidget(cab);
-    PnlId->setObjectName(QStringLiteral("PnlId"));
+    PnlId = CrearControl<QWidget>(cab, "PnlId");
     auto *idl = new QHBoxLayout(PnlId);
     idl->setContentsMargins(0, 0, 0, 0);
     EdtId = campoLectura(PnlId, "EdtId");
@@ -379,32 +369,26 @@ QWidget *TFrmComprobantesABM::construirTotales()
     auto *tab = new QWidget(this);
     auto *h = new QHBoxLayout(tab);
     auto *totales = new QGroupBox(QStringLiteral("Totales"), tab);
-    auto *ft = new QFormLayout(totales);
     EdtNetoNoGravado = campoImporte(totales, "EdtNetoNoGravado");
     EdtNetoGravado = campoImporte(totales, "EdtNetoGravado");
     EdtSubTotal = campoImporte(totales, "EdtSubTotal");
     EdtTotalIVA = campoImporte(totales, "EdtTotalIVA");
     EdtOtrosTributos = campoImporte(totales, "EdtOtrosTributos");
-    ft->addRow(QStringLiteral("Neto No Gravado"), EdtNetoNoGravado);
-    ft->addRow(QStringLiteral("Neto Gravado"), EdtNetoGravado);
-    ft->addRow(QStringLiteral("SubTotal"), EdtSubTotal);
-    ft->addRow(QStringLiteral("Total IVA"), EdtTotalIVA);
-    ft->addRow(QStringLiteral("Otros Tributos"), EdtOtrosTributos);
-    PnlDescuento = new QWidget(totales);
-    PnlDescuento->setObjectName(QStringLiteral("PnlDescuento"));
+    PnlDescuento = CrearControl<QWidget>(totales, "PnlDescuento");
     auto *desc = new QHBoxLayout(PnlDescuento);
     desc->setContentsMargins(0, 0, 0, 0);
-    LblDescuento = new QLabel(QStringLiteral("Descuentos"), PnlDescuento);
-    LblDescuento->setObjectName(QStringLiteral("LblDescuento"));
+    LblDescuento = CrearControl<QLabel>(PnlDescuento, "LblDescuento", QStringLiteral("Descuentos"));
     EdtDescuento = campoImporte(PnlDescuento, "EdtDescuento");
     desc->addWidget(LblDescuento);
     desc->addWidget(EdtDescuento);
-    ft->addRow(PnlDescuento);
+    DisponerFilas(totales,
+        { { "Neto No Gravado", EdtNetoNoGravado }, { "Neto Gravado", EdtNetoGravado },
+            { "SubTotal", EdtSubTotal }, { "Total IVA", EdtTotalIVA },
+            { "Otros Tributos", EdtOtrosTributos }, TFilaForm::Ancho(PnlDescuento) });
     h->addWidget(totales);
 
     auto *medio = new QVBoxLayout;
-    GrpTasasIVA = new QGroupBox(QStringLiteral("Tasas de IVA"), tab);
-    GrpTasasIVA->setObjectName(QStringLiteral("GrpTasasIVA"));
+    GrpTasasIVA = CrearControl<QGroupBox>(tab, "GrpTasasIVA", QStringLiteral("Tasas de IVA"));
     GridTasasIVA = grilla(GrpTasasIVA, "GridTasasIVA");
     (new QVBoxLayout(GrpTasasIVA))->addWidget(GridTasasIVA);
     medio->addWidget(GrpTasasIVA, 1);
@@ -417,7 +401,7 @@ QWidget *TFrmComprobantesABM::construirTotales()
     medio->addWidget(grpOtros, 1);
     h->addLayout(medio, 2);
 
-    auto *derecha = new QFormLayout;
+    auto *derecha = new QWidget(this);
     EdtTotal = campoImporte(tab, "EdtTotal");
     EdtSaldo = campoImporte(tab, "EdtSaldo");
     EdtSaldo->setAutoFillBackground(true);
@@ -425,9 +409,9 @@ QWidget *TFrmComprobantesABM::construirTotales()
     grande.setBold(true);
     EdtTotal->setFont(grande);
     EdtSaldo->setFont(grande);
-    derecha->addRow(QStringLiteral("Total"), EdtTotal);
-    derecha->addRow(QStringLiteral("Saldo"), EdtSaldo);
-    h->addLayout(derecha);
+    DisponerFilas(derecha, { { "Total", EdtTotal }, { "Saldo", EdtSaldo } })
+        ->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(derecha);
     return tab;
 }
 
@@ -456,10 +440,6 @@ void TFrmComprobantesABM::conectar()
     clic(BtnFechaLIva, &TFrmComprobantesABM::CambiarFechaLIva);
     clic(BtnConstatar, &TFrmComprobantesABM::Constatar);
     clic(BtnComisionManual, &TFrmComprobantesABM::ComisionManual);
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { MyQListado->first(); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { MyQListado->prior(); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { MyQListado->next(); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { MyQListado->last(); });
     connect(BtnVolver, &QPushButton::clicked, this, [this] { done(ResultadoNavegador::Volver); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { done(ResultadoNavegador::Ok); });
     // A double-click acts on the row clicked, wherever the grid's cursor was.

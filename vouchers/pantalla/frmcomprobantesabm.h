@@ -6,6 +6,7 @@
 // current voucher under their permissions.
 
 #include "foundation/kzconjcodigos.h"
+#include "platform/grillaconsultadecl.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 #include <QDialog>
@@ -17,11 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // Modal results of the browser's entry routines.
 namespace ResultadoNavegador {

@@ -4,6 +4,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -107,8 +108,7 @@ TFrmComprobantesABMLIva::TFrmComprobantesABMLIva(
     setWindowTitle(QStringLiteral("ABM de Comprobantes"));
     ConstruirInterfaz();
     // The user's grant of the action decides whether vouchers may be entered or edited here.
-    ActCompABMLIva = new QAction(this);
-    ActCompABMLIva->setObjectName(QStringLiteral("ActCompABMLIva"));
+    ActCompABMLIva = CrearControl<QAction>(this, "ActCompABMLIva");
     AplicarPermisos(this);
     Datos.Dialogos.PedirImporte = [](const QString &titulo, TImporte &v) {
         double x = v.ADoubleAproximado();
@@ -383,14 +383,22 @@ void TFrmComprobantesABMLIva::SalirImporte(bool total)
     MostrarGrillas();
 }
 
+bool TFrmComprobantesABMLIva::AccionDisponible(
+    const QPushButton *boton, bool enConsulta, const QString &accion) const
+{
+    if (!boton->isVisible() || !boton->isEnabled() || (Modo == TModoLIva::Consulta) != enConsulta)
+        return false;
+    if (!PuedeEditar()) {
+        MsjInformacion(QStringLiteral("No tiene permiso para %1 comprobantes.").arg(accion));
+        return false;
+    }
+    return true;
+}
+
 void TFrmComprobantesABMLIva::Nuevo()
 {
-    if (!BtnNuevo->isVisible() || !BtnNuevo->isEnabled() || Modo != TModoLIva::Consulta)
+    if (!AccionDisponible(BtnNuevo, true, QStringLiteral("dar de alta")))
         return;
-    if (!PuedeEditar()) {
-        MsjInformacion(QStringLiteral("No tiene permiso para dar de alta comprobantes."));
-        return;
-    }
     // The current voucher proposes the type and the point of sale.
     TRComprobante base = Datos.Cab;
     const QString grupo = base.TipoComprobante != 0 && TiposCompras.contiene(base.TipoComprobante)
@@ -422,23 +430,15 @@ void TFrmComprobantesABMLIva::Nuevo()
 
 void TFrmComprobantesABMLIva::Edita()
 {
-    if (!BtnEdita->isVisible() || !BtnEdita->isEnabled() || Modo != TModoLIva::Consulta)
+    if (!AccionDisponible(BtnEdita, true, QStringLiteral("modificar")))
         return;
-    if (!PuedeEditar()) {
-        MsjInformacion(QStringLiteral("No tiene permiso para modificar comprobantes."));
-        return;
-    }
     EntrarModo(TModoLIva::Edicion);
 }
 
 bool TFrmComprobantesABMLIva::Grabar()
 {
-    if (!BtnGrabar->isVisible() || !BtnGrabar->isEnabled() || Modo == TModoLIva::Consulta)
+    if (!AccionDisponible(BtnGrabar, false, QStringLiteral("grabar")))
         return false;
-    if (!PuedeEditar()) {
-        MsjInformacion(QStringLiteral("No tiene permiso para grabar comprobantes."));
-        return false;
-    }
     LeerCabecera();
     const bool nuevo = Modo == TModoLIva::Alta;
     if (!Datos.Grabar(nuevo)) {
@@ -463,13 +463,8 @@ void TFrmComprobantesABMLIva::Cancelar()
 
 void TFrmComprobantesABMLIva::Eliminar()
 {
-    if (!BtnEliminar->isVisible() || !BtnEliminar->isEnabled() || Modo != TModoLIva::Consulta
-        || IdActual() == 0)
+    if (IdActual() == 0 || !AccionDisponible(BtnEliminar, true, QStringLiteral("eliminar")))
         return;
-    if (!PuedeEditar()) {
-        MsjInformacion(QStringLiteral("No tiene permiso para eliminar comprobantes."));
-        return;
-    }
     if (!TienePermiso(12, true))
         return;
     AnularEliminarComprobante(IdActual(), true, false, Estados::Eliminado);

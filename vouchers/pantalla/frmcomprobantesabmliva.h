@@ -116,6 +116,9 @@ private:
     // An action of the amount tabs: the typed header first, then the action, then the screen.
     void AccionImporte(const std::function<void()> &accion);
     bool PuedeEditar() const;
+    // The button's action runs only while the button is shown and enabled, in browsing (enConsulta)
+    // or editing, and with the permission to edit; without it the user is told "accion".
+    bool AccionDisponible(const QPushButton *boton, bool enConsulta, const QString &accion) const;
     qint64 FilaActual(QTableWidget *grilla) const;
     bool m_cerrando = false;
 };

@@ -4,10 +4,13 @@
 
 #include "companies/frmempresascodigo.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/navegacionregistro.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -22,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,8 +103,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 {
     resize(1000, 700);
     auto *raiz = new QVBoxLayout(this);
-    LblTitulo = new QLabel(windowTitle(), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo", windowTitle());
     QFont f = LblTitulo->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -132,16 +133,13 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     // Type and number.
     PnlTipo = new QGroupBox(QStringLiteral("Comprobante"), this);
     auto *gt = new QGridLayout(PnlTipo);
-    CmbTipo = new QComboBox(PnlTipo);
-    CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
-    CmbPtoVta = new QComboBox(PnlTipo);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    CmbTipo = CrearControl<QComboBox>(PnlTipo, "CmbTipo");
+    CmbPtoVta = CrearControl<QComboBox>(PnlTipo, "CmbPtoVta");
     EdtNroPtoVta = digitos(PnlTipo, "EdtNroPtoVta", 4);
     EdtNro = digitos(PnlTipo, "EdtNro", 8);
     LblHasta = new QLabel(QStringLiteral("Hasta :"), PnlTipo);
     EdtHasta = digitos(PnlTipo, "EdtHasta", 8);
-    CmbEstado = new QComboBox(PnlTipo);
-    CmbEstado->setObjectName(QStringLiteral("CmbEstado"));
+    CmbEstado = CrearControl<QComboBox>(PnlTipo, "CmbEstado");
     EdtFecha = editFecha(PnlTipo, "EdtFecha");
     EdtFechaLibroIVA = editFecha(PnlTipo, "EdtFechaLibroIVA");
     EdtVence = editFecha(PnlTipo, "EdtVence");
@@ -202,21 +200,18 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 
     // Totals, at the right.
     PnlTotales = new QGroupBox(QStringLiteral("Totales"), this);
-    auto *ft = new QFormLayout(PnlTotales);
     EdtSubTotal = new TEditImporte(PnlTotales, "EdtSubTotal", -kMaximo, kMaximo);
     EdtNetoNoGravado = new TEditImporte(PnlTotales, "EdtNetoNoGravado", -kMaximo, kMaximo);
     EdtNetoGravado = new TEditImporte(PnlTotales, "EdtNetoGravado", -kMaximo, kMaximo);
     EdtIVA = new TEditImporte(PnlTotales, "EdtIVA", -kMaximo, kMaximo);
     EdtTotal = new TEditImporte(PnlTotales, "EdtTotal", -kMaximo, kMaximo);
-    ChkAsistente = new QCheckBox(QStringLiteral("Activa Asistente"), PnlTotales);
-    ChkAsistente->setObjectName(QStringLiteral("ChkAsistente"));
+    ChkAsistente
+        = CrearControl<QCheckBox>(PnlTotales, "ChkAsistente", QStringLiteral("Activa Asistente"));
     ChkAsistente->setChecked(true);
-    ft->addRow(QStringLiteral("SubTotal :"), EdtSubTotal);
-    ft->addRow(QStringLiteral("Neto No Gravado :"), EdtNetoNoGravado);
-    ft->addRow(QStringLiteral("Neto Gravado :"), EdtNetoGravado);
-    ft->addRow(QStringLiteral("IVA :"), EdtIVA);
-    ft->addRow(QStringLiteral("TOTAL [F5] :"), EdtTotal);
-    ft->addRow(ChkAsistente);
+    DisponerFilas(PnlTotales,
+        { { "SubTotal :", EdtSubTotal }, { "Neto No Gravado :", EdtNetoNoGravado },
+            { "Neto Gravado :", EdtNetoGravado }, { "IVA :", EdtIVA }, { "TOTAL [F5] :", EdtTotal },
+            TFilaForm::Ancho(ChkAsistente) });
     for (QLineEdit *e : { EdtSubTotal, EdtNetoNoGravado, EdtNetoGravado, EdtIVA, EdtTotal }) {
         e->setMinimumWidth(150);
         e->setAlignment(Qt::AlignRight);
@@ -230,12 +225,10 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     PnlNavegacion = new QWidget(this);
     auto *hn = new QHBoxLayout(PnlNavegacion);
     hn->setContentsMargins(0, 0, 0, 0);
-    BtnPrimero = CrearBoton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = CrearBoton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = CrearBoton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = CrearBoton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
-    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
-        hn->addWidget(b);
+    CrearNavegacionPorPasos(
+        PnlNavegacion, hn, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo }, [this](int paso) {
+            Mover(paso == -2 ? 0 : paso == 2 ? int(Ids.size()) - 1 : Actual + paso);
+        });
     derecha->addWidget(PnlNavegacion);
     BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F4]"));
     BtnFiltrar = CrearBoton(this, "BtnFiltrar", QStringLiteral("&Filtrar por Tipo"));
@@ -287,8 +280,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
             { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
         true));
     Estado = new QStatusBar(this);
-    auto *lblModo = new QLabel(Estado);
-    lblModo->setObjectName(QStringLiteral("LblModo"));
+    auto *lblModo = CrearControl<QLabel>(Estado, "LblModo");
     Estado->addPermanentWidget(lblModo);
     raiz->addWidget(Estado);
 
@@ -316,10 +308,6 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
             c->addItem(p.field(1).asString(), int(p.field(0).asInteger()));
 
     // Behaviour.
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { Mover(0); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(Actual - 1); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(Actual + 1); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(int(Ids.size()) - 1); });
     connect(BtnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
     connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });

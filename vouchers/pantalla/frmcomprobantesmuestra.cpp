@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
@@ -64,16 +65,15 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     // Column widths from the first rows only: lists may hold many thousand vouchers.
     cxGrdComprobantes->horizontalHeader()->setResizeContentsPrecision(40);
     raiz->addWidget(cxGrdComprobantes, 1);
-    LblSinComprobantes = new QLabel(QStringLiteral("Sin Comprobantes para mostrar"), this);
-    LblSinComprobantes->setObjectName(QStringLiteral("LblSinComprobantes"));
+    LblSinComprobantes = CrearControl<QLabel>(
+        this, "LblSinComprobantes", QStringLiteral("Sin Comprobantes para mostrar"));
     LblSinComprobantes->setAlignment(Qt::AlignCenter);
     raiz->addWidget(LblSinComprobantes);
 
-    PnlSelection = new QWidget(this);
-    PnlSelection->setObjectName(QStringLiteral("PnlSelection"));
+    PnlSelection = CrearControl<QWidget>(this, "PnlSelection");
     auto *sel = new QHBoxLayout(PnlSelection);
-    ChkSelTodos = new QCheckBox(QStringLiteral("Seleccionar todos [F10]"), PnlSelection);
-    ChkSelTodos->setObjectName(QStringLiteral("ChkSelTodos"));
+    ChkSelTodos = CrearControl<QCheckBox>(
+        PnlSelection, "ChkSelTodos", QStringLiteral("Seleccionar todos [F10]"));
     sel->addWidget(ChkSelTodos);
     sel->addStretch(1);
     EdtTtlSaldoSelecc = totalSeleccion(
@@ -91,8 +91,7 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     FilaBotones()->insertWidget(2, BtnRefrescar);
     BtnAceptar->setDefault(true);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmComprobantesMuestra::Imprimir);

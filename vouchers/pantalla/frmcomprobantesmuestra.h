@@ -6,6 +6,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/grillaconsultadecl.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/registroscomprobantes.h"
 
@@ -13,11 +14,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmComprobantesMuestra : public TFrmDlgBase
 {

@@ -1,14 +1,16 @@
 #include "vouchers/pantalla/frmcomprobantesperiodoactivo.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/numeracion/periodoactivo.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,32 +24,28 @@ TFrmComprobantesPeriodoActivo::TFrmComprobantesPeriodoActivo(
 {
     setObjectName(QStringLiteral("FrmComprobantesPeriodoActivo"));
     auto *v = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    ChkActivo = new QCheckBox(QStringLiteral("Activo"), this);
-    ChkActivo->setObjectName(QStringLiteral("ChkActivo"));
-    SpnMesesAtras = new QSpinBox(this);
-    SpnMesesAtras->setObjectName(QStringLiteral("SpnMesesAtras"));
-    SpnMesesAdelante = new QSpinBox(this);
-    SpnMesesAdelante->setObjectName(QStringLiteral("SpnMesesAdelante"));
+    auto *f = new QWidget(this);
+    ChkActivo = CrearControl<QCheckBox>(this, "ChkActivo", QStringLiteral("Activo"));
+    SpnMesesAtras = CrearControl<QSpinBox>(this, "SpnMesesAtras");
+    SpnMesesAdelante = CrearControl<QSpinBox>(this, "SpnMesesAdelante");
     for (QSpinBox *s : { SpnMesesAtras, SpnMesesAdelante })
         s->setRange(1, 255);
-    LblPeriodo = new QLabel(this);
-    LblPeriodo->setObjectName(QStringLiteral("LblPeriodo"));
-    f->addRow(ChkActivo);
-    f->addRow(QStringLiteral("Meses para atras :"), SpnMesesAtras);
-    f->addRow(QStringLiteral("Meses para adelante :"), SpnMesesAdelante);
-    f->addRow(LblPeriodo);
-    v->addLayout(f);
+    LblPeriodo = CrearControl<QLabel>(this, "LblPeriodo");
+    DisponerFilas(f,
+        { TFilaForm::Ancho(ChkActivo), { "Meses para atras :", SpnMesesAtras },
+            { "Meses para adelante :", SpnMesesAdelante }, TFilaForm::Ancho(LblPeriodo) })
+        ->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(f);
     v->addLayout(FilaBotones());
     BtnAceptar->setVisible(false);
     BtnCancelar->setText(QStringLiteral("&Salir"));
 
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT MesesAtras, MesesAdelante, Activo"),
-        QStringLiteral("FROM ComprobantesPeriodoActivoDatos"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20),
-        QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(m_idEntidad);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT MesesAtras, MesesAdelante, Activo"),
+            QStringLiteral("FROM ComprobantesPeriodoActivoDatos"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20),
+            QStringLiteral("LIMIT 1") },
+        QStringLiteral("entidad"), m_idEntidad);
     if (!q->isEmpty()) {
         m_atras = qMax(1, int(q->field(0).asInteger()));
         m_adelante = qMax(1, int(q->field(1).asInteger()));

@@ -2,7 +2,9 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -23,8 +25,7 @@ TFrmComprobantesSucursalYNumero::TFrmComprobantesSucursalYNumero(QWidget *owner,
     auto *h = new QHBoxLayout;
     const auto *digitos
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
     CmbPtoVta->setEditable(!desdeLista);
     if (!desdeLista) {
         CmbPtoVta->lineEdit()->setMaxLength(4);
@@ -42,10 +43,9 @@ TFrmComprobantesSucursalYNumero::TFrmComprobantesSucursalYNumero(QWidget *owner,
     v->addLayout(FilaBotones());
 
     if (desdeLista) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta, NroPtoVta"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT Id_PtoVta, NroPtoVta"),
             QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE ") + ArmaFiltroSistema(33),
             QStringLiteral("ORDER BY NroPtoVta") });
-        q->open();
         for (q->first(); !q->eof(); q->next())
             CmbPtoVta->addItem(q->field(1).asString(), q->field(0).asInteger());
     }

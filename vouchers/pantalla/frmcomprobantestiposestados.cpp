@@ -1,6 +1,8 @@
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -105,8 +107,8 @@ TFrmComprobantesTiposEstados::TFrmComprobantesTiposEstados(QWidget *owner, const
     GrpBoxEstadosPosibles = new QGroupBox(QStringLiteral("Estados Posibles "), this);
     auto *ve = new QVBoxLayout(GrpBoxEstadosPosibles);
     DBGridEstados = lista(GrpBoxEstadosPosibles, "DBGridEstados");
-    cxChkBxAllEstados = new QCheckBox(QStringLiteral("Todos los Estados"), GrpBoxEstadosPosibles);
-    cxChkBxAllEstados->setObjectName(QStringLiteral("cxChkBxAllEstados"));
+    cxChkBxAllEstados = CrearControl<QCheckBox>(
+        GrpBoxEstadosPosibles, "cxChkBxAllEstados", QStringLiteral("Todos los Estados"));
     ve->addWidget(DBGridEstados, 1);
     ve->addWidget(cxChkBxAllEstados);
     derecha->addWidget(GrpBoxEstadosPosibles, 1);
@@ -145,8 +147,7 @@ TFrmComprobantesTiposEstados::TFrmComprobantesTiposEstados(QWidget *owner, const
             sql << QStringLiteral("  AND(Id_Estado IN(") + ConjuntoATexto(estados)
                     + QStringLiteral("))");
         sql << QStringLiteral("ORDER BY Id_Estado");
-        auto q = ConsultaDtMod(sql);
-        q->open();
+        auto q = LeerDtMod(sql);
         llenar(DBGridEstados, *q);
         resize(300, 420);
     } else {
@@ -173,12 +174,11 @@ SetOfByte TFrmComprobantesTiposEstados::conjunto(const QRadioButton *b) const
 
 void TFrmComprobantesTiposEstados::ListarTipos(const SetOfByte &tipos)
 {
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Tipo, Nombre"), QStringLiteral("FROM TiposComprobantes"),
             QStringLiteral("WHERE (Tipo IN(") + ConjuntoATexto(tipos)
                 + QStringLiteral("))AND(Activo <> 0)"),
             QStringLiteral("ORDER BY Nombre") });
-    q->open();
     llenar(DBGridTipos, *q);
     DBGridTipos->setCurrentRow(DBGridTipos->count() > 0 ? 0 : -1, QItemSelectionModel::NoUpdate);
     ListarEstadosDelTipo();
@@ -192,11 +192,11 @@ void TFrmComprobantesTiposEstados::ListarEstadosDelTipo()
     const QListWidgetItem *actual = DBGridTipos->currentItem();
     if (!actual)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT EstadoTipo, EstadoNombre"),
-        QStringLiteral("FROM EstadosComprobantes"), QStringLiteral("WHERE (Tipo = :tipo)"),
-        QStringLiteral("ORDER BY EstadoTipo") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(actual->data(Qt::UserRole).toInt());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT EstadoTipo, EstadoNombre"),
+            QStringLiteral("FROM EstadosComprobantes"), QStringLiteral("WHERE (Tipo = :tipo)"),
+            QStringLiteral("ORDER BY EstadoTipo") },
+        QStringLiteral("tipo"), actual->data(Qt::UserRole).toInt());
     llenar(DBGridEstados, *q);
     for (int i = 0; i < DBGridEstados->count(); ++i)
         if (DBGridEstados->item(i)->text() == QLatin1String("Todos"))

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
@@ -19,8 +20,7 @@ TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
     MyQCondicionesPago = CrearConsultaDtMod(this, "MyQCondicionesPago");
     MyQCondicionesPago->setUpdatingTable(QStringLiteral("CondicionesPago"));
     Lista = MyQCondicionesPago;
-    DBCmbBxTipo = new QComboBox(Panel);
-    DBCmbBxTipo->setObjectName(QStringLiteral("DBCmbBxTipo"));
+    DBCmbBxTipo = CrearControl<QComboBox>(Panel, "DBCmbBxTipo");
     DBCmbBxTipo->setToolTip(QStringLiteral("Tipificación"));
     DBCmbBxTipo->addItem(QStringLiteral("Combinado"), 0);
     DBCmbBxTipo->addItem(QStringLiteral("Contado"), 1);

@@ -2,10 +2,12 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -70,10 +72,8 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *arriba = new QGridLayout;
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
-    CmbTipoPapel = new QComboBox(this);
-    CmbTipoPapel->setObjectName(QStringLiteral("CmbTipoPapel"));
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
+    CmbTipoPapel = CrearControl<QComboBox>(this, "CmbTipoPapel");
     CmbTipoPapel->setToolTip(QStringLiteral("Seleccione tipo de Papel"));
     EdtFormsPath = CrearEdit(this, "EdtFormsPath", 255);
     EdtFormsPath->setReadOnly(true);
@@ -99,8 +99,7 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
     arriba->setColumnStretch(3, 1);
     raiz->addLayout(arriba);
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl = CrearControl<QTabWidget>(this, "PageControl");
     const char *tabs[] = { "Comprobantes Legales", "Comprobantes Internos", "Retenciones",
         "Comprobantes de Caja" };
     for (const char *t : tabs)
@@ -161,6 +160,16 @@ QWidget *TFrmDatosNumeradores::CrearCelda(QWidget *padre, quint8 tipo, const cha
     g->setHorizontalSpacing(2);
     const QString n = QString::number(tipo);
     const QString nombre = GetNombreComprobante(tipo);
+    // The voucher's next number or its copies, over the first line of the cell.
+    const auto numero
+        = [&](const QString &prefijo, int maximo, const QString &ayuda, int columna, int ancho) {
+              auto *s = new QSpinBox(c.panel);
+              s->setObjectName(prefijo + n);
+              s->setRange(0, maximo);
+              s->setToolTip(ayuda + nombre);
+              g->addWidget(s, 0, columna, 1, ancho);
+              return s;
+          };
     int col = 0;
     for (const char *p = controles; *p; ++p) {
         switch (*p) {
@@ -177,18 +186,12 @@ QWidget *TFrmDatosNumeradores::CrearCelda(QWidget *padre, quint8 tipo, const cha
             g->addWidget(c.cai, 1, col++);
             break;
         case '#':
-            c.proxNro = new QSpinBox(c.panel);
-            c.proxNro->setObjectName(QStringLiteral("JvSpnEditProxNro") + n);
-            c.proxNro->setRange(0, 99999999);
-            c.proxNro->setToolTip(QStringLiteral("Próximo número de ") + nombre);
-            g->addWidget(c.proxNro, 0, 0, 1, 4);
+            c.proxNro = numero(QStringLiteral("JvSpnEditProxNro"), 99999999,
+                QStringLiteral("Próximo número de "), 0, 4);
             break;
         case 'K':
-            c.copias = new QSpinBox(c.panel);
-            c.copias->setObjectName(QStringLiteral("JvSpnEditCopias") + n);
-            c.copias->setRange(0, 8);
-            c.copias->setToolTip(QStringLiteral("Copias de ") + nombre);
-            g->addWidget(c.copias, 0, 4, 1, 2);
+            c.copias
+                = numero(QStringLiteral("JvSpnEditCopias"), 8, QStringLiteral("Copias de "), 4, 2);
             break;
         case 'V':
             c.prev = new QCheckBox(QStringLiteral("V"), c.panel);
@@ -237,11 +240,11 @@ void TFrmDatosNumeradores::CrearTabLegales(QWidget *tab)
         m_filas.append({ QString::fromUtf8(f.titulo), etiqueta });
         ++r;
     }
-    ChkGuiaTransporte = new QCheckBox(QStringLiteral("Emite Guia de Transporte"), box);
-    ChkGuiaTransporte->setObjectName(QStringLiteral("ChkGuiaTransporte"));
+    ChkGuiaTransporte = CrearControl<QCheckBox>(
+        box, "ChkGuiaTransporte", QStringLiteral("Emite Guia de Transporte"));
     g->addWidget(ChkGuiaTransporte, 5, 2, 1, 2);
-    ChkMismoNro = new QCheckBox(QStringLiteral("Mismo Nº de Facturas/Débitos/Créditos"), box);
-    ChkMismoNro->setObjectName(QStringLiteral("ChkMismoNro"));
+    ChkMismoNro = CrearControl<QCheckBox>(
+        box, "ChkMismoNro", QStringLiteral("Mismo Nº de Facturas/Débitos/Créditos"));
     g->addWidget(ChkMismoNro, r, 1, 1, 3);
 }
 
@@ -383,11 +386,10 @@ void TFrmDatosNumeradores::CargarPtoVta()
 
     // The numerator rows in one read.
     std::map<int, std::pair<qint64, int>> filas;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Tipo, ProximoNro, Copias"),
-        QStringLiteral("FROM NumeradoresComprobantes"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(IdPtoVta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Tipo, ProximoNro, Copias"),
+                           QStringLiteral("FROM NumeradoresComprobantes"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)") },
+        QStringLiteral("id"), IdPtoVta);
     for (q->first(); !q->eof(); q->next())
         filas.emplace(int(q->field(0).asInteger()),
             std::make_pair(q->field(1).asInteger(), int(q->field(2).asInteger())));

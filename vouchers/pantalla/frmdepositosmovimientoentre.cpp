@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
@@ -56,8 +57,7 @@ TFrmDepositosMovimientoEntre::TFrmDepositosMovimientoEntre(QWidget *owner)
         "EdtNomDestino", "BtnDestino", EdtCodDestino, EdtNomDestino, BtnDestino));
     auto *fecha = new QHBoxLayout;
     fecha->addWidget(new QLabel(QStringLiteral("Fecha :"), this));
-    DtpFecha = new QDateTimeEdit(this);
-    DtpFecha->setObjectName(QStringLiteral("DtpFecha"));
+    DtpFecha = CrearControl<QDateTimeEdit>(this, "DtpFecha");
     DtpFecha->setCalendarPopup(true);
     DtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DtpFecha->setDateTime(FechaAQDateTime(GetFechaHoraServidor()));

@@ -2,10 +2,11 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/mensajes.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -15,24 +16,23 @@ TFrmDlgCAI::TFrmDlgCAI(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDlgCAI"));
     auto *v = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     const auto *digitos
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     EdtCAI = CrearEdit(this, "EdtCAI", 60);
     EdtCAI->setValidator(digitos);
-    DtpVtoCAI = new QDateEdit(this);
-    DtpVtoCAI->setObjectName(QStringLiteral("DtpVtoCAI"));
+    DtpVtoCAI = CrearControl<QDateEdit>(this, "DtpVtoCAI");
     DtpVtoCAI->setCalendarPopup(true);
     DtpVtoCAI->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdtNroPtoVta = CrearEdit(this, "EdtNroPtoVta", 4);
     EdtNroPtoVta->setEnabled(false);
     EdtHasta = CrearEdit(this, "EdtHasta", 9);
     EdtHasta->setValidator(digitos);
-    f->addRow(QStringLiteral("Nro.CAI"), EdtCAI);
-    f->addRow(QStringLiteral("Vto. CAI:"), DtpVtoCAI);
-    f->addRow(QStringLiteral("Pto.Vta.:"), EdtNroPtoVta);
-    f->addRow(QStringLiteral("Hasta Nro.:"), EdtHasta);
-    v->addLayout(f);
+    DisponerFilas(f,
+        { { "Nro.CAI", EdtCAI }, { "Vto. CAI:", DtpVtoCAI }, { "Pto.Vta.:", EdtNroPtoVta },
+            { "Hasta Nro.:", EdtHasta } })
+        ->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(f);
     v->addLayout(FilaBotones());
 }
 

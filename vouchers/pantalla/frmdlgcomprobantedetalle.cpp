@@ -4,6 +4,9 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/precios/preciosarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -12,7 +15,6 @@
 #include "vouchers/pantalla/editimporte.h"
 
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,36 +58,26 @@ TFrmDlgComprobanteDetalle::TFrmDlgComprobanteDetalle(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Número Comprobante"), true)
 {
     setObjectName(QStringLiteral("FrmDlgComprobanteDetalle"));
-    EdtCodigo = new QLineEdit(this);
-    EdtCodigo->setObjectName(QStringLiteral("EdtCodigo"));
-    EdtCodigo->setMaxLength(20);
+    EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     EditsEnMayusculas(EdtCodigo);
-    BtnBuscar = new QPushButton(QStringLiteral("..."), this);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    BtnBuscar = CrearControl<QPushButton>(this, "BtnBuscar", QStringLiteral("..."));
     BtnBuscar->setFocusPolicy(Qt::NoFocus); // the code is left only when the user leaves it
     BtnBuscar->setAutoDefault(false);
     BtnBuscar->setFixedWidth(32);
-    EdtDescripcion = new QLineEdit(this);
-    EdtDescripcion->setObjectName(QStringLiteral("EdtDescripcion"));
-    EdtDescripcion->setMaxLength(120);
+    EdtDescripcion = CrearEdit(this, "EdtDescripcion", 120);
     EdtCantidad = new TEditImporte(this, "EdtCantidad", TImporte(), kMaximo);
     EdtPrecio = new TEditImporte(this, "EdtPrecio", -kMaximo, kMaximo);
     EdtTotal = new TEditImporte(this, "EdtTotal", -kMaximo, kMaximo);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QStatusBar>(this, "StatusBar");
     StatusBar->setSizeGripEnabled(false);
 
     auto *raiz = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    auto *filaCodigo = new QHBoxLayout;
-    filaCodigo->addWidget(EdtCodigo, 1);
-    filaCodigo->addWidget(BtnBuscar);
-    f->addRow(QStringLiteral("Código"), filaCodigo);
-    f->addRow(QStringLiteral("Descripción"), EdtDescripcion);
-    f->addRow(QStringLiteral("Cantidad"), EdtCantidad);
-    f->addRow(QStringLiteral("P.Unitario"), EdtPrecio);
-    f->addRow(QStringLiteral("Total"), EdtTotal);
-    raiz->addLayout(f);
+    auto *f = new QWidget(this);
+    DisponerFilas(f,
+        { { "Código", { EdtCodigo, BtnBuscar } }, { "Descripción", EdtDescripcion },
+            { "Cantidad", EdtCantidad }, { "P.Unitario", EdtPrecio }, { "Total", EdtTotal } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(f);
     raiz->addLayout(FilaBotones());
     raiz->addWidget(StatusBar);
     setTabOrder(EdtCodigo, EdtDescripcion);

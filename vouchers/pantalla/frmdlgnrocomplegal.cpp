@@ -2,10 +2,10 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -15,7 +15,7 @@ TFrmDlgNroCompLegal::TFrmDlgNroCompLegal(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDlgNroCompLegal"));
     auto *v = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
+    auto *f = new QWidget(this);
     // Blank, "-", ".", digits, letters and "_" only.
     const auto *permitidos = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[ \\-.0-9A-Za-z_]*")), this);
@@ -29,9 +29,9 @@ TFrmDlgNroCompLegal::TFrmDlgNroCompLegal(QWidget *owner)
             e->setText(t.toUpper());
             e->setCursorPosition(pos);
         });
-    f->addRow(QStringLiteral("Pto.Vta.:"), EdtSuc);
-    f->addRow(QStringLiteral("Número :"), EdtNro);
-    v->addLayout(f);
+    DisponerFilas(f, { { "Pto.Vta.:", EdtSuc }, { "Número :", EdtNro } })
+        ->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(f);
     v->addLayout(FilaBotones());
 }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
@@ -11,7 +13,6 @@
 #include "vouchers/busquedascomprobantes.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -24,9 +25,8 @@ TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(
 {
     setObjectName(QStringLiteral("FrmDlgNroCompLegalPtsVtas"));
     auto *v = new QVBoxLayout(this);
-    auto *f = new QFormLayout;
-    CmbPtoVta = new QComboBox(this);
-    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    auto *f = new QWidget(this);
+    CmbPtoVta = CrearControl<QComboBox>(this, "CmbPtoVta");
     EdtNro = CrearEdit(this, "EdtNro", 8);
     EdtNro->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), EdtNro));
@@ -35,9 +35,9 @@ TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(
         EdtNro->setText(t.toUpper());
         EdtNro->setCursorPosition(pos);
     });
-    f->addRow(QStringLiteral("Pto.Vta.:"), CmbPtoVta);
-    f->addRow(QStringLiteral("Número :"), EdtNro);
-    v->addLayout(f);
+    DisponerFilas(f, { { "Pto.Vta.:", CmbPtoVta }, { "Número :", EdtNro } })
+        ->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(f);
     v->addLayout(FilaBotones());
 
     auto *q = CrearConsultaDtMod(this, "MyQPtosVtas");

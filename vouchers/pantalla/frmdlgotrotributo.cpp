@@ -1,5 +1,7 @@
 #include "vouchers/pantalla/frmdlgotrotributo.h"
 
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -21,12 +23,9 @@ enum RolTributo { RolId = Qt::UserRole, RolGrupo };
 TFrmDlgOtroTributo::TFrmDlgOtroTributo(QWidget *owner, const QString &caption, bool gravados)
     : TFrmDlgBase(owner, caption, true)
 {
-    CmbTributo = new QComboBox(this);
-    CmbTributo->setObjectName(QStringLiteral("CmbTributo"));
+    CmbTributo = CrearControl<QComboBox>(this, "CmbTributo");
     EdtPorc = new TEditImporte(this, "EdtPorc", TImporte(), TImporte(100));
-    EdtConcepto = new QLineEdit(this);
-    EdtConcepto->setObjectName(QStringLiteral("EdtConcepto"));
-    EdtConcepto->setMaxLength(50);
+    EdtConcepto = CrearEdit(this, "EdtConcepto", 50);
     EdtBaseImp = new TEditImporte(this, "EdtBaseImp", -kMaximo, kMaximo);
     EdtBaseImp->setReadOnly(true);
     EdtBaseImp->setFocusPolicy(Qt::NoFocus);

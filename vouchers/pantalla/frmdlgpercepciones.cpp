@@ -1,5 +1,7 @@
 #include "vouchers/pantalla/frmdlgpercepciones.h"
 
+#include "foundation/controlnombrado.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -18,13 +20,11 @@ TFrmDlgPercepciones::TFrmDlgPercepciones(QWidget *owner)
     : TFrmDlgOtroTributo(owner, QStringLiteral("Seleccione la Percepción"), true)
 {
     setObjectName(QStringLiteral("FrmDlgPercepciones"));
-    PnlProvincia = new QWidget(this);
-    PnlProvincia->setObjectName(QStringLiteral("PnlProvincia"));
+    PnlProvincia = CrearControl<QWidget>(this, "PnlProvincia");
     auto *fila = new QHBoxLayout(PnlProvincia);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(new QLabel(QStringLiteral("Provincia :"), PnlProvincia));
-    CmbProvincia = new QComboBox(PnlProvincia);
-    CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
+    CmbProvincia = CrearControl<QComboBox>(PnlProvincia, "CmbProvincia");
     fila->addWidget(CmbProvincia, 1);
     Campos->insertRow(1, PnlProvincia);
     PnlProvincia->hide();
@@ -32,9 +32,8 @@ TFrmDlgPercepciones::TFrmDlgPercepciones(QWidget *owner)
     setTabOrder(CmbProvincia, EdtPorc);
 
     if (DtModConectado()) {
-        auto q = ConsultaDtMod({ QStringLiteral(
+        auto q = LeerDtMod({ QStringLiteral(
             "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Provincia") });
-        q->open();
         for (q->first(); !q->eof(); q->next())
             CmbProvincia->addItem(q->fieldByName(QStringLiteral("Provincia")).asString().trimmed(),
                 q->fieldByName(QStringLiteral("Id_Provincia")).asInteger());

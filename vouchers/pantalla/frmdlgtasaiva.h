@@ -2,11 +2,7 @@
 // "Seleccione un tasa de IVA": one VAT rate from the active rates of the current entity.
 
 #include "foundation/frmdlgbase.h"
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
+#include "platform/grillaconsultadecl.h"
 
 class TFrmDlgTasaIVA : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "platform/datagrid.h"
@@ -57,8 +58,8 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
     cxGrdInventario->setEditable(false);
     cxGrdInventario->verticalHeader()->setVisible(false);
     raiz->addWidget(cxGrdInventario, 1);
-    LblSinArticulos = new QLabel(QStringLiteral("Sin Artículos"), this);
-    LblSinArticulos->setObjectName(QStringLiteral("LblSinArticulos"));
+    LblSinArticulos
+        = CrearControl<QLabel>(this, "LblSinArticulos", QStringLiteral("Sin Artículos"));
     LblSinArticulos->setAlignment(Qt::AlignCenter);
     raiz->addWidget(LblSinArticulos);
 

@@ -4,16 +4,12 @@
 // prints it.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 #include "vouchers/registroscomprobantes.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmInventariosABM : public TFrmDlgBase
 {

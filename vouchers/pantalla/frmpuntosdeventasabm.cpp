@@ -3,11 +3,14 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -57,15 +60,13 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);
-    LblEntidad = new QLabel(this);
-    LblEntidad->setObjectName(QStringLiteral("LblEntidad"));
+    LblEntidad = CrearControl<QLabel>(this, "LblEntidad");
     QFont negrita = LblEntidad->font();
     negrita.setBold(true);
     negrita.setPointSizeF(negrita.pointSizeF() * 1.2);
     LblEntidad->setFont(negrita);
     raiz->addWidget(LblEntidad);
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl = CrearControl<QTabWidget>(this, "PageControl");
     raiz->addWidget(PageControl, 1);
     raiz->addLayout(FilaBotones());
 
@@ -79,10 +80,9 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     CrearTabDefectos(tabDefectos);
     CrearTabFiscal(tabFiscal);
 
-    auto ent = ConsultaDtMod({ QStringLiteral("SELECT RazonSocial, NroCUIT FROM Entidades"),
-        QStringLiteral("WHERE (Id_Entidad = :id)") });
-    ent->paramByName(QStringLiteral("id")).setAsInteger(IdEnt);
-    ent->open();
+    auto ent = LeerDtMod({ QStringLiteral("SELECT RazonSocial, NroCUIT FROM Entidades"),
+                             QStringLiteral("WHERE (Id_Entidad = :id)") },
+        QStringLiteral("id"), IdEnt);
     if (!ent->isEmpty())
         LblEntidad->setText(ent->field(0).asString() + QStringLiteral("   C.U.I.T.: ")
             + FormatearCUIT(ent->field(1).asString()));
@@ -115,32 +115,24 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
         QStringLiteral("WHERE (P.Id_Entidad = :entidad)AND")
             + ArmaFiltroSistema(0x20, QStringLiteral("P.")),
         QStringLiteral("ORDER BY P.NroPtoVta") });
-    DBGridPtosVtas = new platform::DataGrid(tab);
-    DBGridPtosVtas->setObjectName(QStringLiteral("DBGridPtosVtas"));
-    DBGridPtosVtas->setEditable(false);
+    DBGridPtosVtas = CrearGrillaDatos(tab, "DBGridPtosVtas");
     v->addWidget(DBGridPtosVtas, 1);
 
-    PnlEdicion = new QWidget(tab);
-    PnlEdicion->setObjectName(QStringLiteral("PnlEdicion"));
-    auto *f = new QFormLayout(PnlEdicion);
+    PnlEdicion = CrearControl<QWidget>(tab, "PnlEdicion");
     DBEdtNroPtoVta = CrearEdit(PnlEdicion, "DBEdtNroPtoVta", 8);
     DBEdtNroPtoVta->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), DBEdtNroPtoVta));
     DBEdtNroPtoVta->installEventFilter(this);
     DBEdtDescripcion = CrearEdit(PnlEdicion, "DBEdtDescripcion", 40);
     DBEdtDescripcion->installEventFilter(this);
-    CmbClase = new QComboBox(PnlEdicion);
-    CmbClase->setObjectName(QStringLiteral("CmbClase"));
-    CmbActividad = new QComboBox(PnlEdicion);
-    CmbActividad->setObjectName(QStringLiteral("CmbActividad"));
-    f->addRow(QStringLiteral("Número :"), DBEdtNroPtoVta);
-    f->addRow(QStringLiteral("Descripción :"), DBEdtDescripcion);
-    f->addRow(QStringLiteral("Metodo de Emisión :"), CmbClase);
-    f->addRow(QStringLiteral("Actividad :"), CmbActividad);
+    CmbClase = CrearControl<QComboBox>(PnlEdicion, "CmbClase");
+    CmbActividad = CrearControl<QComboBox>(PnlEdicion, "CmbActividad");
+    DisponerFilas(PnlEdicion,
+        { { "Número :", DBEdtNroPtoVta }, { "Descripción :", DBEdtDescripcion },
+            { "Metodo de Emisión :", CmbClase }, { "Actividad :", CmbActividad } });
     v->addWidget(PnlEdicion);
 
-    PnlCertificado = new QWidget(tab);
-    PnlCertificado->setObjectName(QStringLiteral("PnlCertificado"));
+    PnlCertificado = CrearControl<QWidget>(tab, "PnlCertificado");
     auto *c = new QHBoxLayout(PnlCertificado);
     c->setContentsMargins(0, 0, 0, 0);
     c->addWidget(new QLabel(QStringLiteral("Certificado :"), PnlCertificado));
@@ -148,27 +140,19 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     EdtCertificado->setReadOnly(true);
     BtnCertificado = CrearBoton(PnlCertificado, "BtnCertificado", QStringLiteral("..."));
     BtnCertificado->setFixedWidth(30);
-    ChkBxModoTest = new QCheckBox(QStringLiteral("Modo Test"), PnlCertificado);
-    ChkBxModoTest->setObjectName(QStringLiteral("ChkBxModoTest"));
+    ChkBxModoTest
+        = CrearControl<QCheckBox>(PnlCertificado, "ChkBxModoTest", QStringLiteral("Modo Test"));
     c->addWidget(EdtCertificado, 1);
     c->addWidget(BtnCertificado);
     c->addWidget(ChkBxModoTest);
     v->addWidget(PnlCertificado);
 
-    PnlBotonesEdicion = new QWidget(tab);
-    auto *b = new QHBoxLayout(PnlBotonesEdicion);
-    b->setContentsMargins(0, 0, 0, 0);
-    BtnNuevo = CrearBoton(PnlBotonesEdicion, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnEdita = CrearBoton(PnlBotonesEdicion, "BtnEdita", QStringLiteral("&Edita"));
-    BtnElimina = CrearBoton(PnlBotonesEdicion, "BtnElimina", QStringLiteral("&Elimina"));
-    BtnGrabar = CrearBoton(PnlBotonesEdicion, "BtnGrabar", QStringLiteral("Grabar"));
-    BtnCancelarEdicion
-        = CrearBoton(PnlBotonesEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar"));
-    for (QPushButton *p : { BtnNuevo, BtnEdita, BtnElimina, BtnGrabar, BtnCancelarEdicion }) {
-        p->setAutoDefault(false);
-        b->addWidget(p);
-    }
-    b->addStretch(1);
+    PnlBotonesEdicion = CrearPanelBotones(tab, "PnlBotonesEdicion",
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
+            { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") },
+            { BtnGrabar, "BtnGrabar", QStringLiteral("Grabar") },
+            { BtnCancelarEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar") } });
     v->addWidget(PnlBotonesEdicion);
 
     connect(BtnNuevo, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::Nuevo);
@@ -185,12 +169,11 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     connect(CmbClase, &QComboBox::activated, this,
         [this] { PnlCertificado->setVisible(esElectronico(CmbClase->currentData().toInt())); });
 
-    auto act = ConsultaDtMod({ QStringLiteral("SELECT CodActividad, DescActividad"),
-        QStringLiteral("FROM Entidades_Actividades"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Estado <> 22)"),
-        QStringLiteral("ORDER BY CodActividad") });
-    act->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
-    act->open();
+    auto act = LeerDtMod({ QStringLiteral("SELECT CodActividad, DescActividad"),
+                             QStringLiteral("FROM Entidades_Actividades"),
+                             QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Estado <> 22)"),
+                             QStringLiteral("ORDER BY CodActividad") },
+        QStringLiteral("entidad"), IdEnt);
     CmbActividad->addItem(QString(), 0);
     for (act->first(); !act->eof(); act->next())
         CmbActividad->addItem(

@@ -6,6 +6,7 @@
 // printer's tools.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 #include <QList>
 
@@ -19,11 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmPuntosDeVentasABM : public TFrmDlgBase
 {

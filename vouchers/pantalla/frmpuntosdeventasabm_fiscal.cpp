@@ -4,7 +4,9 @@
 #include "vouchers/pantalla/frmpuntosdeventasabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/importe.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -37,30 +39,24 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
     auto *v = new QVBoxLayout(tab);
     auto *fila = new QHBoxLayout;
     fila->addWidget(new QLabel(QStringLiteral("Puntos de Ventas Fiscales :"), tab));
-    CmbPtoVtaFiscal = new QComboBox(tab);
-    CmbPtoVtaFiscal->setObjectName(QStringLiteral("CmbPtoVtaFiscal"));
+    CmbPtoVtaFiscal = CrearControl<QComboBox>(tab, "CmbPtoVtaFiscal");
     fila->addWidget(CmbPtoVtaFiscal, 1);
     v->addLayout(fila);
 
     auto *datos = new QGroupBox(tab);
     auto *g = new QGridLayout(datos);
-    CmbMarca = new QComboBox(datos);
-    CmbMarca->setObjectName(QStringLiteral("CmbMarca"));
+    CmbMarca = CrearControl<QComboBox>(datos, "CmbMarca");
     CmbMarca->addItems({ QStringLiteral("Hasar"), QStringLiteral("Epson") });
-    CmbModelo = new QComboBox(datos);
-    CmbModelo->setObjectName(QStringLiteral("CmbModelo"));
-    SpnPuerto = new QSpinBox(datos);
-    SpnPuerto->setObjectName(QStringLiteral("SpnPuerto"));
+    CmbModelo = CrearControl<QComboBox>(datos, "CmbModelo");
+    SpnPuerto = CrearControl<QSpinBox>(datos, "SpnPuerto");
     SpnPuerto->setRange(1, 32);
     SpnPuerto->setPrefix(QStringLiteral("COM"));
     EdtImporteMax = CrearEdit(datos, "EdtImporteMax", 20);
     EdtDifCalculo = CrearEdit(datos, "EdtDifCalculo", 20);
-    SpnTiempoEspera = new QSpinBox(datos);
-    SpnTiempoEspera->setObjectName(QStringLiteral("SpnTiempoEspera"));
+    SpnTiempoEspera = CrearControl<QSpinBox>(datos, "SpnTiempoEspera");
     SpnTiempoEspera->setRange(0, 10);
     SpnTiempoEspera->setSpecialValueText(QStringLiteral(" "));
-    SpnLargoDescripcion = new QSpinBox(datos);
-    SpnLargoDescripcion->setObjectName(QStringLiteral("SpnLargoDescripcion"));
+    SpnLargoDescripcion = CrearControl<QSpinBox>(datos, "SpnLargoDescripcion");
     SpnLargoDescripcion->setRange(40, 80);
     auto *marcaModelo = new QHBoxLayout;
     marcaModelo->addWidget(CmbMarca);
@@ -121,8 +117,7 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
     }
     v->addWidget(herramientas);
 
-    auto *lineas = new QTabWidget(tab);
-    lineas->setObjectName(QStringLiteral("PageLineasFiscales"));
+    auto *lineas = CrearControl<QTabWidget>(tab, "PageLineasFiscales");
     auto paginaLineas = [&](const QString &titulo, int cantidad, QList<QLineEdit *> &edits,
                             QPushButton *&leer, QPushButton *&guardar, const char *prefijo) {
         auto *pagina = new QWidget;
@@ -241,11 +236,10 @@ void TFrmPuntosDeVentasABM::MostrarFiscal()
         w->setEnabled(hay);
     if (!hay)
         return;
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(m_idFiscal);
-    q->open();
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)"), QStringLiteral("LIMIT 1") },
+        QStringLiteral("id"), m_idFiscal);
     const QString marca = q->fieldByName(QStringLiteral("Marca")).asString();
     CmbMarca->setCurrentIndex(qMax(0, CmbMarca->findText(marca)));
     LlenarModelos(CmbMarca->currentText(), q->fieldByName(QStringLiteral("IdImpFiscal")).asString(),

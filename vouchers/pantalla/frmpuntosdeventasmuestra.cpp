@@ -18,9 +18,7 @@ TFrmPuntosDeVentasMuestra::TFrmPuntosDeVentasMuestra(QWidget *owner)
     setObjectName(QStringLiteral("FrmPuntosDeVentasMuestra"));
     auto *v = new QVBoxLayout(this);
     MyQPtosVtas = CrearConsultaDtMod(this, "MyQPtosVtas");
-    DBGrid = new platform::DataGrid(this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setEditable(false);
+    DBGrid = CrearGrillaDatos(this, "DBGrid");
     v->addWidget(DBGrid, 1);
     v->addLayout(FilaBotones());
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });

@@ -3,11 +3,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
+#include "platform/grillaconsultadecl.h"
 
 class TFrmPuntosDeVentasMuestra : public TFrmDlgBase
 {

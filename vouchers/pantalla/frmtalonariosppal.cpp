@@ -2,6 +2,7 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
@@ -79,8 +80,7 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     ptos->addWidget(cxGrdPtosVtas, 1);
     ptos->addWidget(new QLabel(QStringLiteral("Tipo de Comprobante :"), grpPtos));
     auto *tipo = new QHBoxLayout;
-    CmbTipo = new QComboBox(grpPtos);
-    CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
+    CmbTipo = CrearControl<QComboBox>(grpPtos, "CmbTipo");
     CmbTipo->setPlaceholderText(QStringLiteral("Seleccione Tipo"));
     tipo->addWidget(CmbTipo, 1);
     BtnRefrescar = CrearBoton(grpPtos, "BtnRefrescar", QStringLiteral("Refrescar"));
@@ -88,13 +88,11 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     ptos->addLayout(tipo);
     fila->addWidget(grpPtos, 2);
 
-    GrpTalonarios = new QGroupBox(QStringLiteral("Talonarios"), this);
-    GrpTalonarios->setObjectName(QStringLiteral("GrpTalonarios"));
+    GrpTalonarios = CrearControl<QGroupBox>(this, "GrpTalonarios", QStringLiteral("Talonarios"));
     auto *tal = new QVBoxLayout(GrpTalonarios);
     cxGrdTalonarios = grilla(GrpTalonarios, "cxGrdTalonarios");
     tal->addWidget(cxGrdTalonarios, 1);
-    LblSinTalonarios = new QLabel(GrpTalonarios);
-    LblSinTalonarios->setObjectName(QStringLiteral("LblSinTalonarios"));
+    LblSinTalonarios = CrearControl<QLabel>(GrpTalonarios, "LblSinTalonarios");
     LblSinTalonarios->setAlignment(Qt::AlignCenter);
     tal->addWidget(LblSinTalonarios);
     auto *botones = new QHBoxLayout;
@@ -109,8 +107,8 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     tal->addLayout(botones);
     fila->addWidget(GrpTalonarios, 3);
 
-    GrpComprobantes = new QGroupBox(QStringLiteral("Comprobantes"), this);
-    GrpComprobantes->setObjectName(QStringLiteral("GrpComprobantes"));
+    GrpComprobantes
+        = CrearControl<QGroupBox>(this, "GrpComprobantes", QStringLiteral("Comprobantes"));
     auto *comps = new QVBoxLayout(GrpComprobantes);
     cxGrdComprobantes = grilla(GrpComprobantes, "cxGrdComprobantes");
     comps->addWidget(cxGrdComprobantes, 1);

@@ -4,16 +4,12 @@
 // by number against the stored vouchers, with its printable report.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/grillaconsultadecl.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmTalonariosPpal : public TFrmDlgBase
 {
