@@ -127,7 +127,8 @@ bool enUnidad(platform::Connection &c,
                 return false;
         } catch (const platform::DatabaseError &e) {
             if ((e.nativeCode() != 1213 && e.nativeCode() != 1205) || intento >= 50) {
-                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+                std::fprintf(stderr, "%s (code %d, attempt %d)\n", qPrintable(e.message()),
+                    e.nativeCode(), intento);
                 return false;
             }
         }
@@ -151,6 +152,8 @@ int Medicion(const QStringList &args)
             r = ConfirmarArticuloProduccionEn(&c, i + 1, producto(i), puedeConfirmar);
             return true;
         });
+        if (ok && r != TResultadoConfirmacion::Confirmado)
+            std::fprintf(stderr, "order %d not confirmed: result %d\n", i + 1, int(r));
         return ok && r == TResultadoConfirmacion::Confirmado;
     };
     // The same four journal rows, the keys' balance rows taken as the journal's routine takes
