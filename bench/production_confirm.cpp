@@ -1,6 +1,6 @@
 // Confirmations of production articles by 8 workstations at once, each on orders of its own that
 // all consume the same three inputs: the system's confirmation (the article's row locked and
-// checked, the inputs' and the product's movements through the stock journal, the article and
+// checked, the product's and the inputs' movements through the stock journal, the article and
 // its voucher line marked produced, one READ COMMITTED unit each, whose last call commits it on
 // the server as the program's does) against plain INSERTs of the
 // same journal rows under the same row locks (the keys' balance rows taken FOR UPDATE in the same
@@ -127,7 +127,8 @@ bool enUnidad(platform::Connection &c,
                 return false;
         } catch (const platform::DatabaseError &e) {
             if ((e.nativeCode() != 1213 && e.nativeCode() != 1205) || intento >= 50) {
-                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+                std::fprintf(stderr, "%s (code %d, attempt %d)\n", qPrintable(e.message()),
+                    e.nativeCode(), intento);
                 return false;
             }
         }
@@ -151,18 +152,21 @@ int Medicion(const QStringList &args)
             r = ConfirmarArticuloProduccionEn(&c, i + 1, producto(i), puedeConfirmar);
             return true;
         });
+        if (ok && r != TResultadoConfirmacion::Confirmado)
+            std::fprintf(stderr, "order %d not confirmed: result %d\n", i + 1, int(r));
         return ok && r == TResultadoConfirmacion::Confirmado;
     };
     // The same four journal rows, the keys' balance rows taken as the journal's routine takes
-    // them (the routine's rounds go first and create them).
+    // them, the product's first and then the inputs' (in one round trip; the routine's rounds go
+    // first and create them).
     const auto plano = [](platform::Connection &c, int i) {
         return enUnidad(c, [&](const std::function<bool()> &) {
-            c.execute(QStringLiteral("SELECT Id_Articulo FROM StockInx WHERE Id_Articulo IN "
-                                     "(1, 2, 3, %1) AND Id_Entidad = %2 AND Id_Deposito = 0 AND "
-                                     "Id_Despacho = 0 AND Id_Lote = 0 AND Id_Serie = 0 AND "
-                                     "Viva = 1 ORDER BY Id_Articulo FOR UPDATE")
-                          .arg(producto(i))
-                          .arg(kEntidad));
+            const QString saldos = QStringLiteral(
+                "SELECT Id_Articulo FROM StockInx WHERE Id_Articulo IN (%1) AND Id_Entidad = %2 "
+                "AND Id_Deposito = 0 AND Id_Despacho = 0 AND Id_Lote = 0 AND Id_Serie = 0 AND "
+                "Viva = 1 ORDER BY Id_Articulo FOR UPDATE;");
+            c.execute(saldos.arg(producto(i)).arg(kEntidad)
+                + saldos.arg(QStringLiteral("1, 2, 3")).arg(kEntidad));
             QStringList filas;
             for (int k = 0; k < 3; ++k)
                 filas << QStringLiteral("(%1, %2, 0, %3, CURRENT_TIMESTAMP, 'I%2', 0, -%4, -%4, "

@@ -682,20 +682,21 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qi
     // The stored rows decide: two workstations confirming one article (or finishing its order)
     // wait here, and the second finds it produced. The voucher is read, not taken. The article's
     // direct inputs come in the same reading, one row each (none: one row without an input).
+    // Deleted rows are skipped here, not by the reading: a range on the state would also take the
+    // index row after it, the next order's, and a workstation confirming that one would wait.
     platform::Query art(c);
     art.setSql({ QStringLiteral("SELECT A.Id_ProduccionArts, A.Estado, A.Cantidad,"),
         QStringLiteral("P.Estado AS EstadoProduccion, P.Id_DepositoStock, P.Id_Comprobante,"),
         QStringLiteral("(SELECT F.Id_Entidad FROM Facturas AS F"),
         QStringLiteral("WHERE (F.Id_Comprobante = P.Id_Comprobante))AS Id_EntidadComp,"),
-        QStringLiteral("I.Id_ArtInsumo, I.Cantidad AS CantidadInsumo"),
+        QStringLiteral("I.Id_ArtInsumo, I.Cantidad AS CantidadInsumo, I.Estado AS EstadoInsumo"),
         QStringLiteral("FROM ProduccionArticulos AS A"),
         QStringLiteral("JOIN Produccion AS P ON (P.Id_Produccion = A.Id_Produccion)"),
         QStringLiteral("LEFT JOIN ProduccionArticulosInsumos AS I ON (I.Id_Produccion = "
                        "A.Id_Produccion)"),
-        QStringLiteral("AND (I.Id_Articulo = A.Id_Articulo)AND(I.Nivel = 1)AND NOT(I.Estado = 22)"),
+        QStringLiteral("AND (I.Id_Articulo = A.Id_Articulo)AND(I.Nivel = 1)"),
         QStringLiteral("WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)"),
-        QStringLiteral("AND NOT(A.Estado = 22)"),
-        QStringLiteral("ORDER BY A.Id_ProduccionArts, I.Id_ProduccionArtsIns"),
+        QStringLiteral("ORDER BY A.Estado = 22, A.Id_ProduccionArts, I.Id_ProduccionArtsIns"),
         QStringLiteral("FOR UPDATE;") });
     ids(art);
     art.open();
@@ -710,12 +711,19 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qi
     const qint64 comprobante = EnteroCampo(art, "Id_Comprobante");
     const qint64 entidad = EnteroCampo(art, "Id_EntidadComp");
     const TImporte cantidad = ImporteCampo(art, "Cantidad").Abs();
-    QList<TMovimientoStock> movimientos;
+    QList<TMovimientoStock> insumos;
     for (; !art.eof() && EnteroCampo(art, "Id_ProduccionArts") == fila; art.next())
-        if (!art.fieldByName(QStringLiteral("Id_ArtInsumo")).isNull())
-            movimientos.append({ EnteroCampo(art, "Id_ArtInsumo"), deposito, 0, 0,
+        if (!art.fieldByName(QStringLiteral("Id_ArtInsumo")).isNull()
+            && EnteroCampo(art, "EstadoInsumo") != Estados::Eliminado)
+            insumos.append({ EnteroCampo(art, "Id_ArtInsumo"), deposito, 0, 0,
                 -ImporteCampo(art, "CantidadInsumo") });
-    movimientos.append({ idArticulo, deposito, 0, 0, cantidad });
+    // The product moves first, the inputs after it in their usual order: the inputs' balance
+    // rows, which every confirmation consuming them waits for, are then held for their own lines
+    // only, not for the product's too. A confirmation whose product is another's input can take
+    // the two rows in the other order and lose a deadlock; its unit runs it again.
+    QString movimientos = TextoMovimientosStock({ { idArticulo, deposito, 0, 0, cantidad } });
+    if (!insumos.isEmpty())
+        movimientos += u';' + TextoMovimientosStock(std::move(insumos));
     // The article and its voucher line in one statement (an order without that line still
     // marks the article), then the journal, in one round trip. The journal takes the keys' balance
     // rows, which every confirmation consuming the same inputs waits for: taken last, and the
@@ -734,7 +742,7 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qi
             ids(q);
             id(q, "comp", comprobante);
             id(q, "entidad", entidad);
-            q.paramByName(QStringLiteral("movs")).setAsString(TextoMovimientosStock(movimientos));
+            q.paramByName(QStringLiteral("movs")).setAsString(movimientos);
             q.paramByName(QStringLiteral("confirmar")).setAsBoolean(confirmar);
         });
     return TResultadoConfirmacion::Confirmado;

@@ -99,10 +99,11 @@ enum class TResultadoConfirmacion { Confirmado, NoPendiente, Fallo };
 TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qint64 idProduccion,
     qint64 idArticulo, const std::function<bool()> &puedeConfirmar = {});
 // The confirmation itself, one unit of work on the main connection: with the stored article row
-// locked it checks the article is still pending, records minus each direct input and plus the
-// article's quantity against the order's voucher in the deposit (0: none), and sets the article,
-// its voucher line and its stored row produced (11). A failure rolls all of it back and is
-// shown; NoPendiente, without a message, when the article is no longer pending (another
+// locked it checks the article is still pending, records plus the article's quantity and then
+// minus each direct input against the order's voucher in the deposit (0: none), and sets the
+// article, its voucher line and its stored row produced (11). A lost deadlock (against a
+// confirmation that consumes this article) runs it again; any other failure rolls all of it back
+// and is shown; NoPendiente, without a message, when the article is no longer pending (another
 // workstation confirmed it first, or the order was finished or deleted).
 TResultadoConfirmacion ConfirmarArticuloProduccion(qint64 idProduccion, qint64 idArticulo);
 // The editor's confirmation of an article of the workspace's stored order: the question, the

@@ -331,11 +331,12 @@ TEST_F(ProduccionTest, ConfirmingMovesLevelOneInputsOutAndTheProductInOnce)
                          .arg(id)),
         Estados::Producido);
     EXPECT_EQ(f->MyQProArts->fieldByName(QStringLiteral("Estado")).asInteger(), Estados::Producido);
-    // The movements name the order's voucher.
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Stock S JOIN Produccion P ON "
-                                    "P.Id_Comprobante = S.Id_Comp WHERE P.Id_Produccion = %1")
-                         .arg(id)),
-        3);
+    // The movements name the order's voucher; the product's comes first, then the inputs'.
+    EXPECT_EQ(columna(QStringLiteral("SELECT S.Id_Articulo FROM Stock S JOIN Produccion P ON "
+                                     "P.Id_Comprobante = S.Id_Comp WHERE P.Id_Produccion = %1 "
+                                     "ORDER BY S.Id_Stock")
+                          .arg(id)),
+        QStringList({ "200", "201", "202" }));
     // A produced article is left alone.
     guion.limpiar();
     f->BtnConfirmar->click();
@@ -384,29 +385,39 @@ TEST_F(ProduccionTest, WithoutDepositTheGeneralStockIsCheckedAndDepositZeroMoves
     EXPECT_TRUE(r.notas.front().contains(QStringLiteral("BARNIZ")));
 }
 
+// The product moves first and the inputs after it: a refusal of either, the first line or the
+// last, leaves nothing moved and the article pending, and a retry moves everything once.
 TEST_F(ProduccionTest, AFailedProductMovementLeavesNoInputMovedAndARetryMovesOnce)
 {
     SesionPrueba sesion(true);
-    const qint64 id = ordenParaStock({ { kMesa, "1" } });
-    exec("CREATE TRIGGER RechazaMesa BEFORE INSERT ON Stock FOR EACH ROW BEGIN IF NEW.Id_Articulo "
-         "= 200 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sin lugar'; END IF; END");
-    Respuestas r;
-    Dialogos d(r);
-    MsjGuion guion;
-    guion.responderSi().responderSi();
-    auto f = editor(id);
-    f->BtnConfirmar->click();
-    ASSERT_EQ(guion.pedidos().size(), 2u);
-    EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("sin lugar")));
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock"), 0);
-    EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|5"));
-    EXPECT_TRUE(r.notas.isEmpty());
-    exec("DROP TRIGGER RechazaMesa");
-    f->BtnConfirmar->click();
-    EXPECT_EQ(movimientos(kTapa), 1);
-    EXPECT_EQ(movimientos(kPata), 1);
-    EXPECT_EQ(stock(kPata), QStringLiteral("-4"));
-    EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|11"));
+    for (const qint64 rechazado : { kMesa, kPata }) {
+        SCOPED_TRACE(rechazado);
+        const qint64 id = ordenParaStock({ { kMesa, "1" } });
+        const qint64 antes = entero("SELECT COUNT(*) FROM Stock");
+        exec(QStringLiteral("CREATE TRIGGER Rechaza BEFORE INSERT ON Stock FOR EACH ROW BEGIN IF "
+                            "NEW.Id_Articulo = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT "
+                            "= 'sin lugar'; END IF; END")
+                 .arg(rechazado));
+        Respuestas r;
+        Dialogos d(r);
+        MsjGuion guion;
+        guion.responderSi().responderSi();
+        auto f = editor(id);
+        f->BtnConfirmar->click();
+        ASSERT_EQ(guion.pedidos().size(), 2u);
+        EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("sin lugar")));
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock"), antes);
+        EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|5"));
+        EXPECT_TRUE(r.notas.isEmpty());
+        exec("DROP TRIGGER Rechaza");
+        f->BtnConfirmar->click();
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock"), antes + 3);
+        EXPECT_EQ(articulos(id), QStringLiteral("200|1|1|11"));
+    }
+    EXPECT_EQ(movimientos(kTapa), 2);
+    EXPECT_EQ(movimientos(kPata), 2);
+    EXPECT_EQ(stock(kPata), QStringLiteral("-8"));
+    EXPECT_EQ(stock(kMesa), QStringLiteral("2"));
 }
 
 TEST_F(ProduccionTest, ADeletedInputIsNotMovedAndAnArticleWithoutInputsMovesItselfOnly)

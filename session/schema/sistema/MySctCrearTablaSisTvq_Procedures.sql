@@ -812,8 +812,9 @@ BEGIN
   -- confirma nada: la unidad de quien llama lo deshace.
   -- Confirma en el servidor: las confirmaciones de producción que consumen los mismos insumos
   -- se esperan en sus filas de saldo; sin el COMMIT acá cada una las retiene una ida y vuelta más:
-  -- 528 confirmaciones/s contra 673/s así, 0,32 y 0,45 de los inserts bajo los mismos bloqueos
-  -- (bench production_confirm, 8 puestos, medianas de cinco rondas alternadas).
+  -- 794 confirmaciones/s contra 1059/s así, 0,45 y 0,51 de los inserts bajo los mismos bloqueos
+  -- (bench production_confirm, 8 puestos, el producto antes que los insumos, medianas de cinco
+  -- rondas alternadas; con la máquina más cargada, 473/s contra 544/s, 0,38 y 0,47).
   CALL InsertStockComprobante(IdEnt, IdComp, Movs);
   IF Confirmar THEN
     COMMIT;
