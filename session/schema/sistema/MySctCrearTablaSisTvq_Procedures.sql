@@ -646,7 +646,7 @@ BEGIN
   -- uno por renglón, 'artículo,depósito,despacho,lote,cantidad' separados por ';', hechos en ese
   -- orden en la misma llamada (los demás argumentos salvo la entidad y el comprobante no cuentan):
   -- una llamada anidada por movimiento costaría tanto como una de sus sentencias. No abre ni
-  -- cierra transacciones: lo hace InsertStockUnidad, o la transacción o la sentencia de quien llama
+  -- cierra transacciones: lo hace InsertStock, o la transacción o la sentencia de quien llama
   -- (InsertStockComprobante, InsertStockFunc).
   -- La fila viva de la clave en StockInx, tomada FOR UPDATE hasta el fin de la transacción,
   -- ordena los movimientos simultáneos de la clave (una fila angosta: la del artículo es ancha y
@@ -738,26 +738,22 @@ BEGIN
   END LOOP movimiento;
 END$$
 
-DROP PROCEDURE IF EXISTS InsertStockUnidad$$
-CREATE PROCEDURE InsertStockUnidad(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
-                                   IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
-                                   IN IdComp BIGINT, IN StockComp DECIMAL(20,9), IN Movs TEXT)
+DROP PROCEDURE IF EXISTS InsertStock$$
+CREATE PROCEDURE InsertStock(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
+                             IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
+                             IN IdComp BIGINT, IN StockComp DECIMAL(20,9))
   MODIFIES SQL DATA
 BEGIN
-  -- InsertStockMov como una unidad: dentro de una transacción (o sin autocommit, como bajo LOCK
-  -- TABLES) es parte de ella. Si no, es una transacción propia READ COMMITTED que se confirma acá:
-  -- el diario nunca queda con la fila anterior desactivada y sin la nueva, ni un comprobante con
-  -- parte de sus movimientos. Un abrazo mortal o una espera vencida se reintentan desde el
-  -- principio; cualquier otra falla deshace todo y llega a quien llama.
+  -- Dentro de una transacción (o sin autocommit, como bajo LOCK TABLES) el movimiento es parte
+  -- de ella. Si no, es una transacción propia: el diario nunca queda con la fila anterior
+  -- desactivada y sin la nueva. Un abrazo mortal o una espera vencida se reintentan.
   -- Confirma en el servidor: un movimiento suelto es una sola ida y vuelta; la unidad del cliente
   -- agrega tres (autocommit, COMMIT, autocommit): 1614 movimientos/s contra 2512/s así, 0,24 y
-  -- 0,37 de los inserts sueltos de las mismas filas (bench stock_movements, una conexión). Lo
-  -- mismo los de un comprobante de cuatro renglones: 6544 movimientos/s contra 4952/s en la unidad
-  -- del cliente, 0,51 y 0,41 de los inserts sueltos (una conexión; 0,45 y 0,39 con ocho).
+  -- 0,37 de los inserts sueltos de las mismas filas (bench stock_movements, una conexión).
   DECLARE vIntentos INT DEFAULT 0;
   IF @@in_transaction OR NOT @@autocommit THEN
     CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
-                        Movs);
+                        NULL);
   ELSE
     intento: LOOP
       SET vIntentos = vIntentos + 1;
@@ -779,24 +775,12 @@ BEGIN
         SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
         START TRANSACTION;
         CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp,
-                            StockComp, Movs);
+                            StockComp, NULL);
         COMMIT;
         LEAVE intento;
       END;
     END LOOP intento;
   END IF;
-END$$
-
-DROP PROCEDURE IF EXISTS InsertStock$$
-CREATE PROCEDURE InsertStock(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
-                             IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
-                             IN IdComp BIGINT, IN StockComp DECIMAL(20,9))
-  MODIFIES SQL DATA
-BEGIN
-  -- Un movimiento, parte de la transacción de quien llama o, fuera de una, en una propia que se
-  -- confirma en el servidor (InsertStockUnidad).
-  CALL InsertStockUnidad(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
-                         NULL);
 END$$
 
 DROP PROCEDURE IF EXISTS InsertStockComprobante$$
@@ -807,10 +791,41 @@ BEGIN
   -- Movs trae uno por renglón, 'artículo,depósito,despacho,lote,cantidad', separados por ';', en
   -- el orden en que se toman las filas de saldo de sus claves (quien llama los ordena por
   -- artículo, depósito, despacho y lote, así dos comprobantes con las mismas claves se esperan y
-  -- no se traban). Todos juntos o ninguno: dentro de la transacción de quien llama, que los
-  -- confirma o deshace, o fuera de una en una propia que se confirma en el servidor
-  -- (InsertStockUnidad).
-  CALL InsertStockUnidad(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
+  -- no se traban). Todos juntos o ninguno: dentro de una transacción (o sin autocommit, como bajo
+  -- LOCK TABLES) son parte de ella; si no, van en una transacción propia, como la de InsertStock.
+  -- InsertStock no comparte este envoltorio: con el texto de argumento y una llamada anidada más,
+  -- un movimiento suelto costaba un 8 % más de tiempo del servidor.
+  -- Confirma en el servidor: los movimientos de un comprobante fuera de una unidad son una sola
+  -- ida y vuelta; la unidad del cliente agrega tres: 5109 movimientos/s así contra 4609/s, 0,51 y
+  -- 0,46 de los inserts sueltos de las mismas filas; con ocho conexiones 0,43 y 0,34 (bench
+  -- stock_movements, comprobantes de cuatro renglones, medianas de tres rondas alternadas).
+  DECLARE vIntentos INT DEFAULT 0;
+  IF @@in_transaction OR NOT @@autocommit THEN
+    CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
+  ELSE
+    intento: LOOP
+      SET vIntentos = vIntentos + 1;
+      BEGIN
+        DECLARE EXIT HANDLER FOR 1213, 1205
+        BEGIN
+          ROLLBACK;
+          IF vIntentos >= 5 THEN
+            RESIGNAL;
+          END IF;
+        END;
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          ROLLBACK;
+          RESIGNAL;
+        END;
+        SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+        START TRANSACTION;
+        CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
+        COMMIT;
+        LEAVE intento;
+      END;
+    END LOOP intento;
+  END IF;
 END$$
 
 DROP PROCEDURE IF EXISTS InsertStockAlFinal$$
