@@ -796,8 +796,8 @@ BEGIN
   -- InsertStock no comparte este envoltorio: con el texto de argumento y una llamada anidada más,
   -- un movimiento suelto costaba un 8 % más de tiempo del servidor.
   -- Confirma en el servidor: los movimientos de un comprobante fuera de una unidad son una sola
-  -- ida y vuelta; la unidad del cliente agrega tres: 5109 movimientos/s así contra 4609/s, 0,51 y
-  -- 0,46 de los inserts sueltos de las mismas filas; con ocho conexiones 0,43 y 0,34 (bench
+  -- ida y vuelta; la unidad del cliente agrega tres: 4432 movimientos/s así contra 3943/s, 0,54 y
+  -- 0,39 de los inserts sueltos de las mismas filas; con ocho conexiones 0,50 y 0,33 (bench
   -- stock_movements, comprobantes de cuatro renglones, medianas de tres rondas alternadas).
   DECLARE vIntentos INT DEFAULT 0;
   IF @@in_transaction OR NOT @@autocommit THEN
