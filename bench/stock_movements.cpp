@@ -3,11 +3,12 @@
 // journal's trigger) against plain INSERTs of the same journal rows, on the same server in the
 // same run, into two copies of the journal: a bare one, and one whose copy of the trigger keeps
 // its own balance table. The routine is measured as the program calls it: a voucher's save moves
-// its lines in one call (InsertStockComprobante, four lines a voucher here, inside the unit the
-// call opens), and a lone movement (the article's initial stock) is one CALL InsertStock. With 1
-// and with 8 connections; prints rates and ratios per movement (the routine should reach at least
-// half the plain rate), and at 1 connection the lone movement inside a unit of the client's (what
-// the routine's own commit saves); needs the private server's CORVANTA_DB_*.
+// its lines in one call (InsertStockComprobante, four lines a voucher here, outside any unit: the
+// call commits them on the server), and a lone movement (the article's initial stock) is one CALL
+// InsertStock. With 1 and with 8 connections; prints rates and ratios per movement (the routine
+// should reach at least half the plain rate), and at 1 connection the lone movement inside a unit
+// of the client's (what the routine's own commit saves); needs the private server's
+// CORVANTA_DB_*.
 //
 //     build/bench/bench_stock_movements [movements]
 

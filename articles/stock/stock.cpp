@@ -134,18 +134,25 @@ bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprob
     if (movimientos.isEmpty())
         return true;
     const QString texto = TextoMovimientosStock(std::move(movimientos));
-    try {
-        // The routine runs inside a unit only: the caller's, or one of its own here.
-        platform::UnitOfWork unidad(
-            conexion->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
-        if (!unidad.isActive())
-            return false;
+    const auto llamar = [&] {
         platform::Query q(conexion);
         q.setSql({ QStringLiteral("CALL InsertStockComprobante(:entidad, :comprobante, :movs)") });
         q.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
         q.paramByName(QStringLiteral("comprobante")).setAsInteger(idComprobante);
         q.paramByName(QStringLiteral("movs")).setAsString(texto);
         q.execSql();
+    };
+    try {
+        // Outside any unit the routine runs its own transaction and commits it: one round trip
+        // instead of the four of a unit of the client's. Inside one it is part of it.
+        if (platform::UnitOfWork::depth(conexion->sqlDatabase()) == 0) {
+            llamar();
+            return true;
+        }
+        platform::UnitOfWork unidad(conexion->sqlDatabase());
+        if (!unidad.isActive())
+            return false;
+        llamar();
         return unidad.commit();
     } catch (const platform::DatabaseError &) {
         return false;

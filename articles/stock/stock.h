@@ -46,7 +46,8 @@ struct TMovimientoStock
     TImporte cantidad;
 };
 // The movements of one voucher in one call to the server, each recorded as InsertarStockEn
-// records it, all or none (inside the caller's unit of work, or one of their own). They are taken
+// records it, all or none (inside the caller's unit of work, or outside one in a transaction the
+// server commits with the call: a lost reply leaves all of them or none). They are taken
 // in article order (then deposit, dispatch, lot), so that saves that move the same articles wait
 // for each other instead of deadlocking; the caller's order of equal keys is kept. False on any
 // error, without a message; nothing to move is true.

@@ -3,6 +3,8 @@
 #include "articles/stock/stock.h"
 #include "foundation/transaccion.h"
 #include "platform/db/connection.h"
+#include "platform/db/unitofwork.h"
+#include "tests/support/conexionporrelevo.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 
@@ -316,6 +318,44 @@ TEST_F(ArticulosTest, AVouchersMovementsInOneCallStandOrFallTogether)
     }
     EXPECT_EQ(GetStockGral(a), QStringLiteral("0"));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), 0);
+}
+
+// Outside a unit of the caller's a voucher's movements go in one statement, the call that commits
+// them on the server. Its reply lost, the call answers false and the movements are all stored,
+// chained on what was there, with no unit left open: the connection, back again, moves on.
+TEST_F(ArticulosTest, OutsideAUnitAVouchersCallCommitsItselfAndALostReplyLeavesItWhole)
+{
+    const qint64 a = articulo(QStringLiteral("LR1"));
+    const qint64 b = articulo(QStringLiteral("LR2"));
+    ASSERT_TRUE(InsertarStock(1, 0, a, kEntidad, 0, 0, QStringLiteral("5")));
+    const QList<TMovimientoStock> movimientos { { b, 1, 0, 0, 3 }, { a, 1, 0, 0, -2 },
+        { b, 2, 0, 0, 1 } };
+    {
+        testsupport::ConexionPorRelevo conexion;
+        ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+        conexion.relevo.perderRespuesta(
+            "CALL InsertStockComprobante(", "CALL InsertStockComprobante(");
+        ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 940, kEntidad, movimientos));
+        const QList<QByteArray> vistas = conexion.relevo.vistas().trimmed().split('\n');
+        ASSERT_EQ(vistas.size(), 1) << conexion.relevo.vistas().toStdString();
+        EXPECT_TRUE(vistas.first().startsWith("CALL InsertStockComprobante("))
+            << vistas.first().toStdString();
+
+        EXPECT_FALSE(InsertarStockComprobanteEn(DtMod->MyConnection, 941, kEntidad, movimientos));
+        EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+        EXPECT_EQ(platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()), 0);
+    }
+    EXPECT_EQ(diario(db(), QStringLiteral("Id_Comp = 941")),
+        QStringList({ "3.000000000|-2.000000000|1.000000000|1|LR1",
+            "3.000000000|3.000000000|6.000000000|1|LR2",
+            "1.000000000|1.000000000|2.000000000|1|LR2" }));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo"), 3);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx AS I JOIN Stock AS S ON S.Id_Stock = "
+                       "I.Id_Stock AND S.Activo AND S.Stock = I.Stock WHERE I.Estado = 20"),
+        3);
+    ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 942, kEntidad,
+        { { a, 1, 0, 0, TImporte::DesdeTexto(QStringLiteral("0.5")) } }));
+    EXPECT_EQ(GetStockDeposito(a, 1), QStringLiteral("1.5"));
 }
 
 TEST_F(ArticulosTest, EightWorkstationsMovingOneKeyKeepAnExactUnbrokenChain)

@@ -791,13 +791,41 @@ BEGIN
   -- Movs trae uno por renglón, 'artículo,depósito,despacho,lote,cantidad', separados por ';', en
   -- el orden en que se toman las filas de saldo de sus claves (quien llama los ordena por
   -- artículo, depósito, despacho y lote, así dos comprobantes con las mismas claves se esperan y
-  -- no se traban). Corre siempre dentro de la transacción de quien llama, que confirma o deshace
-  -- todos juntos: fuera de una no hace nada.
-  IF NOT (@@in_transaction OR NOT @@autocommit) THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'InsertStockComprobante corre dentro de la transacción de quien llama.';
+  -- no se traban). Todos juntos o ninguno: dentro de una transacción (o sin autocommit, como bajo
+  -- LOCK TABLES) son parte de ella; si no, van en una transacción propia, como la de InsertStock.
+  -- InsertStock no comparte este envoltorio: con el texto de argumento y una llamada anidada más,
+  -- un movimiento suelto costaba un 8 % más de tiempo del servidor.
+  -- Confirma en el servidor: los movimientos de un comprobante fuera de una unidad son una sola
+  -- ida y vuelta; la unidad del cliente agrega tres: 4432 movimientos/s así contra 3943/s, 0,54 y
+  -- 0,39 de los inserts sueltos de las mismas filas; con ocho conexiones 0,50 y 0,33 (bench
+  -- stock_movements, comprobantes de cuatro renglones, medianas de tres rondas alternadas).
+  DECLARE vIntentos INT DEFAULT 0;
+  IF @@in_transaction OR NOT @@autocommit THEN
+    CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
+  ELSE
+    intento: LOOP
+      SET vIntentos = vIntentos + 1;
+      BEGIN
+        DECLARE EXIT HANDLER FOR 1213, 1205
+        BEGIN
+          ROLLBACK;
+          IF vIntentos >= 5 THEN
+            RESIGNAL;
+          END IF;
+        END;
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          ROLLBACK;
+          RESIGNAL;
+        END;
+        SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+        START TRANSACTION;
+        CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
+        COMMIT;
+        LEAVE intento;
+      END;
+    END LOOP intento;
   END IF;
-  CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
 END$$
 
 DROP PROCEDURE IF EXISTS InsertStockAlFinal$$
