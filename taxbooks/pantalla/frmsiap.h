@@ -6,6 +6,7 @@
 // through the statutory file writer.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "taxbooks/siap/citi.h"
 #include "taxbooks/siap/regimenessiap.h"
 
@@ -14,11 +15,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // Gross income by month and fortnight.
 class TFrmSiapIB : public TFrmDlgBase
