@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/aspecto.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -34,13 +35,6 @@ QSpinBox *spin(QWidget *padre, const char *nombre, int minimo, int maximo)
     s->setObjectName(QLatin1String(nombre));
     s->setRange(minimo, maximo);
     return s;
-}
-
-QAction *accion(QObject *padre, const char *nombre)
-{
-    auto *a = new QAction(padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
 }
 
 void refrescar(platform::Dataset *ds)
@@ -119,9 +113,9 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Condiciones Generales"), false)
 {
     setObjectName(QStringLiteral("FrmDatosCondicionesGenerales"));
-    ActCobradores = accion(this, "ActCobradores");
-    ActEmpCtaCteRiesgoFinanciero = accion(this, "ActEmpCtaCteRiesgoFinanciero");
-    ActUsaDepositos = accion(this, "ActUsaDepositos");
+    ActCobradores = CrearControl<QAction>(this, "ActCobradores");
+    ActEmpCtaCteRiesgoFinanciero = CrearControl<QAction>(this, "ActEmpCtaCteRiesgoFinanciero");
+    ActUsaDepositos = CrearControl<QAction>(this, "ActUsaDepositos");
     platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
     platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
 
@@ -130,8 +124,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     raiz->addLayout(rejilla);
 
     // Decimals.
-    auto *grpDecimales = new QGroupBox(QStringLiteral("Decimales"), this);
-    grpDecimales->setObjectName(QStringLiteral("GrpDecimales"));
+    auto *grpDecimales = CrearControl<QGroupBox>(this, "GrpDecimales", QStringLiteral("Decimales"));
     auto *fd = new QFormLayout(grpDecimales);
     SpnDecimalesPrecios = spin(grpDecimales, "SpnDecimalesPrecios", 2, 8);
     SpnDecimalesUnidades = spin(grpDecimales, "SpnDecimalesUnidades", 0, 8);
@@ -149,8 +142,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
 
     // Commissions.
     QGroupBox *grpComisiones = CrearGrupo(this, QStringLiteral("Comisiones"), "GrpComisiones");
-    pnlCobradores = new QWidget(grpComisiones);
-    pnlCobradores->setObjectName(QStringLiteral("pnlCobradores"));
+    pnlCobradores = CrearControl<QWidget>(grpComisiones, "pnlCobradores");
     auto *lc = new QVBoxLayout(pnlCobradores);
     lc->setContentsMargins(0, 0, 0, 0);
     casilla(pnlCobradores, QStringLiteral("UsaCobradores"), QStringLiteral("Usa Cobradores"));
@@ -189,13 +181,11 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
         QStringLiteral("Usa Marcas de Articulos"));
     casilla(grpGeneral, QStringLiteral("VerificaCUITRepetido"),
         QStringLiteral("Verifica existencia de CUITS"));
-    PnlSkin = new QWidget(grpGeneral);
-    PnlSkin->setObjectName(QStringLiteral("PnlSkin"));
+    PnlSkin = CrearControl<QWidget>(grpGeneral, "PnlSkin");
     auto *ls = new QHBoxLayout(PnlSkin);
     ls->setContentsMargins(0, 0, 0, 0);
     ls->addWidget(new QLabel(QStringLiteral("Estilo :"), PnlSkin));
-    CmbSkin = new QComboBox(PnlSkin);
-    CmbSkin->setObjectName(QStringLiteral("CmbSkin"));
+    CmbSkin = CrearControl<QComboBox>(PnlSkin, "CmbSkin");
     CmbSkin->setEditable(false); // a value can only be picked
     CmbSkin->addItems(Skins());
     ls->addWidget(CmbSkin, 1);
@@ -211,15 +201,13 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     auto *ll = new QHBoxLayout(filaLimite);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(new QLabel(QStringLiteral("Límite General Cta Cte"), filaLimite));
-    EdLimiteCtaCte = new QLineEdit(filaLimite);
-    EdLimiteCtaCte->setObjectName(QStringLiteral("EdLimiteCtaCte"));
+    EdLimiteCtaCte = CrearControl<QLineEdit>(filaLimite, "EdLimiteCtaCte");
     EdLimiteCtaCte->setAlignment(Qt::AlignRight);
     ll->addWidget(EdLimiteCtaCte, 1);
     grpCredito->layout()->addWidget(filaLimite);
     m_enlace.Decimal(EdLimiteCtaCte, suc, QStringLiteral("LimiteCtaCte"), 11, 9,
         QStringLiteral("Límite General Cta Cte"));
-    PnlRiesgo = new QWidget(grpCredito);
-    PnlRiesgo->setObjectName(QStringLiteral("PnlRiesgo"));
+    PnlRiesgo = CrearControl<QWidget>(grpCredito, "PnlRiesgo");
     auto *lr = new QVBoxLayout(PnlRiesgo);
     lr->setContentsMargins(0, 0, 0, 0);
     casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqCartera"),

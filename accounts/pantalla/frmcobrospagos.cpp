@@ -6,6 +6,7 @@
 #include "accounts/pantalla/paginamedio.h"
 #include "companies/empresa.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzfechas.h"
@@ -43,13 +44,6 @@ QLineEdit *soloLectura(QWidget *padre, const char *nombre, const QString &texto)
     return e;
 }
 
-QLabel *etiqueta(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 {
     auto *b = new QPushButton(texto, padre);
@@ -78,12 +72,12 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     setObjectName(QStringLiteral("FrmEmpresaImporteAImputar"));
     EditCod = soloLectura(this, "EditCod", empresa.Codigo);
     EditNom = soloLectura(this, "EditNom", empresa.Nombre);
-    LblSaldoCtaCte = etiqueta(this, "LblSaldoCtaCte");
+    LblSaldoCtaCte = CrearControl<QLabel>(this, "LblSaldoCtaCte");
     LblSaldoCtaCte->setText(textoSaldo(empresa.SaldoCtaCteTMP));
     LblSaldoCtaCte->setStyleSheet(empresa.SaldoCtaCteTMP.EsNegativo()
             ? QStringLiteral("color: green")
             : (empresa.SaldoCtaCteTMP.EsCero() ? QString() : QStringLiteral("color: red")));
-    LblImpAImputar = etiqueta(this, "LblImpAImputar");
+    LblImpAImputar = CrearControl<QLabel>(this, "LblImpAImputar");
     LblImpAImputar->setText(QStringLiteral("Importe a Imputar en ")
         + GetNombreDivisa(GetMonedaSucursal()) + QStringLiteral(" :"));
     JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", TImporte(), kMaximoImporte);
@@ -171,14 +165,13 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     setWindowTitle(QStringLiteral("Imputar Comprobantes Impagos"));
     setMinimumSize(800, 600);
     JvEditNom = soloLectura(this, "JvEditNom", m.E.Codigo + QStringLiteral(" - ") + m.E.Nombre);
-    JvEditSaldo = etiqueta(this, "JvEditSaldo");
+    JvEditSaldo = CrearControl<QLabel>(this, "JvEditSaldo");
     JvEditSaldo->setText(textoSaldo(m.E.SaldoCtaCteTMP));
     cxCurrEditTotalAImputar
         = new TEditImporte(this, "cxCurrEditTotalAImputar", TImporte(), kMaximoImporte);
-    cxCurrEditImputado = etiqueta(this, "cxCurrEditImputado");
-    cxCurrEditResta = etiqueta(this, "cxCurrEditResta");
-    cxGridCompImpagos = new QTableWidget(this);
-    cxGridCompImpagos->setObjectName(QStringLiteral("cxGridCompImpagos"));
+    cxCurrEditImputado = CrearControl<QLabel>(this, "cxCurrEditImputado");
+    cxCurrEditResta = CrearControl<QLabel>(this, "cxCurrEditResta");
+    cxGridCompImpagos = CrearControl<QTableWidget>(this, "cxGridCompImpagos");
     cxGridCompImpagos->setColumnCount(9);
     cxGridCompImpagos->setHorizontalHeaderLabels(
         { QStringLiteral("Fecha"), QStringLiteral("Vence"), QStringLiteral("Tipo"),
@@ -187,7 +180,7 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     cxGridCompImpagos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGridCompImpagos->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGridCompImpagos->setSelectionMode(QAbstractItemView::SingleSelection);
-    LblImputarA = etiqueta(this, "LblImputarA");
+    LblImputarA = CrearControl<QLabel>(this, "LblImputarA");
     JvCalcEdtTotAImputarComprobante
         = new TEditImporte(this, "JvCalcEdtTotAImputarComprobante", TImporte(), kMaximoImporte);
     JvCalcEdtTotAImputarComprobante->setMaxLength(10);
@@ -386,10 +379,9 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
         QString::fromUtf8(kTitulos[m.TOper]) + m.E.Codigo + QStringLiteral(" - ") + m.E.Nombre);
     DTPckFImputacion = CrearSelectorFecha(this, QStringLiteral("DTPckFImputacion"));
     DTPckFImputacion->setDate(FechaAQDate(m.Fecha));
-    JvEditCpto = new QLineEdit(m.Concepto, this);
-    JvEditCpto->setObjectName(QStringLiteral("JvEditCpto"));
+    JvEditCpto = CrearControl<QLineEdit>(this, "JvEditCpto", m.Concepto);
     JvEditCpto->setMaxLength(80);
-    LblImpAImputar = etiqueta(this, "LblImpAImputar");
+    LblImpAImputar = CrearControl<QLabel>(this, "LblImpAImputar");
     LblImpAImputar->setText(TEditImporte::TextoAgrupado(m.ImpAImputar));
     JvCalcEdtImporteDivisaCja
         = new TEditImporte(this, "JvCalcEdtImporteDivisaCja", TImporte(), kMaximoImporte);
@@ -397,11 +389,11 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
         = new TEditImporte(this, "JvCalcEdtImporteDivisaExtranjeraCja", TImporte(), kMaximoImporte);
     JvCalcEdtSaldoCtaCte
         = new TEditImporte(this, "JvCalcEdtSaldoCtaCte", TImporte(), kMaximoImporte);
-    LblTotalPantalla = etiqueta(this, "LblTotalPantalla");
-    LblRestan = etiqueta(this, "LblRestan");
-    LblImputacionActual = etiqueta(this, "LblImputacionActual");
-    LblSaldoNuevo = etiqueta(this, "LblSaldoNuevo");
-    StMsj = etiqueta(this, "StMsj");
+    LblTotalPantalla = CrearControl<QLabel>(this, "LblTotalPantalla");
+    LblRestan = CrearControl<QLabel>(this, "LblRestan");
+    LblImputacionActual = CrearControl<QLabel>(this, "LblImputacionActual");
+    LblSaldoNuevo = CrearControl<QLabel>(this, "LblSaldoNuevo");
+    StMsj = CrearControl<QLabel>(this, "StMsj");
     BtnTerminar = boton(this, "BtnTerminar", QStringLiteral("&Terminar [F9]"));
     BtnNota = boton(this, "BtnNota", QStringLiteral("&Nota"));
     BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
