@@ -62,8 +62,7 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     setObjectName(QStringLiteral("FrmEmpresasAltaRapida"));
     BtnCancelar->setText(QStringLiteral("&Salir"));
 
-    PnlCodigo = new QWidget(this);
-    PnlCodigo->setObjectName(QStringLiteral("PnlCodigo"));
+    PnlCodigo = CrearControl<QWidget>(this, "PnlCodigo");
     auto *filaCodigo = new QHBoxLayout(PnlCodigo);
     filaCodigo->setContentsMargins(0, 0, 0, 0);
     JvEditCod = CrearEdit(PnlCodigo, "JvEditCod", 10);
@@ -80,8 +79,7 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     filaCodigo->addWidget(JvTranspBtnPost);
     filaCodigo->addWidget(JvXPBtnSugerirCodEmp);
 
-    PnlDatos = new QWidget(this);
-    PnlDatos->setObjectName(QStringLiteral("PnlDatos"));
+    PnlDatos = CrearControl<QWidget>(this, "PnlDatos");
     DBEditNom = CrearEdit(PnlDatos, "DBEditNom", 120);
     cxDBLkpCboBoxCondIva = CrearCombo(PnlDatos, "cxDBLkpCboBoxCondIva");
     cxDBLkpCboBxClase = CrearCombo(PnlDatos, "cxDBLkpCboBxClase");
@@ -92,8 +90,8 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     cxDBLkupCboBxProvincia = CrearCombo(PnlDatos, "cxDBLkupCboBxProvincia");
     cxDBLkupCboBxLocalidad = CrearCombo(PnlDatos, "cxDBLkupCboBxLocalidad");
     cxDBLkupCboBxLocalidad->setEditable(true);
-    cxDBChkBxCCuenta = new QCheckBox(QStringLiteral("Tiene Cuenta Corriente"), PnlDatos);
-    cxDBChkBxCCuenta->setObjectName(QStringLiteral("cxDBChkBxCCuenta"));
+    cxDBChkBxCCuenta = CrearControl<QCheckBox>(
+        PnlDatos, "cxDBChkBxCCuenta", QStringLiteral("Tiene Cuenta Corriente"));
     cxDBLookupCboBxTPrecio = CrearCombo(PnlDatos, "cxDBLookupCboBxTPrecio");
     cxDBLkpCboBoxDivisa = CrearCombo(PnlDatos, "cxDBLkpCboBoxDivisa");
     cxDBLkpCboBoxTDoc = CrearCombo(PnlDatos, "cxDBLkpCboBoxTDoc");

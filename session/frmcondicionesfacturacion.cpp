@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzstring.h"
@@ -122,8 +123,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
 
     // The common customer and what follows an invoice.
     QGroupBox *grpCliente = CrearGrupo(this, QStringLiteral("Cliente Común"), "GrpClienteComun");
-    EdCuitFactCliente = new QLineEdit(this);
-    EdCuitFactCliente->setObjectName(QStringLiteral("EdCuitFactCliente"));
+    EdCuitFactCliente = CrearControl<QLineEdit>(this, "EdCuitFactCliente");
     EdCuitFactCliente->setMaxLength(20);
     EdCuitFactCliente->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9-]*")), EdCuitFactCliente));
@@ -202,8 +202,8 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     lp->addWidget(new QLabel(QStringLiteral("Condición de Pago Tipica"), filaPago));
     CmbCondicionPago = lista(filaPago, "CmbCondicionPago");
     CmbCondicionPago->setToolTip(QStringLiteral("Condiciones de Pago"));
-    BtnCondicionesPago = new QPushButton(QStringLiteral("..."), filaPago);
-    BtnCondicionesPago->setObjectName(QStringLiteral("BtnCondicionesPago"));
+    BtnCondicionesPago
+        = CrearControl<QPushButton>(filaPago, "BtnCondicionesPago", QStringLiteral("..."));
     BtnCondicionesPago->setToolTip(QStringLiteral("ABM de Condiciones de Pago"));
     BtnCondicionesPago->setAutoDefault(false);
     lp->addWidget(CmbCondicionPago, 1);
