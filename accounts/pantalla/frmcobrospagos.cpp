@@ -60,6 +60,32 @@ QString textoSaldo(const TImporte &saldo)
         + (saldo.EsNegativo() ? QStringLiteral(" Acreedor") : QStringLiteral(" Deudor"));
 }
 
+// Leaves the step without writing anything once the user confirms: result 2.
+template <class TDialogo> void CancelarSiConfirma(TDialogo &d)
+{
+    if (!MsjConfirmacion(QStringLiteral("Cancela la operación?.")))
+        return;
+    d.Resultado = 2;
+    d.reject();
+}
+
+// "Volver" goes back to the previous step: result 3.
+template <class TDialogo> void ConectarVolver(TDialogo *d, QPushButton *volver)
+{
+    QObject::connect(volver, &QPushButton::clicked, d, [d] {
+        d->Resultado = 3;
+        d->reject();
+    });
+}
+
+// The step's dialog over its model; 2 when it could not be shown.
+template <class TDialogo, class TModelo> int ResultadoDialogo(TModelo &modelo)
+{
+    TDialogoTemporal<TDialogo> f(PropietarioDialogo(), modelo);
+    f.Ejecutar();
+    return f.get() ? f->Resultado : 2;
+}
+
 } // namespace
 
 // ---- Amount to apply ----------------------------------------------------------------------------
@@ -96,10 +122,7 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     FilaBotones()->insertWidget(0, BtnCtaCte);
     FilaBotones()->insertWidget(0, BtnVolver);
     v->addLayout(FilaBotones());
-    connect(BtnVolver, &QPushButton::clicked, this, [this] {
-        Resultado = 3;
-        reject();
-    });
+    ConectarVolver(this, BtnVolver);
     connect(BtnCtaCte, &QPushButton::clicked, this,
         [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(m_empresa); });
     // The amount of some of the company's unpaid vouchers, picked from all of them.
@@ -233,10 +256,7 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(BtnVolver, &QPushButton::clicked, this, [this] {
-        Resultado = 3;
-        reject();
-    });
+    ConectarVolver(this, BtnVolver);
     connect(cxCurrEditTotalAImputar, &TEditImporte::Salida, this, [this] {
         m.CambiarTotal(cxCurrEditTotalAImputar->Valor());
         Mostrar();
@@ -320,10 +340,7 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::Aceptar()
 
 void TFrmCobrosPagosImputarComprobrobantesImpagos::Cancelar()
 {
-    if (!MsjConfirmacion(QStringLiteral("Cancela la operación?.")))
-        return;
-    Resultado = 2;
-    reject();
+    CancelarSiConfirma(*this);
 }
 
 void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
@@ -360,9 +377,7 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
 
 int MostrarDialogoImputacion(TImputacionImpagos &modelo)
 {
-    TDialogoTemporal<TFrmCobrosPagosImputarComprobrobantesImpagos> f(PropietarioDialogo(), modelo);
-    f.Ejecutar();
-    return f.get() ? f->Resultado : 2;
+    return ResultadoDialogo<TFrmCobrosPagosImputarComprobrobantesImpagos>(modelo);
 }
 
 // ---- Composition --------------------------------------------------------------------------------
@@ -453,10 +468,7 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
     }
     connect(BtnTerminar, &QPushButton::clicked, this, [this] { Terminar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(BtnVolver, &QPushButton::clicked, this, [this] {
-        Resultado = 3;
-        reject();
-    });
+    ConectarVolver(this, BtnVolver);
     connect(BtnNota, &QPushButton::clicked, this, [this] {
         QString nota = m.Nota;
         if (DialogosConfirmacion().PedirNotaCuatroLineas(
@@ -527,10 +539,7 @@ void TFrmCobrosPagosConformacion::Terminar()
 
 void TFrmCobrosPagosConformacion::Cancelar()
 {
-    if (!MsjConfirmacion(QStringLiteral("Cancela la operación?.")))
-        return;
-    Resultado = 2;
-    reject();
+    CancelarSiConfirma(*this);
 }
 
 void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
@@ -586,7 +595,5 @@ void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
 
 int MostrarFormularioConformacion(TConformacionCobro &modelo)
 {
-    TDialogoTemporal<TFrmCobrosPagosConformacion> f(PropietarioDialogo(), modelo);
-    f.Ejecutar();
-    return f.get() ? f->Resultado : 2;
+    return ResultadoDialogo<TFrmCobrosPagosConformacion>(modelo);
 }
