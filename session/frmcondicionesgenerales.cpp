@@ -104,6 +104,13 @@ QCheckBox *TFrmDatosCondicionesGenerales::casilla(
     return c;
 }
 
+void TFrmDatosCondicionesGenerales::casillas(
+    QWidget *padre, std::initializer_list<std::pair<const char *, const char *>> filas)
+{
+    for (const auto &[columna, leyenda] : filas)
+        casilla(padre, QString::fromUtf8(columna), QString::fromUtf8(leyenda));
+}
+
 QCheckBox *TFrmDatosCondicionesGenerales::Casilla(const QString &columna) const
 {
     return findChild<QCheckBox *>(QStringLiteral("DBChk") + columna);
@@ -147,40 +154,37 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     lc->setContentsMargins(0, 0, 0, 0);
     casilla(pnlCobradores, QStringLiteral("UsaCobradores"), QStringLiteral("Usa Cobradores"));
     grpComisiones->layout()->addWidget(pnlCobradores);
-    casilla(grpComisiones, QStringLiteral("UsaVendedores"), QStringLiteral("Usa Vendedores"));
-    casilla(grpComisiones, QStringLiteral("LiquidarComisionesCompImpagos"),
-        QStringLiteral("Liquidar Comisiones de Comprobantes Impagos"));
-    casilla(grpComisiones, QStringLiteral("VendedorObligatorio"),
-        QStringLiteral("Vendedor Obligatorio"));
-    casilla(grpComisiones, QStringLiteral("PreguntaPorcComisionAlFacturar"),
-        QStringLiteral("Pregunta Comision al Facturar"));
+    casillas(grpComisiones,
+        {
+            { "UsaVendedores", "Usa Vendedores" },
+            { "LiquidarComisionesCompImpagos", "Liquidar Comisiones de Comprobantes Impagos" },
+            { "VendedorObligatorio", "Vendedor Obligatorio" },
+            { "PreguntaPorcComisionAlFacturar", "Pregunta Comision al Facturar" },
+        });
     rejilla->addWidget(grpComisiones, 1, 0);
 
     // Receipts.
     QGroupBox *grpRecibos = CrearGrupo(this, QStringLiteral("Recibos"), "GrpRecibos");
-    casilla(grpRecibos, QStringLiteral("PreguntaNroRecibo"),
-        QStringLiteral("Pregunta Número Recibo al Cobrar"));
-    casilla(
-        grpRecibos, QStringLiteral("EmiteRecibosLegales"), QStringLiteral("Emite Recibos Modelo"));
-    casilla(grpRecibos, QStringLiteral("EmiteReciboX"), QStringLiteral("Emite Recibos X"));
+    casillas(grpRecibos,
+        {
+            { "PreguntaNroRecibo", "Pregunta Número Recibo al Cobrar" },
+            { "EmiteRecibosLegales", "Emite Recibos Modelo" },
+            { "EmiteReciboX", "Emite Recibos X" },
+        });
     rejilla->addWidget(grpRecibos, 2, 0);
 
     // General.
     QGroupBox *grpGeneral = CrearGrupo(this, QStringLiteral("General"), "GrpGeneral");
-    casilla(grpGeneral, QStringLiteral("MuestraPreciosConImps"),
-        QStringLiteral("Muestra Precios Con Impuestos"));
-    casilla(grpGeneral, QStringLiteral("EditarArticulosPrecioFinal"),
-        QStringLiteral("Edita Articulos con Precio Final"));
-    casilla(grpGeneral, QStringLiteral("VerPnlPreciosArtMuestra"),
-        QStringLiteral("Ver Panel Precios en Art. Muestra"));
-    casilla(grpGeneral, QStringLiteral("TodosLosCamposEnMayuscula"),
-        QStringLiteral("Usa campos de texto en Mayúsculas"));
-    casilla(
-        grpGeneral, QStringLiteral("EmiteMensajes"), QStringLiteral("Emite Mensajes de Empresa"));
-    casilla(grpGeneral, QStringLiteral("UsaMarcasEnArticulos"),
-        QStringLiteral("Usa Marcas de Articulos"));
-    casilla(grpGeneral, QStringLiteral("VerificaCUITRepetido"),
-        QStringLiteral("Verifica existencia de CUITS"));
+    casillas(grpGeneral,
+        {
+            { "MuestraPreciosConImps", "Muestra Precios Con Impuestos" },
+            { "EditarArticulosPrecioFinal", "Edita Articulos con Precio Final" },
+            { "VerPnlPreciosArtMuestra", "Ver Panel Precios en Art. Muestra" },
+            { "TodosLosCamposEnMayuscula", "Usa campos de texto en Mayúsculas" },
+            { "EmiteMensajes", "Emite Mensajes de Empresa" },
+            { "UsaMarcasEnArticulos", "Usa Marcas de Articulos" },
+            { "VerificaCUITRepetido", "Verifica existencia de CUITS" },
+        });
     PnlSkin = CrearControl<QWidget>(grpGeneral, "PnlSkin");
     auto *ls = new QHBoxLayout(PnlSkin);
     ls->setContentsMargins(0, 0, 0, 0);
@@ -210,12 +214,12 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     PnlRiesgo = CrearControl<QWidget>(grpCredito, "PnlRiesgo");
     auto *lr = new QVBoxLayout(PnlRiesgo);
     lr->setContentsMargins(0, 0, 0, 0);
-    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqCartera"),
-        QStringLiteral("Incluye cheques en cartera"));
-    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqEntregado"),
-        QStringLiteral("Incluye cheques entregados"));
-    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCRemitosNF"),
-        QStringLiteral("Incluye remitos no facturados"));
+    casillas(PnlRiesgo,
+        {
+            { "ChequearLimiteCtaCteCChqCartera", "Incluye cheques en cartera" },
+            { "ChequearLimiteCtaCteCChqEntregado", "Incluye cheques entregados" },
+            { "ChequearLimiteCtaCteCRemitosNF", "Incluye remitos no facturados" },
+        });
     grpCredito->layout()->addWidget(PnlRiesgo);
     rejilla->addWidget(grpCredito, 2, 1);
 
