@@ -15,6 +15,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/botonaccion.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -318,35 +319,24 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
         ServiciosExternosEmpresas().MostrarMapaEmpresa(E);
     });
 
-    auto *a = new QFormLayout;
-    a->addRow(QStringLiteral("Clase :"), CboClase);
-    a->addRow(QStringLiteral("Dirección :"), EdDireccion);
-    a->addRow(QStringLiteral("Provincia :"), CboProvincia);
-    a->addRow(QStringLiteral("Localidad :"), CboLocalidad);
-    a->addRow(QStringLiteral("Cod. Postal :"), EdCodPostal);
-    a->addRow(QStringLiteral("País :"), CboPais);
-    a->addRow(QStringLiteral("Horario :"), EdHorario);
-    a->addRow(QStringLiteral("Rubro :"), EdRubro);
-    auto *b = new QFormLayout;
-    b->addRow(QStringLiteral("Tipo Doc. :"), CboTipoDoc);
-    b->addRow(QStringLiteral("Nro. Doc. :"), EdCUIT);
-    b->addRow(QStringLiteral("Condición IVA :"), CboCondIVA);
-    b->addRow(QStringLiteral("Teléfono :"), EdTelefono);
-    b->addRow(QStringLiteral("FAX :"), EdFAX);
-    auto *cat = new QHBoxLayout;
-    cat->addWidget(CboCategoria, 1);
-    cat->addWidget(BtnCategorias);
-    b->addRow(QStringLiteral("Categoría :"), cat);
-    b->addRow(QStringLiteral("Estado :"), CboEstado);
-    auto *cc = new QHBoxLayout;
-    cc->addWidget(ChkCuentaCC);
-    cc->addWidget(new QLabel(QStringLiteral("Límite :"), w));
-    cc->addWidget(EdLimite);
-    b->addRow(cc);
-    b->addRow(ChkTieneMensaje);
-    b->addRow(BtnMapa);
-    l->addLayout(a, 0, 0);
-    l->addLayout(b, 0, 1);
+    // Two columns of rows side by side, each as long as its own.
+    const auto columna = [w](const QList<TFilaForm> &filas) {
+        auto *panel = new QWidget(w);
+        DisponerFilas(panel, filas)->setContentsMargins(0, 0, 0, 0);
+        return panel;
+    };
+    l->addWidget(columna({ { "Clase :", CboClase }, { "Dirección :", EdDireccion },
+                     { "Provincia :", CboProvincia }, { "Localidad :", CboLocalidad },
+                     { "Cod. Postal :", EdCodPostal }, { "País :", CboPais },
+                     { "Horario :", EdHorario }, { "Rubro :", EdRubro } }),
+        0, 0);
+    l->addWidget(
+        columna({ { "Tipo Doc. :", CboTipoDoc }, { "Nro. Doc. :", EdCUIT },
+            { "Condición IVA :", CboCondIVA }, { "Teléfono :", EdTelefono }, { "FAX :", EdFAX },
+            TFilaForm("Categoría :", { CboCategoria, BtnCategorias }), { "Estado :", CboEstado },
+            TFilaForm("", { ChkCuentaCC, new QLabel(QStringLiteral("Límite :"), w), EdLimite }),
+            TFilaForm::Ancho(ChkTieneMensaje), TFilaForm::Ancho(BtnMapa) }),
+        0, 1);
     l->setRowStretch(1, 1);
     return w;
 }
@@ -354,17 +344,16 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
 QWidget *TFrmEmpresasABM::ConstruirContacto()
 {
     auto *w = new QWidget(this);
-    auto *l = new QFormLayout(w);
+    QList<TFilaForm> filas;
     for (int i = 0; i < 4; ++i) {
         EdContacto[i] = EditDato("EdContacto", 60);
-        l->addRow(QStringLiteral("Contacto %1 :").arg(i + 1), EdContacto[i]);
+        filas.append(TFilaForm(QStringLiteral("Contacto %1 :").arg(i + 1), EdContacto[i]));
     }
     for (int i = 0; i < 3; ++i) {
         EdTel[i] = EditDato("EdTel", 20);
-        l->addRow(QStringLiteral("Teléfono %1 :").arg(i + 2), EdTel[i]);
+        filas.append(TFilaForm(QStringLiteral("Teléfono %1 :").arg(i + 2), EdTel[i]));
     }
     EdEMail = EditDato("EdEMail", 120);
-    l->addRow(QStringLiteral("E-Mail :"), EdEMail);
     EdPaginaWeb = EditDato("EdPaginaWeb", 40);
     BtnPaginaWeb = new QPushButton(QStringLiteral("Abrir"), w);
     connect(BtnPaginaWeb, &QPushButton::clicked, this, [this] {
@@ -377,10 +366,6 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
         }
         QDesktopServices::openUrl(url);
     });
-    auto *web = new QHBoxLayout;
-    web->addWidget(EdPaginaWeb, 1);
-    web->addWidget(BtnPaginaWeb);
-    l->addRow(QStringLiteral("Página Web :"), web);
     EdCuentaBancaria = EditDato("EdCuentaBancaria", 30);
     BtnValidarCBU = new QPushButton(QStringLiteral("Chequear si es CBU Válido"), w);
     connect(BtnValidarCBU, &QPushButton::clicked, this, [this] {
@@ -389,25 +374,23 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
         else
             MsjError(QStringLiteral("CBU inválido."));
     });
-    auto *cbu = new QHBoxLayout;
-    cbu->addWidget(EdCuentaBancaria, 1);
-    cbu->addWidget(BtnValidarCBU);
-    l->addRow(QStringLiteral("Cta.Bancaria / CBU :"), cbu);
     BtnBCRA = new QPushButton(QStringLiteral("Info BCRA Web"), w);
     connect(BtnBCRA, &QPushButton::clicked, this, [this] {
         if (ValidarCUIT(EdCUIT->text(), true))
             ServiciosExternosEmpresas().MostrarSituacionBCRA(SoloNumeros(EdCUIT->text()));
     });
-    l->addRow(BtnBCRA);
     for (auto *b : { BtnPaginaWeb, BtnValidarCBU, BtnBCRA })
         b->setAutoDefault(false);
+    filas += { { "E-Mail :", EdEMail }, TFilaForm("Página Web :", { EdPaginaWeb, BtnPaginaWeb }),
+        TFilaForm("Cta.Bancaria / CBU :", { EdCuentaBancaria, BtnValidarCBU }),
+        TFilaForm::Ancho(BtnBCRA) };
+    DisponerFilas(w, filas);
     return w;
 }
 
 QWidget *TFrmEmpresasABM::ConstruirFacturacion()
 {
     auto *w = new QWidget(this);
-    auto *l = new QFormLayout(w);
     EdRecargo = EditDato("EdRecargo", 10);
     EdDescuento = EditDato("EdDescuento", 8);
     EdDescuento->setValidator(new QRegularExpressionValidator(
@@ -436,19 +419,20 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
         enlacecampos::ElegirValor(CboListaEspecial, lista);
         Modifico();
     });
-    l->addRow(QStringLiteral("Recargo % :"), EdRecargo);
-    l->addRow(QStringLiteral("Descuento :"), EdDescuento);
-    l->addRow(QStringLiteral("Tipo de Precio :"), CboTipoPrecio);
-    l->addRow(QStringLiteral("Divisa :"), CboDivisa);
-    l->addRow(QStringLiteral("Condición de Pago :"), CboCondPago);
-    l->addRow(QStringLiteral("Observaciones :"), EdObservaciones);
-    l->addRow(QStringLiteral("Expreso :"), EdExpreso);
-    l->addRow(QStringLiteral("Cod. Proveedor :"), EdCodProveedor);
-    auto *lista = new QHBoxLayout;
-    lista->addWidget(CboListaEspecial, 1);
-    lista->addWidget(BtnListaEspecial);
+    // The special price list and its button share the row its caption (which hides with them)
+    // names.
+    auto *lista = new QWidget(w);
+    auto *hl = new QHBoxLayout(lista);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(CboListaEspecial, 1);
+    hl->addWidget(BtnListaEspecial);
     LblListaEspecial = new QLabel(QStringLiteral("Precio Especial :"), w);
-    l->addRow(LblListaEspecial, lista);
+    DisponerFilas(w,
+        { { "Recargo % :", EdRecargo }, { "Descuento :", EdDescuento },
+            { "Tipo de Precio :", CboTipoPrecio }, { "Divisa :", CboDivisa },
+            { "Condición de Pago :", CboCondPago }, { "Observaciones :", EdObservaciones },
+            { "Expreso :", EdExpreso }, { "Cod. Proveedor :", EdCodProveedor },
+            { LblListaEspecial, lista } });
     return w;
 }
 
