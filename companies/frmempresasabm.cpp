@@ -30,7 +30,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -440,41 +439,35 @@ QWidget *TFrmEmpresasABM::ConstruirComisiones()
 {
     auto *w = new QWidget(this);
     auto *l = new QVBoxLayout(w);
-    const auto panel = [this, w, l](const QString &titulo, QLineEdit *&nombre,
-                           QPushButton *&elegirBtn, QPushButton *&quitar, char cual) {
-        auto *g = new QGroupBox(titulo, w);
-        auto *gl = new QFormLayout(g);
-        nombre = new QLineEdit(g);
+    // The company assigned in that role: its name, "..." to pick one and "Quitar" to clear it.
+    const auto asignada = [this](QLineEdit *&nombre, QPushButton *&elegirBtn, QPushButton *&quitar,
+                              char cual) {
+        nombre = new QLineEdit(this);
         nombre->setReadOnly(true);
-        elegirBtn = new QPushButton(QStringLiteral("..."), g);
-        quitar = new QPushButton(QStringLiteral("Quitar"), g);
+        elegirBtn = new QPushButton(QStringLiteral("..."), this);
+        quitar = new QPushButton(QStringLiteral("Quitar"), this);
         for (auto *b : { elegirBtn, quitar })
             b->setAutoDefault(false);
         connect(elegirBtn, &QPushButton::clicked, this, [this, cual] { AsignarEmpresa(cual); });
         connect(quitar, &QPushButton::clicked, this, [this, cual] { QuitarEmpresaAsignada(cual); });
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(nombre, 1);
-        fila->addWidget(elegirBtn);
-        fila->addWidget(quitar);
-        gl->addRow(fila);
-        l->addWidget(g);
-        return g;
+        return TFilaForm("", { nombre, elegirBtn, quitar });
     };
-    const auto valor = [this](QGroupBox *g, const QString &texto, const char *nombre) {
-        auto *e = CrearEdit(this, nombre, 20);
-        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
-        static_cast<QFormLayout *>(g->layout())->addRow(texto, e);
-        return e;
-    };
-    PnlVendedor
-        = panel(QStringLiteral("Vendedor"), EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
-    EdComisionVenta = valor(PnlVendedor, QStringLiteral("Comisión % :"), "PorcComisionVenta");
-    EdSueldo = valor(PnlVendedor, QStringLiteral("Sueldo :"), "SueldoTransporte");
-    PnlCobrador
-        = panel(QStringLiteral("Cobrador"), EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
-    EdComisionCobrador = valor(PnlCobrador, QStringLiteral("Comisión % :"), "ComisionCobrador");
-    PnlGarante = panel(QStringLiteral("Garante"), EdGarante, BtnGarante, BtnQuitarGarante, 'G');
-    EdInteres = valor(PnlGarante, QStringLiteral("Interés % :"), "Interes");
+    // Made in the order the tab key walks them.
+    const TFilaForm vendedor = asignada(EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
+    EdComisionVenta = EditDato("PorcComisionVenta", 20);
+    EdSueldo = EditDato("SueldoTransporte", 20);
+    PnlVendedor = GrupoFilas(w, "PnlVendedor", QStringLiteral("Vendedor"),
+        { vendedor, { "Comisión % :", EdComisionVenta }, { "Sueldo :", EdSueldo } });
+    const TFilaForm cobrador = asignada(EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
+    EdComisionCobrador = EditDato("ComisionCobrador", 20);
+    PnlCobrador = GrupoFilas(w, "PnlCobrador", QStringLiteral("Cobrador"),
+        { cobrador, { "Comisión % :", EdComisionCobrador } });
+    const TFilaForm garante = asignada(EdGarante, BtnGarante, BtnQuitarGarante, 'G');
+    EdInteres = EditDato("Interes", 20);
+    PnlGarante = GrupoFilas(
+        w, "PnlGarante", QStringLiteral("Garante"), { garante, { "Interés % :", EdInteres } });
+    for (QWidget *panel : std::initializer_list<QWidget *> { PnlVendedor, PnlCobrador, PnlGarante })
+        l->addWidget(panel);
     l->addStretch();
     return w;
 }
