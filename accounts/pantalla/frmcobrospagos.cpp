@@ -255,7 +255,7 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
         FilaActual();
     });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { CancelarSiConfirma(*this); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     ConectarVolver(this, BtnVolver);
     connect(cxCurrEditTotalAImputar, &TEditImporte::Salida, this, [this] {
         m.CambiarTotal(cxCurrEditTotalAImputar->Valor());
@@ -338,6 +338,11 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::Aceptar()
     accept();
 }
 
+void TFrmCobrosPagosImputarComprobrobantesImpagos::Cancelar()
+{
+    CancelarSiConfirma(*this);
+}
+
 void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
@@ -351,7 +356,7 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
         Aceptar();
         return;
     case Qt::Key_Escape:
-        CancelarSiConfirma(*this);
+        Cancelar();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -462,7 +467,7 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
         connect(e, &QLineEdit::textChanged, this, [this] { Recalcular(); });
     }
     connect(BtnTerminar, &QPushButton::clicked, this, [this] { Terminar(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { CancelarSiConfirma(*this); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     ConectarVolver(this, BtnVolver);
     connect(BtnNota, &QPushButton::clicked, this, [this] {
         QString nota = m.Nota;
@@ -532,6 +537,11 @@ void TFrmCobrosPagosConformacion::Terminar()
     accept();
 }
 
+void TFrmCobrosPagosConformacion::Cancelar()
+{
+    CancelarSiConfirma(*this);
+}
+
 void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
@@ -572,7 +582,7 @@ void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
         JvCalcEdtImporteDivisaExtranjeraCja->setFocus();
         return;
     case Qt::Key_Escape:
-        CancelarSiConfirma(*this);
+        Cancelar();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -77,6 +77,7 @@ public:
     void Imputar();
     void Automatico();
     void Aceptar();
+    void Cancelar();
 
 protected:
     void keyPressEvent(QKeyEvent *ev) override;
@@ -189,6 +190,7 @@ public:
     // The automatic withholdings of a payment again, the pages and totals after them.
     void RecalcularRetenciones();
     void Terminar();
+    void Cancelar();
     void SetStMsj(const QString &texto);
 
 protected:
