@@ -179,6 +179,20 @@ void agregarRecibosDeContado(QString &idsComp)
     }
 }
 
+// Where every build of an entry starts: the error cleared, then nothing to build (true) without
+// vouchers, or a refusal with its message (false) when the list is not one of ids; else nullopt.
+std::optional<bool> sinNadaQueArmar(const QString &idsComp, QString &mError)
+{
+    mError.clear();
+    if (idsComp.isEmpty())
+        return true;
+    if (!EsListaIdsValida(idsComp)) {
+        mError = QStringLiteral("La lista de comprobantes del Asiento no es válida.");
+        return false;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool TipoAsientoDeComprobante(int tipoComprobante, TTipoAsientoAuto &tipo, SetOfTipoComprobante &so)
@@ -212,13 +226,8 @@ bool TipoAsientoDeComprobante(int tipoComprobante, TTipoAsientoAuto &tipo, SetOf
 bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp,
     const SetOfTipoComprobante &soTipos, TAsientoConDetalle &asiento, QString &mError)
 {
-    mError.clear();
-    if (idsComp.isEmpty())
-        return true;
-    if (!EsListaIdsValida(idsComp)) {
-        mError = QStringLiteral("La lista de comprobantes del Asiento no es válida.");
-        return false;
-    }
+    if (const std::optional<bool> r = sinNadaQueArmar(idsComp, mError))
+        return *r;
     const bool ventas = tipo == TTipoAsientoAuto::Ventas;
     const bool directa = soTipos
         == (ventas ? TiposFacturas + TiposNotasDebito
@@ -339,13 +348,8 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
 bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp,
     TAsientoConDetalle &asiento, QString &mError)
 {
-    mError.clear();
-    if (idsComp.isEmpty())
-        return true;
-    if (!EsListaIdsValida(idsComp)) {
-        mError = QStringLiteral("La lista de comprobantes del Asiento no es válida.");
-        return false;
-    }
+    if (const std::optional<bool> r = sinNadaQueArmar(idsComp, mError))
+        return *r;
     const bool pagos = tipo == TTipoAsientoAuto::Pagos;
     // Means of payment: credit in a payment, debit in a collection.
     const bool mediosAlDebe = !pagos;

@@ -1,5 +1,6 @@
 #include "accounts/impresioncobro.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
@@ -27,8 +28,7 @@ bool puedeEnviarMail()
         return false;
     // Grants apply to the actions of a form, as on the composition form.
     QWidget forma;
-    auto *accion = new QAction(&forma);
-    accion->setObjectName(QStringLiteral("ActMailEnviarComprobantes"));
+    auto *accion = CrearControl<QAction>(&forma, "ActMailEnviarComprobantes");
     AplicarPermisos(&forma);
     return AccionHabilitada(accion);
 }

@@ -2,6 +2,7 @@
 
 #include "companies/columnasempresa.h"
 #include "companies/dtmodempresas_detalle.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/memoconsultas.h"
@@ -51,14 +52,12 @@ TDtModEmpresas::TDtModEmpresas(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("DtModEmpresas"));
-    MyQEmpClasesSis = new platform::Query(DtMod->MyConnection, this);
-    MyQEmpClasesSis->setObjectName(QStringLiteral("MyQEmpClasesSis"));
+    MyQEmpClasesSis = CrearControl<platform::Query>(this, "MyQEmpClasesSis", DtMod->MyConnection);
     MyQEmpClasesSis->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM ClasesEmpTMP") });
     MyQEmpClasesSis->setReadOnly(true);
-    DSEmpClasesSis = new platform::DatasetModel(MyQEmpClasesSis, this);
-    DSEmpClasesSis->setObjectName(QStringLiteral("DSEmpClasesSis"));
-    MyQEmpresasXClase = new platform::Query(DtMod->MyConnection, this);
-    MyQEmpresasXClase->setObjectName(QStringLiteral("MyQEmpresasXClase"));
+    DSEmpClasesSis = CrearControl<platform::DatasetModel>(this, "DSEmpClasesSis", MyQEmpClasesSis);
+    MyQEmpresasXClase
+        = CrearControl<platform::Query>(this, "MyQEmpresasXClase", DtMod->MyConnection);
     MyQEmpresasXClase->setReadOnly(true);
 }
 

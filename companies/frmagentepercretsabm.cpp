@@ -2,6 +2,8 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -10,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,13 +42,11 @@ TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmAgentePercsRetsABM"));
     MyQAgentes = CrearConsultaLectura(this, "MyQAgentes");
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
 
     Paginas = new QTabWidget(this);
     auto *generales = new QWidget(Paginas);
-    auto *fg = new QFormLayout(generales);
     CboTipoAgente = CrearCombo(generales, "CboTipoAgente");
     CboTipoAgente->addItem(QString(), QString());
     CboTipoAgente->addItem(QStringLiteral("Percepción"), QStringLiteral("Percepción"));
@@ -56,23 +55,20 @@ TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
     CboOrganismo = CrearCombo(generales, "CboOrganismo");
     CboProvincia = CrearCombo(generales, "CboProvincia");
     LblProvincia = new QLabel(QStringLiteral("Provincia :"), generales);
-    fg->addRow(QStringLiteral("Tipo Agente :"), CboTipoAgente);
-    fg->addRow(QStringLiteral("Tributo :"), CboTributo);
-    fg->addRow(QStringLiteral("Organismo :"), CboOrganismo);
-    fg->addRow(LblProvincia, CboProvincia);
+    DisponerFilas(generales,
+        { { "Tipo Agente :", CboTipoAgente }, { "Tributo :", CboTributo },
+            { "Organismo :", CboOrganismo }, { LblProvincia, CboProvincia } });
     auto *condiciones = new QWidget(Paginas);
-    auto *fc = new QFormLayout(condiciones);
     CboCondIVA = CrearCombo(condiciones, "CboCondIVA");
-    ChkUsaPadron = new QCheckBox(QStringLiteral("Utiliza Padrón"), condiciones);
-    ChkUsaPadron->setObjectName(QStringLiteral("ChkUsaPadron"));
+    ChkUsaPadron
+        = CrearControl<QCheckBox>(condiciones, "ChkUsaPadron", QStringLiteral("Utiliza Padrón"));
     EdPorcDefault = CrearEdit(condiciones, "EdPorcDefault", 7);
     EdImporteMinimo = CrearEdit(condiciones, "EdImporteMinimo", 16);
     EdNota = CrearEdit(condiciones, "EdNota", 255);
-    fc->addRow(QStringLiteral("Condición del contribuyente :"), CboCondIVA);
-    fc->addRow(ChkUsaPadron);
-    fc->addRow(QStringLiteral("Alicuota por defecto :"), EdPorcDefault);
-    fc->addRow(QStringLiteral("Importe Mínimo :"), EdImporteMinimo);
-    fc->addRow(QStringLiteral("Nota :"), EdNota);
+    DisponerFilas(condiciones,
+        { { "Condición del contribuyente :", CboCondIVA }, TFilaForm::Ancho(ChkUsaPadron),
+            { "Alicuota por defecto :", EdPorcDefault }, { "Importe Mínimo :", EdImporteMinimo },
+            { "Nota :", EdNota } });
     Paginas->addTab(generales, QStringLiteral("Generales"));
     Paginas->addTab(condiciones, QStringLiteral("Condiciones"));
 

@@ -4,17 +4,13 @@
 
 #include "companies/agentespercret.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmAgentePercsRetsABM : public TFrmDlgBase
 {

@@ -1,6 +1,7 @@
 #include "companies/frmclaseempresa.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/controlnombrado.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 
@@ -12,8 +13,7 @@ TFrmClaseEmpresa::TFrmClaseEmpresa(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmClaseEmpresa"));
     auto *raiz = new QVBoxLayout(this);
-    DBLkpLBoxClaseEmpresa = new QListView(this);
-    DBLkpLBoxClaseEmpresa->setObjectName(QStringLiteral("DBLkpLBoxClaseEmpresa"));
+    DBLkpLBoxClaseEmpresa = CrearControl<QListView>(this, "DBLkpLBoxClaseEmpresa");
     DBLkpLBoxClaseEmpresa->setToolTip(QStringLiteral("Seleccione tipo de empresa"));
     DBLkpLBoxClaseEmpresa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     raiz->addWidget(DBLkpLBoxClaseEmpresa, 1);

@@ -2,6 +2,7 @@
 
 #include "companies/frmentidades.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -49,19 +50,16 @@ TFrmEntidadesSucursales::TFrmEntidadesSucursales(const TAlcanceEleccion &alcance
 
     // Title strip: the entity's logo and name, and the product's web address.
     auto *tira = new QHBoxLayout;
-    ImgLogo = new QLabel(this);
-    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo = CrearControl<QLabel>(this, "ImgLogo");
     ImgLogo->setFixedSize(96, 64);
     ImgLogo->setScaledContents(false);
     ImgLogo->setAlignment(Qt::AlignCenter);
-    JvlblNomSistema = new QLabel(this);
-    JvlblNomSistema->setObjectName(QStringLiteral("JvlblNomSistema"));
+    JvlblNomSistema = CrearControl<QLabel>(this, "JvlblNomSistema");
     QFont grande = JvlblNomSistema->font();
     grande.setPointSize(grande.pointSize() + 4);
     grande.setBold(true);
     JvlblNomSistema->setFont(grande);
-    JvLinkWeb = new QLabel(this);
-    JvLinkWeb->setObjectName(QStringLiteral("JvLinkWeb"));
+    JvLinkWeb = CrearControl<QLabel>(this, "JvLinkWeb");
     JvLinkWeb->setText(QStringLiteral("<a href=\"https://%1\">%1</a>").arg(kWebProducto));
     JvLinkWeb->setOpenExternalLinks(true);
     auto *nombres = new QVBoxLayout;
@@ -71,10 +69,8 @@ TFrmEntidadesSucursales::TFrmEntidadesSucursales(const TAlcanceEleccion &alcance
     tira->addLayout(nombres, 1);
     raiz->addLayout(tira);
 
-    DBGridEntidades = new platform::DataGrid(this);
-    DBGridEntidades->setObjectName(QStringLiteral("DBGridEntidades"));
-    DBGridSucursales = new platform::DataGrid(this);
-    DBGridSucursales->setObjectName(QStringLiteral("DBGridSucursales"));
+    DBGridEntidades = CrearControl<platform::DataGrid>(this, "DBGridEntidades");
+    DBGridSucursales = CrearControl<platform::DataGrid>(this, "DBGridSucursales");
     for (platform::DataGrid *g : { DBGridEntidades, DBGridSucursales }) {
         g->setEditable(false);
         g->horizontalHeader()->setStretchLastSection(true);

@@ -5,13 +5,9 @@
 
 #include "companies/entidades.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmEntidadesSucursales : public TFrmDlgBase
 {

@@ -3,6 +3,7 @@
 #include "companies/altarapidaempresa.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -46,28 +47,25 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     setObjectName(QStringLiteral("FrmEmpresaMensaje"));
     MyQEmpresaMensaje = CrearConsultaLectura(this, "MyQEmpresaMensaje");
     MyQEmpresaMsjeAudio = CrearConsultaLectura(this, "MyQEmpresaMsjeAudio");
-    ActEmpresasMensajesAudio = new QAction(QStringLiteral("&Reproducir"), this);
-    ActEmpresasMensajesAudio->setObjectName(QStringLiteral("ActEmpresasMensajesAudio"));
+    ActEmpresasMensajesAudio
+        = CrearControl<QAction>(this, "ActEmpresasMensajesAudio", QStringLiteral("&Reproducir"));
 
-    cxPageCtrlMensajes = new QTabWidget(this);
-    cxPageCtrlMensajes->setObjectName(QStringLiteral("cxPageCtrlMensajes"));
+    cxPageCtrlMensajes = CrearControl<QTabWidget>(this, "cxPageCtrlMensajes");
     cxTabSheetMsjTxt = new QWidget(cxPageCtrlMensajes);
-    GrpBxMsj = new QGroupBox(QStringLiteral("Ultimo Mensaje Empresa"), cxTabSheetMsjTxt);
-    GrpBxMsj->setObjectName(QStringLiteral("GrpBxMsj"));
-    cxDBMemoEmpresaMensajeUltimo = new QPlainTextEdit(GrpBxMsj);
-    cxDBMemoEmpresaMensajeUltimo->setObjectName(QStringLiteral("cxDBMemoEmpresaMensajeUltimo"));
+    GrpBxMsj = CrearControl<QGroupBox>(
+        cxTabSheetMsjTxt, "GrpBxMsj", QStringLiteral("Ultimo Mensaje Empresa"));
+    cxDBMemoEmpresaMensajeUltimo
+        = CrearControl<QPlainTextEdit>(GrpBxMsj, "cxDBMemoEmpresaMensajeUltimo");
     (new QVBoxLayout(GrpBxMsj))->addWidget(cxDBMemoEmpresaMensajeUltimo);
     (new QVBoxLayout(cxTabSheetMsjTxt))->addWidget(GrpBxMsj);
     cxTabSheetMsjAudio = new QWidget(cxPageCtrlMensajes);
     auto *audio = new QVBoxLayout(cxTabSheetMsjAudio);
-    cxGridMsjAudio = new platform::DataGrid(cxTabSheetMsjAudio);
-    cxGridMsjAudio->setObjectName(QStringLiteral("cxGridMsjAudio"));
+    cxGridMsjAudio = CrearControl<platform::DataGrid>(cxTabSheetMsjAudio, "cxGridMsjAudio");
     cxGridMsjAudio->setEditable(false);
-    JvPnlTiempoGrabacion = new QWidget(cxTabSheetMsjAudio);
-    JvPnlTiempoGrabacion->setObjectName(QStringLiteral("JvPnlTiempoGrabacion"));
+    JvPnlTiempoGrabacion = CrearControl<QWidget>(cxTabSheetMsjAudio, "JvPnlTiempoGrabacion");
     auto *grabacion = new QHBoxLayout(JvPnlTiempoGrabacion);
-    JvLblTiempoGrabacion = new QLabel(QStringLiteral("00:00:00"), JvPnlTiempoGrabacion);
-    JvLblTiempoGrabacion->setObjectName(QStringLiteral("JvLblTiempoGrabacion"));
+    JvLblTiempoGrabacion = CrearControl<QLabel>(
+        JvPnlTiempoGrabacion, "JvLblTiempoGrabacion", QStringLiteral("00:00:00"));
     JvXPBtnStopRec = CrearBoton(JvPnlTiempoGrabacion, "JvXPBtnStopRec", QStringLiteral("Detener"));
     JvXPBtnStopRec->setToolTip(QStringLiteral("Detiene Grabación"));
     grabacion->addWidget(JvLblTiempoGrabacion);

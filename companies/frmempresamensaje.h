@@ -4,6 +4,7 @@
 
 #include "companies/mensajesempresa.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 #include <memory>
 
@@ -13,11 +14,6 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class TTemporizador;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmEmpresaMensaje : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -30,8 +31,7 @@ TFrmEmpresaPorcentajes::TFrmEmpresaPorcentajes(
             : QStringLiteral("FrmEmpresaDescuentos"));
     BtnCancelar->setText(QStringLiteral("&Salir"));
     MyQEmpresaPorc = CrearConsultaLectura(this, "MyQEmpresaPorc");
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     CboTipo = CrearCombo(this, "CboTipo");
     EdPorcentaje = CrearEdit(this, "EdPorcentaje", 6);

@@ -4,14 +4,10 @@
 
 #include "companies/porcentajesempresa.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QComboBox;
 class QLineEdit;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmEmpresaPorcentajes : public TFrmDlgBase
 {

@@ -15,6 +15,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/botonaccion.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -29,7 +30,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -318,35 +318,24 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
         ServiciosExternosEmpresas().MostrarMapaEmpresa(E);
     });
 
-    auto *a = new QFormLayout;
-    a->addRow(QStringLiteral("Clase :"), CboClase);
-    a->addRow(QStringLiteral("Dirección :"), EdDireccion);
-    a->addRow(QStringLiteral("Provincia :"), CboProvincia);
-    a->addRow(QStringLiteral("Localidad :"), CboLocalidad);
-    a->addRow(QStringLiteral("Cod. Postal :"), EdCodPostal);
-    a->addRow(QStringLiteral("País :"), CboPais);
-    a->addRow(QStringLiteral("Horario :"), EdHorario);
-    a->addRow(QStringLiteral("Rubro :"), EdRubro);
-    auto *b = new QFormLayout;
-    b->addRow(QStringLiteral("Tipo Doc. :"), CboTipoDoc);
-    b->addRow(QStringLiteral("Nro. Doc. :"), EdCUIT);
-    b->addRow(QStringLiteral("Condición IVA :"), CboCondIVA);
-    b->addRow(QStringLiteral("Teléfono :"), EdTelefono);
-    b->addRow(QStringLiteral("FAX :"), EdFAX);
-    auto *cat = new QHBoxLayout;
-    cat->addWidget(CboCategoria, 1);
-    cat->addWidget(BtnCategorias);
-    b->addRow(QStringLiteral("Categoría :"), cat);
-    b->addRow(QStringLiteral("Estado :"), CboEstado);
-    auto *cc = new QHBoxLayout;
-    cc->addWidget(ChkCuentaCC);
-    cc->addWidget(new QLabel(QStringLiteral("Límite :"), w));
-    cc->addWidget(EdLimite);
-    b->addRow(cc);
-    b->addRow(ChkTieneMensaje);
-    b->addRow(BtnMapa);
-    l->addLayout(a, 0, 0);
-    l->addLayout(b, 0, 1);
+    // Two columns of rows side by side, each as long as its own.
+    const auto columna = [w](const QList<TFilaForm> &filas) {
+        auto *panel = new QWidget(w);
+        DisponerFilas(panel, filas)->setContentsMargins(0, 0, 0, 0);
+        return panel;
+    };
+    l->addWidget(columna({ { "Clase :", CboClase }, { "Dirección :", EdDireccion },
+                     { "Provincia :", CboProvincia }, { "Localidad :", CboLocalidad },
+                     { "Cod. Postal :", EdCodPostal }, { "País :", CboPais },
+                     { "Horario :", EdHorario }, { "Rubro :", EdRubro } }),
+        0, 0);
+    l->addWidget(
+        columna({ { "Tipo Doc. :", CboTipoDoc }, { "Nro. Doc. :", EdCUIT },
+            { "Condición IVA :", CboCondIVA }, { "Teléfono :", EdTelefono }, { "FAX :", EdFAX },
+            TFilaForm("Categoría :", { CboCategoria, BtnCategorias }), { "Estado :", CboEstado },
+            TFilaForm("", { ChkCuentaCC, new QLabel(QStringLiteral("Límite :"), w), EdLimite }),
+            TFilaForm::Ancho(ChkTieneMensaje), TFilaForm::Ancho(BtnMapa) }),
+        0, 1);
     l->setRowStretch(1, 1);
     return w;
 }
@@ -354,17 +343,16 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
 QWidget *TFrmEmpresasABM::ConstruirContacto()
 {
     auto *w = new QWidget(this);
-    auto *l = new QFormLayout(w);
+    QList<TFilaForm> filas;
     for (int i = 0; i < 4; ++i) {
         EdContacto[i] = EditDato("EdContacto", 60);
-        l->addRow(QStringLiteral("Contacto %1 :").arg(i + 1), EdContacto[i]);
+        filas.append(TFilaForm(QStringLiteral("Contacto %1 :").arg(i + 1), EdContacto[i]));
     }
     for (int i = 0; i < 3; ++i) {
         EdTel[i] = EditDato("EdTel", 20);
-        l->addRow(QStringLiteral("Teléfono %1 :").arg(i + 2), EdTel[i]);
+        filas.append(TFilaForm(QStringLiteral("Teléfono %1 :").arg(i + 2), EdTel[i]));
     }
     EdEMail = EditDato("EdEMail", 120);
-    l->addRow(QStringLiteral("E-Mail :"), EdEMail);
     EdPaginaWeb = EditDato("EdPaginaWeb", 40);
     BtnPaginaWeb = new QPushButton(QStringLiteral("Abrir"), w);
     connect(BtnPaginaWeb, &QPushButton::clicked, this, [this] {
@@ -377,10 +365,6 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
         }
         QDesktopServices::openUrl(url);
     });
-    auto *web = new QHBoxLayout;
-    web->addWidget(EdPaginaWeb, 1);
-    web->addWidget(BtnPaginaWeb);
-    l->addRow(QStringLiteral("Página Web :"), web);
     EdCuentaBancaria = EditDato("EdCuentaBancaria", 30);
     BtnValidarCBU = new QPushButton(QStringLiteral("Chequear si es CBU Válido"), w);
     connect(BtnValidarCBU, &QPushButton::clicked, this, [this] {
@@ -389,25 +373,23 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
         else
             MsjError(QStringLiteral("CBU inválido."));
     });
-    auto *cbu = new QHBoxLayout;
-    cbu->addWidget(EdCuentaBancaria, 1);
-    cbu->addWidget(BtnValidarCBU);
-    l->addRow(QStringLiteral("Cta.Bancaria / CBU :"), cbu);
     BtnBCRA = new QPushButton(QStringLiteral("Info BCRA Web"), w);
     connect(BtnBCRA, &QPushButton::clicked, this, [this] {
         if (ValidarCUIT(EdCUIT->text(), true))
             ServiciosExternosEmpresas().MostrarSituacionBCRA(SoloNumeros(EdCUIT->text()));
     });
-    l->addRow(BtnBCRA);
     for (auto *b : { BtnPaginaWeb, BtnValidarCBU, BtnBCRA })
         b->setAutoDefault(false);
+    filas += { { "E-Mail :", EdEMail }, TFilaForm("Página Web :", { EdPaginaWeb, BtnPaginaWeb }),
+        TFilaForm("Cta.Bancaria / CBU :", { EdCuentaBancaria, BtnValidarCBU }),
+        TFilaForm::Ancho(BtnBCRA) };
+    DisponerFilas(w, filas);
     return w;
 }
 
 QWidget *TFrmEmpresasABM::ConstruirFacturacion()
 {
     auto *w = new QWidget(this);
-    auto *l = new QFormLayout(w);
     EdRecargo = EditDato("EdRecargo", 10);
     EdDescuento = EditDato("EdDescuento", 8);
     EdDescuento->setValidator(new QRegularExpressionValidator(
@@ -436,19 +418,20 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
         enlacecampos::ElegirValor(CboListaEspecial, lista);
         Modifico();
     });
-    l->addRow(QStringLiteral("Recargo % :"), EdRecargo);
-    l->addRow(QStringLiteral("Descuento :"), EdDescuento);
-    l->addRow(QStringLiteral("Tipo de Precio :"), CboTipoPrecio);
-    l->addRow(QStringLiteral("Divisa :"), CboDivisa);
-    l->addRow(QStringLiteral("Condición de Pago :"), CboCondPago);
-    l->addRow(QStringLiteral("Observaciones :"), EdObservaciones);
-    l->addRow(QStringLiteral("Expreso :"), EdExpreso);
-    l->addRow(QStringLiteral("Cod. Proveedor :"), EdCodProveedor);
-    auto *lista = new QHBoxLayout;
-    lista->addWidget(CboListaEspecial, 1);
-    lista->addWidget(BtnListaEspecial);
+    // The special price list and its button share the row its caption (which hides with them)
+    // names.
+    auto *lista = new QWidget(w);
+    auto *hl = new QHBoxLayout(lista);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(CboListaEspecial, 1);
+    hl->addWidget(BtnListaEspecial);
     LblListaEspecial = new QLabel(QStringLiteral("Precio Especial :"), w);
-    l->addRow(LblListaEspecial, lista);
+    DisponerFilas(w,
+        { { "Recargo % :", EdRecargo }, { "Descuento :", EdDescuento },
+            { "Tipo de Precio :", CboTipoPrecio }, { "Divisa :", CboDivisa },
+            { "Condición de Pago :", CboCondPago }, { "Observaciones :", EdObservaciones },
+            { "Expreso :", EdExpreso }, { "Cod. Proveedor :", EdCodProveedor },
+            { LblListaEspecial, lista } });
     return w;
 }
 
@@ -456,41 +439,35 @@ QWidget *TFrmEmpresasABM::ConstruirComisiones()
 {
     auto *w = new QWidget(this);
     auto *l = new QVBoxLayout(w);
-    const auto panel = [this, w, l](const QString &titulo, QLineEdit *&nombre,
-                           QPushButton *&elegirBtn, QPushButton *&quitar, char cual) {
-        auto *g = new QGroupBox(titulo, w);
-        auto *gl = new QFormLayout(g);
-        nombre = new QLineEdit(g);
+    // The company assigned in that role: its name, "..." to pick one and "Quitar" to clear it.
+    const auto asignada = [this](QLineEdit *&nombre, QPushButton *&elegirBtn, QPushButton *&quitar,
+                              char cual) {
+        nombre = new QLineEdit(this);
         nombre->setReadOnly(true);
-        elegirBtn = new QPushButton(QStringLiteral("..."), g);
-        quitar = new QPushButton(QStringLiteral("Quitar"), g);
+        elegirBtn = new QPushButton(QStringLiteral("..."), this);
+        quitar = new QPushButton(QStringLiteral("Quitar"), this);
         for (auto *b : { elegirBtn, quitar })
             b->setAutoDefault(false);
         connect(elegirBtn, &QPushButton::clicked, this, [this, cual] { AsignarEmpresa(cual); });
         connect(quitar, &QPushButton::clicked, this, [this, cual] { QuitarEmpresaAsignada(cual); });
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(nombre, 1);
-        fila->addWidget(elegirBtn);
-        fila->addWidget(quitar);
-        gl->addRow(fila);
-        l->addWidget(g);
-        return g;
+        return TFilaForm("", { nombre, elegirBtn, quitar });
     };
-    const auto valor = [this](QGroupBox *g, const QString &texto, const char *nombre) {
-        auto *e = CrearEdit(this, nombre, 20);
-        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
-        static_cast<QFormLayout *>(g->layout())->addRow(texto, e);
-        return e;
-    };
-    PnlVendedor
-        = panel(QStringLiteral("Vendedor"), EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
-    EdComisionVenta = valor(PnlVendedor, QStringLiteral("Comisión % :"), "PorcComisionVenta");
-    EdSueldo = valor(PnlVendedor, QStringLiteral("Sueldo :"), "SueldoTransporte");
-    PnlCobrador
-        = panel(QStringLiteral("Cobrador"), EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
-    EdComisionCobrador = valor(PnlCobrador, QStringLiteral("Comisión % :"), "ComisionCobrador");
-    PnlGarante = panel(QStringLiteral("Garante"), EdGarante, BtnGarante, BtnQuitarGarante, 'G');
-    EdInteres = valor(PnlGarante, QStringLiteral("Interés % :"), "Interes");
+    // Made in the order the tab key walks them.
+    const TFilaForm vendedor = asignada(EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
+    EdComisionVenta = EditDato("PorcComisionVenta", 20);
+    EdSueldo = EditDato("SueldoTransporte", 20);
+    PnlVendedor = GrupoFilas(w, "PnlVendedor", QStringLiteral("Vendedor"),
+        { vendedor, { "Comisión % :", EdComisionVenta }, { "Sueldo :", EdSueldo } });
+    const TFilaForm cobrador = asignada(EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
+    EdComisionCobrador = EditDato("ComisionCobrador", 20);
+    PnlCobrador = GrupoFilas(w, "PnlCobrador", QStringLiteral("Cobrador"),
+        { cobrador, { "Comisión % :", EdComisionCobrador } });
+    const TFilaForm garante = asignada(EdGarante, BtnGarante, BtnQuitarGarante, 'G');
+    EdInteres = EditDato("Interes", 20);
+    PnlGarante = GrupoFilas(
+        w, "PnlGarante", QStringLiteral("Garante"), { garante, { "Interés % :", EdInteres } });
+    for (QWidget *panel : std::initializer_list<QWidget *> { PnlVendedor, PnlCobrador, PnlGarante })
+        l->addWidget(panel);
     l->addStretch();
     return w;
 }

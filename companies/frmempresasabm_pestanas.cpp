@@ -10,6 +10,7 @@
 #include "companies/frmzonasabm.h"
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
@@ -146,8 +147,7 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
     // CUIT certificates.
     auto *cons = new QWidget(PageImpuestos);
     auto *consL = new QHBoxLayout(cons);
-    LstConstancias = new QListWidget(cons);
-    LstConstancias->setObjectName(QStringLiteral("LstConstancias"));
+    LstConstancias = CrearControl<QListWidget>(cons, "LstConstancias");
     consL->addWidget(LstConstancias, 1);
     auto *consB = new QVBoxLayout;
     BtnConstanciaAgregar = botonLista(cons, QStringLiteral("Agregar"), consB);
@@ -513,8 +513,7 @@ QWidget *TFrmEmpresasABM::ConstruirDocumentos()
 {
     auto *w = new QWidget(this);
     auto *l = new QHBoxLayout(w);
-    LstDocumentos = new QListWidget(w);
-    LstDocumentos->setObjectName(QStringLiteral("LstDocumentos"));
+    LstDocumentos = CrearControl<QListWidget>(w, "LstDocumentos");
     l->addWidget(LstDocumentos, 1);
     auto *b = new QVBoxLayout;
     BtnDocNuevo = botonLista(w, QStringLiteral("Nuevo Documento"), b);

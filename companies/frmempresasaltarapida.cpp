@@ -7,6 +7,8 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmintdlg.h"
@@ -19,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,29 +31,17 @@
 
 namespace {
 
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
 // One registry panel: rates, validity and its "Actualizar" button.
 QWidget *panelPadron(QWidget *padre, const char *nombre, const QString &titulo, QLabel *&perc,
     QLabel *&ret, QLabel *&validez, QPushButton *&actualizar)
 {
-    auto *g = new QGroupBox(titulo, padre);
-    g->setObjectName(QLatin1String(nombre));
-    auto *f = new QFormLayout(g);
-    perc = etiqueta(g, "LblPerc", QStringLiteral("0.00"));
-    ret = etiqueta(g, "LblRet", QStringLiteral("0.00"));
-    validez = etiqueta(g, "LblValidez", QString());
-    actualizar = CrearBoton(g, "BtnActualizar", QStringLiteral("Actualizar"));
-    f->addRow(QStringLiteral("Percepción %"), perc);
-    f->addRow(QStringLiteral("Retención %"), ret);
-    f->addRow(QStringLiteral("F.Validez"), validez);
-    f->addRow(actualizar);
-    return g;
+    perc = CrearControl<QLabel>(padre, "LblPerc", QStringLiteral("0.00"));
+    ret = CrearControl<QLabel>(padre, "LblRet", QStringLiteral("0.00"));
+    validez = CrearControl<QLabel>(padre, "LblValidez");
+    actualizar = CrearBoton(padre, "BtnActualizar", QStringLiteral("Actualizar"));
+    return GrupoFilas(padre, nombre, titulo,
+        { { "Percepción %", perc }, { "Retención %", ret }, { "F.Validez", validez },
+            TFilaForm::Ancho(actualizar) });
 }
 
 QString nombreCondicionIVA(int tipo)
@@ -73,8 +62,7 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     setObjectName(QStringLiteral("FrmEmpresasAltaRapida"));
     BtnCancelar->setText(QStringLiteral("&Salir"));
 
-    PnlCodigo = new QWidget(this);
-    PnlCodigo->setObjectName(QStringLiteral("PnlCodigo"));
+    PnlCodigo = CrearControl<QWidget>(this, "PnlCodigo");
     auto *filaCodigo = new QHBoxLayout(PnlCodigo);
     filaCodigo->setContentsMargins(0, 0, 0, 0);
     JvEditCod = CrearEdit(PnlCodigo, "JvEditCod", 10);
@@ -91,9 +79,7 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     filaCodigo->addWidget(JvTranspBtnPost);
     filaCodigo->addWidget(JvXPBtnSugerirCodEmp);
 
-    PnlDatos = new QWidget(this);
-    PnlDatos->setObjectName(QStringLiteral("PnlDatos"));
-    auto *datos = new QFormLayout(PnlDatos);
+    PnlDatos = CrearControl<QWidget>(this, "PnlDatos");
     DBEditNom = CrearEdit(PnlDatos, "DBEditNom", 120);
     cxDBLkpCboBoxCondIva = CrearCombo(PnlDatos, "cxDBLkpCboBoxCondIva");
     cxDBLkpCboBxClase = CrearCombo(PnlDatos, "cxDBLkpCboBxClase");
@@ -104,43 +90,39 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     cxDBLkupCboBxProvincia = CrearCombo(PnlDatos, "cxDBLkupCboBxProvincia");
     cxDBLkupCboBxLocalidad = CrearCombo(PnlDatos, "cxDBLkupCboBxLocalidad");
     cxDBLkupCboBxLocalidad->setEditable(true);
-    cxDBChkBxCCuenta = new QCheckBox(QStringLiteral("Tiene Cuenta Corriente"), PnlDatos);
-    cxDBChkBxCCuenta->setObjectName(QStringLiteral("cxDBChkBxCCuenta"));
+    cxDBChkBxCCuenta = CrearControl<QCheckBox>(
+        PnlDatos, "cxDBChkBxCCuenta", QStringLiteral("Tiene Cuenta Corriente"));
     cxDBLookupCboBxTPrecio = CrearCombo(PnlDatos, "cxDBLookupCboBxTPrecio");
     cxDBLkpCboBoxDivisa = CrearCombo(PnlDatos, "cxDBLkpCboBoxDivisa");
     cxDBLkpCboBoxTDoc = CrearCombo(PnlDatos, "cxDBLkpCboBoxTDoc");
     DBEditCuit = CrearEdit(PnlDatos, "DBEditCuit", 20);
     cxDBLkpCboBxCat = CrearCombo(PnlDatos, "cxDBLkpCboBxCat");
     cxBtnAFIP = CrearBoton(PnlDatos, "cxBtnAFIP", QStringLiteral("Obtener datos de AFIP"));
-    datos->addRow(QStringLiteral("Razón Social"), DBEditNom);
-    datos->addRow(QStringLiteral("Condición IVA"), cxDBLkpCboBoxCondIva);
-    datos->addRow(QStringLiteral("Clase"), cxDBLkpCboBxClase);
-    datos->addRow(QStringLiteral("Dirección"), DBEditDir);
-    datos->addRow(QStringLiteral("Provincia"), cxDBLkupCboBxProvincia);
-    datos->addRow(QStringLiteral("Localidad"), cxDBLkupCboBxLocalidad);
-    datos->addRow(QStringLiteral("CP.:"), DBEditCodPostal);
-    datos->addRow(QStringLiteral("Tel./Fax"), DBEditTelefono);
-    datos->addRow(QStringLiteral("E-Mail"), DBEditEMail);
-    datos->addRow(cxDBChkBxCCuenta);
-    datos->addRow(QStringLiteral("Tipo de Precio"), cxDBLookupCboBxTPrecio);
-    datos->addRow(QStringLiteral("Divisa"), cxDBLkpCboBoxDivisa);
-    datos->addRow(QStringLiteral("Tipo Documento"), cxDBLkpCboBoxTDoc);
-    datos->addRow(QStringLiteral("Nro.Documento"), DBEditCuit);
-    datos->addRow(QStringLiteral("Categoria : "), cxDBLkpCboBxCat);
-    auto *padrones = new QHBoxLayout;
-    PnlIngBrtPorcPercRetArba = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetArba",
+    // The two registries side by side, across the form.
+    auto *padrones = new QWidget(PnlDatos);
+    auto *filaPadrones = new QHBoxLayout(padrones);
+    filaPadrones->setContentsMargins(0, 0, 0, 0);
+    PnlIngBrtPorcPercRetArba = panelPadron(padrones, "PnlIngBrtPorcPercRetArba",
         QStringLiteral("ARBA"), LblPercArba, LblRetArba, LblValidezArba, BtnActualizarArba);
-    PnlIngBrtPorcPercRetAgip = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetAgip",
+    PnlIngBrtPorcPercRetAgip = panelPadron(padrones, "PnlIngBrtPorcPercRetAgip",
         QStringLiteral("AGIP"), LblPercAgip, LblRetAgip, LblValidezAgip, BtnActualizarAgip);
-    padrones->addWidget(PnlIngBrtPorcPercRetArba);
-    padrones->addWidget(PnlIngBrtPorcPercRetAgip);
-    datos->addRow(padrones);
-    datos->addRow(cxBtnAFIP);
+    filaPadrones->addWidget(PnlIngBrtPorcPercRetArba);
+    filaPadrones->addWidget(PnlIngBrtPorcPercRetAgip);
+    DisponerFilas(PnlDatos,
+        { { "Razón Social", DBEditNom }, { "Condición IVA", cxDBLkpCboBoxCondIva },
+            { "Clase", cxDBLkpCboBxClase }, { "Dirección", DBEditDir },
+            { "Provincia", cxDBLkupCboBxProvincia }, { "Localidad", cxDBLkupCboBxLocalidad },
+            { "CP.:", DBEditCodPostal }, { "Tel./Fax", DBEditTelefono }, { "E-Mail", DBEditEMail },
+            TFilaForm::Ancho(cxDBChkBxCCuenta), { "Tipo de Precio", cxDBLookupCboBxTPrecio },
+            { "Divisa", cxDBLkpCboBoxDivisa }, { "Tipo Documento", cxDBLkpCboBoxTDoc },
+            { "Nro.Documento", DBEditCuit }, { "Categoria : ", cxDBLkpCboBxCat },
+            TFilaForm::Ancho(padrones), TFilaForm::Ancho(cxBtnAFIP) });
 
     BtnMasDatos = CrearBoton(this, "BtnMasDatos", QStringLiteral("mas datos..."));
     BtnMasDatos->hide();
     FilaBotones()->insertWidget(0, BtnMasDatos);
-    StatusBar = etiqueta(this, "StatusBar", QStringLiteral("Sugerir nuevo Código [F10]   "));
+    StatusBar
+        = CrearControl<QLabel>(this, "StatusBar", QStringLiteral("Sugerir nuevo Código [F10]   "));
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(PnlCodigo);

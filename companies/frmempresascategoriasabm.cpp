@@ -1,6 +1,7 @@
 #include "companies/frmempresascategoriasabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -27,8 +28,7 @@ TFrmEmpresasCategoriasABM::TFrmEmpresasCategoriasABM(QWidget *owner)
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) });
     Lista = MyQEmpresasCat;
     DBEditCategoria = CrearEdit(Panel, "DBEditCategoria", 60);
-    DBMemoObs = new QPlainTextEdit(Panel);
-    DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
+    DBMemoObs = CrearControl<QPlainTextEdit>(Panel, "DBMemoObs");
     DBMemoObs->setTabChangesFocus(true);
     DBMemoObs->setMaximumHeight(70);
     DisponerFilas(Panel, { { "Categoria :", DBEditCategoria }, { "Observación :", DBMemoObs } });

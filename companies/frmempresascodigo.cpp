@@ -6,6 +6,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -31,8 +32,7 @@ TFrmEmpresasCodigo::TFrmEmpresasCodigo(QWidget *owner)
         JvEditCod->setCursorPosition(pos);
     });
     JvEditCod->installEventFilter(this);
-    cxDBLkpCboBxNombre = new QComboBox(this);
-    cxDBLkpCboBxNombre->setObjectName(QStringLiteral("cxDBLkpCboBxNombre"));
+    cxDBLkpCboBxNombre = CrearControl<QComboBox>(this, "cxDBLkpCboBxNombre");
     cxDBLkpCboBxNombre->setMinimumWidth(320);
     BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F3]"));
     auto *fila = new QHBoxLayout;
@@ -42,8 +42,7 @@ TFrmEmpresasCodigo::TFrmEmpresasCodigo(QWidget *owner)
     f->addRow(QStringLiteral("Nombre :"), fila);
     raiz->addLayout(f);
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
     BtnAceptar->setEnabled(false);
 

@@ -5,6 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -28,12 +29,10 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmEmpresasLugaresEntregaABM"));
     MyQLugares = CrearConsultaLectura(this, "MyQLugares");
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
 
-    PnlDatos = new QWidget(this);
-    PnlDatos->setObjectName(QStringLiteral("PnlDatos"));
+    PnlDatos = CrearControl<QWidget>(this, "PnlDatos");
     auto *g = new QGridLayout(PnlDatos);
     int fila = 0;
     auto agregar = [&](const QString &titulo, QWidget *w) {

@@ -3,14 +3,10 @@
 
 #include "companies/lugaresentrega.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QComboBox;
 class QLineEdit;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmEmpresasLugaresEntregaABM : public TFrmDlgBase
 {

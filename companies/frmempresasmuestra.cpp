@@ -7,7 +7,9 @@
 #include "companies/frmempresascodigo.h"
 #include "companies/frmzonasabm.h"
 #include "foundation/appmsg.h"
+#include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
@@ -67,16 +69,14 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     }
     raiz->addLayout(busqueda);
 
-    GrpBoxMuestraEmp = new QGroupBox(this);
-    GrpBoxMuestraEmp->setObjectName(QStringLiteral("GrpBoxMuestraEmp"));
+    GrpBoxMuestraEmp = CrearControl<QGroupBox>(this, "GrpBoxMuestraEmp");
     auto *grupo = new QVBoxLayout(GrpBoxMuestraEmp);
-    cxGridEmpresas = new platform::DataGrid(GrpBoxMuestraEmp);
-    cxGridEmpresas->setObjectName(QStringLiteral("cxGridEmpresas"));
+    cxGridEmpresas = CrearControl<platform::DataGrid>(GrpBoxMuestraEmp, "cxGridEmpresas");
     cxGridEmpresas->setEditable(false);
     cxGridEmpresas->installEventFilter(this);
     grupo->addWidget(cxGridEmpresas);
-    cxChkBxSelAll = new QCheckBox(QStringLiteral("Seleccionar todos"), GrpBoxMuestraEmp);
-    cxChkBxSelAll->setObjectName(QStringLiteral("cxChkBxSelAll"));
+    cxChkBxSelAll = CrearControl<QCheckBox>(
+        GrpBoxMuestraEmp, "cxChkBxSelAll", QStringLiteral("Seleccionar todos"));
     cxChkBxSelAll->setVisible(false);
     grupo->addWidget(cxChkBxSelAll);
     raiz->addWidget(GrpBoxMuestraEmp, 1);
@@ -95,8 +95,8 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     StatusPanel0 = new QLabel(
         QStringLiteral(" F3: Busca por Código | F4: Busca por descripción | F5: ABM de la Empresa"),
         this);
-    StatusPanel1 = new QLabel(QStringLiteral("Empresas Mostradas : 0"), this);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1
+        = CrearControl<QLabel>(this, "StatusPanel1", QStringLiteral("Empresas Mostradas : 0"));
     estado->addWidget(StatusPanel0, 1);
     estado->addWidget(StatusPanel1);
     raiz->addLayout(FilaBotones());
@@ -205,13 +205,7 @@ void TFrmEmpresasMuestra::Buscar(QLineEdit *edit)
     const std::pair<const char *, const char *> visibles[]
         = { { "Codigo", "Código" }, { "Nombre", "Razón Social" }, { "Cuit", "Cuit" },
               { "Telefono", "Telefono" }, { "Clase", "Clase" } };
-    for (int i = 0; i < MyQMuestraEmpresas->fieldCount(); ++i)
-        MyQMuestraEmpresas->field(i).setVisible(false);
-    for (const auto &[campo, titulo] : visibles) {
-        platform::Field &f = MyQMuestraEmpresas->fieldByName(QLatin1String(campo));
-        f.setVisible(true);
-        f.setDisplayLabel(QString::fromUtf8(titulo));
-    }
+    MostrarSoloCampos(*MyQMuestraEmpresas, visibles);
     cxGridEmpresas->datasetModel()->refreshColumns();
     const int nombre = cxGridEmpresas->datasetModel()->columnOf(QStringLiteral("Nombre"));
     if (nombre >= 0)

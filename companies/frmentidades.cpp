@@ -3,6 +3,8 @@
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -20,7 +22,6 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,57 +77,43 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     raiz->addLayout(nav);
 
     // General data.
-    PnlGeneral = new QWidget(this);
-    PnlGeneral->setObjectName(QStringLiteral("PnlGeneral"));
-    auto *form = new QFormLayout(PnlGeneral);
-    DBTxtId = new QLabel(PnlGeneral);
-    DBTxtId->setObjectName(QStringLiteral("DBTxtId"));
+    PnlGeneral = CrearControl<QWidget>(this, "PnlGeneral");
+    DBTxtId = CrearControl<QLabel>(PnlGeneral, "DBTxtId");
+    auto *tituloId = new QLabel(QStringLiteral("Id"), PnlGeneral);
     EdRazonSocial = CrearEdit(PnlGeneral, "EdRazonSocial", 40);
     EdNombreFantasia = CrearEdit(PnlGeneral, "EdNombreFantasia", 40);
     EdCUIT = CrearEdit(PnlGeneral, "EdCUIT", 20);
     EdCUIT->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
-    CmbCondIVA = new QComboBox(PnlGeneral);
-    CmbCondIVA->setObjectName(QStringLiteral("CmbCondIVA"));
+    CmbCondIVA = CrearControl<QComboBox>(PnlGeneral, "CmbCondIVA");
     EdDireccion = CrearEdit(PnlGeneral, "EdDireccion", 60);
     EdLocalidad = CrearEdit(PnlGeneral, "EdLocalidad", 40);
     EdCodPostal = CrearEdit(PnlGeneral, "EdCodPostal", 10);
-    CmbProvincia = new QComboBox(PnlGeneral);
-    CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
+    CmbProvincia = CrearControl<QComboBox>(PnlGeneral, "CmbProvincia");
     EdNroIva = CrearEdit(PnlGeneral, "EdNroIva", 30);
     EdNroIBrut = CrearEdit(PnlGeneral, "EdNroIBrut", 30);
     EdNroJubilacion = CrearEdit(PnlGeneral, "EdNroJubilacion", 30);
     EdNroImpInt = CrearEdit(PnlGeneral, "EdNroImpInt", 30);
-    ChkEmiteFacturaM = new QCheckBox(QStringLiteral("Emite Facturas M"), PnlGeneral);
-    ChkEmiteFacturaM->setObjectName(QStringLiteral("ChkEmiteFacturaM"));
-    EdFechaInicAct = new QDateEdit(PnlGeneral);
-    EdFechaInicAct->setObjectName(QStringLiteral("EdFechaInicAct"));
+    ChkEmiteFacturaM = CrearControl<QCheckBox>(
+        PnlGeneral, "ChkEmiteFacturaM", QStringLiteral("Emite Facturas M"));
+    EdFechaInicAct = CrearControl<QDateEdit>(PnlGeneral, "EdFechaInicAct");
     EdFechaInicAct->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdFechaInicAct->setCalendarPopup(true);
     EdWeb = CrearEdit(PnlGeneral, "EdWeb", 80);
-    form->addRow(QStringLiteral("Id"), DBTxtId);
-    form->addRow(QStringLiteral("Razón Social"), EdRazonSocial);
-    form->addRow(QStringLiteral("Nombre de Fantasía"), EdNombreFantasia);
-    form->addRow(QStringLiteral("C.U.I.T."), EdCUIT);
-    form->addRow(QStringLiteral("Condición de IVA"), CmbCondIVA);
-    form->addRow(QStringLiteral("Dirección"), EdDireccion);
-    form->addRow(QStringLiteral("Localidad"), EdLocalidad);
-    form->addRow(QStringLiteral("Código Postal"), EdCodPostal);
-    form->addRow(QStringLiteral("Provincia"), CmbProvincia);
-    form->addRow(QStringLiteral("Nro. IVA"), EdNroIva);
-    form->addRow(QStringLiteral("Nro. Ingresos Brutos"), EdNroIBrut);
-    form->addRow(QStringLiteral("Nro. Jubilación"), EdNroJubilacion);
-    form->addRow(QStringLiteral("Nro. Impuestos Internos"), EdNroImpInt);
-    form->addRow(QString(), ChkEmiteFacturaM);
-    form->addRow(QStringLiteral("Inicio de Actividades"), EdFechaInicAct);
-    form->addRow(QStringLiteral("Web"), EdWeb);
+    DisponerFilas(PnlGeneral,
+        { { tituloId, DBTxtId }, { "Razón Social", EdRazonSocial },
+            { "Nombre de Fantasía", EdNombreFantasia }, { "C.U.I.T.", EdCUIT },
+            { "Condición de IVA", CmbCondIVA }, { "Dirección", EdDireccion },
+            { "Localidad", EdLocalidad }, { "Código Postal", EdCodPostal },
+            { "Provincia", CmbProvincia }, { "Nro. IVA", EdNroIva },
+            { "Nro. Ingresos Brutos", EdNroIBrut }, { "Nro. Jubilación", EdNroJubilacion },
+            { "Nro. Impuestos Internos", EdNroImpInt }, { "", ChkEmiteFacturaM },
+            { "Inicio de Actividades", EdFechaInicAct }, { "Web", EdWeb } });
 
     // Logo.
-    GrpLogo = new QGroupBox(QStringLiteral("Logo"), this);
-    GrpLogo->setObjectName(QStringLiteral("GrpLogo"));
+    GrpLogo = CrearControl<QGroupBox>(this, "GrpLogo", QStringLiteral("Logo"));
     auto *logo = new QVBoxLayout(GrpLogo);
-    ImgLogo = new QLabel(GrpLogo);
-    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo = CrearControl<QLabel>(GrpLogo, "ImgLogo");
     ImgLogo->setFixedSize(160, 110);
     ImgLogo->setAlignment(Qt::AlignCenter);
     BtnCargarLogo
@@ -144,20 +131,16 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     raiz->addLayout(medio);
 
     // Activities.
-    GrpActividades = new QGroupBox(QStringLiteral("Actividades"), this);
-    GrpActividades->setObjectName(QStringLiteral("GrpActividades"));
+    GrpActividades = CrearControl<QGroupBox>(this, "GrpActividades", QStringLiteral("Actividades"));
     auto *act = new QVBoxLayout(GrpActividades);
-    DBGridActividades = new platform::DataGrid(GrpActividades);
-    DBGridActividades->setObjectName(QStringLiteral("DBGridActividades"));
+    DBGridActividades = CrearControl<platform::DataGrid>(GrpActividades, "DBGridActividades");
     DBGridActividades->setEditable(false);
     DBGridActividades->horizontalHeader()->setStretchLastSection(true);
     DBGridActividades->verticalHeader()->setVisible(false);
-    PnlActAgregar = new QWidget(GrpActividades);
-    PnlActAgregar->setObjectName(QStringLiteral("PnlActAgregar"));
+    PnlActAgregar = CrearControl<QWidget>(GrpActividades, "PnlActAgregar");
     auto *tira = new QHBoxLayout(PnlActAgregar);
     tira->setContentsMargins(0, 0, 0, 0);
-    CmbActividad = new QComboBox(PnlActAgregar);
-    CmbActividad->setObjectName(QStringLiteral("CmbActividad"));
+    CmbActividad = CrearControl<QComboBox>(PnlActAgregar, "CmbActividad");
     CmbActividad->setEditable(true);
     CmbActividad->setInsertPolicy(QComboBox::NoInsert);
     CmbActividad->completer()->setFilterMode(Qt::MatchContains);
@@ -200,7 +183,8 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     connect(MyQEntidades, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
 
     const bool supervisor = EsSupervisor();
-    form->setRowVisible(DBTxtId, supervisor);
+    tituloId->setVisible(supervisor);
+    DBTxtId->setVisible(supervisor);
     BtnNueva->setVisible(supervisor);
     resize(760, 640);
 }

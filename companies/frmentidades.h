@@ -5,6 +5,7 @@
 
 #include "companies/entidades.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,11 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmEntidadesABM : public TFrmDlgBase
 {

@@ -1,6 +1,7 @@
 #include "companies/frmpadron.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -23,14 +24,11 @@ TFrmPadron::TFrmPadron(QWidget *owner, const TPadronIB &padron)
 {
     setObjectName(
         padron.Provincia == 2 ? QStringLiteral("FrmPadronArba") : QStringLiteral("FrmPadronAgip"));
-    MyCnctPadron = new platform::Connection(this);
-    MyCnctPadron->setObjectName(QStringLiteral("MyCnctPadron"));
+    MyCnctPadron = CrearControl<platform::Connection>(this, "MyCnctPadron");
     MyQPadronTMP = CrearConsultaLectura(this, "MyQPadronTMP");
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     BtnActualizar = CrearBoton(this, "BtnActualizar", QStringLiteral("Actualizar Porcentajes"));
     BtnActualizar->setEnabled(false);
     BtnCancelar->hide();

@@ -2,6 +2,8 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -12,7 +14,6 @@
 #include "platform/db/query.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,13 +54,10 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
 
     // Header: the entity the branches belong to.
     auto *cabecera = new QHBoxLayout;
-    ImgLogo = new QLabel(this);
-    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo = CrearControl<QLabel>(this, "ImgLogo");
     ImgLogo->setFixedSize(96, 64);
-    LblRazonSocial = new QLabel(this);
-    LblRazonSocial->setObjectName(QStringLiteral("LblRazonSocial"));
-    LblCUIT = new QLabel(this);
-    LblCUIT->setObjectName(QStringLiteral("LblCUIT"));
+    LblRazonSocial = CrearControl<QLabel>(this, "LblRazonSocial");
+    LblCUIT = CrearControl<QLabel>(this, "LblCUIT");
     auto *nombres = new QVBoxLayout;
     nombres->addWidget(LblRazonSocial);
     nombres->addWidget(LblCUIT);
@@ -68,8 +66,7 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     raiz->addLayout(cabecera);
 
     auto *barra = new QHBoxLayout;
-    PnlNavegacion = new QWidget(this);
-    PnlNavegacion->setObjectName(QStringLiteral("PnlNavegacion"));
+    PnlNavegacion = CrearControl<QWidget>(this, "PnlNavegacion");
     auto *nav = new QHBoxLayout(PnlNavegacion);
     nav->setContentsMargins(0, 0, 0, 0);
     CrearNavegacionDataset(PnlNavegacion, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
@@ -82,46 +79,31 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     barra->addWidget(BtnEdita);
     raiz->addLayout(barra);
 
-    GrpDomicilio = new QGroupBox(QStringLiteral("Datos de la Sucursal"), this);
-    GrpDomicilio->setObjectName(QStringLiteral("GrpDomicilio"));
-    auto *fd = new QFormLayout(GrpDomicilio);
-    EdCodSucursal = CrearEdit(GrpDomicilio, "EdCodSucursal", 10);
-    EdNombre = CrearEdit(GrpDomicilio, "EdNombre", 40);
-    EdDireccion = CrearEdit(GrpDomicilio, "EdDireccion", 30);
-    EdLocalidad = CrearEdit(GrpDomicilio, "EdLocalidad", 40);
-    CmbProvincia = new QComboBox(GrpDomicilio);
-    CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
-    EdCodPostal = CrearEdit(GrpDomicilio, "EdCodPostal", 10);
-    EdTelefono = CrearEdit(GrpDomicilio, "EdTelefono", 20);
-    EdFax = CrearEdit(GrpDomicilio, "EdFax", 25);
-    fd->addRow(QStringLiteral("Código"), EdCodSucursal);
-    fd->addRow(QStringLiteral("Nombre"), EdNombre);
-    fd->addRow(QStringLiteral("Dirección"), EdDireccion);
-    fd->addRow(QStringLiteral("Localidad"), EdLocalidad);
-    fd->addRow(QStringLiteral("Provincia"), CmbProvincia);
-    fd->addRow(QStringLiteral("Código Postal"), EdCodPostal);
-    fd->addRow(QStringLiteral("Teléfono"), EdTelefono);
-    fd->addRow(QStringLiteral("Fax"), EdFax);
+    EdCodSucursal = CrearEdit(this, "EdCodSucursal", 10);
+    EdNombre = CrearEdit(this, "EdNombre", 40);
+    EdDireccion = CrearEdit(this, "EdDireccion", 30);
+    EdLocalidad = CrearEdit(this, "EdLocalidad", 40);
+    CmbProvincia = CrearControl<QComboBox>(this, "CmbProvincia");
+    EdCodPostal = CrearEdit(this, "EdCodPostal", 10);
+    EdTelefono = CrearEdit(this, "EdTelefono", 20);
+    EdFax = CrearEdit(this, "EdFax", 25);
+    GrpDomicilio = GrupoFilas(this, "GrpDomicilio", QStringLiteral("Datos de la Sucursal"),
+        { { "Código", EdCodSucursal }, { "Nombre", EdNombre }, { "Dirección", EdDireccion },
+            { "Localidad", EdLocalidad }, { "Provincia", CmbProvincia },
+            { "Código Postal", EdCodPostal }, { "Teléfono", EdTelefono }, { "Fax", EdFax } });
 
-    GrpTitulos = new QGroupBox(QStringLiteral("Títulos"), this);
-    GrpTitulos->setObjectName(QStringLiteral("GrpTitulos"));
-    auto *ft = new QFormLayout(GrpTitulos);
-    EdTitulo1 = CrearEdit(GrpTitulos, "EdTitulo1", 30);
-    EdTitulo2 = CrearEdit(GrpTitulos, "EdTitulo2", 30);
-    EdTitulo3 = CrearEdit(GrpTitulos, "EdTitulo3", 30);
-    EdTituloPantalla = CrearEdit(GrpTitulos, "EdTituloPantalla", 40);
-    ft->addRow(QStringLiteral("Primer Titulo Listados"), EdTitulo1);
-    ft->addRow(QStringLiteral("Segundo Titulo Listados"), EdTitulo2);
-    ft->addRow(QStringLiteral("Tercer Titulo Listados"), EdTitulo3);
-    ft->addRow(QStringLiteral("Titulo Pantalla"), EdTituloPantalla);
+    EdTitulo1 = CrearEdit(this, "EdTitulo1", 30);
+    EdTitulo2 = CrearEdit(this, "EdTitulo2", 30);
+    EdTitulo3 = CrearEdit(this, "EdTitulo3", 30);
+    EdTituloPantalla = CrearEdit(this, "EdTituloPantalla", 40);
+    GrpTitulos = GrupoFilas(this, "GrpTitulos", QStringLiteral("Títulos"),
+        { { "Primer Titulo Listados", EdTitulo1 }, { "Segundo Titulo Listados", EdTitulo2 },
+            { "Tercer Titulo Listados", EdTitulo3 }, { "Titulo Pantalla", EdTituloPantalla } });
 
-    GrpLineas = new QGroupBox(QStringLiteral("Líneas Especiales"), this);
-    GrpLineas->setObjectName(QStringLiteral("GrpLineas"));
-    auto *fl = new QFormLayout(GrpLineas);
-    EdLineaEspecial1 = CrearEdit(GrpLineas, "EdLineaEspecial1", 40);
-    EdLineaEspecial2 = CrearEdit(GrpLineas, "EdLineaEspecial2", 40);
-    fl->addRow(QStringLiteral("Línea 1"), EdLineaEspecial1);
-    fl->addRow(QStringLiteral("Línea 2"), EdLineaEspecial2);
+    EdLineaEspecial1 = CrearEdit(this, "EdLineaEspecial1", 40);
+    EdLineaEspecial2 = CrearEdit(this, "EdLineaEspecial2", 40);
+    GrpLineas = GrupoFilas(this, "GrpLineas", QStringLiteral("Líneas Especiales"),
+        { { "Línea 1", EdLineaEspecial1 }, { "Línea 2", EdLineaEspecial2 } });
 
     raiz->addWidget(GrpDomicilio);
     raiz->addWidget(GrpTitulos);
@@ -135,8 +117,7 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     raiz->addLayout(ws);
     auto *fp = new QHBoxLayout;
     fp->addWidget(new QLabel(QStringLiteral("Ubicación General de Formularios :"), this));
-    EdFormsPath = new QLineEdit(this);
-    EdFormsPath->setObjectName(QStringLiteral("EdFormsPath"));
+    EdFormsPath = CrearControl<QLineEdit>(this, "EdFormsPath");
     BtnFormsPath = CrearBoton(this, "BtnFormsPath", QStringLiteral("..."));
     fp->addWidget(EdFormsPath, 1);
     fp->addWidget(BtnFormsPath);

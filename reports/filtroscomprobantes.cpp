@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
@@ -59,8 +60,7 @@ QString idsMarcados(const QListWidget *lista)
 
 QListWidget *listaPuntosDeVenta(QWidget *padre)
 {
-    auto *l = new QListWidget(padre);
-    l->setObjectName(QStringLiteral("cxChkCboBxPtoVta"));
+    auto *l = CrearControl<QListWidget>(padre, "cxChkCboBxPtoVta");
     l->setToolTip(QStringLiteral("Seleccione Puntos de Ventas"));
     l->setEnabled(false);
     l->setMaximumHeight(90);
@@ -111,11 +111,9 @@ TFrmComprobantesListadosFiltrarPor::TFrmComprobantesListadosFiltrarPor(QWidget *
     BtnBuscarVendedor = boton("BtnBuscarVendedor");
     BtnBuscarTransporte = boton("BtnBuscarTransporte");
     cxChkCboBxPtoVta = listaPuntosDeVenta(this);
-    cxLkpCboBxProvincia = new QComboBox(this);
-    cxLkpCboBxProvincia->setObjectName(QStringLiteral("cxLkpCboBxProvincia"));
+    cxLkpCboBxProvincia = CrearControl<QComboBox>(this, "cxLkpCboBxProvincia");
     cxLkpCboBxProvincia->setVisible(false);
-    cxLkpCboBxClaseEmpresa = new QComboBox(this);
-    cxLkpCboBxClaseEmpresa->setObjectName(QStringLiteral("cxLkpCboBxClaseEmpresa"));
+    cxLkpCboBxClaseEmpresa = CrearControl<QComboBox>(this, "cxLkpCboBxClaseEmpresa");
     cxLkpCboBxClaseEmpresa->setVisible(false);
 
     auto *panel = new QWidget(this);
@@ -239,11 +237,10 @@ TMovimientosAIncluir::TMovimientosAIncluir(QWidget *owner)
     cxChkBxComprados = casilla("cxChkBxComprados", QStringLiteral("&Comprados"));
     cxChkBxRemitidos = casilla("cxChkBxRemitidos", QStringLiteral("&Remitidos"));
     cxChkBxPresupuestados = casilla("cxChkBxPresupuestados", QStringLiteral("&Presupuestados"));
-    PnlPtosVtas = new QWidget(this);
-    PnlPtosVtas->setObjectName(QStringLiteral("PnlPtosVtas"));
+    PnlPtosVtas = CrearControl<QWidget>(this, "PnlPtosVtas");
     cxChkCboBxPtoVta = listaPuntosDeVenta(PnlPtosVtas);
-    cxChkBxTodosPtosVtas = new QCheckBox(QStringLiteral("Todos los Puntos de Ventas"), PnlPtosVtas);
-    cxChkBxTodosPtosVtas->setObjectName(QStringLiteral("cxChkBxTodosPtosVtas"));
+    cxChkBxTodosPtosVtas = CrearControl<QCheckBox>(
+        PnlPtosVtas, "cxChkBxTodosPtosVtas", QStringLiteral("Todos los Puntos de Ventas"));
     cxChkBxTodosPtosVtas->setChecked(true);
     DisponerFilas(PnlPtosVtas,
         { { "Puntos de Ventas :", cxChkCboBxPtoVta }, TFilaForm::Ancho(cxChkBxTodosPtosVtas) });

@@ -1,5 +1,6 @@
 #include "reports/marcoreporte.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "invoicing/volcadosql.h"
@@ -63,8 +64,7 @@ bool ZonasHabilitadas()
 {
     // The action of the companies form, under the user's grants.
     QObject duenio;
-    auto *accion = new QAction(&duenio);
-    accion->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    auto *accion = CrearControl<QAction>(&duenio, "ActEmpresasZonasDatos");
     AplicarPermisos(&duenio);
     return AccionHabilitada(accion);
 }

@@ -1,6 +1,7 @@
 #include "session/frmacercade.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
@@ -55,14 +56,12 @@ TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     setWindowTitle(QStringLiteral("Información"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    ImgIcono = new QLabel(this);
-    ImgIcono->setObjectName(QStringLiteral("ImgIcono"));
+    ImgIcono = CrearControl<QLabel>(this, "ImgIcono");
     ImgIcono->setAlignment(Qt::AlignCenter);
     const QIcon icono = QApplication::windowIcon();
     if (!icono.isNull())
         ImgIcono->setPixmap(icono.pixmap(48, 48));
-    LblVersion = new QLabel(this);
-    LblVersion->setObjectName(QStringLiteral("LblVersion"));
+    LblVersion = CrearControl<QLabel>(this, "LblVersion");
     LblVersion->setAlignment(Qt::AlignCenter);
 
     auto *grupo = new QGroupBox(QStringLiteral("Datos de Conexión"), this);
@@ -74,27 +73,22 @@ TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     filas->addRow(QStringLiteral("Usuario : "), EdUsuario);
     filas->addRow(QStringLiteral("Empresa"), EdEmpresa);
 
-    DBImgTalon = new QLabel(this);
-    DBImgTalon->setObjectName(QStringLiteral("DBImgTalon"));
+    DBImgTalon = CrearControl<QLabel>(this, "DBImgTalon");
     DBImgTalon->setScaledContents(true);
     DBImgTalon->setMinimumHeight(120);
     DBImgTalon->hide();
 
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar = CrearControl<QPushButton>(this, "BtnAceptar", QStringLiteral("&Aceptar"));
     BtnAceptar->setDefault(true);
-    BtnVerTalon = new QPushButton(QStringLiteral("&Ver Talón"), this);
-    BtnVerTalon->setObjectName(QStringLiteral("BtnVerTalon"));
-    BtnInfoSistema = new QPushButton(QStringLiteral("&Info Sistema"), this);
-    BtnInfoSistema->setObjectName(QStringLiteral("BtnInfoSistema"));
+    BtnVerTalon = CrearControl<QPushButton>(this, "BtnVerTalon", QStringLiteral("&Ver Talón"));
+    BtnInfoSistema
+        = CrearControl<QPushButton>(this, "BtnInfoSistema", QStringLiteral("&Info Sistema"));
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnVerTalon, &QPushButton::clicked, this, &TFrmKzInfo::VerTalon);
     connect(BtnInfoSistema, &QPushButton::clicked, this, [] { MostrarSystemInfo(); });
 
-    MyCnctOficina = new platform::Connection(this);
-    MyCnctOficina->setObjectName(QStringLiteral("MyCnctOficina"));
-    MyQGarantiasTalon = new platform::Query(MyCnctOficina, this);
-    MyQGarantiasTalon->setObjectName(QStringLiteral("MyQGarantiasTalon"));
+    MyCnctOficina = CrearControl<platform::Connection>(this, "MyCnctOficina");
+    MyQGarantiasTalon = CrearControl<platform::Query>(this, "MyQGarantiasTalon", MyCnctOficina);
 
     auto *botones = new QHBoxLayout;
     botones->addWidget(BtnVerTalon);

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzstring.h"
@@ -70,6 +71,13 @@ QCheckBox *TFrmDatosCondicionesDeFacturacion::casilla(
     return c;
 }
 
+void TFrmDatosCondicionesDeFacturacion::casillas(
+    QWidget *padre, std::initializer_list<std::pair<const char *, const char *>> filas)
+{
+    for (const auto &[columna, leyenda] : filas)
+        casilla(padre, QString::fromUtf8(columna), QString::fromUtf8(leyenda));
+}
+
 QCheckBox *TFrmDatosCondicionesDeFacturacion::Casilla(const QString &columna) const
 {
     if (columna == QLatin1String("ProduceAuto"))
@@ -122,8 +130,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
 
     // The common customer and what follows an invoice.
     QGroupBox *grpCliente = CrearGrupo(this, QStringLiteral("Cliente Común"), "GrpClienteComun");
-    EdCuitFactCliente = new QLineEdit(this);
-    EdCuitFactCliente->setObjectName(QStringLiteral("EdCuitFactCliente"));
+    EdCuitFactCliente = CrearControl<QLineEdit>(this, "EdCuitFactCliente");
     EdCuitFactCliente->setMaxLength(20);
     EdCuitFactCliente->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9-]*")), EdCuitFactCliente));
@@ -134,33 +141,29 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     m_enlace.Texto(EdCuitFactCliente, suc, QStringLiteral("CuitFactCliente"));
     m_enlace.Lista(CmbPrecioFactCliente, suc, QStringLiteral("PrecioFactCliente"));
     casilla(grpCliente, QStringLiteral("EmiteFacturaM"), QStringLiteral("Emite Factura M"), true);
-    casilla(grpCliente, QStringLiteral("EnviaComprobanteXMailAlFacturar"),
-        QStringLiteral("Envia Comprobantes Electronicos Automaticamente"));
-    casilla(grpCliente, QStringLiteral("PreguntaPtoVtaAlFacturar"),
-        QStringLiteral("Pregunta Punto de Venta al Facturar"));
-    casilla(grpCliente, QStringLiteral("ImprimeInformeImpagosDespuesDeFacturar"),
-        QStringLiteral("Imp.Informe Impagos despues de Factura"));
+    casillas(grpCliente,
+        {
+            { "EnviaComprobanteXMailAlFacturar",
+                "Envia Comprobantes Electronicos Automaticamente" },
+            { "PreguntaPtoVtaAlFacturar", "Pregunta Punto de Venta al Facturar" },
+            { "ImprimeInformeImpagosDespuesDeFacturar", "Imp.Informe Impagos despues de Factura" },
+        });
     rejilla->addWidget(grpCliente, 1, 0);
 
     // Printing.
     QGroupBox *grpImpresion = CrearGrupo(this, QStringLiteral("Impresión"), "GrpImpresion");
-    casilla(grpImpresion, QStringLiteral("PreguntaCantidadCopias"),
-        QStringLiteral("Pregunta Cantidad Comprobantes"));
-    casilla(grpImpresion, QStringLiteral("PreguntaFVto"),
-        QStringLiteral("Pregunta Fecha de Vencimiento"));
-    casilla(grpImpresion, QStringLiteral("PreguntaNotas"), QStringLiteral("Pregunta Notas"));
-    casilla(grpImpresion, QStringLiteral("PreguntaNroRemito"),
-        QStringLiteral("Pregunta Nro.de Remito"));
-    casilla(grpImpresion, QStringLiteral("ImprimePiezasEnFactura"),
-        QStringLiteral("Imprime Piezas en Factura"));
-    casilla(grpImpresion, QStringLiteral("PreguntaLugarDeEntrega"),
-        QStringLiteral("Pregunta Lugar de Entrega"));
-    casilla(grpImpresion, QStringLiteral("ImprimePaquetesEnFactura"),
-        QStringLiteral("Imprime Paquetes en Factura"));
-    casilla(grpImpresion, QStringLiteral("ImprimeObsArticuloEnFactura"),
-        QStringLiteral("Imprime Obervacion Articulo en Factura"));
-    casilla(grpImpresion, QStringLiteral("RedondeaCantidadXPaquetes"),
-        QStringLiteral("Redondea Cantidad por Paquetes"));
+    casillas(grpImpresion,
+        {
+            { "PreguntaCantidadCopias", "Pregunta Cantidad Comprobantes" },
+            { "PreguntaFVto", "Pregunta Fecha de Vencimiento" },
+            { "PreguntaNotas", "Pregunta Notas" },
+            { "PreguntaNroRemito", "Pregunta Nro.de Remito" },
+            { "ImprimePiezasEnFactura", "Imprime Piezas en Factura" },
+            { "PreguntaLugarDeEntrega", "Pregunta Lugar de Entrega" },
+            { "ImprimePaquetesEnFactura", "Imprime Paquetes en Factura" },
+            { "ImprimeObsArticuloEnFactura", "Imprime Obervacion Articulo en Factura" },
+            { "RedondeaCantidadXPaquetes", "Redondea Cantidad por Paquetes" },
+        });
     CmbOrdenImpresion = lista(this, "CmbOrdenImpresion");
     CmbOrdenImpresion->addItems(OrdenesImpresion());
     fila(grpImpresion, QStringLiteral("Orden de Impresion"), CmbOrdenImpresion);
@@ -169,18 +172,15 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
 
     // Editing while invoicing.
     QGroupBox *grpFacturacion = CrearGrupo(this, QStringLiteral("Facturación"), "GrpFacturacion");
-    casilla(grpFacturacion, QStringLiteral("EditaDescripcion"),
-        QStringLiteral("Edita Descripción al Facturar"));
-    casilla(
-        grpFacturacion, QStringLiteral("EditaPrecio"), QStringLiteral("Edita Precio Al Facturar"));
-    casilla(grpFacturacion, QStringLiteral("PreciosConIVAEnFactura"),
-        QStringLiteral("Precios Con Impuestos Al Facturar"));
-    casilla(grpFacturacion, QStringLiteral("PreciosConIVAEnFacturaExento"),
-        QStringLiteral("Precios con Imp. cliente Exento"));
-    casilla(grpFacturacion, QStringLiteral("PreciosConIVAEnFacturaMonotributo"),
-        QStringLiteral("Precios con Imp. cliente Monotributo"));
-    casilla(grpFacturacion, QStringLiteral("CodExtensoAlFacturar"),
-        QStringLiteral("Código Extenso al Facturar"));
+    casillas(grpFacturacion,
+        {
+            { "EditaDescripcion", "Edita Descripción al Facturar" },
+            { "EditaPrecio", "Edita Precio Al Facturar" },
+            { "PreciosConIVAEnFactura", "Precios Con Impuestos Al Facturar" },
+            { "PreciosConIVAEnFacturaExento", "Precios con Imp. cliente Exento" },
+            { "PreciosConIVAEnFacturaMonotributo", "Precios con Imp. cliente Monotributo" },
+            { "CodExtensoAlFacturar", "Código Extenso al Facturar" },
+        });
     rejilla->addWidget(grpFacturacion, 2, 0);
 
     // Stock.
@@ -189,9 +189,11 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     DBChkBxProdAuto = casilla(
         GrpBxStock, QStringLiteral("ProduceAuto"), QStringLiteral("Producción Automática"));
     DBChkBxProdAuto->setObjectName(QStringLiteral("DBChkBxProdAuto"));
-    casilla(GrpBxStock, QStringLiteral("ReservaStock"), QStringLiteral("Reserva Stock en Pedidos"));
-    casilla(GrpBxStock, QStringLiteral("UsaReemplazosDeArticulos"),
-        QStringLiteral("Usa reemplazos de Articulos"));
+    casillas(GrpBxStock,
+        {
+            { "ReservaStock", "Reserva Stock en Pedidos" },
+            { "UsaReemplazosDeArticulos", "Usa reemplazos de Articulos" },
+        });
     rejilla->addWidget(GrpBxStock, 2, 1);
 
     // The usual payment term.
@@ -202,8 +204,8 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     lp->addWidget(new QLabel(QStringLiteral("Condición de Pago Tipica"), filaPago));
     CmbCondicionPago = lista(filaPago, "CmbCondicionPago");
     CmbCondicionPago->setToolTip(QStringLiteral("Condiciones de Pago"));
-    BtnCondicionesPago = new QPushButton(QStringLiteral("..."), filaPago);
-    BtnCondicionesPago->setObjectName(QStringLiteral("BtnCondicionesPago"));
+    BtnCondicionesPago
+        = CrearControl<QPushButton>(filaPago, "BtnCondicionesPago", QStringLiteral("..."));
     BtnCondicionesPago->setToolTip(QStringLiteral("ABM de Condiciones de Pago"));
     BtnCondicionesPago->setAutoDefault(false);
     lp->addWidget(CmbCondicionPago, 1);

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/aspecto.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -34,13 +35,6 @@ QSpinBox *spin(QWidget *padre, const char *nombre, int minimo, int maximo)
     s->setObjectName(QLatin1String(nombre));
     s->setRange(minimo, maximo);
     return s;
-}
-
-QAction *accion(QObject *padre, const char *nombre)
-{
-    auto *a = new QAction(padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
 }
 
 void refrescar(platform::Dataset *ds)
@@ -110,6 +104,13 @@ QCheckBox *TFrmDatosCondicionesGenerales::casilla(
     return c;
 }
 
+void TFrmDatosCondicionesGenerales::casillas(
+    QWidget *padre, std::initializer_list<std::pair<const char *, const char *>> filas)
+{
+    for (const auto &[columna, leyenda] : filas)
+        casilla(padre, QString::fromUtf8(columna), QString::fromUtf8(leyenda));
+}
+
 QCheckBox *TFrmDatosCondicionesGenerales::Casilla(const QString &columna) const
 {
     return findChild<QCheckBox *>(QStringLiteral("DBChk") + columna);
@@ -119,9 +120,9 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Condiciones Generales"), false)
 {
     setObjectName(QStringLiteral("FrmDatosCondicionesGenerales"));
-    ActCobradores = accion(this, "ActCobradores");
-    ActEmpCtaCteRiesgoFinanciero = accion(this, "ActEmpCtaCteRiesgoFinanciero");
-    ActUsaDepositos = accion(this, "ActUsaDepositos");
+    ActCobradores = CrearControl<QAction>(this, "ActCobradores");
+    ActEmpCtaCteRiesgoFinanciero = CrearControl<QAction>(this, "ActEmpCtaCteRiesgoFinanciero");
+    ActUsaDepositos = CrearControl<QAction>(this, "ActUsaDepositos");
     platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
     platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
 
@@ -130,8 +131,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     raiz->addLayout(rejilla);
 
     // Decimals.
-    auto *grpDecimales = new QGroupBox(QStringLiteral("Decimales"), this);
-    grpDecimales->setObjectName(QStringLiteral("GrpDecimales"));
+    auto *grpDecimales = CrearControl<QGroupBox>(this, "GrpDecimales", QStringLiteral("Decimales"));
     auto *fd = new QFormLayout(grpDecimales);
     SpnDecimalesPrecios = spin(grpDecimales, "SpnDecimalesPrecios", 2, 8);
     SpnDecimalesUnidades = spin(grpDecimales, "SpnDecimalesUnidades", 0, 8);
@@ -149,53 +149,47 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
 
     // Commissions.
     QGroupBox *grpComisiones = CrearGrupo(this, QStringLiteral("Comisiones"), "GrpComisiones");
-    pnlCobradores = new QWidget(grpComisiones);
-    pnlCobradores->setObjectName(QStringLiteral("pnlCobradores"));
+    pnlCobradores = CrearControl<QWidget>(grpComisiones, "pnlCobradores");
     auto *lc = new QVBoxLayout(pnlCobradores);
     lc->setContentsMargins(0, 0, 0, 0);
     casilla(pnlCobradores, QStringLiteral("UsaCobradores"), QStringLiteral("Usa Cobradores"));
     grpComisiones->layout()->addWidget(pnlCobradores);
-    casilla(grpComisiones, QStringLiteral("UsaVendedores"), QStringLiteral("Usa Vendedores"));
-    casilla(grpComisiones, QStringLiteral("LiquidarComisionesCompImpagos"),
-        QStringLiteral("Liquidar Comisiones de Comprobantes Impagos"));
-    casilla(grpComisiones, QStringLiteral("VendedorObligatorio"),
-        QStringLiteral("Vendedor Obligatorio"));
-    casilla(grpComisiones, QStringLiteral("PreguntaPorcComisionAlFacturar"),
-        QStringLiteral("Pregunta Comision al Facturar"));
+    casillas(grpComisiones,
+        {
+            { "UsaVendedores", "Usa Vendedores" },
+            { "LiquidarComisionesCompImpagos", "Liquidar Comisiones de Comprobantes Impagos" },
+            { "VendedorObligatorio", "Vendedor Obligatorio" },
+            { "PreguntaPorcComisionAlFacturar", "Pregunta Comision al Facturar" },
+        });
     rejilla->addWidget(grpComisiones, 1, 0);
 
     // Receipts.
     QGroupBox *grpRecibos = CrearGrupo(this, QStringLiteral("Recibos"), "GrpRecibos");
-    casilla(grpRecibos, QStringLiteral("PreguntaNroRecibo"),
-        QStringLiteral("Pregunta Número Recibo al Cobrar"));
-    casilla(
-        grpRecibos, QStringLiteral("EmiteRecibosLegales"), QStringLiteral("Emite Recibos Modelo"));
-    casilla(grpRecibos, QStringLiteral("EmiteReciboX"), QStringLiteral("Emite Recibos X"));
+    casillas(grpRecibos,
+        {
+            { "PreguntaNroRecibo", "Pregunta Número Recibo al Cobrar" },
+            { "EmiteRecibosLegales", "Emite Recibos Modelo" },
+            { "EmiteReciboX", "Emite Recibos X" },
+        });
     rejilla->addWidget(grpRecibos, 2, 0);
 
     // General.
     QGroupBox *grpGeneral = CrearGrupo(this, QStringLiteral("General"), "GrpGeneral");
-    casilla(grpGeneral, QStringLiteral("MuestraPreciosConImps"),
-        QStringLiteral("Muestra Precios Con Impuestos"));
-    casilla(grpGeneral, QStringLiteral("EditarArticulosPrecioFinal"),
-        QStringLiteral("Edita Articulos con Precio Final"));
-    casilla(grpGeneral, QStringLiteral("VerPnlPreciosArtMuestra"),
-        QStringLiteral("Ver Panel Precios en Art. Muestra"));
-    casilla(grpGeneral, QStringLiteral("TodosLosCamposEnMayuscula"),
-        QStringLiteral("Usa campos de texto en Mayúsculas"));
-    casilla(
-        grpGeneral, QStringLiteral("EmiteMensajes"), QStringLiteral("Emite Mensajes de Empresa"));
-    casilla(grpGeneral, QStringLiteral("UsaMarcasEnArticulos"),
-        QStringLiteral("Usa Marcas de Articulos"));
-    casilla(grpGeneral, QStringLiteral("VerificaCUITRepetido"),
-        QStringLiteral("Verifica existencia de CUITS"));
-    PnlSkin = new QWidget(grpGeneral);
-    PnlSkin->setObjectName(QStringLiteral("PnlSkin"));
+    casillas(grpGeneral,
+        {
+            { "MuestraPreciosConImps", "Muestra Precios Con Impuestos" },
+            { "EditarArticulosPrecioFinal", "Edita Articulos con Precio Final" },
+            { "VerPnlPreciosArtMuestra", "Ver Panel Precios en Art. Muestra" },
+            { "TodosLosCamposEnMayuscula", "Usa campos de texto en Mayúsculas" },
+            { "EmiteMensajes", "Emite Mensajes de Empresa" },
+            { "UsaMarcasEnArticulos", "Usa Marcas de Articulos" },
+            { "VerificaCUITRepetido", "Verifica existencia de CUITS" },
+        });
+    PnlSkin = CrearControl<QWidget>(grpGeneral, "PnlSkin");
     auto *ls = new QHBoxLayout(PnlSkin);
     ls->setContentsMargins(0, 0, 0, 0);
     ls->addWidget(new QLabel(QStringLiteral("Estilo :"), PnlSkin));
-    CmbSkin = new QComboBox(PnlSkin);
-    CmbSkin->setObjectName(QStringLiteral("CmbSkin"));
+    CmbSkin = CrearControl<QComboBox>(PnlSkin, "CmbSkin");
     CmbSkin->setEditable(false); // a value can only be picked
     CmbSkin->addItems(Skins());
     ls->addWidget(CmbSkin, 1);
@@ -211,23 +205,21 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     auto *ll = new QHBoxLayout(filaLimite);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(new QLabel(QStringLiteral("Límite General Cta Cte"), filaLimite));
-    EdLimiteCtaCte = new QLineEdit(filaLimite);
-    EdLimiteCtaCte->setObjectName(QStringLiteral("EdLimiteCtaCte"));
+    EdLimiteCtaCte = CrearControl<QLineEdit>(filaLimite, "EdLimiteCtaCte");
     EdLimiteCtaCte->setAlignment(Qt::AlignRight);
     ll->addWidget(EdLimiteCtaCte, 1);
     grpCredito->layout()->addWidget(filaLimite);
     m_enlace.Decimal(EdLimiteCtaCte, suc, QStringLiteral("LimiteCtaCte"), 11, 9,
         QStringLiteral("Límite General Cta Cte"));
-    PnlRiesgo = new QWidget(grpCredito);
-    PnlRiesgo->setObjectName(QStringLiteral("PnlRiesgo"));
+    PnlRiesgo = CrearControl<QWidget>(grpCredito, "PnlRiesgo");
     auto *lr = new QVBoxLayout(PnlRiesgo);
     lr->setContentsMargins(0, 0, 0, 0);
-    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqCartera"),
-        QStringLiteral("Incluye cheques en cartera"));
-    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqEntregado"),
-        QStringLiteral("Incluye cheques entregados"));
-    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCRemitosNF"),
-        QStringLiteral("Incluye remitos no facturados"));
+    casillas(PnlRiesgo,
+        {
+            { "ChequearLimiteCtaCteCChqCartera", "Incluye cheques en cartera" },
+            { "ChequearLimiteCtaCteCChqEntregado", "Incluye cheques entregados" },
+            { "ChequearLimiteCtaCteCRemitosNF", "Incluye remitos no facturados" },
+        });
     grpCredito->layout()->addWidget(PnlRiesgo);
     rejilla->addWidget(grpCredito, 2, 1);
 

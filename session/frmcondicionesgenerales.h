@@ -7,6 +7,9 @@
 #include "foundation/enlacecampos.h"
 #include "foundation/frmdlgbase.h"
 
+#include <initializer_list>
+#include <utility>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -73,6 +76,9 @@ protected:
 
 private:
     QCheckBox *casilla(QWidget *padre, const QString &columna, const QString &leyenda);
+    // The branch's check boxes one under another, from pairs of column and caption.
+    void casillas(
+        QWidget *padre, std::initializer_list<std::pair<const char *, const char *>> filas);
     void MostrarDepositos();
 
     TEnlaceCampos m_enlace;

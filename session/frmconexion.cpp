@@ -1,6 +1,7 @@
 #include "session/frmconexion.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/errores.h"
 #include "foundation/kzini.h"
@@ -141,41 +142,35 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     LblSitio->setOpenExternalLinks(true);
 
     LblConexiones = etiqueta(this, QStringLiteral("LblConexiones"), QStringLiteral("Conexiones:"));
-    CmbConexiones = new QComboBox(this);
-    CmbConexiones->setObjectName(QStringLiteral("CmbConexiones"));
-    BtnAdmConexiones = new QPushButton(QStringLiteral("..."), this);
-    BtnAdmConexiones->setObjectName(QStringLiteral("BtnAdmConexiones"));
+    CmbConexiones = CrearControl<QComboBox>(this, "CmbConexiones");
+    BtnAdmConexiones = CrearControl<QPushButton>(this, "BtnAdmConexiones", QStringLiteral("..."));
     BtnAdmConexiones->setToolTip(QStringLiteral("Administrar Conexiones"));
     BtnAdmConexiones->setAutoDefault(false);
     BtnAdmConexiones->setFixedWidth(32);
     LblDB = etiqueta(this, QStringLiteral("LblDB"), QStringLiteral("Base de Datos:"));
-    EdDB = new QLineEdit(this);
-    EdDB->setObjectName(QStringLiteral("EdDB"));
+    EdDB = CrearControl<QLineEdit>(this, "EdDB");
     EdDB->setMaxLength(50);
     LblUsuario = etiqueta(this, QStringLiteral("LblUsuario"), QStringLiteral("&Usuario:"));
-    CmbUsuario = new QComboBox(this);
-    CmbUsuario->setObjectName(QStringLiteral("CmbUsuario"));
+    CmbUsuario = CrearControl<QComboBox>(this, "CmbUsuario");
     CmbUsuario->setEditable(true);
     CmbUsuario->setInsertPolicy(QComboBox::NoInsert);
     CmbUsuario->lineEdit()->setMaxLength(50);
     LblUsuario->setBuddy(CmbUsuario);
-    BtnLimpiarUsuario = new QPushButton(QStringLiteral("X"), this);
-    BtnLimpiarUsuario->setObjectName(QStringLiteral("BtnLimpiarUsuario"));
+    BtnLimpiarUsuario = CrearControl<QPushButton>(this, "BtnLimpiarUsuario", QStringLiteral("X"));
     BtnLimpiarUsuario->setAutoDefault(false);
     BtnLimpiarUsuario->setFixedWidth(32);
     BtnLimpiarUsuario->setToolTip(QStringLiteral("Quitar el usuario recordado"));
     auto *lblClave = etiqueta(this, QStringLiteral("LblPassW"), QStringLiteral("Contraseña:"));
-    EdPassW = new QLineEdit(this);
-    EdPassW->setObjectName(QStringLiteral("EdPassW"));
+    EdPassW = CrearControl<QLineEdit>(this, "EdPassW");
     EdPassW->setEchoMode(QLineEdit::Password);
     EdPassW->setMaxLength(60);
     // Every printable character counts: nothing typed or pasted is dropped.
     // The button that forgets the user comes after the password, not between user and password.
     setTabOrder(CmbUsuario, EdPassW);
-    ChkGuardarUsuario = new QCheckBox(QStringLiteral("&Guardar Usuario"), this);
-    ChkGuardarUsuario->setObjectName(QStringLiteral("ChkGuardarUsuario"));
-    BtnDefaultServer = new QPushButton(QStringLiteral("Default Ser&ver"), this);
-    BtnDefaultServer->setObjectName(QStringLiteral("BtnDefaultServer"));
+    ChkGuardarUsuario
+        = CrearControl<QCheckBox>(this, "ChkGuardarUsuario", QStringLiteral("&Guardar Usuario"));
+    BtnDefaultServer
+        = CrearControl<QPushButton>(this, "BtnDefaultServer", QStringLiteral("Default Ser&ver"));
     BtnDefaultServer->setAutoDefault(false);
     BtnDefaultServer->hide();
 
@@ -213,8 +208,7 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     connect(BtnDefaultServer, &QPushButton::clicked, this, [] { PedirServidorPuerto(); });
 
     // Both run from creation: the dialog keeps itself in front and gives up after a minute.
-    TimerFront = new QTimer(this);
-    TimerFront->setObjectName(QStringLiteral("TimerFront"));
+    TimerFront = CrearControl<QTimer>(this, "TimerFront");
     TimerFront->setInterval(kTraerAlFrente);
     connect(TimerFront, &QTimer::timeout, this, [this] {
         // Not over a box or the profile editor that the dialog itself opened.
@@ -222,8 +216,7 @@ TFrmConexion::TFrmConexion(QWidget *owner)
             TraerAlFrente();
     });
     TimerFront->start();
-    TmNoConection = new QTimer(this);
-    TmNoConection->setObjectName(QStringLiteral("TmNoConection"));
+    TmNoConection = CrearControl<QTimer>(this, "TmNoConection");
     TmNoConection->setSingleShot(true);
     m_plazo = intervaloCancelacion();
     TmNoConection->setInterval(m_plazo);

@@ -1,6 +1,7 @@
 #include "session/frmconexiones.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
@@ -60,8 +61,8 @@ TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
     EdFiltro->setToolTip(EdFiltro->placeholderText());
     GrdConexiones = CrearTablaLectura(this, "GrdConexiones", { QStringLiteral("Conexiones") });
     GrdConexiones->horizontalHeader()->setStretchLastSection(true);
-    LblSinConexiones = new QLabel(QStringLiteral("Sin conexiones"), this);
-    LblSinConexiones->setObjectName(QStringLiteral("LblSinConexiones"));
+    LblSinConexiones
+        = CrearControl<QLabel>(this, "LblSinConexiones", QStringLiteral("Sin conexiones"));
     LblSinConexiones->setAlignment(Qt::AlignCenter);
 
     BtnNuevo = boton(this, QStringLiteral("BtnNuevo"), QStringLiteral("&Nuevo"));
@@ -70,8 +71,7 @@ TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
     BtnTest = boton(this, QStringLiteral("BtnTest"), QStringLiteral("&Test"));
     BtnTest->hide();
 
-    PgcEdicion = new QTabWidget(this);
-    PgcEdicion->setObjectName(QStringLiteral("PgcEdicion"));
+    PgcEdicion = CrearControl<QTabWidget>(this, "PgcEdicion");
     PnlEdicion = new QWidget;
     PnlEdicion->setObjectName(QStringLiteral("PnlEdicion"));
     PgcEdicion->addTab(PnlEdicion, QStringLiteral("Conexión"));

@@ -1,11 +1,12 @@
 #include "session/frminfosistema.h"
 
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "session/infosistema.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,13 +25,6 @@ QLineEdit *caja(QWidget *padre, const char *nombre)
     e->setReadOnly(true);
     e->setMinimumWidth(170);
     return e;
-}
-
-QGroupBox *grupo(QWidget *padre, const QString &titulo, QFormLayout *&filas)
-{
-    auto *g = new QGroupBox(titulo, padre);
-    filas = new QFormLayout(g);
-    return g;
 }
 
 } // namespace
@@ -64,49 +58,34 @@ TFrmSystemInfo::TFrmSystemInfo(QWidget *owner)
     EdIPPublica = caja(this, "EdIPPublica");
     for (QLineEdit *e : { EdRamTotal, EdRamLibre, EdVirtualTotal, EdVirtualLibre })
         e->setMinimumWidth(90);
-    LstIPsLocales = new QListWidget(this);
-    LstIPsLocales->setObjectName(QStringLiteral("LstIPsLocales"));
+    LstIPsLocales = CrearControl<QListWidget>(this, "LstIPsLocales");
     LstIPsLocales->setToolTip(QStringLiteral("IP Locales de Adaptadores Lan"));
     LstIPsLocales->setMaximumHeight(70);
 
-    QFormLayout *f = nullptr;
-    auto *gTiempo = grupo(this, QStringLiteral("Tiempo en Funcionamiento"), f);
-    f->addRow(EdTiempoFuncionamiento);
-    auto *gCpu = grupo(this, QStringLiteral("Procesador"), f);
-    f->addRow(QStringLiteral("Fabricante"), EdFabricante);
-    f->addRow(QStringLiteral("Modelo"), EdModelo);
-    f->addRow(QStringLiteral("Freq Mhz"), EdFrecuencia);
-    f->addRow(QStringLiteral("L2 Cache"), EdCacheL2);
-    f->addRow(QStringLiteral("64 Bits"), Ed64Bits);
+    auto *gTiempo = GrupoFilas(this, "GrpTiempo", QStringLiteral("Tiempo en Funcionamiento"),
+        { TFilaForm::Ancho(EdTiempoFuncionamiento) });
+    auto *gCpu = GrupoFilas(this, "GrpProcesador", QStringLiteral("Procesador"),
+        { { "Fabricante", EdFabricante }, { "Modelo", EdModelo }, { "Freq Mhz", EdFrecuencia },
+            { "L2 Cache", EdCacheL2 }, { "64 Bits", Ed64Bits } });
 
     auto *gMemoria = new QGroupBox(QStringLiteral("Memoria"), this);
     auto *filaMemoria = new QHBoxLayout(gMemoria);
-    auto *gRam = grupo(gMemoria, QStringLiteral("RAM"), f);
-    f->addRow(QStringLiteral("Total"), EdRamTotal);
-    f->addRow(QStringLiteral("Libre"), EdRamLibre);
-    auto *gVirtual = grupo(gMemoria, QStringLiteral("Virtual"), f);
-    f->addRow(QStringLiteral("Total"), EdVirtualTotal);
-    f->addRow(QStringLiteral("Libre"), EdVirtualLibre);
-    filaMemoria->addWidget(gRam);
-    filaMemoria->addWidget(gVirtual);
+    filaMemoria->addWidget(GrupoFilas(gMemoria, "GrpRam", QStringLiteral("RAM"),
+        { { "Total", EdRamTotal }, { "Libre", EdRamLibre } }));
+    filaMemoria->addWidget(GrupoFilas(gMemoria, "GrpVirtual", QStringLiteral("Virtual"),
+        { { "Total", EdVirtualTotal }, { "Libre", EdVirtualLibre } }));
 
-    auto *gSO = grupo(this, QStringLiteral("Sist. Oper"), f);
-    f->addRow(QStringLiteral("Versión"), EdVersionSO);
-    f->addRow(QStringLiteral("Product ID"), EdProductId);
-    f->addRow(QStringLiteral("Service Pack"), EdServicePack);
-    auto *gPantalla = grupo(this, QStringLiteral("Pantalla"), f);
-    f->addRow(QStringLiteral("Tamaño"), EdTamanioPantalla);
-    f->addRow(QStringLiteral("Bits"), EdBitsPantalla);
-    auto *gRed = grupo(this, QStringLiteral("Red"), f);
-    f->addRow(QStringLiteral("Nombre Equipo"), EdNombreEquipo);
-    f->addRow(QStringLiteral("Grupo Trabajo"), EdGrupoTrabajo);
-    f->addRow(QStringLiteral("IP Local"), EdIPLocal);
-    f->addRow(QStringLiteral("Usuario Actual"), EdUsuarioActual);
-    f->addRow(QStringLiteral("IP Publica"), EdIPPublica);
-    f->addRow(LstIPsLocales);
+    auto *gSO = GrupoFilas(this, "GrpSistemaOperativo", QStringLiteral("Sist. Oper"),
+        { { "Versión", EdVersionSO }, { "Product ID", EdProductId },
+            { "Service Pack", EdServicePack } });
+    auto *gPantalla = GrupoFilas(this, "GrpPantalla", QStringLiteral("Pantalla"),
+        { { "Tamaño", EdTamanioPantalla }, { "Bits", EdBitsPantalla } });
+    auto *gRed = GrupoFilas(this, "GrpRed", QStringLiteral("Red"),
+        { { "Nombre Equipo", EdNombreEquipo }, { "Grupo Trabajo", EdGrupoTrabajo },
+            { "IP Local", EdIPLocal }, { "Usuario Actual", EdUsuarioActual },
+            { "IP Publica", EdIPPublica }, TFilaForm::Ancho(LstIPsLocales) });
 
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar = CrearControl<QPushButton>(this, "BtnAceptar", QStringLiteral("&Aceptar"));
     BtnAceptar->setToolTip(QStringLiteral("Acepta los datos y sale"));
     BtnAceptar->setStatusTip(BtnAceptar->toolTip());
     BtnAceptar->setDefault(true);

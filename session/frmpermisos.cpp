@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmlinea.h"
 #include "platform/datagrid.h"
@@ -87,15 +88,12 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
 {
     const TTextosGrant t = textos(tipo);
     platform::Connection *cnx = DtMod ? DtMod->MyConnection : nullptr;
-    MyQDisponibles = new platform::Query(cnx, this);
-    MyQDisponibles->setObjectName(QStringLiteral("MyQDisponibles"));
+    MyQDisponibles = CrearControl<platform::Query>(this, "MyQDisponibles", cnx);
     MyQDisponibles->setReadOnly(true);
-    MyQUsuario = new platform::Query(cnx, this);
-    MyQUsuario->setObjectName(QStringLiteral("MyQUsuario"));
+    MyQUsuario = CrearControl<platform::Query>(this, "MyQUsuario", cnx);
     MyQUsuario->setReadOnly(true);
 
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont grande = LblTitulo->font();
     grande.setBold(true);
     grande.setPointSize(grande.pointSize() + 2);
@@ -105,10 +103,8 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
 
     const auto modo = tipo == TTipoGrant::Permisos ? QAbstractItemView::SingleSelection
                                                    : QAbstractItemView::ExtendedSelection;
-    DBGridDisponibles = new platform::DataGrid(this);
-    DBGridDisponibles->setObjectName(QStringLiteral("DBGridDisponibles"));
-    DBGridUsuario = new platform::DataGrid(this);
-    DBGridUsuario->setObjectName(QStringLiteral("DBGridUsuario"));
+    DBGridDisponibles = CrearControl<platform::DataGrid>(this, "DBGridDisponibles");
+    DBGridUsuario = CrearControl<platform::DataGrid>(this, "DBGridUsuario");
     for (platform::DataGrid *g : { DBGridDisponibles, DBGridUsuario }) {
         g->setEditable(false);
         g->setSelectionMode(modo);
@@ -360,8 +356,7 @@ TFrmUsuariosPerfiles::TFrmUsuariosPerfiles(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Perfiles"), true, QStringLiteral("&Aceptar"))
 {
     setObjectName(QStringLiteral("FrmUsuariosPerfiles"));
-    LstPerfiles = new QListWidget(this);
-    LstPerfiles->setObjectName(QStringLiteral("LstPerfiles"));
+    LstPerfiles = CrearControl<QListWidget>(this, "LstPerfiles");
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(LstPerfiles, 1);
     raiz->addLayout(FilaBotones());

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/aspecto.h"
 #include "foundation/backupfrms.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -113,24 +114,20 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     crearAcciones();
     crearMenu();
 
-    auto *centro = new QWidget(this);
-    centro->setObjectName(QStringLiteral("PnlCentro"));
+    auto *centro = CrearControl<QWidget>(this, "PnlCentro");
     auto *fila = new QHBoxLayout(centro);
     fila->setContentsMargins(0, 0, 0, 0);
     auto *izquierda = new QWidget(centro);
     auto *colIzq = new QVBoxLayout(izquierda);
-    ImgFondo = new QLabel(izquierda);
-    ImgFondo->setObjectName(QStringLiteral("ImgFondo"));
+    ImgFondo = CrearControl<QLabel>(izquierda, "ImgFondo");
     ImgFondo->setScaledContents(true);
     ImgFondo->setAlignment(Qt::AlignCenter);
     ImgFondo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     cargarFondo(ImgFondo);
     colIzq->addWidget(ImgFondo, 1);
     auto *pie = new QHBoxLayout;
-    ImgOwner = new QLabel(izquierda);
-    ImgOwner->setObjectName(QStringLiteral("ImgOwner"));
-    JvLblVersion = new QLabel(izquierda);
-    JvLblVersion->setObjectName(QStringLiteral("JvLblVersion"));
+    ImgOwner = CrearControl<QLabel>(izquierda, "ImgOwner");
+    JvLblVersion = CrearControl<QLabel>(izquierda, "JvLblVersion");
     pie->addWidget(ImgOwner);
     pie->addStretch(1);
     pie->addWidget(JvLblVersion);
@@ -155,18 +152,15 @@ TFrmPrincipal::~TFrmPrincipal() = default;
 
 void TFrmPrincipal::crearPanelDerecho()
 {
-    PnlRight = new QWidget(this);
-    PnlRight->setObjectName(QStringLiteral("PnlRight"));
+    PnlRight = CrearControl<QWidget>(this, "PnlRight");
     PnlRight->setFixedWidth(220);
     auto *col = new QVBoxLayout(PnlRight);
     crearNavegacion();
     col->addWidget(dxNavBar, 1);
-    cxBtnLogOut = new QPushButton(QStringLiteral("Cerrar Sesion"), PnlRight);
-    cxBtnLogOut->setObjectName(QStringLiteral("cxBtnLogOut"));
-    cxButton1 = new QPushButton(QStringLiteral("Dashboard"), PnlRight);
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxBtnSalir = new QPushButton(QStringLiteral("&Salir"), PnlRight);
-    cxBtnSalir->setObjectName(QStringLiteral("cxBtnSalir"));
+    cxBtnLogOut
+        = CrearControl<QPushButton>(PnlRight, "cxBtnLogOut", QStringLiteral("Cerrar Sesion"));
+    cxButton1 = CrearControl<QPushButton>(PnlRight, "cxButton1", QStringLiteral("Dashboard"));
+    cxBtnSalir = CrearControl<QPushButton>(PnlRight, "cxBtnSalir", QStringLiteral("&Salir"));
     for (QPushButton *b : { cxBtnLogOut, cxButton1, cxBtnSalir }) {
         b->setAutoDefault(false);
         b->installEventFilter(this);
@@ -199,8 +193,7 @@ void TFrmPrincipal::crearBandeja()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    JvTrayIcon = new QSystemTrayIcon(this);
-    JvTrayIcon->setObjectName(QStringLiteral("JvTrayIcon"));
+    JvTrayIcon = CrearControl<QSystemTrayIcon>(this, "JvTrayIcon");
     JvTrayIcon->setToolTip(kProducto);
     JvTrayIcon->setContextMenu(dxBarPupMMin);
     connect(

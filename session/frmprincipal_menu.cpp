@@ -5,6 +5,7 @@
 
 #include "foundation/aspecto.h"
 
+#include "foundation/controlnombrado.h"
 #include "session/comandosmenu.h"
 #include "session/menuprincipal.h"
 
@@ -96,11 +97,10 @@ void TFrmPrincipal::crearAcciones()
     dxBarLrgBtnArtsReemplazos = Accion(QStringLiteral("dxBarLrgBtnArtsReemplazos"));
 
     // The tray menu's items.
-    dxBarBtnSalir = new QAction(QStringLiteral("&Salir"), this);
-    dxBarBtnSalir->setObjectName(QStringLiteral("dxBarBtnSalir"));
+    dxBarBtnSalir = CrearControl<QAction>(this, "dxBarBtnSalir", QStringLiteral("&Salir"));
     connect(dxBarBtnSalir, &QAction::triggered, this, &TFrmPrincipal::dxBarBtnSalirClick);
-    dxBarBtnRestaurar = new QAction(QStringLiteral("Restaurar"), this);
-    dxBarBtnRestaurar->setObjectName(QStringLiteral("dxBarBtnRestaurar"));
+    dxBarBtnRestaurar
+        = CrearControl<QAction>(this, "dxBarBtnRestaurar", QStringLiteral("Restaurar"));
     connect(dxBarBtnRestaurar, &QAction::triggered, this, &TFrmPrincipal::dxBarBtnRestaurarClick);
 }
 
@@ -144,8 +144,7 @@ void TFrmPrincipal::crearMenu()
     dxBarSubItemArtConVariantes = SubMenu(QStringLiteral("dxBarSubItemArtConVariantes"));
     dxBarSubItemZelkor = SubMenu(QStringLiteral("dxBarSubItemZelkor"));
 
-    dxBarPupMMin = new QMenu(this);
-    dxBarPupMMin->setObjectName(QStringLiteral("dxBarPupMMin"));
+    dxBarPupMMin = CrearControl<QMenu>(this, "dxBarPupMMin");
     QAction *titulo = dxBarPupMMin->addSection(QStringLiteral("Brindlecast"));
     titulo->setEnabled(false);
     dxBarPupMMin->addAction(dxBarBtnRestaurar);
@@ -204,8 +203,7 @@ void TFrmPrincipal::PrepararItemsMenu()
 
 void TFrmPrincipal::crearNavegacion()
 {
-    dxNavBar = new QToolBox(PnlRight);
-    dxNavBar->setObjectName(QStringLiteral("dxNavBar"));
+    dxNavBar = CrearControl<QToolBox>(PnlRight, "dxNavBar");
     for (const TGrupoNav &g : gruposNavegacion()) {
         auto *pagina = new QWidget(dxNavBar);
         pagina->setObjectName(QStringLiteral("Grp") + QString::fromUtf8(g.grupo));

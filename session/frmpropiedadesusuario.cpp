@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -100,24 +101,18 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     MyQSuc = CrearConsultaLectura(this, "MyQSuc");
     MyQPVDen = CrearConsultaLectura(this, "MyQPVDen");
 
-    EdUsuario = new QLineEdit(this);
-    EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
+    EdUsuario = CrearControl<QLineEdit>(this, "EdUsuario");
     EdUsuario->setReadOnly(true);
-    EdNombre = new QLineEdit(this);
-    EdNombre->setObjectName(QStringLiteral("EdNombre"));
+    EdNombre = CrearControl<QLineEdit>(this, "EdNombre");
     EdNombre->setMaxLength(60);
-    LstPerfil = new QListWidget(this);
-    LstPerfil->setObjectName(QStringLiteral("LstPerfil"));
+    LstPerfil = CrearControl<QListWidget>(this, "LstPerfil");
     LstPerfil->setMaximumHeight(120);
-    EdPassW = new QLineEdit(this);
-    EdPassW->setObjectName(QStringLiteral("EdPassW"));
+    EdPassW = CrearControl<QLineEdit>(this, "EdPassW");
     EdPassW->setReadOnly(true);
     BtnCambiarPassW = CrearBoton(this, "BtnCambiarPassW", QStringLiteral("&Cambiar Contraseña"));
 
-    PnlVendedor = new QWidget(this);
-    PnlVendedor->setObjectName(QStringLiteral("PnlVendedor"));
-    EdVendedor = new QLineEdit(PnlVendedor);
-    EdVendedor->setObjectName(QStringLiteral("EdVendedor"));
+    PnlVendedor = CrearControl<QWidget>(this, "PnlVendedor");
+    EdVendedor = CrearControl<QLineEdit>(PnlVendedor, "EdVendedor");
     EdVendedor->setReadOnly(true);
     BtnBuscarVendedor = CrearBoton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
     BtnLimpiarVendedor = CrearBoton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));

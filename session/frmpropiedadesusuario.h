@@ -4,6 +4,7 @@
 // profile are written at once; the other columns when the form is accepted (or with F2).
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 #include <functional>
 
@@ -12,11 +13,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmUsuariosPropiedades : public TFrmDlgBase
 {

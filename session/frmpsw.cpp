@@ -1,4 +1,5 @@
 #include "session/frmpsw.h"
+#include "foundation/controlnombrado.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -31,15 +32,13 @@ TFrmPsw::TFrmPsw(QWidget *owner)
     : TFrmDlgBase(owner, QString(), true)
 {
     setObjectName(QStringLiteral("FrmPsw"));
-    EdUsuario = new QLineEdit(this);
-    EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
+    EdUsuario = CrearControl<QLineEdit>(this, "EdUsuario");
     EdUsuario->setMaxLength(kLargoUsuario);
     // Only what a user name may hold; capitals are taken in lower case.
     EdUsuario->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[a-z0-9.@]*")), EdUsuario));
     EdUsuario->setToolTip(QStringLiteral("Solo letras minúsculas, dígitos, \".\" y \"@\"."));
-    EdPassW = new QLineEdit(this);
-    EdPassW->setObjectName(QStringLiteral("EdPassW"));
+    EdPassW = CrearControl<QLineEdit>(this, "EdPassW");
     EdPassW->setMaxLength(kLargoClave);
     EdPassW->setEchoMode(QLineEdit::Password);
 

@@ -1,6 +1,7 @@
 #include "session/frmservidorpuerto.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kzwindows.h"
 #include "foundation/kzwinreg.h"
 
@@ -60,15 +61,13 @@ TFrmServerPort::TFrmServerPort(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Default Server Port"), true)
 {
     setObjectName(QStringLiteral("FrmServerPort"));
-    EdServidor = new QLineEdit(this);
-    EdServidor->setObjectName(QStringLiteral("EdServidor"));
+    EdServidor = CrearControl<QLineEdit>(this, "EdServidor");
     EdServidor->setMaxLength(40);
     // Only what a host name is made of; typed capitals and other keys are dropped.
     EdServidor->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[a-z0-9.-]*")), EdServidor));
     EdServidor->setToolTip(QStringLiteral("Solo letras minúsculas, dígitos, \".\" y \"-\"."));
-    EdPuerto = new QLineEdit(this);
-    EdPuerto->setObjectName(QStringLiteral("EdPuerto"));
+    EdPuerto = CrearControl<QLineEdit>(this, "EdPuerto");
     EdPuerto->setMaxLength(20);
     EdPuerto->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdPuerto));

@@ -1,5 +1,6 @@
 #include "session/frmsplash.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "foundation/kzresource.h"
 
@@ -56,8 +57,7 @@ TFrmPresentacion::TFrmPresentacion(QWidget *parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    ImgFondo = new QLabel(this);
-    ImgFondo->setObjectName(QStringLiteral("ImgFondo"));
+    ImgFondo = CrearControl<QLabel>(this, "ImgFondo");
     ImgFondo->setScaledContents(true);
     ImgFondo->setAlignment(Qt::AlignCenter);
     const QPixmap fondo = imagenFondo();
@@ -74,8 +74,7 @@ TFrmPresentacion::TFrmPresentacion(QWidget *parent)
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(ImgFondo);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = CrearControl<QTimer>(this, "Timer1");
     Timer1->setInterval(IntervaloPresentacion());
     connect(Timer1, &QTimer::timeout, this, &TFrmPresentacion::Timer1Timer);
 

@@ -1,6 +1,7 @@
 #include "session/frmusuarios.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
@@ -25,24 +26,21 @@ TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
     MyQUsr = CrearConsultaDtMod(this, "MyQUsr");
     MyQUsr->setReadOnly(true);
 
-    EdFiltro = new QLineEdit(this);
-    EdFiltro->setObjectName(QStringLiteral("EdFiltro"));
+    EdFiltro = CrearControl<QLineEdit>(this, "EdFiltro");
     EdFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
     EdFiltro->setClearButtonEnabled(true);
-    DBGridUsuarios = new platform::DataGrid(this);
-    DBGridUsuarios->setObjectName(QStringLiteral("DBGridUsuarios"));
+    DBGridUsuarios = CrearControl<platform::DataGrid>(this, "DBGridUsuarios");
     DBGridUsuarios->setEditable(false);
     DBGridUsuarios->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridUsuarios->horizontalHeader()->setStretchLastSection(true);
     DBGridUsuarios->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGridUsuarios->verticalHeader()->setVisible(false);
-    LblSinUsuarios = new QLabel(QStringLiteral("Sin Usuarios disponibles"), this);
-    LblSinUsuarios->setObjectName(QStringLiteral("LblSinUsuarios"));
+    LblSinUsuarios
+        = CrearControl<QLabel>(this, "LblSinUsuarios", QStringLiteral("Sin Usuarios disponibles"));
     LblSinUsuarios->setAlignment(Qt::AlignCenter);
     LblSinUsuarios->hide();
 
-    PnlBtnEdit = new QWidget(this);
-    PnlBtnEdit->setObjectName(QStringLiteral("PnlBtnEdit"));
+    PnlBtnEdit = CrearControl<QWidget>(this, "PnlBtnEdit");
     BtnNuevo = CrearBoton(PnlBtnEdit, "BtnNuevo", QStringLiteral("&Nuevo"));
     BtnEliminar = CrearBoton(PnlBtnEdit, "BtnEliminar", QStringLiteral("&Eliminar"));
     BtnEliminar->setToolTip(QStringLiteral("Eliminar Usuario"));

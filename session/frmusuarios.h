@@ -3,16 +3,12 @@
 // and opens their grants and properties; in pick mode the same list chooses a user.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmUsuariosABM : public TFrmDlgBase
 {

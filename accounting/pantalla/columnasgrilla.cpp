@@ -1,5 +1,6 @@
 #include "accounting/pantalla/columnasgrilla.h"
 
+#include "foundation/camposvisibles.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -10,12 +11,7 @@ void MostrarColumnasGrilla(platform::DataGrid *grilla, platform::Query *consulta
 {
     if (grilla->dataset() != consulta)
         grilla->setDataset(consulta);
-    for (int i = 0; i < consulta->fieldCount(); ++i)
-        consulta->field(i).setVisible(false);
-    for (const auto &[campo, titulo] : columnas) {
-        consulta->fieldByName(campo).setVisible(true);
-        consulta->fieldByName(campo).setDisplayLabel(titulo);
-    }
+    MostrarSoloCampos(*consulta, columnas);
     grilla->datasetModel()->refreshColumns();
     grilla->horizontalHeader()->setStretchLastSection(true);
 }

@@ -60,8 +60,7 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
         2);
     raiz->addWidget(filtros);
 
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     Grilla->setSelectionMode(
         multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

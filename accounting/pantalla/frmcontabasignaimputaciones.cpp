@@ -123,8 +123,7 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
     centro->addWidget(Arbol, 1);
 
     GrpImputaciones = CrearGrupo(this, QStringLiteral("Imputaciones"), "GrpImputaciones");
-    Grilla = new platform::DataGrid(GrpImputaciones);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(GrpImputaciones, "Grilla");
     Grilla->setEditable(false);
     Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GrpImputaciones->layout()->addWidget(Grilla);

@@ -4,17 +4,13 @@
 // to the selected rows.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 #include <functional>
 
 class QCheckBox;
 class QGroupBox;
 class QTreeWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // The dialogs the editor opens; tests answer them.
 struct TSelectoresImputacion

@@ -49,8 +49,7 @@ TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
     BtnRango = CrearBoton(Filtros, "BtnRango", QStringLiteral("..."));
     BtnBorrarRango = CrearBoton(Filtros, "BtnBorrarRango", QStringLiteral("X"));
     Raiz->addWidget(Filtros);
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     LblEstado = CrearControl<QLabel>(this, "LblEstado");

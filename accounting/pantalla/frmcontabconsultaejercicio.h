@@ -7,6 +7,7 @@
 #include "accounting/mayores.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 
 #include <QHash>
 #include <QStringList>
@@ -14,11 +15,6 @@
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmContabConsultaEjercicio : public TFrmDlgBase
 {

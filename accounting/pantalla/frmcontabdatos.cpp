@@ -61,10 +61,9 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
 
     ChkGeneraAsientosAuto = CrearControl<QCheckBox>(
         this, "ChkGeneraAsientosAuto", QStringLiteral("Generar Asientos Automaticamente"));
-    ChkPreguntaImputacion = new QCheckBox(QStringLiteral("Pregunta asignacion de Cuenta al dar de "
-                                                         "alta un Objeto (Empresas / Conceptos)"),
-        this);
-    ChkPreguntaImputacion->setObjectName(QStringLiteral("ChkPreguntaImputacion"));
+    ChkPreguntaImputacion = CrearControl<QCheckBox>(this, "ChkPreguntaImputacion",
+        QStringLiteral("Pregunta asignacion de Cuenta al dar de "
+                       "alta un Objeto (Empresas / Conceptos)"));
     EdtCtaCompra = CrearEdit(this, "EdtCtaCompra", 200);
     EdtCtaVenta = CrearEdit(this, "EdtCtaVenta", 200);
     EdtCtaCompra->setReadOnly(true);

@@ -40,8 +40,7 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
     Raiz->addWidget(Grilla, 1);
     GrpDetalle = CrearControl<QGroupBox>(this, "GrpDetalle", QStringLiteral("Detalle del Mayor"));
     auto *det = new QVBoxLayout(GrpDetalle);
-    GrillaDet = new platform::DataGrid(GrpDetalle);
-    GrillaDet->setObjectName(QStringLiteral("GrillaDet"));
+    GrillaDet = CrearControl<platform::DataGrid>(GrpDetalle, "GrillaDet");
     GrillaDet->setEditable(false);
     det->addWidget(GrillaDet);
     Raiz->addWidget(GrpDetalle, 1);

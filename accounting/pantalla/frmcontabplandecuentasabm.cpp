@@ -86,8 +86,7 @@ TFrmContabPlanDeCuentasABM::TFrmContabPlanDeCuentasABM(QWidget *owner)
     Arbol->setHeaderHidden(true);
     Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     raiz->addWidget(Arbol, 1);
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     Grilla->setVisible(false);
     raiz->addWidget(Grilla, 1);

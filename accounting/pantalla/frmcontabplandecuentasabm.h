@@ -5,17 +5,13 @@
 
 #include "accounting/cuentascontables.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmContabPlanDeCuentasABM : public TFrmDlgBase
 {

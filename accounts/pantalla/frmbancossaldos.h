@@ -4,13 +4,9 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 
 class QDateEdit;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmBancosSaldosGenerales : public TFrmDlgBase
 {

@@ -6,6 +6,7 @@
 #include "accounts/pantalla/paginamedio.h"
 #include "companies/empresa.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzfechas.h"
@@ -43,13 +44,6 @@ QLineEdit *soloLectura(QWidget *padre, const char *nombre, const QString &texto)
     return e;
 }
 
-QLabel *etiqueta(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 {
     auto *b = new QPushButton(texto, padre);
@@ -66,6 +60,32 @@ QString textoSaldo(const TImporte &saldo)
         + (saldo.EsNegativo() ? QStringLiteral(" Acreedor") : QStringLiteral(" Deudor"));
 }
 
+// Leaves the step without writing anything once the user confirms: result 2.
+template <class TDialogo> void CancelarSiConfirma(TDialogo &d)
+{
+    if (!MsjConfirmacion(QStringLiteral("Cancela la operación?.")))
+        return;
+    d.Resultado = 2;
+    d.reject();
+}
+
+// "Volver" goes back to the previous step: result 3.
+template <class TDialogo> void ConectarVolver(TDialogo *d, QPushButton *volver)
+{
+    QObject::connect(volver, &QPushButton::clicked, d, [d] {
+        d->Resultado = 3;
+        d->reject();
+    });
+}
+
+// The step's dialog over its model; 2 when it could not be shown.
+template <class TDialogo, class TModelo> int ResultadoDialogo(TModelo &modelo)
+{
+    TDialogoTemporal<TDialogo> f(PropietarioDialogo(), modelo);
+    f.Ejecutar();
+    return f.get() ? f->Resultado : 2;
+}
+
 } // namespace
 
 // ---- Amount to apply ----------------------------------------------------------------------------
@@ -78,12 +98,12 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     setObjectName(QStringLiteral("FrmEmpresaImporteAImputar"));
     EditCod = soloLectura(this, "EditCod", empresa.Codigo);
     EditNom = soloLectura(this, "EditNom", empresa.Nombre);
-    LblSaldoCtaCte = etiqueta(this, "LblSaldoCtaCte");
+    LblSaldoCtaCte = CrearControl<QLabel>(this, "LblSaldoCtaCte");
     LblSaldoCtaCte->setText(textoSaldo(empresa.SaldoCtaCteTMP));
     LblSaldoCtaCte->setStyleSheet(empresa.SaldoCtaCteTMP.EsNegativo()
             ? QStringLiteral("color: green")
             : (empresa.SaldoCtaCteTMP.EsCero() ? QString() : QStringLiteral("color: red")));
-    LblImpAImputar = etiqueta(this, "LblImpAImputar");
+    LblImpAImputar = CrearControl<QLabel>(this, "LblImpAImputar");
     LblImpAImputar->setText(QStringLiteral("Importe a Imputar en ")
         + GetNombreDivisa(GetMonedaSucursal()) + QStringLiteral(" :"));
     JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", TImporte(), kMaximoImporte);
@@ -102,10 +122,7 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     FilaBotones()->insertWidget(0, BtnCtaCte);
     FilaBotones()->insertWidget(0, BtnVolver);
     v->addLayout(FilaBotones());
-    connect(BtnVolver, &QPushButton::clicked, this, [this] {
-        Resultado = 3;
-        reject();
-    });
+    ConectarVolver(this, BtnVolver);
     connect(BtnCtaCte, &QPushButton::clicked, this,
         [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(m_empresa); });
     // The amount of some of the company's unpaid vouchers, picked from all of them.
@@ -171,14 +188,13 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     setWindowTitle(QStringLiteral("Imputar Comprobantes Impagos"));
     setMinimumSize(800, 600);
     JvEditNom = soloLectura(this, "JvEditNom", m.E.Codigo + QStringLiteral(" - ") + m.E.Nombre);
-    JvEditSaldo = etiqueta(this, "JvEditSaldo");
+    JvEditSaldo = CrearControl<QLabel>(this, "JvEditSaldo");
     JvEditSaldo->setText(textoSaldo(m.E.SaldoCtaCteTMP));
     cxCurrEditTotalAImputar
         = new TEditImporte(this, "cxCurrEditTotalAImputar", TImporte(), kMaximoImporte);
-    cxCurrEditImputado = etiqueta(this, "cxCurrEditImputado");
-    cxCurrEditResta = etiqueta(this, "cxCurrEditResta");
-    cxGridCompImpagos = new QTableWidget(this);
-    cxGridCompImpagos->setObjectName(QStringLiteral("cxGridCompImpagos"));
+    cxCurrEditImputado = CrearControl<QLabel>(this, "cxCurrEditImputado");
+    cxCurrEditResta = CrearControl<QLabel>(this, "cxCurrEditResta");
+    cxGridCompImpagos = CrearControl<QTableWidget>(this, "cxGridCompImpagos");
     cxGridCompImpagos->setColumnCount(9);
     cxGridCompImpagos->setHorizontalHeaderLabels(
         { QStringLiteral("Fecha"), QStringLiteral("Vence"), QStringLiteral("Tipo"),
@@ -187,7 +203,7 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     cxGridCompImpagos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGridCompImpagos->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGridCompImpagos->setSelectionMode(QAbstractItemView::SingleSelection);
-    LblImputarA = etiqueta(this, "LblImputarA");
+    LblImputarA = CrearControl<QLabel>(this, "LblImputarA");
     JvCalcEdtTotAImputarComprobante
         = new TEditImporte(this, "JvCalcEdtTotAImputarComprobante", TImporte(), kMaximoImporte);
     JvCalcEdtTotAImputarComprobante->setMaxLength(10);
@@ -240,10 +256,7 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(BtnVolver, &QPushButton::clicked, this, [this] {
-        Resultado = 3;
-        reject();
-    });
+    ConectarVolver(this, BtnVolver);
     connect(cxCurrEditTotalAImputar, &TEditImporte::Salida, this, [this] {
         m.CambiarTotal(cxCurrEditTotalAImputar->Valor());
         Mostrar();
@@ -327,10 +340,7 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::Aceptar()
 
 void TFrmCobrosPagosImputarComprobrobantesImpagos::Cancelar()
 {
-    if (!MsjConfirmacion(QStringLiteral("Cancela la operación?.")))
-        return;
-    Resultado = 2;
-    reject();
+    CancelarSiConfirma(*this);
 }
 
 void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
@@ -367,9 +377,7 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
 
 int MostrarDialogoImputacion(TImputacionImpagos &modelo)
 {
-    TDialogoTemporal<TFrmCobrosPagosImputarComprobrobantesImpagos> f(PropietarioDialogo(), modelo);
-    f.Ejecutar();
-    return f.get() ? f->Resultado : 2;
+    return ResultadoDialogo<TFrmCobrosPagosImputarComprobrobantesImpagos>(modelo);
 }
 
 // ---- Composition --------------------------------------------------------------------------------
@@ -386,10 +394,9 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
         QString::fromUtf8(kTitulos[m.TOper]) + m.E.Codigo + QStringLiteral(" - ") + m.E.Nombre);
     DTPckFImputacion = CrearSelectorFecha(this, QStringLiteral("DTPckFImputacion"));
     DTPckFImputacion->setDate(FechaAQDate(m.Fecha));
-    JvEditCpto = new QLineEdit(m.Concepto, this);
-    JvEditCpto->setObjectName(QStringLiteral("JvEditCpto"));
+    JvEditCpto = CrearControl<QLineEdit>(this, "JvEditCpto", m.Concepto);
     JvEditCpto->setMaxLength(80);
-    LblImpAImputar = etiqueta(this, "LblImpAImputar");
+    LblImpAImputar = CrearControl<QLabel>(this, "LblImpAImputar");
     LblImpAImputar->setText(TEditImporte::TextoAgrupado(m.ImpAImputar));
     JvCalcEdtImporteDivisaCja
         = new TEditImporte(this, "JvCalcEdtImporteDivisaCja", TImporte(), kMaximoImporte);
@@ -397,11 +404,11 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
         = new TEditImporte(this, "JvCalcEdtImporteDivisaExtranjeraCja", TImporte(), kMaximoImporte);
     JvCalcEdtSaldoCtaCte
         = new TEditImporte(this, "JvCalcEdtSaldoCtaCte", TImporte(), kMaximoImporte);
-    LblTotalPantalla = etiqueta(this, "LblTotalPantalla");
-    LblRestan = etiqueta(this, "LblRestan");
-    LblImputacionActual = etiqueta(this, "LblImputacionActual");
-    LblSaldoNuevo = etiqueta(this, "LblSaldoNuevo");
-    StMsj = etiqueta(this, "StMsj");
+    LblTotalPantalla = CrearControl<QLabel>(this, "LblTotalPantalla");
+    LblRestan = CrearControl<QLabel>(this, "LblRestan");
+    LblImputacionActual = CrearControl<QLabel>(this, "LblImputacionActual");
+    LblSaldoNuevo = CrearControl<QLabel>(this, "LblSaldoNuevo");
+    StMsj = CrearControl<QLabel>(this, "StMsj");
     BtnTerminar = boton(this, "BtnTerminar", QStringLiteral("&Terminar [F9]"));
     BtnNota = boton(this, "BtnNota", QStringLiteral("&Nota"));
     BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
@@ -461,10 +468,7 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
     }
     connect(BtnTerminar, &QPushButton::clicked, this, [this] { Terminar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(BtnVolver, &QPushButton::clicked, this, [this] {
-        Resultado = 3;
-        reject();
-    });
+    ConectarVolver(this, BtnVolver);
     connect(BtnNota, &QPushButton::clicked, this, [this] {
         QString nota = m.Nota;
         if (DialogosConfirmacion().PedirNotaCuatroLineas(
@@ -535,10 +539,7 @@ void TFrmCobrosPagosConformacion::Terminar()
 
 void TFrmCobrosPagosConformacion::Cancelar()
 {
-    if (!MsjConfirmacion(QStringLiteral("Cancela la operación?.")))
-        return;
-    Resultado = 2;
-    reject();
+    CancelarSiConfirma(*this);
 }
 
 void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
@@ -594,7 +595,5 @@ void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
 
 int MostrarFormularioConformacion(TConformacionCobro &modelo)
 {
-    TDialogoTemporal<TFrmCobrosPagosConformacion> f(PropietarioDialogo(), modelo);
-    f.Ejecutar();
-    return f.get() ? f->Resultado : 2;
+    return ResultadoDialogo<TFrmCobrosPagosConformacion>(modelo);
 }

@@ -10,6 +10,8 @@
 #include "accounts/serviciosmedioscobro.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -47,21 +49,6 @@ namespace {
 
 using TTipo = TPaginaMedio::TTipo;
 const TImporte kMaximo { 999999999999LL };
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *etiqueta(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
 
 QLineEdit *editTexto(QWidget *padre, const char *nombre, int largo, bool numeros = false)
 {
@@ -118,6 +105,30 @@ QString textoImporte(const TImporte &v)
     return v.toString();
 }
 
+// A card's instalments go from 1 to 50; otherwise the message and false.
+bool cuotasValidas(const QLineEdit *cuotas)
+{
+    const int n = cuotas->text().toInt();
+    if (n < 1 || n > 50) {
+        MsjInformacion(QStringLiteral("Las cuotas van de 1 a 50."));
+        return false;
+    }
+    return true;
+}
+
+// The page's current row, put in edit if it is not yet; false without a page or a row.
+bool filaEnEdicion(TPaginaMedio *p)
+{
+    if (!p)
+        return false;
+    if (!p->Editando()) {
+        if (p->IdActual() == 0)
+            return false;
+        p->Editar();
+    }
+    return true;
+}
+
 } // namespace
 
 TPaginaMedio *TFrmCobrosPagosConformacion::PaginaActual() const
@@ -130,18 +141,16 @@ TPaginaMedio *TFrmCobrosPagosConformacion::PaginaActual() const
 
 void TFrmCobrosPagosConformacion::CrearPaginas()
 {
-    cxPgCtrlDetalle = new QTabWidget(this);
-    cxPgCtrlDetalle->setObjectName(QStringLiteral("cxPgCtrlDetalle"));
-    cxPgCtrlRetenciones = new QTabWidget(this);
-    cxPgCtrlRetenciones->setObjectName(QStringLiteral("TabRetenciones"));
-    BtnNuevo = boton(this, "BtnNuevo", QStringLiteral("&Nuevo [Ins]"));
-    BtnGrabar = boton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
-    BtnCancelarDetalle = boton(this, "BtnCancelarDetalle", QStringLiteral("&Cancelar"));
-    BtnElimina = boton(this, "BtnElimina", QStringLiteral("&Elimina [Sup]"));
-    BtnPrimero = boton(this, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = boton(this, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = boton(this, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = boton(this, "BtnUltimo", QStringLiteral(">|"));
+    cxPgCtrlDetalle = CrearControl<QTabWidget>(this, "cxPgCtrlDetalle");
+    cxPgCtrlRetenciones = CrearControl<QTabWidget>(this, "TabRetenciones");
+    BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo [Ins]"));
+    BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
+    BtnCancelarDetalle = CrearBoton(this, "BtnCancelarDetalle", QStringLiteral("&Cancelar"));
+    BtnElimina = CrearBoton(this, "BtnElimina", QStringLiteral("&Elimina [Sup]"));
+    BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
     PagChequesCobro = nullptr;
 
     CrearPaginasCheques();
@@ -244,12 +253,12 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     auto *noOrden = new QCheckBox(QStringLiteral("No a la Orden"), c);
     EdtFirmanteCuit = editTexto(c, "EdtFirmanteCuit", 13, true);
     EdtFirmanteNombre = editTexto(c, "EdtFirmanteNombre", 40);
-    BtnScanear = boton(c, "BtnScanear", QStringLiteral("&Scanear"));
-    BtnImagen = boton(c, "BtnImagen", QStringLiteral("&Imagen"));
-    BtnVerImagenes = boton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
-    BtnFoto = boton(c, "BtnFoto", QStringLiteral("&Foto"));
+    BtnScanear = CrearBoton(c, "BtnScanear", QStringLiteral("&Scanear"));
+    BtnImagen = CrearBoton(c, "BtnImagen", QStringLiteral("&Imagen"));
+    BtnVerImagenes = CrearBoton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
+    BtnFoto = CrearBoton(c, "BtnFoto", QStringLiteral("&Foto"));
     BtnFoto->setVisible(HayCamaraInstalada());
-    BtnInfoBCRA = boton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
+    BtnInfoBCRA = CrearBoton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
     BtnInfoBCRA->setToolTip(QStringLiteral("Obtenga Información de salud crediticia de titular"));
     auto *titular = new QGroupBox(QStringLiteral("Datos Titular de la Cuenta"), c);
     DisponerFilas(
@@ -411,17 +420,17 @@ void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
     p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar el Cheque?");
     p->TrasCambio = [this] { Recalcular(); };
     QWidget *c = p->Controles;
-    EdtNroInterno = new QLineEdit(c);
-    EdtNroInterno->setObjectName(QStringLiteral("EdtNroInterno"));
+    EdtNroInterno = CrearControl<QLineEdit>(c, "EdtNroInterno");
     EdtNroInterno->setMaxLength(10);
     EdtNroInterno->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c));
     EdtNroInterno->installEventFilter(this);
-    BtnChequePropio = boton(c, "BtnChequePropio", QStringLiteral("Agregar Cheque &Propio [Ins]"));
+    BtnChequePropio
+        = CrearBoton(c, "BtnChequePropio", QStringLiteral("Agregar Cheque &Propio [Ins]"));
     BtnChequeTerceros
-        = boton(c, "BtnChequeTerceros", QStringLiteral("Agregar Cheque de &Terceros [F11]"));
-    BtnScanearEntregado = boton(c, "BtnScanearEntregado", QStringLiteral("&Scanear"));
-    BtnImagenEntregado = boton(c, "BtnImagenEntregado", QStringLiteral("&Imagen"));
+        = CrearBoton(c, "BtnChequeTerceros", QStringLiteral("Agregar Cheque de &Terceros [F11]"));
+    BtnScanearEntregado = CrearBoton(c, "BtnScanearEntregado", QStringLiteral("&Scanear"));
+    BtnImagenEntregado = CrearBoton(c, "BtnImagenEntregado", QStringLiteral("&Imagen"));
     DisponerFilas(c,
         { { "Nro.Interno :", EdtNroInterno }, { "", { BtnChequePropio, BtnChequeTerceros } },
             { "", { BtnScanearEntregado, BtnImagenEntregado } } });
@@ -529,7 +538,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasTransferenciasYTarjetas()
         CmbBancoTrf = lista(c, "CmbBancoTrf", sqlEmpresasClase('B'));
         auto *nro = editTexto(c, "EdtNroTrf", 10, true);
         EdtImporteTrf = editImporte(c, "EdtImporteTrf");
-        BtnCompletaTrf = boton(c, "BtnCompletaTrf", QStringLiteral("Restan"));
+        BtnCompletaTrf = CrearBoton(c, "BtnCompletaTrf", QStringLiteral("Restan"));
         DisponerFilas(c,
             { { "Fecha", f }, { "Banco", CmbBancoTrf }, { "Nro.Transferencia", nro },
                 { "Importe", { EdtImporteTrf, BtnCompletaTrf } } });
@@ -628,12 +637,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasTransferenciasYTarjetas()
         p->Validar = [this, cuotas] {
             // Only the last four digits of the card are kept.
             EdtNroTarjeta->setText(UltimosDigitosTarjeta(EdtNroTarjeta->text()));
-            const int n = cuotas->text().toInt();
-            if (n < 1 || n > 50) {
-                MsjInformacion(QStringLiteral("Las cuotas van de 1 a 50."));
-                return false;
-            }
-            return true;
+            return cuotasValidas(cuotas);
         };
         p->TrasCambio = [this] { Recalcular(); };
         connect(tarjeta, &QComboBox::activated, this, [p, tarjeta] {
@@ -689,14 +693,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasTransferenciasYTarjetas()
             cuotas->setText(QStringLiteral("1"));
             f->setFocus();
         };
-        p->Validar = [cuotas] {
-            const int n = cuotas->text().toInt();
-            if (n < 1 || n > 50) {
-                MsjInformacion(QStringLiteral("Las cuotas van de 1 a 50."));
-                return false;
-            }
-            return true;
-        };
+        p->Validar = [cuotas] { return cuotasValidas(cuotas); };
         p->TrasCambio = [this] { Recalcular(); };
         connect(CmbTarjetaPago, &QComboBox::activated, this, deTarjeta);
         cxPgCtrlDetalle->addTab(p, QStringLiteral("Tarjetas [F7]"));
@@ -816,19 +813,20 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
                                "120) FROM kztables.Afip_RetGanRG830 WHERE Estado = 20 "
                                "ORDER BY LPAD(TRIM(Codigo), 10, '0')"),
                 true);
-            ChkInscripto = new QCheckBox(QStringLiteral("Es Inscripto en Ganancias RG830"), c);
-            ChkInscripto->setObjectName(QStringLiteral("ChkInscripto"));
-            ChkExencion = new QCheckBox(QStringLiteral("Presenta certificado de exención"), c);
-            ChkExencion->setObjectName(QStringLiteral("ChkExencion"));
+            ChkInscripto = CrearControl<QCheckBox>(
+                c, "ChkInscripto", QStringLiteral("Es Inscripto en Ganancias RG830"));
+            ChkExencion = CrearControl<QCheckBox>(
+                c, "ChkExencion", QStringLiteral("Presenta certificado de exención"));
             EdtPagoActual = editImporte(c, "EdtPagoActual");
             EdtImporteGan = editImporte(c, "EdtImporteGan");
-            LblNoSujeto = etiqueta(c, "LblNoSujeto");
-            LblTasa = etiqueta(c, "LblTasa");
-            LblBaseMes = etiqueta(c, "LblBaseMes");
-            LblRetenidoMes = etiqueta(c, "LblRetenidoMes");
-            LblMsjGan = etiqueta(c, "LblMsjGan");
+            LblNoSujeto = CrearControl<QLabel>(c, "LblNoSujeto");
+            LblTasa = CrearControl<QLabel>(c, "LblTasa");
+            LblBaseMes = CrearControl<QLabel>(c, "LblBaseMes");
+            LblRetenidoMes = CrearControl<QLabel>(c, "LblRetenidoMes");
+            LblMsjGan = CrearControl<QLabel>(c, "LblMsjGan");
             LblMsjGan->setWordWrap(true);
-            BtnCalcularGan = boton(c, "BtnCalcularGan", QStringLiteral("&Calcular Retención [F2]"));
+            BtnCalcularGan
+                = CrearBoton(c, "BtnCalcularGan", QStringLiteral("&Calcular Retención [F2]"));
             DisponerFilas(c,
                 { { "Fecha", f }, { "Certificado N° :", { pv, nro } },
                     { "Concepto :", CmbConceptoRG830 }, { "", ChkInscripto },
@@ -908,9 +906,9 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
         CmbProvinciaIB = lista(c, "CmbProvinciaIB",
             QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias WHERE "
                            "Id_Provincia > 0 ORDER BY Id_Provincia"));
-        auto *base = etiqueta(c, "LblBaseIB");
-        LblMsjIB = etiqueta(c, "LblMsjIB");
-        BtnCalcularIB = boton(c, "BtnCalcularIB", QStringLiteral("&Calcular Retención [F2]"));
+        auto *base = CrearControl<QLabel>(c, "LblBaseIB");
+        LblMsjIB = CrearControl<QLabel>(c, "LblMsjIB");
+        BtnCalcularIB = CrearBoton(c, "BtnCalcularIB", QStringLiteral("&Calcular Retención [F2]"));
         BtnCalcularIB->setVisible(pago);
         DisponerFilas(c,
             { { "Fecha", f }, { "Numero", { pv, nro } }, { "Importe", imp },
@@ -967,7 +965,7 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
             QStringLiteral("SELECT RG, CONCAT(RG, ' - ', Conceptos) FROM kztables.Afip_RetSussRef "
                            "WHERE Estado = 20 ORDER BY RG"),
             true);
-        auto *base = etiqueta(c, "LblBaseSUSS");
+        auto *base = CrearControl<QLabel>(c, "LblBaseSUSS");
         DisponerFilas(c,
             { { "Fecha", f }, { "Numero", { pv, nro } }, { "Importe", imp }, { "Base Imp.:", base },
                 { "Porc.%", EdtPorcSUSS }, { "Concepto :", CmbConceptoSUSS } });
@@ -1062,13 +1060,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasRetenciones()
 void TFrmCobrosPagosConformacion::CalcularGanancias()
 {
     TPaginaMedio *p = PagRetGanPago;
-    if (!p)
+    if (!filaEnEdicion(p))
         return;
-    if (!p->Editando()) {
-        if (p->IdActual() == 0)
-            return;
-        p->Editar();
-    }
     const QString codigo = CmbConceptoRG830->currentData().toString();
     const TImporte pagoActual = EdtPagoActual->Valor();
     const TCalculoRG830 r
@@ -1088,13 +1081,8 @@ void TFrmCobrosPagosConformacion::CalcularGanancias()
 void TFrmCobrosPagosConformacion::CalcularIIBB()
 {
     TPaginaMedio *p = PagRetIB;
-    if (!p)
+    if (!filaEnEdicion(p))
         return;
-    if (!p->Editando()) {
-        if (p->IdActual() == 0)
-            return;
-        p->Editar();
-    }
     TFilaRetencion f;
     f.IdProvincia = CmbProvinciaIB->currentData().toInt();
     f.Porc = EdtPorcIB->Valor();
@@ -1139,18 +1127,16 @@ void TFrmCobrosPagosConformacion::CalcularSUSS()
 
 void TFrmCobrosPagosConformacion::CrearTributos()
 {
-    GrpTributos = new QGroupBox(QStringLiteral("Tributos"), this);
-    GrpTributos->setObjectName(QStringLiteral("GrpTributos"));
+    GrpTributos = CrearControl<QGroupBox>(this, "GrpTributos", QStringLiteral("Tributos"));
     JvCalcEdtImporteOT = new TEditImporte(GrpTributos, "JvCalcEdtImporteOT", TImporte(), kMaximo);
     JvCalcEdtImporteOT->setToolTip(
         QStringLiteral("Indique aquí las percepciones aplicadas al importe a pagar"));
     JvCalcEdtImporteIVA = new TEditImporte(GrpTributos, "JvCalcEdtImporteIVA", TImporte(), kMaximo);
     JvCalcEdtImporteIVA->setToolTip(
         QStringLiteral("Indique aquí el importe total de IVA correspondiente al importe a pagar"));
-    BtnIVA = boton(GrpTributos, "BtnIVA", QString());
-    ChkBoxFactM = new QCheckBox(
-        QStringLiteral("El Pago esta compuesto por comprobantes clase \"M\""), GrpTributos);
-    ChkBoxFactM->setObjectName(QStringLiteral("ChkBoxFactM"));
+    BtnIVA = CrearBoton(GrpTributos, "BtnIVA", QString());
+    ChkBoxFactM = CrearControl<QCheckBox>(GrpTributos, "ChkBoxFactM",
+        QStringLiteral("El Pago esta compuesto por comprobantes clase \"M\""));
     DisponerFilas(GrpTributos,
         { { "Total Otros Tributos :", JvCalcEdtImporteOT },
             { "IVA :", { JvCalcEdtImporteIVA, BtnIVA } }, { "", ChkBoxFactM } });

@@ -4,6 +4,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzdbgrids.h"
@@ -96,21 +97,17 @@ TFrmCobrosPagosMuestra::TFrmCobrosPagosMuestra(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmCobrosPagosMuestra"));
     MyQCobrosPagos = CrearConsultaDtMod(this, "MyQCobrosPagos");
-    EdtFechas = new QLineEdit(this);
-    EdtFechas->setObjectName(QStringLiteral("EdtFechas"));
+    EdtFechas = CrearControl<QLineEdit>(this, "EdtFechas");
     EdtFechas->setReadOnly(true);
     BtnFechas = CrearBoton(this, "BtnFechas", QStringLiteral("Fechas"));
     BtnLimpiarFechas = CrearBoton(this, "BtnLimpiarFechas", QStringLiteral("X"));
-    EdtEmpresa = new QLineEdit(QStringLiteral("Todas las Empresas"), this);
-    EdtEmpresa->setObjectName(QStringLiteral("EdtEmpresa"));
+    EdtEmpresa = CrearControl<QLineEdit>(this, "EdtEmpresa", QStringLiteral("Todas las Empresas"));
     EdtEmpresa->setReadOnly(true);
     BtnEmpresa = CrearBoton(this, "BtnEmpresa", QStringLiteral("..."));
     BtnTodasEmpresas = CrearBoton(this, "BtnTodasEmpresas", QStringLiteral("X"));
-    RBtnCobros = new QRadioButton(QStringLiteral("Cobros"), this);
-    RBtnCobros->setObjectName(QStringLiteral("RBtnCobros"));
+    RBtnCobros = CrearControl<QRadioButton>(this, "RBtnCobros", QStringLiteral("Cobros"));
     RBtnCobros->setChecked(true);
-    RBtnPagos = new QRadioButton(QStringLiteral("Pagos"), this);
-    RBtnPagos->setObjectName(QStringLiteral("RBtnPagos"));
+    RBtnPagos = CrearControl<QRadioButton>(this, "RBtnPagos", QStringLiteral("Pagos"));
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
 
     auto *filtros = new QHBoxLayout;

@@ -5,15 +5,11 @@
 
 #include "companies/empresa.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "printing/reportegrilla.h"
 
 class QLineEdit;
 class QRadioButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 struct TFiltroCobrosPagos
 {

@@ -6,6 +6,7 @@
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/editsololectura.h"
@@ -29,24 +30,18 @@ TFrmCtaCteBorrarDeEmpresa::TFrmCtaCteBorrarDeEmpresa(QWidget *owner)
     setObjectName(QStringLiteral("FrmCtaCteBorrarDeEmpresa"));
     EdtCodigo = CrearEditSoloLectura(this, "EdtCodigo");
     EdtNombre = CrearEditSoloLectura(this, "EdtNombre");
-    DtTmPckFHasta = new QDateTimeEdit(this);
-    DtTmPckFHasta->setObjectName(QStringLiteral("DtTmPckFHasta"));
+    DtTmPckFHasta = CrearControl<QDateTimeEdit>(this, "DtTmPckFHasta");
     DtTmPckFHasta->setCalendarPopup(true);
     DtTmPckFHasta->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    LblSaldoAl = new QLabel(this);
-    LblSaldoAl->setObjectName(QStringLiteral("LblSaldoAl"));
-    LblDivisa = new QLabel(this);
-    LblDivisa->setObjectName(QStringLiteral("LblDivisa"));
-    JvCalcEdtSaldoAlFHasta = new QLineEdit(this);
-    JvCalcEdtSaldoAlFHasta->setObjectName(QStringLiteral("JvCalcEdtSaldoAlFHasta"));
+    LblSaldoAl = CrearControl<QLabel>(this, "LblSaldoAl");
+    LblDivisa = CrearControl<QLabel>(this, "LblDivisa");
+    JvCalcEdtSaldoAlFHasta = CrearControl<QLineEdit>(this, "JvCalcEdtSaldoAlFHasta");
     JvCalcEdtSaldoAlFHasta->setAlignment(Qt::AlignRight);
     EdtConcepto = CrearEdit(this, "EdtConcepto", 80);
-    LblSaldoTotal = new QLabel(this);
-    LblSaldoTotal->setObjectName(QStringLiteral("LblSaldoTotal"));
+    LblSaldoTotal = CrearControl<QLabel>(this, "LblSaldoTotal");
     EdtSaldoTotal = CrearEditSoloLectura(this, "EdtSaldoTotal");
     EdtSaldoTotal->setAlignment(Qt::AlignRight);
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
 
     // The amount with the currency's abbreviation in front.
     auto *importe = new QWidget(this);

@@ -7,6 +7,7 @@
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzdbgrids.h"
@@ -135,8 +136,7 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
 
     auto *cabecera = new QHBoxLayout;
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont negrita = LblTitulo->font();
     negrita.setBold(true);
     LblTitulo->setFont(negrita);
@@ -189,8 +189,8 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
-    ActMailEnviarCtaCte = new QAction(QStringLiteral("Enviar Informe de Cta.Cte. por EMail"), this);
-    ActMailEnviarCtaCte->setObjectName(QStringLiteral("ActMailEnviarCtaCte"));
+    ActMailEnviarCtaCte = CrearControl<QAction>(
+        this, "ActMailEnviarCtaCte", QStringLiteral("Enviar Informe de Cta.Cte. por EMail"));
     BtnEnviarMail = CrearBoton(this, "BtnEnviarMail", QStringLiteral("Enviar Informe por EMail"));
     // The button follows the action the user's grants show and enable.
     connect(ActMailEnviarCtaCte, &QAction::changed, BtnEnviarMail, [this] {
@@ -432,8 +432,7 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
     setObjectName(QStringLiteral("FrmCtaCteEmpresaTMP"));
     MyQCCempreTMP = CrearConsultaDtMod(this, "MyQCCempreTMP");
     auto *raiz = new QVBoxLayout(this);
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont negrita = LblTitulo->font();
     negrita.setBold(true);
     LblTitulo->setFont(negrita);
@@ -444,15 +443,13 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
     raiz->addWidget(cxGrdCtaCte, 1);
 
     auto *total = new QHBoxLayout;
-    LblSaldoTotal = new QLabel(QStringLiteral("Saldo Total Cta.Cte.: "), this);
-    LblSaldoTotal->setObjectName(QStringLiteral("LblSaldoTotal"));
-    EdtSaldoTotal = new QLineEdit(this);
-    EdtSaldoTotal->setObjectName(QStringLiteral("EdtSaldoTotal"));
+    LblSaldoTotal
+        = CrearControl<QLabel>(this, "LblSaldoTotal", QStringLiteral("Saldo Total Cta.Cte.: "));
+    EdtSaldoTotal = CrearControl<QLineEdit>(this, "EdtSaldoTotal");
     EdtSaldoTotal->setReadOnly(true);
     EdtSaldoTotal->setAlignment(Qt::AlignRight);
     EdtSaldoTotal->setFocusPolicy(Qt::NoFocus);
-    LblLadoTotal = new QLabel(this);
-    LblLadoTotal->setObjectName(QStringLiteral("LblLadoTotal"));
+    LblLadoTotal = CrearControl<QLabel>(this, "LblLadoTotal");
     total->addStretch(1);
     total->addWidget(LblSaldoTotal);
     total->addWidget(EdtSaldoTotal);

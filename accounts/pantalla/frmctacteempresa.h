@@ -7,6 +7,7 @@
 #include "accounts/ctacte/estadoctacte.h"
 #include "companies/empresa.h"
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 #include <vector>
 
@@ -14,11 +15,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmCtaCteEmpresa : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
@@ -94,8 +95,8 @@ TFrmCtaCteEmpresaTodas::TFrmCtaCteEmpresaTodas(QWidget *owner)
     setObjectName(QStringLiteral("FrmCtaCteEmpresaTodas"));
     auto *izquierda = new QVBoxLayout;
     auto *periodo = new QGroupBox(QStringLiteral("Periodo"), this);
-    ChkConsultaPorPeriodo = new QCheckBox(QStringLiteral("&Consulta por Periodo"), periodo);
-    ChkConsultaPorPeriodo->setObjectName(QStringLiteral("ChkConsultaPorPeriodo"));
+    ChkConsultaPorPeriodo = CrearControl<QCheckBox>(
+        periodo, "ChkConsultaPorPeriodo", QStringLiteral("&Consulta por Periodo"));
     DtPckFDesde = CrearSelectorFecha(periodo, QStringLiteral("DtPckFDesde"));
     DtPckFHasta = CrearSelectorFecha(periodo, QStringLiteral("DtPckFHasta"));
     DtPckFHasta->setDate(FechaAQDate(GetFechaHoraServidor()));
@@ -117,22 +118,18 @@ TFrmCtaCteEmpresaTodas::TFrmCtaCteEmpresaTodas(QWidget *owner)
     izquierda->addWidget(periodo);
 
     auto *agrupacion = new QGroupBox(QStringLiteral("Seleccionar Agrupación"), this);
-    CboAgrupacion = new QComboBox(agrupacion);
-    CboAgrupacion->setObjectName(QStringLiteral("CboAgrupacion"));
+    CboAgrupacion = CrearControl<QComboBox>(agrupacion, "CboAgrupacion");
     CboAgrupacion->addItems({ QStringLiteral("Sin agrupar"), QStringLiteral("Categoría"),
         QStringLiteral("Clase de Empresa"), QStringLiteral("Vendedor Asignado") });
-    BtnAgrupar = new QPushButton(QStringLiteral("Agrupar"), agrupacion);
-    BtnAgrupar->setObjectName(QStringLiteral("BtnAgrupar"));
+    BtnAgrupar = CrearControl<QPushButton>(agrupacion, "BtnAgrupar", QStringLiteral("Agrupar"));
     BtnAgrupar->setAutoDefault(false);
     auto *filaAgrupacion = new QHBoxLayout(agrupacion);
     filaAgrupacion->addWidget(CboAgrupacion, 1);
     filaAgrupacion->addWidget(BtnAgrupar);
     izquierda->addWidget(agrupacion);
 
-    GrpEmpresas = new QGroupBox(QLatin1String(kTitulos[0]), this);
-    GrpEmpresas->setObjectName(QStringLiteral("GrpEmpresas"));
-    TreeEmpresas = new QTreeWidget(GrpEmpresas);
-    TreeEmpresas->setObjectName(QStringLiteral("TreeEmpresas"));
+    GrpEmpresas = CrearControl<QGroupBox>(this, "GrpEmpresas", QLatin1String(kTitulos[0]));
+    TreeEmpresas = CrearControl<QTreeWidget>(GrpEmpresas, "TreeEmpresas");
     TreeEmpresas->setHeaderHidden(true);
     TreeEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *filaArbol = new QVBoxLayout(GrpEmpresas);

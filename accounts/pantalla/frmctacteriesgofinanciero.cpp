@@ -6,6 +6,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -54,8 +55,7 @@ TFrmCtaCteRiesgoFinanciero::TFrmCtaCteRiesgoFinanciero(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmCtaCteRiesgoFinanciero"));
     setPosicion(TPosicion::Principal);
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont f = LblTitulo->font();
     f.setBold(true);
     LblTitulo->setFont(f);

@@ -3,6 +3,7 @@
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
@@ -63,15 +64,13 @@ TFrmDatosCondicionesFinanciacion::TFrmDatosCondicionesFinanciacion(QWidget *owne
     CmbAplicacion
         = CrearListaFija(this, "CmbAplicacion", { kAplicacionDiaria, kAplicacionMensual });
     CmbDivisaGral = CrearCombo(this, "CmbDivisaGral");
-    SpnDiaVencimiento = new QSpinBox(this);
-    SpnDiaVencimiento->setObjectName(QStringLiteral("SpnDiaVencimiento"));
+    SpnDiaVencimiento = CrearControl<QSpinBox>(this, "SpnDiaVencimiento");
     SpnDiaVencimiento->setRange(1, 31);
     ChkCalculaPorVenc
         = new QCheckBox(QStringLiteral("Calcula intereses a partir del día de Vencimiento"), this);
     ChkCalculaPorVenc->setObjectName(QStringLiteral("ChkCalculaPorVenc"));
-    ChkCalculaAutoInicSistema = new QCheckBox(
-        QStringLiteral("Calcula intereses automáticamente al iniciar Sistema"), this);
-    ChkCalculaAutoInicSistema->setObjectName(QStringLiteral("ChkCalculaAutoInicSistema"));
+    ChkCalculaAutoInicSistema = CrearControl<QCheckBox>(this, "ChkCalculaAutoInicSistema",
+        QStringLiteral("Calcula intereses automáticamente al iniciar Sistema"));
     GrpDias = CrearGrupo(this, QStringLiteral("Días de Aplicación Intereses"), "GrpDias");
     for (int i = 0; i < 7; ++i) {
         ChkDias[i] = new QCheckBox(QString::fromUtf8(kDias[i]), GrpDias);

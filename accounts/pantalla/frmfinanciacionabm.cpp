@@ -8,6 +8,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
@@ -81,12 +82,9 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     setObjectName(QStringLiteral("FrmFinanciacionABM"));
     GrpEmpresa = CrearGrupo(this, QStringLiteral("Empresa"), "GrpEmpresa");
     EdtCodigoEmpresa = CrearEdit(this, "EdtCodigoEmpresa", 10);
-    LblNombreEmpresa = new QLabel(this);
-    LblNombreEmpresa->setObjectName(QStringLiteral("LblNombreEmpresa"));
-    LblSaldoEmpresa = new QLabel(this);
-    LblSaldoEmpresa->setObjectName(QStringLiteral("LblSaldoEmpresa"));
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    LblNombreEmpresa = CrearControl<QLabel>(this, "LblNombreEmpresa");
+    LblSaldoEmpresa = CrearControl<QLabel>(this, "LblSaldoEmpresa");
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     BtnBuscarEmpresa = CrearBoton(this, "BtnBuscarEmpresa", QStringLiteral("&Buscar Empresa [F3]"));
     BtnVerCtaCte = CrearBoton(this, "BtnVerCtaCte", QStringLiteral("..."));
     BtnVerCtaCte->setToolTip(QStringLiteral("Ver Cta.Cte."));
@@ -105,10 +103,9 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     CmbDivisa = CrearCombo(this, "CmbDivisa");
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
     DtpFechaCancela = CrearSelectorFecha(this, QStringLiteral("DtpFechaCancela"));
-    ChkCancela = new QCheckBox(QStringLiteral("Limite de Cancelación"), this);
-    ChkCancela->setObjectName(QStringLiteral("ChkCancela"));
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("PnlCentral"));
+    ChkCancela
+        = CrearControl<QCheckBox>(this, "ChkCancela", QStringLiteral("Limite de Cancelación"));
+    auto *central = CrearControl<QWidget>(this, "PnlCentral");
     DisponerFilas(central,
         { { "Tasa Interes", EdtPorcInteres }, { "Metodo Financiación", CmbMetodo },
             { "Aplicación", CmbAplicacion }, { "Divisa Financiación", CmbDivisa },
@@ -116,8 +113,7 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
             { "", { ChkCancela, DtpFechaCancela } } });
 
     Tabs = new QTabWidget(this);
-    MemObservacion = new QPlainTextEdit(this);
-    MemObservacion->setObjectName(QStringLiteral("MemObservacion"));
+    MemObservacion = CrearControl<QPlainTextEdit>(this, "MemObservacion");
     Tabs->addTab(MemObservacion, QStringLiteral("Observación"));
     TabDias = new QWidget(this);
     auto *dias = new QVBoxLayout(TabDias);

@@ -8,6 +8,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -142,13 +143,12 @@ TFrmCtaCteDebitoCredito::TFrmCtaCteDebitoCredito(
     QList<TFilaForm> filas { { "Fecha", DtpFecha }, { "Concepto", EdtConcepto },
         { LblImporte, EdtImporte } };
     if (multiple) {
-        SpnMeses = new QSpinBox(this);
-        SpnMeses->setObjectName(QStringLiteral("SpnMeses"));
+        SpnMeses = CrearControl<QSpinBox>(this, "SpnMeses");
         SpnMeses->setRange(1, 255);
         filas << TFilaForm("Cant.Meses", SpnMeses);
     } else {
-        ChkDescriptivo = new QCheckBox(QStringLiteral("Solo descriptivo - Importe 0"), this);
-        ChkDescriptivo->setObjectName(QStringLiteral("ChkDescriptivo"));
+        ChkDescriptivo = CrearControl<QCheckBox>(
+            this, "ChkDescriptivo", QStringLiteral("Solo descriptivo - Importe 0"));
         filas << TFilaForm::Ancho(ChkDescriptivo);
         connect(ChkDescriptivo, &QCheckBox::toggled, EdtImporte, &QWidget::setDisabled);
     }

@@ -1,6 +1,7 @@
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/parametrossql.h"
 #include "operations/expedicion/frmexpedicionestado.h"
 #include "operations/expedicion/tableroexpedicion.h"
@@ -25,8 +26,7 @@ TfrmExpedicionComprobante::TfrmExpedicionComprobante(
     BtnAceptar->hide();
     BtnCancelar->setText(QStringLiteral("&Salir"));
     MyQExpComp = CrearConsultaLectura(this, "MyQExpComp");
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->verticalHeader()->setVisible(false);

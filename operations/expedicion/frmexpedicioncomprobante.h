@@ -3,11 +3,7 @@
 // when it began and ended; a double click opens the state screen of that row's state.
 
 #include "foundation/frmdlgbase.h"
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
+#include "platform/datagridfwd.h"
 
 class TfrmExpedicionComprobante : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "operations/expedicion/dialogosexpedicion.h"
@@ -79,8 +80,7 @@ TFrmExpedicionEstado::TFrmExpedicionEstado(
     auto *bultos = new QWidget(GrpBultos);
     auto *filaBultos = new QHBoxLayout(bultos);
     filaBultos->setContentsMargins(0, 0, 0, 0);
-    SpnBultos = new QSpinBox(bultos);
-    SpnBultos->setObjectName(QStringLiteral("SpnBultos"));
+    SpnBultos = CrearControl<QSpinBox>(bultos, "SpnBultos");
     SpnBultos->setRange(0, 99999);
     BtnBultos = CrearBoton(bultos, "BtnBultos", QStringLiteral("Confirmar"));
     BtnBultos->setEnabled(false);

@@ -5,17 +5,13 @@
 
 #include "foundation/frmdlgbase.h"
 #include "operations/expedicion/estadoexpedicion.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmExpedicionEstado : public TFrmDlgBase
 {

@@ -1,6 +1,7 @@
 #include "operations/expedicion/frmexpedicionimagenes.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "foundation/temporizador.h"
@@ -29,13 +30,11 @@ TFrmExpedicionImagenes::TFrmExpedicionImagenes(
     BtnAceptar->hide();
     BtnCancelar->hide();
     auto *raiz = new QVBoxLayout(this);
-    Img = new QLabel(this);
-    Img->setObjectName(QStringLiteral("Img"));
+    Img = CrearControl<QLabel>(this, "Img");
     Img->setAlignment(Qt::AlignCenter);
     Img->setMinimumSize(480, 360);
     raiz->addWidget(Img, 1);
-    LblCount = new QLabel(QStringLiteral("Sin Imagenes en ") + DirImg, this);
-    LblCount->setObjectName(QStringLiteral("LblCount"));
+    LblCount = CrearControl<QLabel>(this, "LblCount", QStringLiteral("Sin Imagenes en ") + DirImg);
     raiz->addWidget(LblCount);
     auto *fila = CrearFilaBotones(this,
         { { BtnPrimero, "BtnPrimero", QStringLiteral("|<") },

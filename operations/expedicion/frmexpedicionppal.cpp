@@ -1,7 +1,9 @@
 #include "operations/expedicion/frmexpedicionppal.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
@@ -59,10 +61,8 @@ TFrmExpedicionPpal::TFrmExpedicionPpal(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *filtros = new QHBoxLayout;
-    CboEstado = new QComboBox(this);
-    CboEstado->setObjectName(QStringLiteral("CboEstado"));
-    CboExpreso = new QComboBox(this);
-    CboExpreso->setObjectName(QStringLiteral("CboExpreso"));
+    CboEstado = CrearControl<QComboBox>(this, "CboEstado");
+    CboExpreso = CrearControl<QComboBox>(this, "CboExpreso");
     EdtFiltroEmpresa = CrearEdit(this, "EdtFiltroEmpresa", 60);
     EdtFiltroEmpresa->setReadOnly(true);
     BtnBuscarEmpresa = CrearBoton(this, "BtnBuscarEmpresa", QStringLiteral("..."));
@@ -79,8 +79,7 @@ TFrmExpedicionPpal::TFrmExpedicionPpal(QWidget *owner)
     filtros->addWidget(BtnConsultar);
     raiz->addLayout(filtros);
 
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->verticalHeader()->setVisible(false);
@@ -184,13 +183,7 @@ void TFrmExpedicionPpal::ConsultarExpedicion(quint8 estado)
                                                                  QStringLiteral("Fecha Alta") },
         { "CompStr", QStringLiteral("Comprobante") }, { "CodEmpresa", QStringLiteral("Empresa") },
         { "Expreso", QStringLiteral("Expreso / Transporte") } };
-    for (int i = 0; i < MyQExpedicion->fieldCount(); ++i)
-        MyQExpedicion->field(i).setVisible(false);
-    for (const auto &[campo, titulo] : columnas) {
-        platform::Field &f = MyQExpedicion->fieldByName(QLatin1String(campo));
-        f.setVisible(true);
-        f.setDisplayLabel(titulo);
-    }
+    MostrarSoloCampos(*MyQExpedicion, columnas);
     MyQExpedicion->fieldByName(QStringLiteral("FechaHoraAlta"))
         .setDisplayFormat(QStringLiteral("dd/mm/yy"));
     Grilla->setDataset(MyQExpedicion);

@@ -4,6 +4,7 @@
 // voucher, and in the first state joins invoices of one customer into one delivery note.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 #include <QDateTime>
 #include <memory>
@@ -12,11 +13,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TTemporizador;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmExpedicionPpal : public TFrmDlgBase
 {

@@ -12,6 +12,7 @@
 #include "companies/frmempresasabm.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -66,13 +67,6 @@ QTableWidget *Grilla(QWidget *padre, const char *nombre, const QStringList &titu
     QTableWidget *g = CrearGrillaLectura(titulos, padre);
     g->setObjectName(QLatin1String(nombre));
     return g;
-}
-
-QPushButton *Boton(QWidget *padre, const char *leyenda, const char *nombre)
-{
-    auto *b = new QPushButton(QString::fromUtf8(leyenda), padre);
-    b->setObjectName(QLatin1String(nombre));
-    return b;
 }
 
 // A group with its grid and its buttons below.
@@ -138,32 +132,40 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     , LblVendedor(new QLabel(this))
     , EditDescripcion(new QLineEdit(this))
     , EditModelo(new QLineEdit(this))
-    , BtnModelo(Boton(this, "...", "BtnModelo"))
+    , BtnModelo(CrearControl<QPushButton>(this, "BtnModelo", QString::fromUtf8("...")))
     , LblFecha(new QLabel(this))
-    , BtnFecha(Boton(this, "...", "BtnFecha"))
+    , BtnFecha(CrearControl<QPushButton>(this, "BtnFecha", QString::fromUtf8("...")))
     , CBTipoOperacion(new QComboBox(this))
-    , BtnComentario(Boton(this, "&Comentario", "BtnComentario"))
+    , BtnComentario(
+          CrearControl<QPushButton>(this, "BtnComentario", QString::fromUtf8("&Comentario")))
     , GridTitulares(Grilla(this, "GridTitulares", { "Codigo", "Nombre" }))
-    , BtnAgregarTitular(Boton(this, "Agregar", "BtnAgregarTitular"))
-    , BtnEliminaTitular(Boton(this, "&Elimina", "BtnEliminaTitular"))
+    , BtnAgregarTitular(
+          CrearControl<QPushButton>(this, "BtnAgregarTitular", QString::fromUtf8("Agregar")))
+    , BtnEliminaTitular(
+          CrearControl<QPushButton>(this, "BtnEliminaTitular", QString::fromUtf8("&Elimina")))
     , GridGarantes(Grilla(this, "GridGarantes", { "Nombre" }))
-    , BtnAgregarGarante(Boton(this, "Agregar", "BtnAgregarGarante"))
-    , BtnEliminaGarante(Boton(this, "&Elimina", "BtnEliminaGarante"))
+    , BtnAgregarGarante(
+          CrearControl<QPushButton>(this, "BtnAgregarGarante", QString::fromUtf8("Agregar")))
+    , BtnEliminaGarante(
+          CrearControl<QPushButton>(this, "BtnEliminaGarante", QString::fromUtf8("&Elimina")))
     , GridComposicion(Grilla(
           this, "GridComposicion", { "Codigo", "Descripcion", "Cantidad", "Precio", "Total" }))
-    , BtnAgregarItem(Boton(this, "Agregar", "BtnAgregarItem"))
-    , BtnEliminaItem(Boton(this, "&Elimina", "BtnEliminaItem"))
-    , BtnEditaItem(Boton(this, "&Edita", "BtnEditaItem"))
+    , BtnAgregarItem(
+          CrearControl<QPushButton>(this, "BtnAgregarItem", QString::fromUtf8("Agregar")))
+    , BtnEliminaItem(
+          CrearControl<QPushButton>(this, "BtnEliminaItem", QString::fromUtf8("&Elimina")))
+    , BtnEditaItem(CrearControl<QPushButton>(this, "BtnEditaItem", QString::fromUtf8("&Edita")))
     , EditLugar(new QLineEdit(this))
-    , BtnLugar(Boton(this, "...", "BtnLugar"))
+    , BtnLugar(CrearControl<QPushButton>(this, "BtnLugar", QString::fromUtf8("...")))
     , LblFechaEntrega(new QLabel(this))
-    , BtnFechaEntrega(Boton(this, "...", "BtnFechaEntrega"))
-    , BtnBorrarEntrega(Boton(this, "X", "BtnBorrarEntrega"))
-    , BtnCalendario(Boton(this, "Calendario", "BtnCalendario"))
+    , BtnFechaEntrega(CrearControl<QPushButton>(this, "BtnFechaEntrega", QString::fromUtf8("...")))
+    , BtnBorrarEntrega(CrearControl<QPushButton>(this, "BtnBorrarEntrega", QString::fromUtf8("X")))
+    , BtnCalendario(
+          CrearControl<QPushButton>(this, "BtnCalendario", QString::fromUtf8("Calendario")))
     , Financiacion(new TPanelFinanciacionProyecto(this))
-    , BtnCtaCte(Boton(this, "&Cta.Cte (F8)", "BtnCtaCte"))
-    , BtnCobrar(Boton(this, "&Cobrar [F7]", "BtnCobrar"))
-    , BtnSalir(Boton(this, "&Salir", "BtnSalir"))
+    , BtnCtaCte(CrearControl<QPushButton>(this, "BtnCtaCte", QString::fromUtf8("&Cta.Cte (F8)")))
+    , BtnCobrar(CrearControl<QPushButton>(this, "BtnCobrar", QString::fromUtf8("&Cobrar [F7]")))
+    , BtnSalir(CrearControl<QPushButton>(this, "BtnSalir", QString::fromUtf8("&Salir")))
     , Estado(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("FrmProyectosABM"));

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr quint8 kEliminado = 22;
 
-QPushButton *Boton(QWidget *padre, const char *leyenda, const char *nombre)
-{
-    auto *b = new QPushButton(QString::fromUtf8(leyenda), padre);
-    b->setObjectName(QLatin1String(nombre));
-    return b;
-}
-
 qint64 IdItem(const QTableWidget *g)
 {
     const QTableWidgetItem *item = g->currentRow() < 0 ? nullptr : g->item(g->currentRow(), 0);
@@ -57,8 +51,7 @@ TFrmProyectosModelosABM::TFrmProyectosModelosABM(QWidget *owner)
     AplicarFiltroSistema(33, {}, MyQModelos);
     Lista = MyQModelos;
     EditModelo = CrearEdit(Panel, "EditModelo", 80);
-    MemoObservacion = new QPlainTextEdit(Panel);
-    MemoObservacion->setObjectName(QStringLiteral("MemoObservacion"));
+    MemoObservacion = CrearControl<QPlainTextEdit>(Panel, "MemoObservacion");
     DisponerFilas(
         Panel, { { "Tipo de Proyecto :", EditModelo }, { "Observación :", MemoObservacion } });
 
@@ -66,11 +59,12 @@ TFrmProyectosModelosABM::TFrmProyectosModelosABM(QWidget *owner)
         { QStringLiteral("Codigo"), QStringLiteral("Cantidad"), QStringLiteral("Descripcion") },
         this);
     GridDetalle->setObjectName(QStringLiteral("GridDetalle"));
-    BtnAgregarItem = Boton(this, "Agregar", "BtnAgregarItem");
-    BtnEditaItem = Boton(this, "&Edita", "BtnEditaItem");
-    BtnEliminaItem = Boton(this, "&Elimina", "BtnEliminaItem");
-    PnlDetalle = new QGroupBox(QStringLiteral("Observaciones"), this);
-    PnlDetalle->setObjectName(QStringLiteral("PnlDetalle"));
+    BtnAgregarItem
+        = CrearControl<QPushButton>(this, "BtnAgregarItem", QString::fromUtf8("Agregar"));
+    BtnEditaItem = CrearControl<QPushButton>(this, "BtnEditaItem", QString::fromUtf8("&Edita"));
+    BtnEliminaItem
+        = CrearControl<QPushButton>(this, "BtnEliminaItem", QString::fromUtf8("&Elimina"));
+    PnlDetalle = CrearControl<QGroupBox>(this, "PnlDetalle", QStringLiteral("Observaciones"));
     auto *detalle = new QVBoxLayout(PnlDetalle);
     detalle->addWidget(GridDetalle);
     auto *botonesDetalle = new QHBoxLayout;
@@ -80,9 +74,12 @@ TFrmProyectosModelosABM::TFrmProyectosModelosABM(QWidget *owner)
     detalle->addLayout(botonesDetalle);
 
     PnlImagen = new QWidget(this);
-    BtnAgregarImagen = Boton(PnlImagen, "&Agregar Imagen", "BtnAgregarImagen");
-    BtnVerImagen = Boton(PnlImagen, "&Ver Imagen", "BtnVerImagen");
-    BtnEliminarImagen = Boton(PnlImagen, "&Eliminar Imagen", "BtnEliminarImagen");
+    BtnAgregarImagen = CrearControl<QPushButton>(
+        PnlImagen, "BtnAgregarImagen", QString::fromUtf8("&Agregar Imagen"));
+    BtnVerImagen
+        = CrearControl<QPushButton>(PnlImagen, "BtnVerImagen", QString::fromUtf8("&Ver Imagen"));
+    BtnEliminarImagen = CrearControl<QPushButton>(
+        PnlImagen, "BtnEliminarImagen", QString::fromUtf8("&Eliminar Imagen"));
     auto *imagen = new QHBoxLayout(PnlImagen);
     for (QPushButton *b : { BtnAgregarImagen, BtnVerImagen, BtnEliminarImagen })
         imagen->addWidget(b);

@@ -3,6 +3,7 @@
 // document of a holder, co-holder or guarantor; opens the editor and creates new projects.
 
 #include "operations/proyectos/busquedaproyectos.h"
+#include "platform/datagridfwd.h"
 
 #include <QDialog>
 
@@ -12,10 +13,6 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmProyectosMuestra : public QDialog
 {

@@ -4,6 +4,7 @@
 #include "accounts/pantalla/frmfinanciacionabm.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/empresa.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
@@ -124,8 +125,7 @@ TPanelFinanciacionProyecto::TPanelFinanciacionProyecto(QWidget *padre)
     TabGastos = TabComprobantes(this, QStringLiteral("Gastos"), GridGastos,
         { BtnAgregarGasto, BtnEliminaGasto, BtnComisionGasto }, LblTotalGastos);
 
-    TabPlan = new QWidget(this);
-    TabPlan->setObjectName(QStringLiteral("TabPlan"));
+    TabPlan = CrearControl<QWidget>(this, "TabPlan");
     auto *plan = new QGridLayout(TabPlan);
     for (int n = 1; n <= kPacksCuotas; ++n) {
         const size_t i = size_t(n - 1);

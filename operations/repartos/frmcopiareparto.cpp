@@ -1,6 +1,8 @@
 #include "operations/repartos/frmcopiareparto.h"
 
+#include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/parametrossql.h"
 #include "operations/repartos/dialogosrepartos.h"
@@ -19,8 +21,7 @@ TFrmCopiaReparto::TFrmCopiaReparto(
     MyQRepDetTMP = CrearConsultaDtMod(this, "MyQRepDetTMP");
     BtnAceptar->hide();
     BtnCancelar->setText(leyendaSalir);
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->verticalHeader()->setVisible(false);
     // A comment typed in the grid belongs to the voucher: every line of it gets it.
@@ -55,15 +56,9 @@ void TFrmCopiaReparto::RefrescarCopia(
     MyQRepDetTMP->setUpdatingTable(QStringLiteral("RepartosDetTMP"));
     MyQRepDetTMP->setKeyFields(QStringLiteral("Id_Comp"));
     MyQRepDetTMP->open();
-    for (int i = 0; i < MyQRepDetTMP->fieldCount(); ++i) {
-        MyQRepDetTMP->field(i).setVisible(false);
+    MostrarSoloCampos(*MyQRepDetTMP, columnas);
+    for (int i = 0; i < MyQRepDetTMP->fieldCount(); ++i)
         MyQRepDetTMP->field(i).setReadOnly(true);
-    }
-    for (const auto &[campo, titulo] : columnas) {
-        platform::Field &f = MyQRepDetTMP->fieldByName(QLatin1String(campo));
-        f.setVisible(true);
-        f.setDisplayLabel(titulo);
-    }
     MyQRepDetTMP->fieldByName(QStringLiteral("Comentario")).setReadOnly(false);
     MyQRepDetTMP->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
     MyQRepDetTMP->fieldByName(QStringLiteral("Total")).setDisplayFormat(GetMascaraImporte());

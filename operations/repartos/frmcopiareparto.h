@@ -4,14 +4,10 @@
 // of the voucher), Ins for the screen's id entry, and closing with unsaved changes asked about.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 #include <QList>
 #include <utility>
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmCopiaReparto : public TFrmDlgBase
 {

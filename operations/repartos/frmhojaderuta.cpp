@@ -1,7 +1,9 @@
 #include "operations/repartos/frmhojaderuta.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzconjcodigos.h"
@@ -54,11 +56,9 @@ TFrmHojaDeRuta::TFrmHojaDeRuta(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *param = CrearGrupo(this, QStringLiteral("Parámetros"), "GrpParametros");
-    ChkFacturas = new QCheckBox(QStringLiteral("Facturas"), param);
-    ChkFacturas->setObjectName(QStringLiteral("ChkFacturas"));
+    ChkFacturas = CrearControl<QCheckBox>(param, "ChkFacturas", QStringLiteral("Facturas"));
     ChkFacturas->setChecked(true);
-    ChkRemitos = new QCheckBox(QStringLiteral("Remitos"), param);
-    ChkRemitos->setObjectName(QStringLiteral("ChkRemitos"));
+    ChkRemitos = CrearControl<QCheckBox>(param, "ChkRemitos", QStringLiteral("Remitos"));
     EdtDesde = CrearSelectorFecha(param, QStringLiteral("EdtDesde"));
     EdtHasta = CrearSelectorFecha(param, QStringLiteral("EdtHasta"));
     BtnPrevisualizar
@@ -79,15 +79,14 @@ TFrmHojaDeRuta::TFrmHojaDeRuta(QWidget *owner)
             { BtnEliminarPrev, "BtnEliminarPrev", QStringLiteral("Eliminar Previsualización") } });
     raiz->addLayout(acciones);
     raiz->addWidget(new QLabel(QStringLiteral("Hoja de Ruta previsualiza"), this));
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->verticalHeader()->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
     EdtObservacion = CrearEdit(this, "EdtObservacion", 200);
     EdtVuelto = CrearEdit(this, "EdtVuelto", 20);
-    ChkImprimeTotal = new QCheckBox(QStringLiteral("Imprime Total"), this);
-    ChkImprimeTotal->setObjectName(QStringLiteral("ChkImprimeTotal"));
+    ChkImprimeTotal
+        = CrearControl<QCheckBox>(this, "ChkImprimeTotal", QStringLiteral("Imprime Total"));
     ChkImprimeTotal->setChecked(true);
     auto *pie = new QHBoxLayout;
     pie->addWidget(new QLabel(QStringLiteral("Observación :"), this));
@@ -155,15 +154,9 @@ void TFrmHojaDeRuta::Refrescar()
         { "Observacion", QStringLiteral("Observacion") },
         { "CodigoVendedor", QStringLiteral("Vendedor") }, { "TotalPeso", QStringLiteral("Peso") },
         { "Total", QStringLiteral("Total") }, { "Imprimir", QStringLiteral("Imprimir") } };
-    for (int i = 0; i < MyQPrevTMP->fieldCount(); ++i) {
-        MyQPrevTMP->field(i).setVisible(false);
+    MostrarSoloCampos(*MyQPrevTMP, columnas);
+    for (int i = 0; i < MyQPrevTMP->fieldCount(); ++i)
         MyQPrevTMP->field(i).setReadOnly(true);
-    }
-    for (const auto &[campo, titulo] : columnas) {
-        platform::Field &f = MyQPrevTMP->fieldByName(QLatin1String(campo));
-        f.setVisible(true);
-        f.setDisplayLabel(titulo);
-    }
     for (const char *editable : { "Observacion", "Imprimir" })
         MyQPrevTMP->fieldByName(QLatin1String(editable)).setReadOnly(false);
     MyQPrevTMP->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/mm/yy"));

@@ -6,15 +6,11 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmHojaDeRuta : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
@@ -46,14 +47,12 @@ TFrmRepartosABM::TFrmRepartosABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmRepartosABM"));
     // Shown by the grants: the zone addition only for users who work with zones.
-    ActEmpresasZonasDatos = new QAction(this);
-    ActEmpresasZonasDatos->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    ActEmpresasZonasDatos = CrearControl<QAction>(this, "ActEmpresasZonasDatos");
     auto *raiz = new QHBoxLayout(this);
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(new QLabel(QStringLiteral("Previsualización de Repartos"), this));
     izquierda->addWidget(Grilla, 1);
-    EdtComentario = new QPlainTextEdit(this);
-    EdtComentario->setObjectName(QStringLiteral("EdtComentario"));
+    EdtComentario = CrearControl<QPlainTextEdit>(this, "EdtComentario");
     EdtComentario->setMaximumHeight(70);
     EdtVuelto = CrearEdit(this, "EdtVuelto", 20);
     EdtRepartidor = CrearEdit(this, "EdtRepartidor", 60);
@@ -74,8 +73,8 @@ TFrmRepartosABM::TFrmRepartosABM(QWidget *owner)
     agrupa->layout()->addWidget(RdBtnPorComprobantes);
     agrupa->layout()->addWidget(RdBtnPorArticulos);
     derecha->addWidget(agrupa);
-    ChkImprimeTotal = new QCheckBox(QStringLiteral("Imprime Total"), this);
-    ChkImprimeTotal->setObjectName(QStringLiteral("ChkImprimeTotal"));
+    ChkImprimeTotal
+        = CrearControl<QCheckBox>(this, "ChkImprimeTotal", QStringLiteral("Imprime Total"));
     derecha->addWidget(ChkImprimeTotal);
     BtnAgregarId = CrearBoton(this, "BtnAgregarId", QStringLiteral("Agregar Comprobante [INS]"));
     BtnAgregarZona

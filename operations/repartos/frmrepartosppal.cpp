@@ -1,6 +1,8 @@
 #include "operations/repartos/frmrepartosppal.h"
 
+#include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -32,22 +34,18 @@ TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmRepartosPpal"));
     MyQRepartos = CrearConsultaLectura(this, "MyQRepartos");
-    ActEmpresasZonasDatos = new QAction(this);
-    ActEmpresasZonasDatos->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    ActEmpresasZonasDatos = CrearControl<QAction>(this, "ActEmpresasZonasDatos");
     BtnAceptar->hide();
     BtnCancelar->setText(QStringLiteral("&Salir"));
 
     auto *raiz = new QVBoxLayout(this);
     auto *filtros = new QHBoxLayout;
-    CboRepartidor = new QComboBox(this);
-    CboRepartidor->setObjectName(QStringLiteral("CboRepartidor"));
-    CboEstado = new QComboBox(this);
-    CboEstado->setObjectName(QStringLiteral("CboEstado"));
+    CboRepartidor = CrearControl<QComboBox>(this, "CboRepartidor");
+    CboEstado = CrearControl<QComboBox>(this, "CboEstado");
     CboEstado->addItem(kTodos, 0);
     CboEstado->addItem(QStringLiteral("Activo"), int(EstadoRepartoActivo));
     CboEstado->addItem(QStringLiteral("Confirmado"), int(EstadoRepartoConfirmado));
-    CboZona = new QComboBox(this);
-    CboZona->setObjectName(QStringLiteral("CboZona"));
+    CboZona = CrearControl<QComboBox>(this, "CboZona");
     LblZona = new QLabel(QStringLiteral("Zona :"), this);
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
     filtros->addWidget(new QLabel(QStringLiteral("Repartidor :"), this));
@@ -59,15 +57,13 @@ TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
     filtros->addWidget(BtnConsultar);
     raiz->addLayout(filtros);
 
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->verticalHeader()->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
-    LblCantidad = new QLabel(this);
-    LblCantidad->setObjectName(QStringLiteral("LblCantidad"));
+    LblCantidad = CrearControl<QLabel>(this, "LblCantidad");
     raiz->addWidget(LblCantidad);
 
     auto *botones = CrearFilaBotones(this,
@@ -160,13 +156,7 @@ void TFrmRepartosPpal::Consultar()
                                                                  QStringLiteral("Fecha") },
         { "NroReparto", QStringLiteral("Nro.") }, { "Descripcion", QStringLiteral("Descripción") },
         { "Repartidor", QStringLiteral("Repartidor") }, { "EstadoSTR", QStringLiteral("Estado") } };
-    for (int i = 0; i < MyQRepartos->fieldCount(); ++i)
-        MyQRepartos->field(i).setVisible(false);
-    for (const auto &[campo, titulo] : columnas) {
-        platform::Field &f = MyQRepartos->fieldByName(QLatin1String(campo));
-        f.setVisible(true);
-        f.setDisplayLabel(titulo);
-    }
+    MostrarSoloCampos(*MyQRepartos, columnas);
     MyQRepartos->fieldByName(QStringLiteral("FechaAlta"))
         .setDisplayFormat(QStringLiteral("dd/mm/yy"));
     Grilla->setDataset(MyQRepartos);

@@ -3,15 +3,11 @@
 // zone; from it the user creates, edits, deletes, prints, exports and confirms runs.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmRepartosPpal : public TFrmDlgBase
 {

@@ -4,6 +4,8 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/importesreglas.h"
@@ -70,45 +72,30 @@ QWidget *panelEmpresa(QWidget *padre, const char *nombre, const QString &titulo,
     return p;
 }
 
-QLabel *leyenda(QWidget *padre, const char *nombre, const QString &texto = {})
-{
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFrmMedABMTurno::TFrmMedABMTurno(QWidget *owner)
     : QDialog(owner, Qt::Tool)
     , MyQTurno(CrearConsultaDtMod(this, "MyQTurno"))
     , MyQCptos(CrearConsultaDtMod(this, "MyQCptos"))
-    , LblTurno(leyenda(this, "LblTurno"))
-    , LblPaciente(leyenda(this, "LblPaciente", QStringLiteral("Sin asignar")))
-    , LblDNI(leyenda(this, "LblDNI"))
-    , BtnPaciente(boton(this, "BtnPaciente", QStringLiteral("...")))
-    , LblProfesional(leyenda(this, "LblProfesional", QStringLiteral("Sin asignar")))
-    , BtnProfesional(boton(this, "BtnProfesional", QStringLiteral("...")))
-    , LblObraSocial(leyenda(this, "LblObraSocial", QStringLiteral("Sin asignar")))
-    , BtnObraSocial(boton(this, "BtnObraSocial", QStringLiteral("...")))
+    , LblTurno(CrearControl<QLabel>(this, "LblTurno"))
+    , LblPaciente(CrearControl<QLabel>(this, "LblPaciente", QStringLiteral("Sin asignar")))
+    , LblDNI(CrearControl<QLabel>(this, "LblDNI"))
+    , BtnPaciente(CrearBoton(this, "BtnPaciente", QStringLiteral("...")))
+    , LblProfesional(CrearControl<QLabel>(this, "LblProfesional", QStringLiteral("Sin asignar")))
+    , BtnProfesional(CrearBoton(this, "BtnProfesional", QStringLiteral("...")))
+    , LblObraSocial(CrearControl<QLabel>(this, "LblObraSocial", QStringLiteral("Sin asignar")))
+    , BtnObraSocial(CrearBoton(this, "BtnObraSocial", QStringLiteral("...")))
     , GrpServicios(new QGroupBox(QStringLiteral("Servicios"), this))
     , CmbTipoPrecio(new QComboBox(this))
     , DBGrid(CrearGrillaDatos(this, "DBGrid"))
-    , BtnAgregar(boton(this, "BtnAgregar", QStringLiteral("Agregar")))
-    , BtnEliminar(boton(this, "BtnEliminar", QStringLiteral("Eliminar")))
+    , BtnAgregar(CrearBoton(this, "BtnAgregar", QStringLiteral("Agregar")))
+    , BtnEliminar(CrearBoton(this, "BtnEliminar", QStringLiteral("Eliminar")))
     , GrpComentarios(new QGroupBox(QStringLiteral("Comentarios"), this))
     , MemoObservacion(new QPlainTextEdit(this))
-    , BtnGuardar(boton(this, "BtnGuardar", QStringLiteral("&Guardar [F2]")))
-    , BtnCancelar(boton(this, "BtnCancelar", QStringLiteral("&Cancelar")))
-    , BtnSalir(boton(this, "BtnSalir", QStringLiteral("&Salir")))
+    , BtnGuardar(CrearBoton(this, "BtnGuardar", QStringLiteral("&Guardar [F2]")))
+    , BtnCancelar(CrearBoton(this, "BtnCancelar", QStringLiteral("&Cancelar")))
+    , BtnSalir(CrearBoton(this, "BtnSalir", QStringLiteral("&Salir")))
 {
     setObjectName(QStringLiteral("FrmMedABMTurno"));
     setWindowTitle(QStringLiteral("Agenda de Turnos"));

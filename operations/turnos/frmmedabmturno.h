@@ -4,6 +4,8 @@
 // temporary copies of the connection and stored in one unit on saving. The same form shows an
 // invoiced appointment read-only.
 
+#include "platform/datagridfwd.h"
+
 #include <QDateTime>
 #include <QDialog>
 
@@ -12,10 +14,6 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmMedABMTurno : public QDialog
 {

@@ -57,6 +57,42 @@ void titulos(TDescripcionGrilla &d, const QString &titulo, const QString &etique
     d.TituloConteoFinal = QStringLiteral("Cantidad de Comprobantes :");
 }
 
+// The voucher's abbreviated type and its legal number, as the listings select them.
+TSqlGrilla &tipoYNumeroLegal(TSqlGrilla &s)
+{
+    // clang-format off
+    return s.Linea(QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante) AS TipoComprobanteStr,"))
+        .Linea(QStringLiteral("       ") + legal(QStringLiteral("F.")) + QStringLiteral(" AS NroComprobanteLegal,"));
+    // clang-format on
+}
+
+// The columns that open the voucher listings (dates, voucher and company), then `resto`.
+std::vector<TColumnaGrilla> columnasComprobante(std::initializer_list<TColumnaGrilla> resto)
+{
+    std::vector<TColumnaGrilla> c = {
+        ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 13),
+        ColumnaFecha(QStringLiteral("Vence"), QStringLiteral("Vence"), 13),
+        ColumnaTexto(QStringLiteral("TipoComprobanteStr"), QStringLiteral("Tipo"), 10),
+        ColumnaTexto(QStringLiteral("NroComprobanteLegal"), QStringLiteral("Numero"), 20),
+        ColumnaTexto(QStringLiteral("CodigoEmpresa"), QString(), 12),
+        ColumnaTexto(QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa"), 40),
+    };
+    c.insert(c.end(), resto);
+    return c;
+}
+
+// A landscape listing of one level.
+TDescripcionGrilla apaisado(
+    TNivelGrilla n, const QString &titulo, const QString &etiqueta, const QString &formulario)
+{
+    TDescripcionGrilla d;
+    titulos(d, titulo, etiqueta);
+    d.Apaisado = true;
+    d.AntesDeAbrir = VolcadoSql(formulario);
+    d.Niveles = { std::move(n) };
+    return d;
+}
+
 } // namespace
 
 void ImprimirFacturadoConCosto()
@@ -152,9 +188,8 @@ void ImprimirVencimientos()
 
     TNivelGrilla n;
     // clang-format off
-    n.Sql.Linea(QStringLiteral("SELECT F.Id_Comprobante, F.Fecha, F.Vence,"))
-        .Linea(QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante) AS TipoComprobanteStr,"))
-        .Linea(QStringLiteral("       ") + legal(QStringLiteral("F.")) + QStringLiteral(" AS NroComprobanteLegal,"))
+    n.Sql.Linea(QStringLiteral("SELECT F.Id_Comprobante, F.Fecha, F.Vence,"));
+    tipoYNumeroLegal(n.Sql)
         .Linea(QStringLiteral("       F.CodigoEmpresa, F.NombreEmpresa,"))
         .Linea(QStringLiteral("       CONCAT_WS(' - ', NULLIF(TRIM(E.Direccion), ''), NULLIF(TRIM(E.Localidad), ''),"))
         .Linea(QStringLiteral("                 NULLIF(TRIM(kztables.GetNombreProvincia(E.CodigoProvincia)), '')) AS Domicilio,"))
@@ -171,30 +206,20 @@ void ImprimirVencimientos()
     AgregarCondicionesFiltro(n.Sql, filtro, true);
     AgregarFiltroUsuario(n.Sql, kEntidadSucursalVivos, QStringLiteral("F"));
     n.Sql.Linea(kOrdenNumero);
-    n.Columnas = {
-        ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 13),
-        ColumnaFecha(QStringLiteral("Vence"), QStringLiteral("Vence"), 13),
-        ColumnaTexto(QStringLiteral("TipoComprobanteStr"), QStringLiteral("Tipo"), 10),
-        ColumnaTexto(QStringLiteral("NroComprobanteLegal"), QStringLiteral("Numero"), 20),
-        ColumnaTexto(QStringLiteral("CodigoEmpresa"), QString(), 12),
-        ColumnaTexto(QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa"), 40),
+    n.Columnas = columnasComprobante({
         ColumnaTexto(QStringLiteral("Domicilio"), QStringLiteral("Domicilio"), 50),
         ColumnaTexto(QStringLiteral("TelefonoContacto"), QStringLiteral("Teléfono / Contacto"), 35),
         ColumnaImporte(QStringLiteral("Total"), QStringLiteral("Total"), 18, true),
         ColumnaImporte(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 18, true),
         derecha(ColumnaTexto(QStringLiteral("Estado"), QStringLiteral("Estado"), 8)),
-    };
-    TDescripcionGrilla d;
+    });
     const QString sufijos = SufijosFiltro(filtro);
-    titulos(d,
+    MostrarReporteGrilla(apaisado(std::move(n),
         QStringLiteral("Reporte Vencimientos de Comprobantes Grupo ") + tituloTipos
             + QStringLiteral(" Impagos s Vencer") + sufijos,
         QStringLiteral("Comprobantes Grupo ") + tituloTipos + QStringLiteral(" Impagos a Vencer")
-            + sufijos);
-    d.Apaisado = true;
-    d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmComprobantesRptVencimientos"));
-    d.Niveles = { n };
-    MostrarReporteGrilla(std::move(d));
+            + sufijos,
+        QStringLiteral("FrmComprobantesRptVencimientos")));
 }
 
 void ImprimirComprobantesConArticulo()
@@ -214,9 +239,8 @@ void ImprimirComprobantesConArticulo()
 
     TNivelGrilla n;
     // clang-format off
-    n.Sql.Linea(QStringLiteral("SELECT F.Id_Comprobante, V.Id_Venta,"))
-        .Linea(QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante) AS TipoComprobanteStr,"))
-        .Linea(QStringLiteral("       ") + legal(QStringLiteral("F.")) + QStringLiteral(" AS NroComprobanteLegal,"))
+    n.Sql.Linea(QStringLiteral("SELECT F.Id_Comprobante, V.Id_Venta,"));
+    tipoYNumeroLegal(n.Sql)
         .Linea(QStringLiteral("       F.Fecha, F.Vence, F.CodigoEmpresa, F.NombreEmpresa, F.NroCuit,"))
         .Linea(QStringLiteral("       F.SubTotal, F.IVA, F.IVARNI, F.Total, F.Saldo, GetNombreEstado(F.Estado) AS EstadoStr"))
         .Linea(QStringLiteral("FROM FACTURAS AS F"))
@@ -231,13 +255,7 @@ void ImprimirComprobantesConArticulo()
     AgregarCondicionesFiltro(n.Sql, filtro, true);
     AgregarFiltroUsuario(n.Sql, kEntidadNoBorrados, QStringLiteral("F"));
     n.Sql.Linea(kOrdenNumero + QStringLiteral(", V.Id_Venta"));
-    n.Columnas = {
-        ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 13),
-        ColumnaFecha(QStringLiteral("Vence"), QStringLiteral("Vence"), 13),
-        ColumnaTexto(QStringLiteral("TipoComprobanteStr"), QStringLiteral("Tipo"), 10),
-        ColumnaTexto(QStringLiteral("NroComprobanteLegal"), QStringLiteral("Numero"), 20),
-        ColumnaTexto(QStringLiteral("CodigoEmpresa"), QString(), 12),
-        ColumnaTexto(QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa"), 40),
+    n.Columnas = columnasComprobante({
         ColumnaTexto(QStringLiteral("NroCuit"), QStringLiteral("C.U.I.T."), 20),
         ColumnaImporte(QStringLiteral("SubTotal"), QStringLiteral("SubTotal"), 18, true),
         ColumnaImporte(QStringLiteral("IVA"), QStringLiteral("IVA"), 16, true),
@@ -245,15 +263,11 @@ void ImprimirComprobantesConArticulo()
         ColumnaImporte(QStringLiteral("Total"), QStringLiteral("Total"), 18, true),
         ColumnaImporte(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 18, true),
         ColumnaTexto(QStringLiteral("EstadoStr"), QStringLiteral("Estado"), 16),
-    };
-    TDescripcionGrilla d;
+    });
     const QString titulo = QStringLiteral("Reporte Comprobantes con Artículo (")
         + articulo.Codigo.trimmed() + u')' + SufijosFiltro(filtro);
-    titulos(d, titulo, titulo);
-    d.Apaisado = true;
-    d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmComprobantesRptComprobantesConArticulo"));
-    d.Niveles = { n };
-    MostrarReporteGrilla(std::move(d));
+    MostrarReporteGrilla(apaisado(
+        std::move(n), titulo, titulo, QStringLiteral("FrmComprobantesRptComprobantesConArticulo")));
 }
 
 namespace {
@@ -264,9 +278,8 @@ TDescripcionGrilla descripcionPagos(const TSqlGrilla &condiciones, const QString
 {
     TNivelGrilla n;
     // clang-format off
-    n.Sql.Linea(QStringLiteral("SELECT F.Id_Comprobante, F.Fecha,"))
-        .Linea(QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante) AS TipoComprobanteStr,"))
-        .Linea(QStringLiteral("       ") + legal(QStringLiteral("F.")) + QStringLiteral(" AS NroComprobanteLegal,"))
+    n.Sql.Linea(QStringLiteral("SELECT F.Id_Comprobante, F.Fecha,"));
+    tipoYNumeroLegal(n.Sql)
         .Linea(QStringLiteral("       F.CodigoEmpresa, F.NombreEmpresa, F.Total, F.Divisa,"))
         .Linea(QStringLiteral("       GetNombreAbrDivisa(F.Divisa) AS DivisaAbr,"))
         .Linea(QStringLiteral("       CONCAT(IFNULL(TRIM(F.CodigoVendedor), ''), ' ', IFNULL(GetNombreEmpresaXId(F.Id_Vendedor), '')) AS Vendedor,"))
@@ -296,11 +309,8 @@ TDescripcionGrilla descripcionPagos(const TSqlGrilla &condiciones, const QString
         ColumnaFecha(QStringLiteral("FechaPago"), QStringLiteral("Pagado"), 13),
         derecha(ColumnaTexto(QStringLiteral("DifDias"), QStringLiteral("Dif. Días"), 12)),
     };
-    TDescripcionGrilla d;
-    titulos(d, titulo, etiqueta);
-    d.Apaisado = true;
-    d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmComprobantesRptComprobantesPagos"));
-    d.Niveles = { n };
+    TDescripcionGrilla d = apaisado(
+        std::move(n), titulo, etiqueta, QStringLiteral("FrmComprobantesRptComprobantesPagos"));
     // Each row's total with the abbreviation of its own currency.
     d.TextoCelda
         = [](const TTablaGrilla &t, int fila, const TColumnaGrilla &c) -> std::optional<QString> {

@@ -1,5 +1,6 @@
 #include "reports/analisis/totalesvendedores.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/expresionessql.h"
@@ -121,21 +122,15 @@ TFrmComprobantesCobradoresTotales::TFrmComprobantesCobradoresTotales(
 {
     setObjectName(QStringLiteral("FrmComprobantesCobradoresTotales"));
     MyQTotales = CrearConsultaDtMod(this, "MyQTotales");
-    cxGrdTotales = new platform::DataGrid(this);
-    cxGrdTotales->setObjectName(QStringLiteral("cxGrdTotales"));
+    cxGrdTotales = CrearControl<platform::DataGrid>(this, "cxGrdTotales");
     cxGrdTotales->setEditable(false);
-    LblTotalBase = new QLabel(this);
-    LblTotalBase->setObjectName(QStringLiteral("LblTotalBase"));
-    LblTotalComision = new QLabel(this);
-    LblTotalComision->setObjectName(QStringLiteral("LblTotalComision"));
-    LblDivSis = new QLabel(this);
-    LblDivSis->setObjectName(QStringLiteral("LblDivSis"));
+    LblTotalBase = CrearControl<QLabel>(this, "LblTotalBase");
+    LblTotalComision = CrearControl<QLabel>(this, "LblTotalComision");
+    LblDivSis = CrearControl<QLabel>(this, "LblDivSis");
     for (QLabel *l : { LblTotalBase, LblTotalComision })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    BtnReporte = new QPushButton(QStringLiteral("&Reporte [F7]"), this);
-    BtnReporte->setObjectName(QStringLiteral("BtnReporte"));
-    BtnAyuda = new QPushButton(QStringLiteral("&Ayuda"), this);
-    BtnAyuda->setObjectName(QStringLiteral("BtnAyuda"));
+    BtnReporte = CrearControl<QPushButton>(this, "BtnReporte", QStringLiteral("&Reporte [F7]"));
+    BtnAyuda = CrearControl<QPushButton>(this, "BtnAyuda", QStringLiteral("&Ayuda"));
     for (QPushButton *b : { BtnReporte, BtnAyuda }) {
         b->setAutoDefault(false);
         FilaBotones()->insertWidget(0, b);

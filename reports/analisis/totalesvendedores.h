@@ -7,15 +7,11 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 #include "printing/reportegrilla.h"
 
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmComprobantesCobradoresTotales : public TFrmDlgBase
 {

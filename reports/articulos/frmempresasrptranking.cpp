@@ -1,6 +1,7 @@
 #include "reports/articulos/frmempresasrptranking.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
@@ -55,10 +56,8 @@ TFrmEmpresasRptRanking::TFrmEmpresasRptRanking(QWidget *owner)
         { LblDivSis, LblTotalVentas, LblTotalCostos, LblTotalDiferencia, JvLblTotPorcentaje })
         totales->addWidget(l);
     totales->addStretch(1);
-    BtnReporte = new QPushButton(QStringLiteral("&Reporte [F7]"), this);
-    BtnReporte->setObjectName(QStringLiteral("BtnReporte"));
-    BtnSalir = new QPushButton(QStringLiteral("Salir"), this);
-    BtnSalir->setObjectName(QStringLiteral("BtnSalir"));
+    BtnReporte = CrearControl<QPushButton>(this, "BtnReporte", QStringLiteral("&Reporte [F7]"));
+    BtnSalir = CrearControl<QPushButton>(this, "BtnSalir", QStringLiteral("Salir"));
     totales->addWidget(BtnReporte);
     totales->addWidget(BtnSalir);
     raiz->addLayout(totales);

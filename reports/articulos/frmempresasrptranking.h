@@ -1,6 +1,7 @@
 #pragma once
 // The company ranking's grid with the totals under it; "&Reporte [F7]" previews the report.
 
+#include "platform/datagridfwd.h"
 #include "printing/reportegrilla.h"
 #include "reports/articulos/rankingempresas.h"
 
@@ -8,11 +9,6 @@
 
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmEmpresasRptRanking : public QDialog
 {

@@ -1,6 +1,7 @@
 #include "reports/empresas/frmempresasrpt.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -23,15 +24,12 @@ TFrmGrillaReporte::TFrmGrillaReporte(
 {
     auto *v = new QVBoxLayout(this);
     MyQuery = CrearConsultaDtMod(this, "MyQuery");
-    DBGrid = new platform::DataGrid(this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid = CrearControl<platform::DataGrid>(this, "DBGrid");
     DBGrid->setEditable(false);
     v->addWidget(DBGrid, 1);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("StatusBar"));
+    LblEstado = CrearControl<QLabel>(this, "StatusBar");
     v->addWidget(LblEstado);
-    BtnReporte = new QPushButton(leyendaReporte, this);
-    BtnReporte->setObjectName(QStringLiteral("BtnReporte"));
+    BtnReporte = CrearControl<QPushButton>(this, "BtnReporte", leyendaReporte);
     FilaBotones()->insertWidget(0, BtnReporte);
     v->addLayout(FilaBotones());
     connect(BtnReporte, &QPushButton::clicked, this, [this] { MostrarReporte(); });
@@ -73,12 +71,9 @@ TfrmEtiquetasEmpresas::TfrmEtiquetasEmpresas(QWidget *owner)
     setObjectName(QStringLiteral("frmEtiquetasEmpresas"));
     auto *v = new QVBoxLayout(this);
     auto *g = new QGridLayout;
-    CboClase = new QComboBox(this);
-    CboClase->setObjectName(QStringLiteral("CboClase"));
-    CboCategoria = new QComboBox(this);
-    CboCategoria->setObjectName(QStringLiteral("CboCategoria"));
-    CboOrden = new QComboBox(this);
-    CboOrden->setObjectName(QStringLiteral("CboOrden"));
+    CboClase = CrearControl<QComboBox>(this, "CboClase");
+    CboCategoria = CrearControl<QComboBox>(this, "CboCategoria");
+    CboOrden = CrearControl<QComboBox>(this, "CboOrden");
     CboOrden->addItems({ QStringLiteral("Codigo"), QStringLiteral("Nombre") });
     g->addWidget(new QLabel(QStringLiteral("Clase"), this), 0, 0);
     g->addWidget(CboClase, 0, 1);
@@ -86,18 +81,16 @@ TfrmEtiquetasEmpresas::TfrmEtiquetasEmpresas(QWidget *owner)
     g->addWidget(CboCategoria, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Orden"), this), 2, 0);
     g->addWidget(CboOrden, 2, 1);
-    BtnPrevisualizar = new QPushButton(QStringLiteral("Previsualizar"), this);
-    BtnPrevisualizar->setObjectName(QStringLiteral("BtnPrevisualizar"));
+    BtnPrevisualizar
+        = CrearControl<QPushButton>(this, "BtnPrevisualizar", QStringLiteral("Previsualizar"));
     g->addWidget(BtnPrevisualizar, 3, 1);
     v->addLayout(g);
     v->addWidget(new QLabel(QStringLiteral("Previsualización de Empresas"), this));
     MyQEmpresas = CrearConsultaDtMod(this, "MyQEmpresas");
-    DBGrid = new platform::DataGrid(this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid = CrearControl<platform::DataGrid>(this, "DBGrid");
     DBGrid->setEditable(false);
     v->addWidget(DBGrid, 1);
-    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir [F7]"), this);
-    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir = CrearControl<QPushButton>(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     FilaBotones()->insertWidget(0, BtnImprimir);
     v->addLayout(FilaBotones());
     connect(BtnPrevisualizar, &QPushButton::clicked, this, [this] { Previsualizar(); });

@@ -4,6 +4,7 @@
 // order, a preview of the companies, the label sheets).
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "printing/reportegrilla.h"
 
 #include <QHash>
@@ -11,11 +12,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // A read-only grid over a query of the report's statement, with "report" on F7.
 class TFrmGrillaReporte : public TFrmDlgBase

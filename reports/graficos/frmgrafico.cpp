@@ -1,5 +1,6 @@
 #include "reports/graficos/frmgrafico.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kznumeros.h"
@@ -54,8 +55,7 @@ TFrmGrafico::TFrmGrafico(TDescripcionGrafico descripcion, QWidget *owner)
         | Qt::WindowMaximizeButtonHint);
     MyQuery = CrearConsultaDtMod(this, "MyQuery");
 
-    LblTitulo = new QLabel(m_d.Etiqueta, this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo", m_d.Etiqueta);
     if (m_d.Etiqueta.isEmpty())
         LblTitulo->hide();
     QFont negrita = LblTitulo->font();
@@ -177,11 +177,9 @@ platform::DataGrid *TFrmGrafico::Grilla()
 {
     if (DBGrdValores)
         return DBGrdValores;
-    PnlDBGrdValores = new QWidget(this);
-    PnlDBGrdValores->setObjectName(QStringLiteral("PnlDBGrdValores"));
+    PnlDBGrdValores = CrearControl<QWidget>(this, "PnlDBGrdValores");
     PnlDBGrdValores->hide();
-    DBGrdValores = new platform::DataGrid(PnlDBGrdValores);
-    DBGrdValores->setObjectName(QStringLiteral("DBGrdValores"));
+    DBGrdValores = CrearControl<platform::DataGrid>(PnlDBGrdValores, "DBGrdValores");
     DBGrdValores->setEditable(false);
     auto *pie = new QHBoxLayout;
     pie->addWidget(new QLabel(QStringLiteral("Totales :"), PnlDBGrdValores));

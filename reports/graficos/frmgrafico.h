@@ -4,6 +4,7 @@
 // a grid with footer sums ("&Ver Datos"), a landscape print of the chart and a save to an image
 // file. Cost and difference series, columns and sums are absent without permission 17.
 
+#include "platform/datagridfwd.h"
 #include "printing/reportegrilla.h"
 
 #include <QDialog>
@@ -16,11 +17,6 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 QT_BEGIN_NAMESPACE
 class QBarSeries;

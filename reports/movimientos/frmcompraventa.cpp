@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
@@ -50,8 +51,7 @@ TFrmArticulosMuestraMovCompraVenta::TFrmArticulosMuestraMovCompraVenta(QWidget *
     setObjectName(QStringLiteral("FrmArticulosMuestraMovCompraVenta"));
     auto *v = new QVBoxLayout(this);
     MyQMovs = CrearConsultaDtMod(this, "MyQMovs");
-    DBGrid = new platform::DataGrid(this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid = CrearControl<platform::DataGrid>(this, "DBGrid");
     DBGrid->setEditable(false);
     v->addWidget(DBGrid, 1);
     v->addLayout(FilaBotones());

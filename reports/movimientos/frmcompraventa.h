@@ -3,13 +3,9 @@
 // bought and sold in a date range, in a grid.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "printing/reportegrilla.h"
 #include "reports/movimientos/parametrosmovimientos.h"
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // One grouped statement: each article's purchase and sales quantities.
 TSqlGrilla SqlMovCompraVenta(const TParamMovimientos &p);

@@ -1,5 +1,6 @@
 #include "reports/tablero/frmdashboardarts.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
@@ -97,18 +98,14 @@ TFrmDashboardArts::TFrmDashboardArts()
     auto *medidas = new QButtonGroup(this);
     medidas->addButton(RbValores);
     medidas->addButton(RbCantidades);
-    CmbxMes = new QComboBox(this);
-    CmbxMes->setObjectName(QStringLiteral("CmbxMes"));
+    CmbxMes = CrearControl<QComboBox>(this, "CmbxMes");
     for (int m = 1; m <= 12; ++m)
         CmbxMes->addItem(NombreMes(QDateAFecha(QDate(2000, m, 1))));
-    CmbxAnio = new QComboBox(this);
-    CmbxAnio->setObjectName(QStringLiteral("CmbxAnio"));
+    CmbxAnio = CrearControl<QComboBox>(this, "CmbxAnio");
     for (int a = 2000; a <= 2100; ++a)
         CmbxAnio->addItem(QString::number(a));
-    cxLblDay = new QLabel(this);
-    cxLblDay->setObjectName(QStringLiteral("cxLblDay"));
-    cxDtDay = new QDateEdit(this);
-    cxDtDay->setObjectName(QStringLiteral("cxDtDay"));
+    cxLblDay = CrearControl<QLabel>(this, "cxLblDay");
+    cxDtDay = CrearControl<QDateEdit>(this, "cxDtDay");
     cxDtDay->setCalendarPopup(true);
     BtnAnterior = Boton("BtnAnterior", QStringLiteral("<<"), [this] { Paso(-1); });
     BtnSiguiente = Boton("BtnSiguiente", QStringLiteral(">>"), [this] { Paso(1); });
@@ -119,8 +116,7 @@ TFrmDashboardArts::TFrmDashboardArts()
     raiz->addLayout(cabecera);
 
     ChartGlobal = new TVistaGrafico(this, "ChartGlobal");
-    auto *global = new QGroupBox(QStringLiteral("Ventas Globales"), this);
-    global->setObjectName(QStringLiteral("GrpGlobal"));
+    auto *global = CrearControl<QGroupBox>(this, "GrpGlobal", QStringLiteral("Ventas Globales"));
     (new QVBoxLayout(global))->addWidget(ChartGlobal);
     raiz->addWidget(global, 2);
 

@@ -1,6 +1,7 @@
 #include "reports/tablero/frmdashboardconfig.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -73,8 +74,7 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     EdActCajaCaption = CrearEdit(this, "EdActCajaCaption", 80);
     EdActChequesCaption = CrearEdit(this, "EdActChequesCaption", 80);
     EdActStockCaption = CrearEdit(this, "EdActStockCaption", 80);
-    LblActClases = new QLabel(this);
-    LblActClases->setObjectName(QStringLiteral("LblActClases"));
+    LblActClases = CrearControl<QLabel>(this, "LblActClases");
     BtnActClasesAgregar = CrearBoton(this, "BtnActClasesAgregar", QStringLiteral("Agregar"));
     BtnActClasesLimpiar = CrearBoton(this, "BtnActClasesLimpiar", QStringLiteral("Limpiar"));
     GrdActEmps = grilla(this, "GrdActEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
@@ -83,8 +83,7 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     GrdArts = grilla(this, "GrdArts", QStringLiteral("Código"), QStringLiteral("Descripción"));
     BtnArtsAgregar = CrearBoton(this, "BtnArtsAgregar", QStringLiteral("Agregar"));
     BtnArtsLimpiar = CrearBoton(this, "BtnArtsLimpiar", QStringLiteral("Limpiar"));
-    LblRubros = new QLabel(this);
-    LblRubros->setObjectName(QStringLiteral("LblRubros"));
+    LblRubros = CrearControl<QLabel>(this, "LblRubros");
     BtnRubrosAgregar = CrearBoton(this, "BtnRubrosAgregar", QStringLiteral("Agregar"));
     BtnRubrosLimpiar = CrearBoton(this, "BtnRubrosLimpiar", QStringLiteral("Limpiar"));
     raiz->addWidget(GrupoFilas(this, "GrpActivos", QStringLiteral("Activos"),
@@ -106,8 +105,7 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     EdPasivoCaption = CrearEdit(this, "EdPasivoCaption", 40);
     EdPasSaldosCaption = CrearEdit(this, "EdPasSaldosCaption", 80);
     EdPasChequesCaption = CrearEdit(this, "EdPasChequesCaption", 80);
-    LblPasClases = new QLabel(this);
-    LblPasClases->setObjectName(QStringLiteral("LblPasClases"));
+    LblPasClases = CrearControl<QLabel>(this, "LblPasClases");
     BtnPasClasesAgregar = CrearBoton(this, "BtnPasClasesAgregar", QStringLiteral("Agregar"));
     BtnPasClasesLimpiar = CrearBoton(this, "BtnPasClasesLimpiar", QStringLiteral("Limpiar"));
     GrdPasEmps = grilla(this, "GrdPasEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));

@@ -1,5 +1,6 @@
 #include "reports/tablero/frmdashboardpag2.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
@@ -23,8 +24,7 @@ TFrmDashboardPag2::TFrmDashboardPag2()
     auto *cabecera = new QHBoxLayout;
     BtnMesAnterior = Boton("BtnMesAnterior", QStringLiteral("<<"), [this] { Paso(-1); });
     BtnMesSiguiente = Boton("BtnMesSiguiente", QStringLiteral(">>"), [this] { Paso(1); });
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont f = LblTitulo->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);

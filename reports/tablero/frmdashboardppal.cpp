@@ -1,6 +1,7 @@
 #include "reports/tablero/frmdashboardppal.h"
 
 #include "accounts/ctacte/saldosctacte.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
@@ -24,34 +25,25 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-namespace {
-
-QLabel *etiqueta(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
-} // namespace
+namespace { } // namespace
 
 TFrmDashboardPpal::TFrmDashboardPpal()
     : TPaginaDashboard("FrmDashboardPpal", QStringLiteral("Dashboard"))
 {
     auto *raiz = new QVBoxLayout(this);
     auto *cabecera = new QHBoxLayout;
-    LblTitulo = etiqueta(this, "LblTitulo");
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     LblTitulo->setText(QStringLiteral("Estado de Situación "));
     QFont f = LblTitulo->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     LblTitulo->setFont(f);
-    LblFecha = etiqueta(this, "LblFecha");
+    LblFecha = CrearControl<QLabel>(this, "LblFecha");
     cabecera->addWidget(LblTitulo);
     cabecera->addStretch();
     cabecera->addWidget(LblFecha);
     raiz->addLayout(cabecera);
-    LblAviso = etiqueta(this, "LblAviso");
+    LblAviso = CrearControl<QLabel>(this, "LblAviso");
     LblAviso->setWordWrap(true);
     LblAviso->hide();
     raiz->addWidget(LblAviso);

@@ -32,6 +32,21 @@ QString lista(const SetOfTipoComprobante &tipos, std::initializer_list<int> mas 
     return t.isEmpty() ? QStringLiteral("NULL") : t;
 }
 
+// The city's gross income rows whose advance type and certificate voucher type pass these tests.
+QString condicionAgip(const QString &anticipo, const QString &certificado)
+{
+    return QStringLiteral("(OT.Id_Tributo = 2) AND (OT.Id_Provincia = %1) AND "
+                          "(OT.Id_TipoAnticipoTributo %2) AND "
+                          "(OT.TipoCompCertificado %3)")
+        .arg(kCiudad)
+        .arg(anticipo, certificado);
+}
+
+QString enLista(const QString &lista)
+{
+    return QStringLiteral("IN (") + lista + u')';
+}
+
 QString fechaFila(const TFilaDatos &f)
 {
     return Fecha(f.Fecha("Fecha"), QStringLiteral("dd/MM/yyyy"));
@@ -261,32 +276,18 @@ void AbrirOperacionesIBB(platform::Query &q, TArchivoIBB archivo, const TPeriodo
     QString condicion;
     switch (archivo) {
     case TArchivoIBB::AgipPracticadas:
-        condicion = QStringLiteral("(OT.Id_Tributo = 2) AND (OT.Id_Provincia = %1) AND "
-                                   "(OT.Id_TipoAnticipoTributo IN (1, 2)) AND "
-                                   "(OT.TipoCompCertificado IN (%2))")
-                        .arg(kCiudad)
-                        .arg(lista(TiposFacturas, { TipoCmp::RetencionIBPagos }));
+        condicion = condicionAgip(QStringLiteral("IN (1, 2)"),
+            enLista(lista(TiposFacturas, { TipoCmp::RetencionIBPagos })));
         break;
     case TArchivoIBB::AgipNotasCredito:
-        condicion = QStringLiteral("(OT.Id_Tributo = 2) AND (OT.Id_Provincia = %1) AND "
-                                   "(OT.Id_TipoAnticipoTributo = 1) AND "
-                                   "(OT.TipoCompCertificado IN (%2))")
-                        .arg(kCiudad)
-                        .arg(lista(TiposNotasCredito));
+        condicion = condicionAgip(QStringLiteral("= 1"), enLista(lista(TiposNotasCredito)));
         break;
     case TArchivoIBB::AgipPercepcionesSufridas:
-        condicion = QStringLiteral("(OT.Id_Tributo = 2) AND (OT.Id_Provincia = %1) AND "
-                                   "(OT.Id_TipoAnticipoTributo = 1) AND "
-                                   "(OT.TipoCompCertificado IN (%2))")
-                        .arg(kCiudad)
-                        .arg(lista(TiposFacturasCompra));
+        condicion = condicionAgip(QStringLiteral("= 1"), enLista(lista(TiposFacturasCompra)));
         break;
     case TArchivoIBB::AgipRetencionesSufridas:
-        condicion = QStringLiteral("(OT.Id_Tributo = 2) AND (OT.Id_Provincia = %1) AND "
-                                   "(OT.Id_TipoAnticipoTributo = 2) AND "
-                                   "(OT.TipoCompCertificado = %2)")
-                        .arg(kCiudad)
-                        .arg(TipoCmp::RetencionIB);
+        condicion = condicionAgip(
+            QStringLiteral("= 2"), QStringLiteral("= ") + QString::number(TipoCmp::RetencionIB));
         break;
     case TArchivoIBB::SifereRetenciones:
         condicion = QStringLiteral("(OT.TipoCompCertificado = %1)").arg(TipoCmp::RetencionIB);

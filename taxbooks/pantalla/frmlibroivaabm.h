@@ -2,15 +2,11 @@
 // "ABM Formatos Libro IVA": the list of VAT-book formats, with new, edit and delete.
 
 #include "foundation/mensajes.h"
+#include "platform/datagridfwd.h"
 
 #include <QDialog>
 
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmLibroIVAABM : public QDialog
 {

@@ -2,16 +2,12 @@
 // "Libro de IVA - Campos Personalizados" and its three screens of own codes.
 
 #include "foundation/mensajes.h"
+#include "platform/datagridfwd.h"
 #include "taxbooks/codigospropioslibroiva.h"
 
 #include <QDialog>
 
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // One screen of own codes over the temporary copy of the entity's rows.
 class TFrmLibroIVACodigosCustom : public QDialog

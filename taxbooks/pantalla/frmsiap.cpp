@@ -178,34 +178,52 @@ bool TFrmSiapIB::TeclaDialogo(QKeyEvent *ev)
     return TFrmDlgBase::TeclaDialogo(ev);
 }
 
+// ---- The screens that write a file -----------------------------------------------------------
+
+TFrmSiapArchivo::TFrmSiapArchivo(QWidget *owner, const QString &titulo, const char *nombreConsulta,
+    const char *nombreTotal, const QString &textoExportar, const QString &textoReporte)
+    : TFrmDlgBase(owner, titulo, false)
+{
+    Consulta = CrearConsultaDtMod(this, nombreConsulta);
+    DBGrid = CrearGrillaDatos(this, "DBGrid");
+    LblTotal = CrearControl<QLabel>(this, nombreTotal);
+    LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", textoExportar);
+    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", textoReporte);
+    FilaBotones()->insertWidget(0, JvXPBtnReporte);
+    FilaBotones()->insertWidget(0, JvXPBtnExportar);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(DBGrid, 1);
+    raiz->addWidget(LblTotal);
+    raiz->addLayout(FilaBotones());
+    connect(JvXPBtnReporte, &QPushButton::clicked, this, [this] { Reporte(); });
+    resize(1000, 560);
+}
+
+bool TFrmSiapArchivo::TeclaDialogo(QKeyEvent *ev)
+{
+    if (esF7(ev)) {
+        Reporte();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
 // ---- VAT, social security and income tax suffered --------------------------------------------
 
 TFrmSiapRegimenSufrido::TFrmSiapRegimenSufrido(
     QWidget *owner, TRegimenSufrido regimen, QDate desde, QDate hasta)
-    : TFrmDlgBase(owner, InfoRegimenSufrido(regimen).Caption, false)
+    : TFrmSiapArchivo(owner, InfoRegimenSufrido(regimen).Caption, "MyQRegimen",
+        "LblTotComprobantes", QStringLiteral("&Generar Archivo"), QStringLiteral("&Reporte"))
     , Regimen(regimen)
 {
     static const char *const kClases[] = { "FrmSiapIvaPerEnCompras", "FrmSiapIVARetEnCobros",
         "FrmSiapSUSSRetEnCobros", "FrmSiapGanRetEnCobros" };
     setObjectName(QLatin1String(kClases[int(regimen)]));
     botonSalir(this);
-    MyQRegimen = CrearConsultaDtMod(this, "MyQRegimen");
-    DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblTotComprobantes = CrearControl<QLabel>(this, "LblTotComprobantes");
-    LblTotComprobantes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Generar Archivo"));
-    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte"));
-    FilaBotones()->insertWidget(0, JvXPBtnReporte);
-    FilaBotones()->insertWidget(0, JvXPBtnExportar);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(DBGrid, 1);
-    raiz->addWidget(LblTotComprobantes);
-    raiz->addLayout(FilaBotones());
     connect(JvXPBtnExportar, &QPushButton::clicked, this, &TFrmSiapRegimenSufrido::GenerarArchivo);
-    connect(JvXPBtnReporte, &QPushButton::clicked, this, &TFrmSiapRegimenSufrido::Reporte);
-    resize(1000, 560);
 
-    AbrirRegimenSufrido(*MyQRegimen, regimen, desde, hasta);
+    AbrirRegimenSufrido(*Consulta, regimen, desde, hasta);
     TColumnas columnas;
     if (regimen == TRegimenSufrido::IvaRetencionesCobros)
         columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
@@ -234,12 +252,12 @@ TFrmSiapRegimenSufrido::TFrmSiapRegimenSufrido(
             { QStringLiteral("Total"), QStringLiteral("Total") },
             { QStringLiteral("LineaAExportar"), QStringLiteral("LineaAExportar") },
             { QStringLiteral("CrtExp"), QStringLiteral("CrtExp") } };
-    MostrarLineasEnGrilla(DBGrid, *MyQRegimen,
+    MostrarLineasEnGrilla(DBGrid, *Consulta,
         [regimen](const TFilaDatos &f) { return LineaRegimenSufrido(regimen, f); });
-    MostrarColumnas(DBGrid, MyQRegimen, columnas, QStringLiteral("NombreEmpresa"));
-    TotComprobantes = SumarColumna(*MyQRegimen, InfoRegimenSufrido(regimen).ColumnaImporte);
-    LblTotComprobantes->setText(QStringLiteral("Total : ") + ImporteConMascara(TotComprobantes));
-    MyQRegimen->first();
+    MostrarColumnas(DBGrid, Consulta, columnas, QStringLiteral("NombreEmpresa"));
+    TotComprobantes = SumarColumna(*Consulta, InfoRegimenSufrido(regimen).ColumnaImporte);
+    LblTotal->setText(QStringLiteral("Total : ") + ImporteConMascara(TotComprobantes));
+    Consulta->first();
 }
 
 bool TFrmSiapRegimenSufrido::GenerarArchivo()
@@ -250,53 +268,31 @@ bool TFrmSiapRegimenSufrido::GenerarArchivo()
     if (ruta.isEmpty())
         return false;
     return EscribirArchivoLineas(
-        *MyQRegimen, ruta, [this](const TFilaDatos &f) { return LineaRegimenSufrido(Regimen, f); },
+        *Consulta, ruta, [this](const TFilaDatos &f) { return LineaRegimenSufrido(Regimen, f); },
         false);
 }
 
 void TFrmSiapRegimenSufrido::Reporte()
 {
-    MostrarReporteRegimenSufrido(Regimen, *MyQRegimen);
-}
-
-bool TFrmSiapRegimenSufrido::TeclaDialogo(QKeyEvent *ev)
-{
-    if (esF7(ev)) {
-        Reporte();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    MostrarReporteRegimenSufrido(Regimen, *Consulta);
 }
 
 // ---- Withheld in payments (SICORE) -------------------------------------------------------------
 
 TFrmSiapGanRetEnPagos::TFrmSiapGanRetEnPagos(
     QWidget *owner, const QString &periodo, QDate desde, QDate hasta)
-    : TFrmDlgBase(
-        owner, QStringLiteral("Ganancias - Retenciones en Pagos - Período : ") + periodo, false)
+    : TFrmSiapArchivo(owner,
+        QStringLiteral("Ganancias - Retenciones en Pagos - Período : ") + periodo, "MyQRetenciones",
+        "LblTotComprobantes", QStringLiteral("&Exportar a Sicore"), QStringLiteral("&Reporte [F7]"))
     , Periodo(periodo)
 {
     setObjectName(QStringLiteral("FrmSiapGanRetEnPagos"));
     botonSalir(this, "BitBtnXPCancelar");
-    MyQRetenciones = CrearConsultaDtMod(this, "MyQRetenciones");
-    DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblTotComprobantes = CrearControl<QLabel>(this, "LblTotComprobantes");
-    LblTotComprobantes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Exportar a Sicore"));
-    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte [F7]"));
-    FilaBotones()->insertWidget(0, JvXPBtnReporte);
-    FilaBotones()->insertWidget(0, JvXPBtnExportar);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(DBGrid, 1);
-    raiz->addWidget(LblTotComprobantes);
-    raiz->addLayout(FilaBotones());
     connect(JvXPBtnExportar, &QPushButton::clicked, this,
         &TFrmSiapGanRetEnPagos::ExportarSicoreArchivo);
-    connect(JvXPBtnReporte, &QPushButton::clicked, this, &TFrmSiapGanRetEnPagos::Reporte);
-    resize(1000, 560);
 
-    AbrirRetencionesPagos(*MyQRetenciones, desde, hasta);
-    MostrarColumnas(DBGrid, MyQRetenciones,
+    AbrirRetencionesPagos(*Consulta, desde, hasta);
+    MostrarColumnas(DBGrid, Consulta,
         { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
             { QStringLiteral("NroComprobanteLegal"), QStringLiteral("Número") },
             { QStringLiteral("NroOrdenPago"), QStringLiteral("Ord.Pago") },
@@ -305,11 +301,11 @@ TFrmSiapGanRetEnPagos::TFrmSiapGanRetEnPagos(
             { QStringLiteral("NroCuit"), QStringLiteral("Cuit") },
             { QStringLiteral("Total"), QStringLiteral("Total") } },
         QStringLiteral("NombreEmpresa"));
-    LblTotComprobantes->setText(QStringLiteral("Total : ")
-        + ImporteConMascara(SumarColumna(*MyQRetenciones, QStringLiteral("Total"))));
+    LblTotal->setText(QStringLiteral("Total : ")
+        + ImporteConMascara(SumarColumna(*Consulta, QStringLiteral("Total"))));
     // Nothing to write: an existing file is never touched.
-    JvXPBtnExportar->setEnabled(!MyQRetenciones->isEmpty());
-    MyQRetenciones->first();
+    JvXPBtnExportar->setEnabled(!Consulta->isEmpty());
+    Consulta->first();
 }
 
 bool TFrmSiapGanRetEnPagos::ExportarSicoreArchivo()
@@ -321,30 +317,21 @@ bool TFrmSiapGanRetEnPagos::ExportarSicoreArchivo()
         QStringLiteral("txt"), true);
     if (ruta.isEmpty())
         return false;
-    return ExportarSicore(*MyQRetenciones, ruta);
+    return ExportarSicore(*Consulta, ruta);
 }
 
 void TFrmSiapGanRetEnPagos::Reporte()
 {
-    MostrarReporteRetencionesPagos(*MyQRetenciones, Periodo);
-}
-
-bool TFrmSiapGanRetEnPagos::TeclaDialogo(QKeyEvent *ev)
-{
-    if (esF7(ev)) {
-        Reporte();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    MostrarReporteRetencionesPagos(*Consulta, Periodo);
 }
 
 // ---- CITI --------------------------------------------------------------------------------------
 
 TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
-    : TFrmDlgBase(owner,
+    : TFrmSiapArchivo(owner,
         citi == TCiti::Ventas ? QStringLiteral("C.I.T.I - Ventas")
                               : QStringLiteral("C.I.T.I - Compras"),
-        false)
+        "MyQCiti", "LblTotalIVA", QStringLiteral("&Generar Archivo"), QStringLiteral("&Reporte"))
     , Citi(citi)
     , Fdesde(desde)
     , FHasta(hasta)
@@ -352,26 +339,12 @@ TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
     setObjectName(citi == TCiti::Ventas ? QStringLiteral("FrmSiapCitiVentas")
                                         : QStringLiteral("FrmSiapCitiCompras"));
     botonSalir(this);
-    MyQCiti = CrearConsultaDtMod(this, "MyQCiti");
-    DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblTotalIVA = CrearControl<QLabel>(this, "LblTotalIVA");
-    LblTotalIVA->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Generar Archivo"));
-    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte"));
-    FilaBotones()->insertWidget(0, JvXPBtnReporte);
-    FilaBotones()->insertWidget(0, JvXPBtnExportar);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(DBGrid, 1);
-    raiz->addWidget(LblTotalIVA);
-    raiz->addLayout(FilaBotones());
     connect(JvXPBtnExportar, &QPushButton::clicked, this, &TFrmSiapCiti::GenerarArchivo);
-    connect(JvXPBtnReporte, &QPushButton::clicked, this, &TFrmSiapCiti::Reporte);
-    resize(1000, 560);
 
-    AbrirCiti(*MyQCiti, citi, desde, hasta);
+    AbrirCiti(*Consulta, citi, desde, hasta);
     MostrarLineasEnGrilla(
-        DBGrid, *MyQCiti, [citi](const TFilaDatos &f) { return LineaCiti(citi, f); });
-    MostrarColumnas(DBGrid, MyQCiti,
+        DBGrid, *Consulta, [citi](const TFilaDatos &f) { return LineaCiti(citi, f); });
+    MostrarColumnas(DBGrid, Consulta,
         { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
             { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
             { QStringLiteral("CodigoEmpresa"), QStringLiteral("Cod.Emp") },
@@ -381,12 +354,12 @@ TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
             { QStringLiteral("Total"), QStringLiteral("Total") },
             { QStringLiteral("CrtExp"), QStringLiteral("Largo Total") } },
         QStringLiteral("NombreEmpresa"));
-    LblTotalIVA->setText(QStringLiteral("Total IVA Comprobantes : ")
-        + ImporteConMascara(SumarColumna(*MyQCiti, QStringLiteral("IVA"))));
-    const bool hay = !MyQCiti->isEmpty();
+    LblTotal->setText(QStringLiteral("Total IVA Comprobantes : ")
+        + ImporteConMascara(SumarColumna(*Consulta, QStringLiteral("IVA"))));
+    const bool hay = !Consulta->isEmpty();
     JvXPBtnExportar->setEnabled(hay);
     JvXPBtnReporte->setEnabled(hay);
-    MyQCiti->first();
+    Consulta->first();
 }
 
 bool TFrmSiapCiti::GenerarArchivo()
@@ -398,22 +371,13 @@ bool TFrmSiapCiti::GenerarArchivo()
         QStringLiteral("txt"), false);
     if (ruta.isEmpty())
         return false;
-    return ExportarCiti(Citi, *MyQCiti, ruta);
+    return ExportarCiti(Citi, *Consulta, ruta);
 }
 
 void TFrmSiapCiti::Reporte()
 {
     if (JvXPBtnReporte->isEnabled())
-        MostrarReporteCiti(Citi, *MyQCiti);
-}
-
-bool TFrmSiapCiti::TeclaDialogo(QKeyEvent *ev)
-{
-    if (esF7(ev)) {
-        Reporte();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+        MostrarReporteCiti(Citi, *Consulta);
 }
 
 // ---- Entry routines ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // through the statutory file writer.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "taxbooks/siap/citi.h"
 #include "taxbooks/siap/regimenessiap.h"
 
@@ -14,11 +15,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // Gross income by month and fortnight.
 class TFrmSiapIB : public TFrmDlgBase
@@ -48,53 +44,58 @@ protected:
     bool TeclaDialogo(QKeyEvent *ev) override;
 };
 
+// A regime's file screen: its rows in a grid over its query, a total under the grid, the button
+// that writes the file and "&Reporte" (also F7) for the listing's preview.
+class TFrmSiapArchivo : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    platform::Query *Consulta;
+    platform::DataGrid *DBGrid;
+    QLabel *LblTotal;
+    QPushButton *JvXPBtnExportar;
+    QPushButton *JvXPBtnReporte;
+
+    virtual void Reporte() = 0;
+
+protected:
+    // The query and the total label take these object names, the buttons these texts.
+    TFrmSiapArchivo(QWidget *owner, const QString &titulo, const char *nombreConsulta,
+        const char *nombreTotal, const QString &textoExportar, const QString &textoReporte);
+    bool TeclaDialogo(QKeyEvent *ev) override;
+};
+
 // VAT, social security and income tax suffered in a date range.
-class TFrmSiapRegimenSufrido : public TFrmDlgBase
+class TFrmSiapRegimenSufrido : public TFrmSiapArchivo
 {
     Q_OBJECT
 public:
     TFrmSiapRegimenSufrido(QWidget *owner, TRegimenSufrido regimen, QDate desde, QDate hasta);
 
     TRegimenSufrido Regimen;
-    platform::Query *MyQRegimen;
-    platform::DataGrid *DBGrid;
-    QLabel *LblTotComprobantes;
-    QPushButton *JvXPBtnExportar;
-    QPushButton *JvXPBtnReporte;
     TImporte TotComprobantes;
 
     // "&Generar Archivo": asks the file (an existing one is refused) and writes it.
     bool GenerarArchivo();
-    void Reporte();
-
-protected:
-    bool TeclaDialogo(QKeyEvent *ev) override;
+    void Reporte() override;
 };
 
 // Income tax and VAT withheld in payments, with the SICORE file.
-class TFrmSiapGanRetEnPagos : public TFrmDlgBase
+class TFrmSiapGanRetEnPagos : public TFrmSiapArchivo
 {
     Q_OBJECT
 public:
     TFrmSiapGanRetEnPagos(QWidget *owner, const QString &periodo, QDate desde, QDate hasta);
 
     QString Periodo;
-    platform::Query *MyQRetenciones;
-    platform::DataGrid *DBGrid;
-    QLabel *LblTotComprobantes;
-    QPushButton *JvXPBtnExportar;
-    QPushButton *JvXPBtnReporte;
 
     // "&Exportar a Sicore": asks the file (the dialog asks before replacing one) and writes it.
     bool ExportarSicoreArchivo();
-    void Reporte();
-
-protected:
-    bool TeclaDialogo(QKeyEvent *ev) override;
+    void Reporte() override;
 };
 
 // CITI sales or purchases of a date range.
-class TFrmSiapCiti : public TFrmDlgBase
+class TFrmSiapCiti : public TFrmSiapArchivo
 {
     Q_OBJECT
 public:
@@ -102,17 +103,9 @@ public:
 
     TCiti Citi;
     QDate Fdesde, FHasta;
-    platform::Query *MyQCiti;
-    platform::DataGrid *DBGrid;
-    QLabel *LblTotalIVA;
-    QPushButton *JvXPBtnExportar;
-    QPushButton *JvXPBtnReporte;
 
     bool GenerarArchivo();
-    void Reporte();
-
-protected:
-    bool TeclaDialogo(QKeyEvent *ev) override;
+    void Reporte() override;
 };
 
 // The regimes' screens: gross income at once; suffered and CITI after asking the date range;

@@ -270,9 +270,9 @@ protected:
             visto = true;
             EXPECT_EQ(f->Regimen, regimen);
             if (total)
-                *total = f->LblTotComprobantes->text();
+                *total = f->LblTotal->text();
             if (grilla)
-                *grilla = lineasGrilla(f->DBGrid, f->MyQRegimen->recordCount());
+                *grilla = lineasGrilla(f->DBGrid, f->Consulta->recordCount());
             EXPECT_TRUE(f->GenerarArchivo());
             EXPECT_EQ(guion.ultimo().propuesto, InfoRegimenSufrido(regimen).Archivo);
             f->reject();
@@ -440,7 +440,7 @@ TEST_F(SicoreTest, ExportaCadaCertificadoConSuLineaYReemplazaElArchivo)
         visto = true;
         EXPECT_TRUE(f->windowTitle().startsWith(
             QStringLiteral("Ganancias - Retenciones en Pagos - Período : 03/2026")));
-        EXPECT_EQ(columna(*f->MyQRetenciones, "Id_Comprobante"),
+        EXPECT_EQ(columna(*f->Consulta, "Id_Comprobante"),
             (QStringList { QStringLiteral("160"), QStringLiteral("161"), QStringLiteral("162"),
                 QStringLiteral("163") }));
         EXPECT_TRUE(f->ExportarSicoreArchivo());
@@ -542,12 +542,12 @@ protected:
         rango(QDate(2026, 3, 1), QDate(2026, 3, 31));
         AlMostrarse<TFrmSiapCiti>([&](TFrmSiapCiti *f) {
             if (ids)
-                *ids = columna(*f->MyQCiti, "Id_Comprobante");
+                *ids = columna(*f->Consulta, "Id_Comprobante");
             // "Largo Total": the length of each row's line.
             const int largo = f->DBGrid->datasetModel()->columnOf(QStringLiteral("CrtExp"));
             EXPECT_EQ(f->DBGrid->columnTitle(largo), QStringLiteral("Largo Total"));
             largos.clear();
-            for (int r = 0; r < f->MyQCiti->recordCount(); ++r)
+            for (int r = 0; r < f->Consulta->recordCount(); ++r)
                 largos << f->DBGrid->cellText(r, largo).toInt();
             f->GenerarArchivo();
             f->reject();
@@ -634,7 +634,7 @@ TEST_F(CitiTest, ElListadoSePrevisualiza)
     MsjGuion guion;
     rango(QDate(2026, 3, 1), QDate(2026, 3, 31));
     AlMostrarse<TFrmSiapCiti>([&](TFrmSiapCiti *f) {
-        EXPECT_TRUE(f->LblTotalIVA->text().startsWith(QStringLiteral("Total IVA Comprobantes : ")));
+        EXPECT_TRUE(f->LblTotal->text().startsWith(QStringLiteral("Total IVA Comprobantes : ")));
         QTest::keyClick(f, Qt::Key_F7);
         f->reject();
     });

@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmbancosabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -26,8 +27,7 @@ TFrmBancosABM::TFrmBancosABM(QWidget *owner)
     Lista = MyQBancos;
     DBEditCodigo = CrearEdit(Panel, "DBEditCodigo", 10);
     DBEditNombre = CrearEdit(Panel, "DBEditNombre", 80);
-    DBChkActivo = new QCheckBox(Panel);
-    DBChkActivo->setObjectName(QStringLiteral("DBChkActivo"));
+    DBChkActivo = CrearControl<QCheckBox>(Panel, "DBChkActivo");
     DisponerFilas(Panel,
         { { "Código :", DBEditCodigo }, { "Nombre :", DBEditNombre }, { "Activo", DBChkActivo } });
     // As a picker a double click takes the row.

@@ -4,13 +4,9 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmCajaGastosDeRubro : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kznumeros.h"
@@ -66,15 +67,12 @@ TFrmCajaMovimientos::TFrmCajaMovimientos(QWidget *owner, const TFiltroMovimiento
     setObjectName(QStringLiteral("FrmCajaMovimientos"));
     MyQCajaMovimientos = CrearConsultaDtMod(this, "MyQCajaMovimientos");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    CmbDivisa = new QComboBox(this);
-    CmbDivisa->setObjectName(QStringLiteral("CmbDivisa"));
-    CmbUsuario = new QComboBox(this);
-    CmbUsuario->setObjectName(QStringLiteral("CmbUsuario"));
+    CmbDivisa = CrearControl<QComboBox>(this, "CmbDivisa");
+    CmbUsuario = CrearControl<QComboBox>(this, "CmbUsuario");
     llenarListas(CmbDivisa, CmbUsuario);
     const int pesos = CmbDivisa->findData(QString(Filtro.divisa));
     CmbDivisa->setCurrentIndex(pesos < 0 ? 0 : pesos);
-    GrpTotales = new QGroupBox(this);
-    GrpTotales->setObjectName(QStringLiteral("GrpTotales"));
+    GrpTotales = CrearControl<QGroupBox>(this, "GrpTotales");
     LblIngresos = EtiquetaImporte(GrpTotales, "LblIngresos");
     LblEgresos = EtiquetaImporte(GrpTotales, "LblEgresos");
     LblSaldo = EtiquetaImporte(GrpTotales, "LblSaldo");

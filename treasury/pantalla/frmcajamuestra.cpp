@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -28,10 +29,8 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     , RealizaCierre(realizaCierre)
 {
     setObjectName(QStringLiteral("FrmCajaMuestra"));
-    ActFiscal = new QAction(this);
-    ActFiscal->setObjectName(QStringLiteral("ActFiscal"));
-    LblInicio = new QLabel(this);
-    LblInicio->setObjectName(QStringLiteral("LblInicio"));
+    ActFiscal = CrearControl<QAction>(this, "ActFiscal");
+    LblInicio = CrearControl<QLabel>(this, "LblInicio");
     LblInicioContado = EtiquetaImporte(this, "LblInicioContado");
     LblInicioDivisa = EtiquetaImporte(this, "LblInicioDivisa");
     LblInicioCheques = EtiquetaImporte(this, "LblInicioCheques");

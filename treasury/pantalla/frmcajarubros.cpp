@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmcajarubros.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -29,8 +30,7 @@ TFrmCajaRubros::TFrmCajaRubros(QWidget *owner)
     DBEditCodigo->setReadOnly(true);
     DBEditCodigo->setFocusPolicy(Qt::NoFocus);
     DBEditNombre = CrearEdit(Panel, "DBEditNombre", 30);
-    DBChkChequearLimite = new QCheckBox(Panel);
-    DBChkChequearLimite->setObjectName(QStringLiteral("DBChkChequearLimite"));
+    DBChkChequearLimite = CrearControl<QCheckBox>(Panel, "DBChkChequearLimite");
     DBEditLimite = CrearEdit(Panel, "DBEditLimite", 14);
     DBEditLimite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DisponerFilas(Panel,

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kznumeros.h"
@@ -26,10 +27,8 @@ TFrmCajaTotalesPorRubros::TFrmCajaTotalesPorRubros(QWidget *owner)
     setObjectName(QStringLiteral("FrmCajaTotalesPorRubros"));
     MyQTtlesXRubro = CrearConsultaDtMod(this, "MyQTtlesXRubro");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblIngresos = new QLabel(this);
-    LblIngresos->setObjectName(QStringLiteral("LblIngresos"));
-    LblEgresos = new QLabel(this);
-    LblEgresos->setObjectName(QStringLiteral("LblEgresos"));
+    LblIngresos = CrearControl<QLabel>(this, "LblIngresos");
+    LblEgresos = CrearControl<QLabel>(this, "LblEgresos");
     BtnReporte = CrearBoton(this, "BtnReporte", QStringLiteral("&Reporte"));
     FilaBotones()->insertWidget(0, BtnReporte);
     auto *totales = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "companies/empresa.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -37,10 +38,9 @@ TFrmChequeNuevo::TFrmChequeNuevo(
     setObjectName(QStringLiteral("FrmChequeNuevo"));
     setEnterAcepta(false);
     CmbBanco = CrearCombo(this, "CmbBanco");
-    ChkUsaChequera = new QCheckBox(QStringLiteral("Usa Chequera"), this);
-    ChkUsaChequera->setObjectName(QStringLiteral("ChkUsaChequera"));
-    PnlChequera = new QWidget(this);
-    PnlChequera->setObjectName(QStringLiteral("PnlChequera"));
+    ChkUsaChequera
+        = CrearControl<QCheckBox>(this, "ChkUsaChequera", QStringLiteral("Usa Chequera"));
+    PnlChequera = CrearControl<QWidget>(this, "PnlChequera");
     CmbChequera = CrearCombo(PnlChequera, "CmbChequera");
     BtnConsultarNro = CrearBoton(PnlChequera, "BtnConsultarNro", QStringLiteral("Consultar Nro."));
     CmbNroDisponible = CrearCombo(PnlChequera, "CmbNroDisponible");
@@ -54,8 +54,7 @@ TFrmChequeNuevo::TFrmChequeNuevo(
     LblImporte = new QLabel(QStringLiteral("Importe :"), this);
     EdImporte = CrearEdit(this, "EdImporte", 20);
     EdImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
     auto *datos = new QWidget(this);
     DisponerFilas(datos,
         { { "Bancos disponibles :", CmbBanco }, TFilaForm::Ancho(ChkUsaChequera),

@@ -5,6 +5,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresascodigo.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmintdlg.h"
@@ -48,8 +49,7 @@ TFrmChequeraABM::TFrmChequeraABM(QWidget *owner)
             { BtnEditar, "BtnEditar", QStringLiteral("&Editar") },
             { BtnEliminar, "BtnEliminar", QStringLiteral("&Eliminar") },
             { BtnConsultar, "BtnConsultar", QStringLiteral("Consultar Cheques") } }));
-    GrpCheques = new QGroupBox(QStringLiteral("Cheques"), this);
-    GrpCheques->setObjectName(QStringLiteral("GrpCheques"));
+    GrpCheques = CrearControl<QGroupBox>(this, "GrpCheques", QStringLiteral("Cheques"));
     auto *cheques = new QVBoxLayout(GrpCheques);
     GrdNumeros = CrearGrillaLectura(GrpCheques, "GrdNumeros");
     cheques->addWidget(GrdNumeros, 1);

@@ -4,14 +4,10 @@
 // which a free number is annulled by hand or a used one opened in the maintenance.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QGroupBox;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmChequeraABM : public TFrmDlgBase
 {

@@ -5,6 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -63,10 +64,8 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Cheques - Datos"), false)
 {
     setObjectName(QStringLiteral("FrmChequesABM"));
-    ActChqScan = new QAction(this);
-    ActChqScan->setObjectName(QStringLiteral("ActChqScan"));
-    ActBancosConciliacion = new QAction(this);
-    ActBancosConciliacion->setObjectName(QStringLiteral("ActBancosConciliacion"));
+    ActChqScan = CrearControl<QAction>(this, "ActChqScan");
+    ActBancosConciliacion = CrearControl<QAction>(this, "ActBancosConciliacion");
     MyQChequesIndice = CrearConsultaLectura(this, "MyQChequesIndice");
     MyQChequesIndice->setSql({ QStringLiteral("SELECT Id_Cheque, NroInterno, "
                                               "CAST(NroInterno AS UNSIGNED) AS NroInternoNumerico "
@@ -79,16 +78,13 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     EdNroInterno = dato(this, "EdNroInterno");
     cabeza->addWidget(new QLabel(QStringLiteral("Nro.Interno :"), this));
     cabeza->addWidget(EdNroInterno);
-    LblDeposito = new QLabel(this);
-    LblDeposito->setObjectName(QStringLiteral("LblDeposito"));
+    LblDeposito = CrearControl<QLabel>(this, "LblDeposito");
     cabeza->addWidget(LblDeposito, 1);
-    LblIdCheque = new QLabel(this);
-    LblIdCheque->setObjectName(QStringLiteral("LblIdCheque"));
+    LblIdCheque = CrearControl<QLabel>(this, "LblIdCheque");
     cabeza->addWidget(LblIdCheque);
     raiz->addLayout(cabeza);
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl = CrearControl<QTabWidget>(this, "PageControl");
     auto *ingreso = new QWidget(PageControl);
     EdNroCheque = dato(ingreso, "EdNroCheque");
     EdBanco = dato(ingreso, "EdBanco");
@@ -134,8 +130,7 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
 
     TabImagenes = new QWidget(PageControl);
     auto *img = new QVBoxLayout(TabImagenes);
-    GrdImagenes = new QTableWidget(0, 2, TabImagenes);
-    GrdImagenes->setObjectName(QStringLiteral("GrdImagenes"));
+    GrdImagenes = CrearControl<QTableWidget>(TabImagenes, "GrdImagenes", 0, 2);
     GrdImagenes->setHorizontalHeaderLabels(
         { QStringLiteral("Fecha Alta"), QStringLiteral("Frente del cheque") });
     GrdImagenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -164,8 +159,7 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
             { BtnDiferidosBanco, "BtnDiferidosBanco",
                 QStringLiteral("Ver cheques diferidos del Banco") } }));
     raiz->addLayout(FilaBotones());
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
     connect(BtnBusca, &QPushButton::clicked, this, &TFrmChequesABM::Busca);

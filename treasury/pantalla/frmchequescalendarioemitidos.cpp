@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmchequescalendarioemitidos.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -38,8 +39,7 @@ TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Cheques Emitidos a Fecha "), false)
 {
     setObjectName(QStringLiteral("FrmChequesCalendarioEmitidos"));
-    ActBancosConciliacion = new QAction(this);
-    ActBancosConciliacion->setObjectName(QStringLiteral("ActBancosConciliacion"));
+    ActBancosConciliacion = CrearControl<QAction>(this, "ActBancosConciliacion");
     const QString filtro = ArmaFiltroSistema(0x61, QStringLiteral("C"));
     MyQTotales = CrearConsultaLectura(this, "MyQTotales");
     MyQTotales->setSql({ QStringLiteral("SELECT C.FechaDeposito AS Fecha, C.CodigoRecibidoDe AS "
@@ -68,10 +68,8 @@ TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
         QStringLiteral("  AND (C.CodigoRecibidoDe = :banco)"),
         QStringLiteral("ORDER BY C.FechaDeposito") });
 
-    Calendario = new QCalendarWidget(this);
-    Calendario->setObjectName(QStringLiteral("Calendario"));
-    LblSeleccion = new QLabel(this);
-    LblSeleccion->setObjectName(QStringLiteral("LblSeleccion"));
+    Calendario = CrearControl<QCalendarWidget>(this, "Calendario");
+    LblSeleccion = CrearControl<QLabel>(this, "LblSeleccion");
     auto *horizontes = new QGridLayout;
     for (int i = 0; i < int(std::size(kHorizontes)); ++i) {
         const QByteArray nombre = "EdHorizonte" + QByteArray::number(kHorizontes[i]);
@@ -103,8 +101,7 @@ TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
     centro->addWidget(totales, 1);
     centro->addWidget(detalle, 1);
 
-    PnlPendientes = new QWidget(this);
-    PnlPendientes->setObjectName(QStringLiteral("PnlPendientes"));
+    PnlPendientes = CrearControl<QWidget>(this, "PnlPendientes");
     GrdPendientes = CrearGrillaLectura(PnlPendientes, "GrdPendientes");
     GrdPendientesDetalle = CrearGrillaLectura(PnlPendientes, "GrdPendientesDetalle");
     auto *pend = new QVBoxLayout(PnlPendientes);

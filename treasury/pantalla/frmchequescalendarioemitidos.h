@@ -5,6 +5,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 
 #include <QList>
 
@@ -14,11 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmChequesCalendarioEmitidos : public TFrmDlgBase
 {

@@ -2,6 +2,7 @@
 
 #include "companies/frmempresascodigo.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kznumeros.h"
@@ -73,15 +74,15 @@ TFrmChequesConciliacion::TFrmChequesConciliacion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Conciliación Cheques "), false)
 {
     setObjectName(QStringLiteral("FrmChequesConciliacion"));
-    GrpNoConciliados = new QGroupBox(QStringLiteral("Cheques no Conciliados"), this);
-    GrpNoConciliados->setObjectName(QStringLiteral("GrpNoConciliados"));
-    RBtnHoy = new QRadioButton(QStringLiteral("A Debitarse Hoy"), GrpNoConciliados);
-    RBtnHoy->setObjectName(QStringLiteral("RBtnHoy"));
-    RBtnUltimos30 = new QRadioButton(QStringLiteral("Ultimos 30 Dias"), GrpNoConciliados);
-    RBtnUltimos30->setObjectName(QStringLiteral("RBtnUltimos30"));
+    GrpNoConciliados = CrearControl<QGroupBox>(
+        this, "GrpNoConciliados", QStringLiteral("Cheques no Conciliados"));
+    RBtnHoy = CrearControl<QRadioButton>(
+        GrpNoConciliados, "RBtnHoy", QStringLiteral("A Debitarse Hoy"));
+    RBtnUltimos30 = CrearControl<QRadioButton>(
+        GrpNoConciliados, "RBtnUltimos30", QStringLiteral("Ultimos 30 Dias"));
     RBtnUltimos30->setChecked(true);
-    RBtnDesdeFecha = new QRadioButton(QStringLiteral("Desde Fecha"), GrpNoConciliados);
-    RBtnDesdeFecha->setObjectName(QStringLiteral("RBtnDesdeFecha"));
+    RBtnDesdeFecha = CrearControl<QRadioButton>(
+        GrpNoConciliados, "RBtnDesdeFecha", QStringLiteral("Desde Fecha"));
     DtPckDesde = CrearSelectorFecha(GrpNoConciliados, QStringLiteral("DtPckDesde"));
     DtPckDesde->setDate(QDate::currentDate().addDays(-30));
     DtPckDesde->setEnabled(false);
@@ -89,8 +90,7 @@ TFrmChequesConciliacion::TFrmChequesConciliacion(QWidget *owner)
     for (QWidget *w :
         std::initializer_list<QWidget *> { RBtnHoy, RBtnUltimos30, RBtnDesdeFecha, DtPckDesde })
         filaGrupo->addWidget(w);
-    EdtBuscar = new QLineEdit(this);
-    EdtBuscar->setObjectName(QStringLiteral("EdtBuscar"));
+    EdtBuscar = CrearControl<QLineEdit>(this, "EdtBuscar");
     EdtBuscar->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdtBuscar));
     auto *filaBuscar = new QHBoxLayout;
@@ -98,8 +98,7 @@ TFrmChequesConciliacion::TFrmChequesConciliacion(QWidget *owner)
     filaBuscar->addWidget(EdtBuscar);
     filaBuscar->addStretch(1);
 
-    Grilla = new QTableWidget(0, 8, this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<QTableWidget>(this, "Grilla", 0, 8);
     Grilla->setHorizontalHeaderLabels({ QStringLiteral("Nro.Interno"), QStringLiteral("Nro.Cheque"),
         QStringLiteral("Fecha Deposito"), QStringLiteral("Entregado A"), QStringLiteral("Importe"),
         QStringLiteral("Banco"), QStringLiteral("Fecha Conciliacion"),

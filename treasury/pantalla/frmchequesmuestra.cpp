@@ -1,7 +1,9 @@
 #include "treasury/pantalla/frmchequesmuestra.h"
 
 #include "companies/empresa.h"
+#include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -84,8 +86,7 @@ TFrmChequesMuestra::TFrmChequesMuestra(QWidget *owner)
     busca->addStretch(1);
     raiz->addLayout(busca);
 
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -94,13 +95,10 @@ TFrmChequesMuestra::TFrmChequesMuestra(QWidget *owner)
     Grilla->setItemDelegate(new TColoresCheques(this));
     raiz->addWidget(Grilla, 1);
 
-    PnlTotales = new QWidget(this);
-    PnlTotales->setObjectName(QStringLiteral("PnlTotales"));
+    PnlTotales = CrearControl<QWidget>(this, "PnlTotales");
     auto *tot = new QHBoxLayout(PnlTotales);
-    LblEnCartera = new QLabel(PnlTotales);
-    LblEnCartera->setObjectName(QStringLiteral("LblEnCartera"));
-    LblADepositar = new QLabel(PnlTotales);
-    LblADepositar->setObjectName(QStringLiteral("LblADepositar"));
+    LblEnCartera = CrearControl<QLabel>(PnlTotales, "LblEnCartera");
+    LblADepositar = CrearControl<QLabel>(PnlTotales, "LblADepositar");
     tot->addWidget(LblEnCartera);
     tot->addWidget(LblADepositar);
     tot->addStretch(1);
@@ -141,13 +139,8 @@ bool TFrmChequesMuestra::Abrir(
         { "FechaDeposito", "F.Deposito" }, { "CodigoBanco", "Banco" },
         { "FechaRecibido", "F.Recibido" }, { "NoALaOrdenSTR", "N.Ord" },
         { "EnCarteraSTR", "En Cartera" }, { "Importe", "Importe" } };
-    for (int i = 0; i < MyQChequesMuestra->fieldCount(); ++i)
-        MyQChequesMuestra->field(i).setVisible(false);
-    for (const auto &[campo, tituloCol] : columnas) {
-        platform::Field &f = MyQChequesMuestra->fieldByName(QLatin1String(campo));
-        f.setVisible(qstrcmp(campo, "FechaRecibido") != 0 || fechaRecibido);
-        f.setDisplayLabel(QString::fromUtf8(tituloCol));
-    }
+    MostrarSoloCampos(*MyQChequesMuestra, columnas);
+    MyQChequesMuestra->fieldByName(QStringLiteral("FechaRecibido")).setVisible(fechaRecibido);
     MyQChequesMuestra->fieldByName(QStringLiteral("FechaDeposito"))
         .setDisplayFormat(QStringLiteral("dd/MM/yy"));
     MyQChequesMuestra->fieldByName(QStringLiteral("FechaRecibido"))

@@ -6,6 +6,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 #include "treasury/chequesmuestra.h"
 
 #include <QList>
@@ -15,11 +16,6 @@ class QLineEdit;
 class QWidget;
 struct TRCheque;
 struct TREmpresa;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmChequesMuestra : public TFrmDlgBase
 {

@@ -3,6 +3,7 @@
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -19,8 +20,8 @@ TFrmDatosCajaOpciones::TFrmDatosCajaOpciones(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Opciones de Caja"), true)
 {
     setObjectName(QStringLiteral("FrmDatosCajaOpciones"));
-    DBChkPreguntaVuelto = new QCheckBox(QStringLiteral("Pregunta Vuelto"), this);
-    DBChkPreguntaVuelto->setObjectName(QStringLiteral("DBChkPreguntaVuelto"));
+    DBChkPreguntaVuelto
+        = CrearControl<QCheckBox>(this, "DBChkPreguntaVuelto", QStringLiteral("Pregunta Vuelto"));
     DBLkCmbMonedaExtranjeraCaja = CrearCombo(this, "DBLkCmbMonedaExtranjeraCaja");
     BtnPlanesTarjetas
         = CrearBoton(this, "BtnPlanesTarjetas", QStringLiteral("Planes con Tarjetas de Crédito"));

@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmdivisashistorico.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -19,8 +20,7 @@ TFrmDivisasHistorico::TFrmDivisasHistorico(QWidget *owner)
     setObjectName(QStringLiteral("FrmDivisasHistorico"));
     setEnterAcepta(true);
     MyQHistorico = CrearConsultaDtMod(this, "MyQHistorico");
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(LblTitulo);

@@ -3,15 +3,11 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "platform/datagridfwd.h"
 
 #include <QChar>
 
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmDivisasHistorico : public TFrmDlgBase
 {

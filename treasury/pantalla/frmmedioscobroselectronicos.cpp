@@ -3,6 +3,7 @@
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -31,8 +32,7 @@ TFrmDatosFtp::TFrmDatosFtp(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDatosFtp"));
     EdtServidor = CrearEdit(this, "EdtServidor", 80);
-    SpnPuerto = new QSpinBox(this);
-    SpnPuerto->setObjectName(QStringLiteral("SpnPuerto"));
+    SpnPuerto = CrearControl<QSpinBox>(this, "SpnPuerto");
     SpnPuerto->setRange(1, 65535);
     EdtUsuario = CrearEdit(this, "EdtUsuario", 40);
     EdtClave = CrearEdit(this, "EdtClave", 40);
@@ -96,11 +96,9 @@ TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
     EdtPathEnvio = CrearEdit(Panel, "EdtPathEnvio", 80);
     EdtPathEnvio->setPlaceholderText(QStringLiteral("Ej. : /enviar/"));
     EdtPathRespuesta = CrearEdit(Panel, "EdtPathRespuesta", 80);
-    SpnProxNroLote = new QSpinBox(Panel);
-    SpnProxNroLote->setObjectName(QStringLiteral("SpnProxNroLote"));
+    SpnProxNroLote = CrearControl<QSpinBox>(Panel, "SpnProxNroLote");
     SpnProxNroLote->setRange(1, 999999999);
-    MemObservacion = new QPlainTextEdit(Panel);
-    MemObservacion->setObjectName(QStringLiteral("MemObservacion"));
+    MemObservacion = CrearControl<QPlainTextEdit>(Panel, "MemObservacion");
     BtnConfigurarFtp = CrearBoton(Panel, "BtnConfigurarFtp", QStringLiteral("Configurar FTP"));
     DisponerFilas(Panel,
         { { "Entidad", CmbEntidad }, { "Descripción", EdtDescripcion },
@@ -217,8 +215,7 @@ TfrmMediosCobrosElectronicos::TfrmMediosCobrosElectronicos(QWidget *owner)
     setObjectName(QStringLiteral("frmMediosCobrosElectronicos"));
     MyQLotes = CrearConsultaLectura(this, "MyQLotes");
     Grilla = CrearGrillaLectura(this, "Grilla");
-    PnlNuevo = new QWidget(this);
-    PnlNuevo->setObjectName(QStringLiteral("PnlNuevo"));
+    PnlNuevo = CrearControl<QWidget>(this, "PnlNuevo");
     CmbMes = CrearCombo(PnlNuevo, "CmbMes");
     for (int m = 1; m <= 12; ++m)
         CmbMes->addItem(NombreMes(CodificarFecha(2000, m, 1)), m);

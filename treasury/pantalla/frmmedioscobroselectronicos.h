@@ -5,6 +5,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmlistaabm.h"
+#include "platform/datagridfwd.h"
 #include "session/usuarios.h"
 
 class QComboBox;
@@ -13,11 +14,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 // "Configurar FTP": server, port, user and the password (masked).
 class TFrmDatosFtp : public TFrmDlgBase

@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -35,8 +36,7 @@ TFrmTarjetasABM::TFrmTarjetasABM(QWidget *owner)
     CmbClase = CrearCombo(Panel, "CmbClase");
     CmbClase->addItem(QStringLiteral("Crédito"), 1);
     CmbClase->addItem(QStringLiteral("Débito"), 2);
-    DBChkActivo = new QCheckBox(Panel);
-    DBChkActivo->setObjectName(QStringLiteral("DBChkActivo"));
+    DBChkActivo = CrearControl<QCheckBox>(Panel, "DBChkActivo");
     CmbBcoAcred = CrearCombo(Panel, "CmbBcoAcred");
     DisponerFilas(Panel,
         { { "Codigo", DBEditCodigo }, { "Nombre", DBEditNombre }, { "Clase", CmbClase },

@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmtarjetasplanesabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -36,10 +37,8 @@ TFrmTarjetasPlanesABM::TFrmTarjetasPlanesABM(QWidget *owner)
 
     GrdTarjetas = CrearGrillaLectura(this, "GrdTarjetas");
     GrdPlanes = CrearGrillaLectura(this, "GrdPlanes");
-    PnlEdicion = new QWidget(this);
-    PnlEdicion->setObjectName(QStringLiteral("PnlEdicion"));
-    EdCuotas = new QSpinBox(PnlEdicion);
-    EdCuotas->setObjectName(QStringLiteral("EdCuotas"));
+    PnlEdicion = CrearControl<QWidget>(this, "PnlEdicion");
+    EdCuotas = CrearControl<QSpinBox>(PnlEdicion, "EdCuotas");
     EdCuotas->setRange(1, 999);
     EdInteres = CrearEdit(PnlEdicion, "EdInteres", 20);
     BtnOk = CrearBoton(PnlEdicion, "BtnOk", QStringLiteral("&Ok"));

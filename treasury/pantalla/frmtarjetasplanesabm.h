@@ -3,17 +3,14 @@
 // and branch (number of instalments, interest). A new plan takes the card's highest live number
 // plus one; an edited plan keeps its number; a deleted one stays marked (state 22).
 
+#include "platform/datagridfwd.h"
+
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmTarjetasPlanesABM : public QDialog
 {

@@ -1,5 +1,6 @@
 #include "treasury/pantalla/grillastesoreria.h"
 
+#include "foundation/camposvisibles.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -24,13 +25,11 @@ void MostrarColumnasGrilla(platform::Query *q, platform::DataGrid *grilla,
 {
     if (grilla->dataset() != q)
         grilla->setDataset(q);
-    for (int i = 0; i < q->fieldCount(); ++i)
-        q->field(i).setVisible(false);
-    for (const auto &[campo, titulo] : visibles) {
-        platform::Field &f = q->fieldByName(QLatin1String(campo));
-        f.setVisible(true);
-        f.setDisplayLabel(QString::fromUtf8(titulo));
-        if (f.kind() == platform::FieldKind::Date || f.kind() == platform::FieldKind::DateTime)
+    MostrarSoloCampos(*q, visibles);
+    for (int i = 0; i < q->fieldCount(); ++i) {
+        platform::Field &f = q->field(i);
+        if (f.isVisible()
+            && (f.kind() == platform::FieldKind::Date || f.kind() == platform::FieldKind::DateTime))
             f.setDisplayFormat(QStringLiteral("dd/MM/yy"));
     }
     grilla->datasetModel()->refreshColumns();

@@ -2,15 +2,12 @@
 // The read-only grids of the treasury's forms: whole rows selected, one at a time, and only the
 // columns a form names shown, with its titles (dates as "dd/mm/yy").
 
+#include "platform/datagridfwd.h"
+
 #include <initializer_list>
 #include <utility>
 
 class QWidget;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 platform::DataGrid *CrearGrillaLectura(QWidget *padre, const char *nombre);
 // Binds the grid to the open query and shows the fields listed (field, title), in that order.

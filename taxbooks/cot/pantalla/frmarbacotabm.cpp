@@ -6,6 +6,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
@@ -29,7 +30,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -113,52 +113,39 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
     // Datos Generales
     TabDatosGenerales = new QWidget(PgCtrl);
     LblFechaAlta = CrearControl<QLabel>(TabDatosGenerales, "LblFechaAlta");
-    GrpOrigen = CrearGrupo(
-        TabDatosGenerales, QStringLiteral("Origen del Traslado de Bienes"), "GrpOrigen");
-    CboDeposito = CrearControl<QComboBox>(GrpOrigen, "CboDeposito");
-    EdDireccionOri = edit(GrpOrigen, "EdDireccionOri", 60);
-    EdDireccionNroOri = edit(GrpOrigen, "EdDireccionNroOri", 5, true);
-    EdPisoOri = edit(GrpOrigen, "EdPisoOri", 5);
-    EdDptoOri = edit(GrpOrigen, "EdDptoOri", 5);
-    CboProvinciaOri = CrearControl<QComboBox>(GrpOrigen, "CboProvinciaOri");
-    EdLocalidadOri = edit(GrpOrigen, "EdLocalidadOri", 40);
-    EdCodPostalOri = edit(GrpOrigen, "EdCodPostalOri", 10);
-    EdNroPlantaOri = edit(GrpOrigen, "EdNroPlantaOri", 5, true);
-    EdNroPuertaOri = edit(GrpOrigen, "EdNroPuertaOri", 5, true);
-    auto *fo = new QFormLayout;
-    fo->addRow(QStringLiteral("Depósito :"), CboDeposito);
-    fo->addRow(QStringLiteral("Dirección :"), EdDireccionOri);
-    fo->addRow(QStringLiteral("Número :"), EdDireccionNroOri);
-    fo->addRow(QStringLiteral("Piso :"), EdPisoOri);
-    fo->addRow(QStringLiteral("Dpto :"), EdDptoOri);
-    fo->addRow(QStringLiteral("Provincia :"), CboProvinciaOri);
-    fo->addRow(QStringLiteral("Localidad :"), EdLocalidadOri);
-    fo->addRow(QStringLiteral("Cod. Postal :"), EdCodPostalOri);
-    fo->addRow(QStringLiteral("Nro. Planta :"), EdNroPlantaOri);
-    fo->addRow(QStringLiteral("Nro. Puerta :"), EdNroPuertaOri);
-    GrpOrigen->layout()->addItem(fo);
-    GrpTransporte
-        = CrearGrupo(TabDatosGenerales, QStringLiteral("Datos del Transporte"), "GrpTransporte");
-    CboTransporte = CrearControl<QComboBox>(GrpTransporte, "CboTransporte");
-    EdCUITTransporte = edit(GrpTransporte, "EdCUITTransporte", 20);
+    QWidget *tab = TabDatosGenerales;
+    CboDeposito = CrearControl<QComboBox>(tab, "CboDeposito");
+    EdDireccionOri = edit(tab, "EdDireccionOri", 60);
+    EdDireccionNroOri = edit(tab, "EdDireccionNroOri", 5, true);
+    EdPisoOri = edit(tab, "EdPisoOri", 5);
+    EdDptoOri = edit(tab, "EdDptoOri", 5);
+    CboProvinciaOri = CrearControl<QComboBox>(tab, "CboProvinciaOri");
+    EdLocalidadOri = edit(tab, "EdLocalidadOri", 40);
+    EdCodPostalOri = edit(tab, "EdCodPostalOri", 10);
+    EdNroPlantaOri = edit(tab, "EdNroPlantaOri", 5, true);
+    EdNroPuertaOri = edit(tab, "EdNroPuertaOri", 5, true);
+    GrpOrigen = GrupoFilas(tab, "GrpOrigen", QStringLiteral("Origen del Traslado de Bienes"),
+        { { "Depósito :", CboDeposito }, { "Dirección :", EdDireccionOri },
+            { "Número :", EdDireccionNroOri }, { "Piso :", EdPisoOri }, { "Dpto :", EdDptoOri },
+            { "Provincia :", CboProvinciaOri }, { "Localidad :", EdLocalidadOri },
+            { "Cod. Postal :", EdCodPostalOri }, { "Nro. Planta :", EdNroPlantaOri },
+            { "Nro. Puerta :", EdNroPuertaOri } });
+    CboTransporte = CrearControl<QComboBox>(tab, "CboTransporte");
+    EdCUITTransporte = edit(tab, "EdCUITTransporte", 20);
     EdCUITTransporte->setReadOnly(true);
-    EdPatente = edit(GrpTransporte, "EdPatente", 20);
-    EdPatenteAcoplado = edit(GrpTransporte, "EdPatenteAcoplado", 20);
-    DtFechaSalida = CrearControl<QDateEdit>(GrpTransporte, "DtFechaSalida");
+    EdPatente = edit(tab, "EdPatente", 20);
+    EdPatenteAcoplado = edit(tab, "EdPatenteAcoplado", 20);
+    DtFechaSalida = CrearControl<QDateEdit>(tab, "DtFechaSalida");
     DtFechaSalida->setDisplayFormat(QStringLiteral("dd/MM/yy"));
     DtFechaSalida->setCalendarPopup(true);
-    TmHoraSalida = CrearControl<QTimeEdit>(GrpTransporte, "TmHoraSalida");
+    TmHoraSalida = CrearControl<QTimeEdit>(tab, "TmHoraSalida");
     TmHoraSalida->setDisplayFormat(QStringLiteral("HH:mm"));
-    EdObservaciones = edit(GrpTransporte, "EdObservaciones", 250);
-    auto *ft = new QFormLayout;
-    ft->addRow(QStringLiteral("Transporte :"), CboTransporte);
-    ft->addRow(QStringLiteral("CUIT :"), EdCUITTransporte);
-    ft->addRow(QStringLiteral("Patente :"), EdPatente);
-    ft->addRow(QStringLiteral("Patente Acoplado :"), EdPatenteAcoplado);
-    ft->addRow(QStringLiteral("Fecha Salida :"), DtFechaSalida);
-    ft->addRow(QStringLiteral("Hora Salida :"), TmHoraSalida);
-    ft->addRow(QStringLiteral("Observaciones :"), EdObservaciones);
-    GrpTransporte->layout()->addItem(ft);
+    EdObservaciones = edit(tab, "EdObservaciones", 250);
+    GrpTransporte = GrupoFilas(tab, "GrpTransporte", QStringLiteral("Datos del Transporte"),
+        { { "Transporte :", CboTransporte }, { "CUIT :", EdCUITTransporte },
+            { "Patente :", EdPatente }, { "Patente Acoplado :", EdPatenteAcoplado },
+            { "Fecha Salida :", DtFechaSalida }, { "Hora Salida :", TmHoraSalida },
+            { "Observaciones :", EdObservaciones } });
     auto *ld = new QVBoxLayout(TabDatosGenerales);
     auto *fila = new QHBoxLayout;
     fila->addWidget(new QLabel(QStringLiteral("Fecha Alta :"), TabDatosGenerales));
@@ -184,29 +171,23 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
         QStringLiteral("  AND NOT (V.Estado IN (3, 22))"), QStringLiteral("ORDER BY V.Id_Venta") });
     DBGridComp = CrearGrillaDatos(TabComprobantes, "DBGridComp");
     DBGridLineas = CrearGrillaDatos(TabComprobantes, "DBGridLineas");
-    GrpDestino = CrearGrupo(
-        TabComprobantes, QStringLiteral("Datos de destino del Comprobante"), "GrpDestino");
-    EdDireccionDestino = edit(GrpDestino, "EdDireccionDestino", 60);
-    EdDireccionNroDestino = edit(GrpDestino, "EdDireccionNroDestino", 5, true);
-    EdPisoDestino = edit(GrpDestino, "EdPisoDestino", 5);
-    EdDptoDestino = edit(GrpDestino, "EdDptoDestino", 5);
-    EdCodPostalDestino = edit(GrpDestino, "EdCodPostalDestino", 10);
-    CboProvinciaDestino = CrearControl<QComboBox>(GrpDestino, "CboProvinciaDestino");
-    EdLocalidadDestino = edit(GrpDestino, "EdLocalidadDestino", 40);
-    EdTransporteDestino = edit(GrpDestino, "EdTransporteDestino", 60);
+    EdDireccionDestino = edit(TabComprobantes, "EdDireccionDestino", 60);
+    EdDireccionNroDestino = edit(TabComprobantes, "EdDireccionNroDestino", 5, true);
+    EdPisoDestino = edit(TabComprobantes, "EdPisoDestino", 5);
+    EdDptoDestino = edit(TabComprobantes, "EdDptoDestino", 5);
+    EdCodPostalDestino = edit(TabComprobantes, "EdCodPostalDestino", 10);
+    CboProvinciaDestino = CrearControl<QComboBox>(TabComprobantes, "CboProvinciaDestino");
+    EdLocalidadDestino = edit(TabComprobantes, "EdLocalidadDestino", 40);
+    EdTransporteDestino = edit(TabComprobantes, "EdTransporteDestino", 60);
     EdTransporteDestino->setReadOnly(true);
-    BtnMapa = CrearBoton(GrpDestino, "BtnMapa", QStringLiteral("Mapa"));
-    auto *fd = new QFormLayout;
-    fd->addRow(QStringLiteral("Dirección :"), EdDireccionDestino);
-    fd->addRow(QStringLiteral("Número :"), EdDireccionNroDestino);
-    fd->addRow(QStringLiteral("Piso :"), EdPisoDestino);
-    fd->addRow(QStringLiteral("Dpto :"), EdDptoDestino);
-    fd->addRow(QStringLiteral("Cod. Postal :"), EdCodPostalDestino);
-    fd->addRow(QStringLiteral("Provincia :"), CboProvinciaDestino);
-    fd->addRow(QStringLiteral("Localidad :"), EdLocalidadDestino);
-    fd->addRow(QStringLiteral("Transporte :"), EdTransporteDestino);
-    fd->addRow(QString(), BtnMapa);
-    GrpDestino->layout()->addItem(fd);
+    BtnMapa = CrearBoton(TabComprobantes, "BtnMapa", QStringLiteral("Mapa"));
+    GrpDestino = GrupoFilas(TabComprobantes, "GrpDestino",
+        QStringLiteral("Datos de destino del Comprobante"),
+        { { "Dirección :", EdDireccionDestino }, { "Número :", EdDireccionNroDestino },
+            { "Piso :", EdPisoDestino }, { "Dpto :", EdDptoDestino },
+            { "Cod. Postal :", EdCodPostalDestino }, { "Provincia :", CboProvinciaDestino },
+            { "Localidad :", EdLocalidadDestino }, { "Transporte :", EdTransporteDestino },
+            { "", BtnMapa } });
     auto *lc = new QVBoxLayout(TabComprobantes);
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(DBGridComp, 1);

@@ -3,6 +3,7 @@
 // vouchers that travel with their destinations; obtaining the code and printing the document.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "taxbooks/cot/operacionescot.h"
 
 #include <functional>
@@ -15,11 +16,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmArbaCOTABM : public QDialog
 {

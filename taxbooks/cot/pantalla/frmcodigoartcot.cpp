@@ -63,9 +63,8 @@ private:
 TFrmCodigoArtCOT::TFrmCodigoArtCOT(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ARBA - NOMENCLADOR DE RUBROS/CAPITULOS"), false)
 {
-    LblBuscador = new QLabel(
-        QStringLiteral("<a href=\"buscador\">ARBA - BUSCARDOR DE CODIGO POR PALABRA</a>"), this);
-    LblBuscador->setObjectName(QStringLiteral("LblBuscador"));
+    LblBuscador = CrearControl<QLabel>(this, "LblBuscador",
+        QStringLiteral("<a href=\"buscador\">ARBA - BUSCARDOR DE CODIGO POR PALABRA</a>"));
     LblBuscador->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(LblBuscador, &QLabel::linkActivated, this,
         [] { AbrirPaginaWeb(UrlBuscadorNomencladorCOT()); });

@@ -3,15 +3,11 @@
 // beginning of a description; only a final code (6 digits) can be accepted.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmCodigoArtCOT : public TFrmDlgBase
 {

@@ -3,13 +3,9 @@
 // the chosen one's rate and non-taxable minimum and the withholding scale.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmDlgRG830 : public TFrmDlgBase
 {

@@ -5,17 +5,13 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/importe.h"
+#include "platform/datagridfwd.h"
 #include "taxbooks/ingresosbrutos/arba.h"
 
 class QComboBox;
 class QLabel;
 class QRadioButton;
 class TSelectorPtosVta;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmArbaIBB : public TFrmDlgBase
 {

@@ -4,6 +4,7 @@
 // exported to a spreadsheet and written as the agency's text file.
 
 #include "foundation/frmdlgbase.h"
+#include "platform/datagridfwd.h"
 #include "taxbooks/ingresosbrutos/operacionesibb.h"
 
 #include <array>
@@ -12,11 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class TSelectorPtosVta;
-
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
 
 class TFrmOperacionesIBB : public TFrmDlgBase
 {
