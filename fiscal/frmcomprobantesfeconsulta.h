@@ -5,7 +5,7 @@
 // spreadsheet and saves each answer as an .xml file in a folder the user chooses.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,7 +5,7 @@
 // and, as supervisor, attach the code of a number the agency already authorised.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QAction;
 class QLabel;

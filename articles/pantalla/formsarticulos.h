@@ -4,7 +4,7 @@
 // columns a price type may name.
 
 #include "foundation/importe.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 #include <QList>
 #include <QPair>

@@ -7,7 +7,7 @@
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QCheckBox;
 class QGroupBox;

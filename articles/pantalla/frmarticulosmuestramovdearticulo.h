@@ -5,7 +5,7 @@
 #include "articles/articulos.h"
 #include "articles/stock/movimientosarticulo.h"
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
 class QPushButton;

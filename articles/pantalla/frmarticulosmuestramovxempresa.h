@@ -4,7 +4,7 @@
 
 #include "articles/stock/movimientosempresa.h"
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 #include <QDate>
 

@@ -3,7 +3,7 @@
 // names (each opens the one-category editor), with article counts of the current entity.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QLineEdit;
 class QPushButton;

@@ -3,7 +3,7 @@
 
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QPushButton;
 

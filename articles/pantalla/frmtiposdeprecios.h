@@ -3,7 +3,7 @@
 // inactive types (average cost, "ask") never.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class TFrmTiposDePrecios : public TFrmDlgBase
 {

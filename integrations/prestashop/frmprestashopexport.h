@@ -3,7 +3,7 @@
 // stock-and-price file, uploads it by FTP and opens the shop's import address.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 // confirmed (8). A pending order is edited and confirmed; a confirmed one is invoiced and marked
 // invoiced (7); each move asks for the random-key confirmation.
 
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 // uses to copy pending lines into a new voucher.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 #include "vouchers/registroscomprobantes.h"
 
 class QCheckBox;

@@ -6,7 +6,7 @@
 // current voucher under their permissions.
 
 #include "foundation/kzconjcodigos.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 #include <QDialog>

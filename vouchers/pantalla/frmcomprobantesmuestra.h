@@ -6,7 +6,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/registroscomprobantes.h"
 

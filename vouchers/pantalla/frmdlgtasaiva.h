@@ -2,7 +2,7 @@
 // "Seleccione un tasa de IVA": one VAT rate from the active rates of the current entity.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class TFrmDlgTasaIVA : public TFrmDlgBase
 {

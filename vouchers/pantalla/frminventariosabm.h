@@ -4,7 +4,7 @@
 // prints it.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 #include "vouchers/registroscomprobantes.h"
 
 class QLabel;

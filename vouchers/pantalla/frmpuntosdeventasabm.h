@@ -6,7 +6,7 @@
 // printer's tools.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 #include <QList>
 

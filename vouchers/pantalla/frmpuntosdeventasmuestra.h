@@ -3,7 +3,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class TFrmPuntosDeVentasMuestra : public TFrmDlgBase
 {

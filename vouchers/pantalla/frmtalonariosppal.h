@@ -4,7 +4,7 @@
 // by number against the stored vouchers, with its printable report.
 
 #include "foundation/frmdlgbase.h"
-#include "platform/grillaconsultadecl.h"
+#include "platform/datagridfwd.h"
 
 class QComboBox;
 class QGroupBox;
