@@ -129,25 +129,9 @@ struct RunResult
     int code = 0;
 };
 
-RunResult run(const QString &connectionName, const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    RunResult r;
-    if (q.exec(sql))
-        return r;
-    const QSqlError e = q.lastError();
-    r.ok = false;
-    r.code = e.nativeErrorCode().toInt();
-    // A lock that another workstation holds past the wait limit: say which tables.
-    r.text = r.code == kLockWaitTimeoutError ? busyTablesMessage(sql)
-        : e.databaseText().isEmpty()         ? e.text()
-                                             : e.databaseText();
-    return r;
-}
-
-// Statements in one round trip, as run() tells the first of them: what follows a first that
+// Several statements go in one round trip and are told by the first: what follows a first that
 // went through is only drained (the server runs them; a failure there does not undo the first).
-RunResult runFirstOf(const QString &connectionName, const QString &sql)
+RunResult run(const QString &connectionName, const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     RunResult r;
@@ -158,7 +142,10 @@ RunResult runFirstOf(const QString &connectionName, const QString &sql)
     const QSqlError e = q.lastError();
     r.ok = false;
     r.code = e.nativeErrorCode().toInt();
-    r.text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    // A lock that another workstation holds past the wait limit: say which tables.
+    r.text = r.code == kLockWaitTimeoutError ? busyTablesMessage(sql)
+        : e.databaseText().isEmpty()         ? e.text()
+                                             : e.databaseText();
     return r;
 }
 
@@ -384,7 +371,7 @@ bool UnitOfWork::end(bool commit)
     if (ok) {
         // The commit and what follows it in one round trip: the server stops at a COMMIT that
         // fails, and then the rest goes below, after the ROLLBACK.
-        const RunResult r = runFirstOf(m_connectionName,
+        const RunResult r = run(m_connectionName,
             s.locking ? QStringLiteral("COMMIT; UNLOCK TABLES; SET autocommit=1")
                       : QStringLiteral("COMMIT; SET autocommit=1"));
         if (!r.ok) {
