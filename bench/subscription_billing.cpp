@@ -12,7 +12,8 @@
 //     build/bench/bench_subscription_billing [companies]
 //
 // With BENCH_VOLCAR set, the server's general log is on during the billing and every statement
-// it received is printed ("SQL <connection> <command> <text>").
+// it received is printed with the second it arrived ("SQL <seconds> <connection> <command>
+// <text>"): the gaps between statements tell where the time goes.
 
 #include "bench/arranque.h"
 #include "bench/basefacturacion.h"
@@ -148,11 +149,12 @@ int Medicion(const QStringList &args)
     if (volcar) {
         bench::run(db, QStringLiteral("SET GLOBAL general_log = 0"));
         QSqlQuery v(db);
-        v.exec(QStringLiteral("SELECT thread_id, command_type, CONVERT(argument USING utf8mb4) "
+        v.exec(QStringLiteral("SELECT thread_id, command_type, CONVERT(argument USING utf8mb4), "
+                              "DATE_FORMAT(event_time, '%s.%f') "
                               "FROM mysql.general_log ORDER BY event_time"));
         while (v.next())
-            std::printf("SQL %s %s %s\n", qPrintable(v.value(0).toString()),
-                qPrintable(v.value(1).toString()),
+            std::printf("SQL %s %s %s %s\n", qPrintable(v.value(3).toString()),
+                qPrintable(v.value(0).toString()), qPrintable(v.value(1).toString()),
                 qPrintable(v.value(2).toString().simplified().left(300)));
     }
     const qint64 desviosFacturado = bench::Desvios(db, empresas);

@@ -148,6 +148,15 @@ qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const T
         QStringLiteral("   FConIVAIncluido, PrecioSeleccionado, AfectoStock, Responsable,"
                        " ChkValidate)"),
         QStringLiteral("VALUES (:ent, :suc, 98, 1, 99, :coniva, :precio, :stock, :resp, NOW())") });
+    // The lines go in the same round trip, keyed by the id this connection's insert just took
+    // (LAST_INSERT_ID() keeps it for the whole statement that follows).
+    if (d.Renglones > 0) {
+        QStringList filas;
+        for (int nro = 1; nro <= d.Renglones; ++nro)
+            filas << QStringLiteral("(LAST_INSERT_ID(), %1)").arg(nro);
+        ins.addSql(QStringLiteral(";INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon)"));
+        ins.addSql(QStringLiteral("VALUES ") + filas.join(u','));
+    }
     ins.paramByName(QStringLiteral("ent")).setAsInteger(d.IdEntidad);
     ins.paramByName(QStringLiteral("suc")).setAsInteger(d.IdSucursal);
     ins.paramByName(QStringLiteral("coniva")).setAsBoolean(d.FConIVAIncluido);
@@ -166,7 +175,10 @@ qint64 TComprobanteTmp::Crear(const TDefectos &d)
 {
     m_id = InsertarCabecera(*DtMod->MyConnection, d);
     NoGravadoVerificado = {};
+    m_presenciaEscrita = false;
     AbrirConsultas();
+    m_preparados = d.Renglones > 0 ? MyQCompDetTMP->recordCount() : 0;
+    m_tomados = 0;
     return m_id;
 }
 
@@ -193,80 +205,79 @@ void TComprobanteTmp::DiferirEscrituras(bool diferir)
     m_det->FijarEnMemoria(false);
     m_diferido = false;
     m_preparados = m_tomados = 0;
-    EscribirCabeceraCambiada();
-    EscribirRenglonesCambiados();
+    // The header and the lines that changed, in one round trip that ends reading whether the
+    // header is there.
+    auto q = ConsultaDtMod();
+    QStringList sentencias;
+    EscribirCabeceraCambiada(*q, sentencias);
+    EscribirRenglonesCambiados(*q, sentencias);
+    if (sentencias.isEmpty())
+        return;
+    sentencias << QStringLiteral("SELECT COUNT(*) AS n FROM TMP_Comprobante WHERE (Id_TmpComp = "
+                                 ":idcab)");
+    q->paramByName(QStringLiteral("idcab")).setAsInteger(m_id);
+    q->setSql({ sentencias.join(QStringLiteral(";\n")) });
+    q->open();
+    m_presenciaEscrita = EnteroCampo(*q, "n") > 0;
 }
 
-void TComprobanteTmp::EscribirCabeceraCambiada()
+void TComprobanteTmp::EscribirCabeceraCambiada(platform::Query &q, QStringList &sentencias)
 {
     platform::Query &cab = *MyQCompTMP;
+    const std::optional<QVariantList> leida = std::exchange(m_cabeceraLeida, std::nullopt);
     if (!cab.isActive() || cab.isEmpty())
         return;
     const int fila = cab.recNo() - 1;
-    auto q = ConsultaDtMod();
     QStringList sets;
     for (int i = 0; i < cab.fieldCount(); ++i) {
         const QString nombre = cab.field(i).name();
         const QVariant v = cab.valueAt(fila, i);
-        if (esColumnaPropia(nombre)
-            || (m_cabeceraLeida && i < m_cabeceraLeida->size()
-                && mismoValor(v, (*m_cabeceraLeida)[i])))
+        if (esColumnaPropia(nombre) || (leida && i < leida->size() && mismoValor(v, (*leida)[i])))
             continue;
         const QString param = QStringLiteral("c%1").arg(i);
         sets << QStringLiteral("`%1` = :%2").arg(nombre, param);
-        q->paramByName(param).setValue(valorSql(v));
+        q.paramByName(param).setValue(valorSql(v));
     }
-    m_cabeceraLeida.reset();
     if (sets.isEmpty())
         return;
-    q->setSql({ QStringLiteral("UPDATE TMP_Comprobante"),
-        QStringLiteral("SET ") + sets.join(QStringLiteral(", ")),
-        QStringLiteral("WHERE (Id_TmpComp = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(m_id);
-    q->execSql();
+    sentencias << QStringLiteral("UPDATE TMP_Comprobante SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE (Id_TmpComp = :id)");
+    q.paramByName(QStringLiteral("id")).setAsInteger(m_id);
 }
 
-void TComprobanteTmp::EscribirRenglonesCambiados()
+void TComprobanteTmp::EscribirRenglonesCambiados(platform::Query &q, QStringList &sentencias)
 {
     platform::Query &d = *MyQCompDetTMP;
     const QList<QVariantList> leidos = std::exchange(m_renglonesLeidos, {});
     if (!d.isActive() || d.isEmpty())
         return;
     const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
-    // The columns any line changed, each line's own value written to them.
-    QList<int> columnas;
-    for (int i = 0; i < d.fieldCount(); ++i) {
-        if (esColumnaPropia(d.field(i).name()))
-            continue;
-        for (int fila = 0; fila < d.recordCount(); ++fila)
-            if (fila >= leidos.size() || !mismoValor(d.valueAt(fila, i), leidos[fila].value(i))) {
-                columnas << i;
-                break;
-            }
-    }
-    if (columnas.isEmpty())
-        return;
-    auto q = ConsultaDtMod();
-    QStringList filas, sets;
-    for (int i : std::as_const(columnas))
-        sets << QStringLiteral("D.`%1` = V.`%1`").arg(d.field(i).name());
+    // Each line by its key with the columns it changed: the server finds each row by its key
+    // instead of building and joining a table of every line's values.
     for (int fila = 0; fila < d.recordCount(); ++fila) {
         const QString n = QString::number(fila);
-        QStringList valores { QStringLiteral(":i") + n + QStringLiteral(" AS Id") };
-        q->paramByName(QStringLiteral("i") + n).setValue(d.valueAt(fila, posId));
-        for (int i : std::as_const(columnas)) {
+        QStringList sets;
+        for (int i = 0; i < d.fieldCount(); ++i) {
+            if (esColumnaPropia(d.field(i).name())
+                || (fila < leidos.size() && mismoValor(d.valueAt(fila, i), leidos[fila].value(i))))
+                continue;
             const QString param = QStringLiteral("v%1_%2").arg(n).arg(i);
-            valores << QStringLiteral(":%1 AS `%2`").arg(param, d.field(i).name());
-            q->paramByName(param).setValue(valorSql(d.valueAt(fila, i)));
+            sets << QStringLiteral("`%1` = :%2").arg(d.field(i).name(), param);
+            q.paramByName(param).setValue(valorSql(d.valueAt(fila, i)));
         }
-        filas << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
+        if (sets.isEmpty())
+            continue;
+        q.paramByName(QStringLiteral("i") + n).setValue(d.valueAt(fila, posId));
+        sentencias << QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ")
+                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE (Id_TmpCompDet = :i") + n
+                + QStringLiteral(")");
     }
-    q->setSql(SqlActualizarRenglonesTmp(filas, sets));
-    q->execSql();
 }
 
 void TComprobanteTmp::PrepararRenglones(int n)
 {
+    if (n > 0 && m_preparados == n && m_tomados == 0)
+        return;
     m_preparados = m_tomados = 0;
     if (n <= 0 || m_id == 0)
         return;
@@ -313,7 +324,7 @@ void TComprobanteTmp::AbrirConsultas()
     abrir(MyQCompTMPExpImp, QStringLiteral("TMP_CompExpImp"), {});
 }
 
-void TComprobanteTmp::Borrar()
+void TComprobanteTmp::CerrarConsultas()
 {
     for (platform::Query *q : { MyQCompTMP, MyQCompDetTMP, MyQCompDetLotesTMP,
              MyQCompDetLotesSeriesTMP, MyQCompTMPOtrosTributos, MyQCompTMPExpImp }) {
@@ -321,6 +332,12 @@ void TComprobanteTmp::Borrar()
             q->cancel();
         q->close();
     }
+    m_presenciaEscrita = false;
+}
+
+void TComprobanteTmp::Borrar()
+{
+    CerrarConsultas();
     if (m_id == 0)
         return;
     // Alone, the statement is atomic by itself; inside a caller's unit (whose table locks would
@@ -338,6 +355,27 @@ void TComprobanteTmp::Borrar()
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
     m_id = 0;
+}
+
+void TComprobanteTmp::Soltar()
+{
+    CerrarConsultas();
+    m_id = 0;
+}
+
+void TComprobanteTmp::BorrarBorradores(const QList<qint64> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    QStringList lista;
+    for (qint64 id : ids)
+        lista << QString::number(id);
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    for (const QString &tabla : TablasComprobanteTmp())
+        EjecutarEnUnidad({ QStringLiteral("DELETE FROM ") + tabla,
+            QStringLiteral("WHERE (Id_TmpComp IN (%1))").arg(lista.join(u',')) });
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText());
 }
 
 bool TComprobanteTmp::BorrarEnUnaSentencia()

@@ -6,11 +6,14 @@
 
 #include "foundation/importe.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 namespace platform {
 class Connection;
@@ -34,6 +37,9 @@ public:
         int PrecioSeleccionado = 2;
         bool AfectoStock = false;
         QString Responsable;
+        // Empty lines (numbered 1..n) inserted with the header, in its round trip, for an edit in
+        // memory to fill (see PrepararRenglones).
+        int Renglones = 0;
     };
     // The defaults for the logged-in entity, branch and user.
     static TDefectos DefectosSesion(bool afectoStock);
@@ -41,20 +47,30 @@ public:
     // Inserts the header with its defaults and first heartbeat (the id is the row this
     // connection inserted) and opens the live queries on it. Throws DatabaseError.
     qint64 Crear(const TDefectos &defectos);
-    // The header insert alone, on any connection; the new draft's id.
+    // The header insert alone (with its empty lines, if any), on any connection; the new draft's
+    // id.
     static qint64 InsertarCabecera(platform::Connection &conexion, const TDefectos &defectos);
     // While on, the header and the lines are edited in memory: their posts write nothing and
     // read nothing back, and refreshing them would lose the edits. Turning it off writes what
-    // changed: the header in one UPDATE, the lines in another. Throws DatabaseError.
+    // changed, in one round trip: the header's columns in one UPDATE, each line's in one by its
+    // key. Throws DatabaseError.
     void DiferirEscrituras(bool diferir);
     bool Diferido() const { return m_diferido; }
     // In memory: n empty lines (numbered 1..n) inserted in one statement and read, which the
-    // next n new lines fill in order instead of adding rows. Throws DatabaseError.
+    // next n new lines fill in order instead of adding rows; nothing to do when the draft was
+    // created with them. Throws DatabaseError.
     void PrepararRenglones(int n);
+    // The header was there when the write that ended the editing in memory was sent (the same
+    // round trip read it): true once after that write.
+    bool TomarPresenciaEscrita() { return std::exchange(m_presenciaEscrita, false); }
     // The record number of the next prepared line to fill, taken; 0 when none is left.
     int TomarRenglonPreparado();
     // Deletes every row of the draft in the seven tables and closes the live queries.
     void Borrar();
+    // Closes the live queries and forgets the draft, whose rows stay for BorrarBorradores.
+    void Soltar();
+    // Every row of those drafts in the seven tables, as one unit (outside any other).
+    static void BorrarBorradores(const QList<qint64> &ids);
     // The header row is still there (another workstation's purge did not take it).
     bool Existe() const;
     qint64 IdCompTmp() const { return m_id; }
@@ -83,11 +99,14 @@ public:
 
 private:
     void AbrirConsultas();
+    void CerrarConsultas();
     // The common draft (its header there, no lot, series or vehicle rows) deleted in one
     // statement; false, nothing deleted, otherwise.
     bool BorrarEnUnaSentencia();
-    void EscribirCabeceraCambiada();
-    void EscribirRenglonesCambiados();
+    // The UPDATE of what changed since the draft was read, added to the statements that q sends
+    // with its values bound.
+    void EscribirCabeceraCambiada(platform::Query &q, QStringList &sentencias);
+    void EscribirRenglonesCambiados(platform::Query &q, QStringList &sentencias);
     qint64 m_id = 0;
     // Edited in memory: the header and the lines as the server has them (no header: not known,
     // every column is written), and the prepared lines taken.
@@ -98,6 +117,7 @@ private:
     QList<QVariantList> m_renglonesLeidos;
     int m_preparados = 0;
     int m_tomados = 0;
+    bool m_presenciaEscrita = false;
 };
 
 // The draft tables, in the order their rows are deleted (lines before the header).

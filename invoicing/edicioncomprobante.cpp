@@ -8,10 +8,13 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/latidocomprobantetmp.h"
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 
 #include <QAction>
+#include <utility>
 
 QString MensajeComprobanteTmpPerdido()
 {
@@ -165,8 +168,10 @@ void TEdicionComprobante::CrearBorrador()
         if (Lote)
             Lote->Purgado = true;
     }
-    const TComprobanteTmp::TDefectos defectos
+    TComprobanteTmp::TDefectos defectos
         = TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador));
+    if (DiferirBorrador)
+        defectos.Renglones = std::exchange(RenglonesAlCrear, 0);
     m_borrador->Crear(defectos);
     m_borrador->DiferirEscrituras(DiferirBorrador);
     OtrosTributos.fill(TROtrosTributos());
@@ -193,6 +198,13 @@ void TEdicionComprobante::BorrarComprobanteTmp()
         return;
     if (m_latido)
         m_latido->FijarIdCompTmp(0);
+    // A batch's express save leaves its draft to the batch, which deletes them all at its end.
+    if (Lote && SinVentana && m_borrador->IdCompTmp() != 0
+        && platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0) {
+        Lote->BorradoresTerminados << m_borrador->IdCompTmp();
+        m_borrador->Soltar();
+        return;
+    }
     m_borrador->Borrar();
 }
 

@@ -11,6 +11,7 @@
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -34,6 +35,8 @@ struct TCompartidoLoteComprobantes
     std::shared_ptr<TLatidoComprobanteTmp> Latido;
     bool Purgado = false;
     std::optional<std::array<TImporte, 10>> PorcentajesIVA;
+    // The drafts of the batch's stored or abandoned vouchers, deleted together when it ends.
+    QList<qint64> BorradoresTerminados;
 };
 
 class TEdicionComprobante : public QObject
@@ -72,6 +75,10 @@ public:
     // the save (TComprobanteTmp::DiferirEscrituras): an express save sets it around the draft it
     // fills, where nothing but the edit writes the header and lines.
     bool DiferirBorrador = false;
+    // The empty lines a draft filled in memory is born with
+    // (TComprobanteTmp::TDefectos::Renglones), taken by the next draft created while
+    // DiferirBorrador is set.
+    int RenglonesAlCrear = 0;
     // The save's outcome the finishing step reads: the electronic authorisation failed; the
     // cash the customer handed over (change dialog); the stored voucher for the mail action.
     bool CanceloAutorizFE = false;

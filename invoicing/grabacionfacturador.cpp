@@ -444,7 +444,10 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     qint32 previo = 0;
     bool hayBorrador = false;
     try {
-        hayBorrador = frm.Borrador() && borradorYSuComprobante(frm.IdCompTmp(), previo);
+        // A draft just written from memory was there then, and is new: no voucher came of it.
+        hayBorrador = frm.Borrador()
+            && (frm.Borrador()->TomarPresenciaEscrita()
+                || borradorYSuComprobante(frm.IdCompTmp(), previo));
     } catch (const platform::DatabaseError &) {
         // The check below meets the same connection and tells it.
     }

@@ -529,6 +529,17 @@ QString SqlRenglonesSinLote()
 
 namespace {
 
+bool algunRenglonUsaLotes(const platform::Query &d)
+{
+    const platform::Field *usa = d.findField(QStringLiteral("UsaLotesSeries"));
+    if (!usa)
+        return true;
+    for (int fila = 0; fila < d.recordCount(); ++fila)
+        if (d.valueAt(fila, usa->index()).toBool())
+            return true;
+    return false;
+}
+
 bool faltaLote(const QString &codigo, const QString &descripcion)
 {
     MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
@@ -543,6 +554,9 @@ bool VerificarLotesAsignados(TEdicionComprobante &ed)
     if (!LotesSeVerifican(ed))
         return true;
     postearPendientes(ed);
+    // The lines of an edit without a window come from memory only, written as they are there.
+    if (ed.SinVentana && !algunRenglonUsaLotes(*ed.MyQCompDetTMP()))
+        return true;
     auto q = ConsultaDtMod({ SqlRenglonesSinLote(),
         QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"), QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());

@@ -5,6 +5,7 @@
 #include "foundation/frmpropietariodialogos.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
+#include "foundation/kzlog.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
@@ -18,6 +19,7 @@
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
 #include "invoicing/terminacionfacturador.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/busquedascomprobantes.h"
@@ -124,6 +126,12 @@ void recalcularTodo(TEdicionComprobante &ed)
 {
     RecalcularItems(ed, false);
     CalcularTotalesComprobante(ed);
+}
+
+int renglonesCargados(const TARCompDetalle &detalles)
+{
+    return int(std::count_if(detalles.begin(), detalles.end(),
+        [](const TRCompDetalle &det) { return EsRegistroDetalleCargado(det); }));
 }
 
 // The finishing step, unless the draft vanished (the user is told and nothing is stored).
@@ -257,8 +265,7 @@ bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
             q.fieldByName(QStringLiteral("Nota")).setAsString(nota.left(255));
     });
     if (ed.Borrador()->Diferido())
-        ed.Borrador()->PrepararRenglones(int(std::count_if(detalles.begin(), detalles.end(),
-            [](const TRCompDetalle &det) { return EsRegistroDetalleCargado(det); })));
+        ed.Borrador()->PrepararRenglones(renglonesCargados(detalles));
     for (const TRCompDetalle &det : detalles)
         if (EsRegistroDetalleCargado(det))
             CargarRenglonDetalle(ed, det);
@@ -282,6 +289,8 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     TEdicionComprobante &ed = *express;
     ed.EsExpress = true;
     ed.IdUltCompGenerado = 0;
+    // The draft is born with the lines the fill takes.
+    ed.RenglonesAlCrear = renglonesCargados(detalles);
     ed.InicFacturador();
     ed.MuestraDlgs = muestraDlgs;
     ed.PasoEnUnidad = enUnidad;
@@ -302,6 +311,13 @@ TLoteFacturacionDirecta::TLoteFacturacionDirecta()
 TLoteFacturacionDirecta::~TLoteFacturacionDirecta()
 {
     g_lote = m_anterior;
+    try {
+        TComprobanteTmp::BorrarBorradores(m_compartido->BorradoresTerminados);
+    } catch (const platform::DatabaseError &e) {
+        // Their heartbeat stopped: the purge takes them later.
+        RegistrarLog(
+            QStringLiteral("No se pudieron borrar los borradores del lote: ") + e.message());
+    }
 }
 
 TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
