@@ -344,6 +344,31 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoSinPantallaNoDejaBorradorYRechazaO
     EXPECT_FALSE(FacturadorYaAbierto());
 }
 
+TEST_F(EntradasFacturadorTest, FacturarDirectoPideElLoteDeUnArticuloQueLoUsa)
+{
+    // The lines of an express save are not read for lots unless one uses them: an article kept
+    // by lot still stops the save, which stores nothing and, in a batch, leaves no draft.
+    exec("UPDATE Articulos SET UsaLotes = TRUE WHERE Id_Articulo = 1");
+    const TRComprobante comp = aConsumidorFinal();
+    const qint64 antes = borradores();
+    const qint64 facturas = filas("Facturas");
+    {
+        TLoteFacturacionDirecta lote;
+        qint32 id = -1;
+        MsjGuion guion;
+        EXPECT_FALSE(FacturarComprobanteDirecto(
+            TFacturador::TFFactArticulos, comp, unRenglon(1000), id, {}, false));
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Debe establecer el Lote para el Articulo :\n")
+                + valor("SELECT CONCAT(TRIM(Codigo), ' - ', TRIM(Descripcion)) FROM Articulos "
+                        "WHERE Id_Articulo = 1")
+                      .toString() });
+    }
+    EXPECT_EQ(filas("Facturas"), facturas);
+    EXPECT_EQ(borradores(), antes);
+}
+
 TEST_F(EntradasFacturadorTest, UnLoteGuardaLasMismasFilasConMenosSentencias)
 {
     // A voucher stored alone and three stored in one batch: every column of their rows is the
