@@ -84,8 +84,17 @@ public:
         m_enMemoria = enMemoria;
         setUpdatingTable(updatingTable()); // the writable columns are found again
     }
+    // The next open sends this text instead of the query's own (statements that end in the
+    // query's read), once.
+    void LeerTras(const QString &texto) { m_primeraLectura = texto; }
 
 protected:
+    QString selectStatement() const override
+    {
+        if (m_primeraLectura.isEmpty())
+            return platform::Query::selectStatement();
+        return std::exchange(m_primeraLectura, QString());
+    }
     QStringList updatingOrigins() const override
     {
         return m_enMemoria ? QStringList() : platform::Query::updatingOrigins();
@@ -93,6 +102,7 @@ protected:
 
 private:
     bool m_enMemoria = false;
+    mutable QString m_primeraLectura;
 };
 
 const QStringList &TablasComprobanteTmp()
@@ -139,21 +149,23 @@ TComprobanteTmp::TDefectos TComprobanteTmp::DefectosSesion(bool afectoStock)
     return d;
 }
 
-qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const TDefectos &d)
+namespace {
+
+// The new draft's statements: the header (one statement: the row never exists without its
+// defaults and its first heartbeat), the id this connection's insert took kept in a session
+// variable, and the empty lines keyed by it.
+void prepararInsercion(platform::Query &ins, const TComprobanteTmp::TDefectos &d)
 {
-    // One statement: the row never exists without its defaults and its first heartbeat.
-    platform::Query ins(&conexion);
     ins.setSql({ QStringLiteral("INSERT INTO TMP_Comprobante"),
         QStringLiteral("  (Id_Entidad, Id_Sucursal, Estado, CodCondIVA, TipoDocEmpresa,"),
         QStringLiteral("   FConIVAIncluido, PrecioSeleccionado, AfectoStock, Responsable,"
                        " ChkValidate)"),
-        QStringLiteral("VALUES (:ent, :suc, 98, 1, 99, :coniva, :precio, :stock, :resp, NOW())") });
-    // The lines go in the same round trip, keyed by the id this connection's insert just took
-    // (LAST_INSERT_ID() keeps it for the whole statement that follows).
+        QStringLiteral("VALUES (:ent, :suc, 98, 1, 99, :coniva, :precio, :stock, :resp, NOW());"),
+        QStringLiteral("SET @IdTmpCompNuevo = LAST_INSERT_ID()") });
     if (d.Renglones > 0) {
         QStringList filas;
         for (int nro = 1; nro <= d.Renglones; ++nro)
-            filas << QStringLiteral("(LAST_INSERT_ID(), %1)").arg(nro);
+            filas << QStringLiteral("(@IdTmpCompNuevo, %1)").arg(nro);
         ins.addSql(QStringLiteral(";INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon)"));
         ins.addSql(QStringLiteral("VALUES ") + filas.join(u','));
     }
@@ -163,6 +175,14 @@ qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const T
     ins.paramByName(QStringLiteral("precio")).setAsInteger(d.PrecioSeleccionado);
     ins.paramByName(QStringLiteral("stock")).setAsBoolean(d.AfectoStock);
     ins.paramByName(QStringLiteral("resp")).setAsString(d.Responsable);
+}
+
+} // namespace
+
+qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const TDefectos &d)
+{
+    platform::Query ins(&conexion);
+    prepararInsercion(ins, d);
     ins.execSql();
     // The id the server gave this connection's insert comes with its reply: never another
     // workstation's row.
@@ -173,7 +193,14 @@ qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const T
 
 qint64 TComprobanteTmp::Crear(const TDefectos &d)
 {
-    m_id = InsertarCabecera(*DtMod->MyConnection, d);
+    // The header's first read goes in the round trip of the insert, by the id the connection's
+    // insert took: never another workstation's row.
+    platform::Query ins(DtMod->MyConnection);
+    prepararInsercion(ins, d);
+    m_id = 0;
+    m_cab->LeerTras(ins.expandedSql()
+        + QStringLiteral(";\nSELECT * FROM TMP_Comprobante WHERE (Id_TmpComp = @IdTmpCompNuevo) "
+                         "LIMIT 1"));
     NoGravadoVerificado = {};
     m_presenciaEscrita = false;
     AbrirConsultas();
@@ -316,6 +343,16 @@ void TComprobanteTmp::AbrirConsultas()
         q->open();
     };
     abrir(MyQCompTMP, QStringLiteral("TMP_Comprobante"), QStringLiteral("LIMIT 1"));
+    if (m_id == 0) {
+        // Read with the insert: its id is the row's.
+        m_id = MyQCompTMP->isEmpty()
+            ? 0
+            : MyQCompTMP->fieldByName(QStringLiteral("Id_TmpComp")).asInteger();
+        if (m_id <= 0)
+            throw platform::DatabaseError(
+                QStringLiteral("El servidor no dio el número del borrador."));
+        MyQCompTMP->paramByName(QStringLiteral("id")).setAsInteger(m_id);
+    }
     abrir(MyQCompDetTMP, QStringLiteral("TMP_ComprobanteDetalle"),
         QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet"));
     abrir(MyQCompDetLotesTMP, QStringLiteral("TMP_CompDetalleLotes"), {});
