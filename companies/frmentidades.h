@@ -4,7 +4,7 @@
 // first branch.
 
 #include "companies/entidades.h"
-#include "foundation/frmdlgbase.h"
+#include "companies/frmregistronavegado.h"
 #include "platform/datagridfwd.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class TFrmEntidadesABM : public TFrmDlgBase
+class TFrmEntidadesABM : public TFrmRegistroNavegado
 {
     Q_OBJECT
 public:
@@ -37,13 +37,6 @@ public:
     platform::Query *MyQProvincias;
     platform::Query *MyQActividadesCat;
     platform::Query *MyQActividades;
-
-    QPushButton *BtnPrimero;
-    QPushButton *BtnAnterior;
-    QPushButton *BtnSiguiente;
-    QPushButton *BtnUltimo;
-    QPushButton *BtnNueva;
-    QPushButton *BtnEdita;
 
     QWidget *PnlGeneral;
     QLabel *DBTxtId;
@@ -76,8 +69,8 @@ public:
     QComboBox *CmbActividad;
     QPushButton *BtnActGrabar;
 
-    void Nueva();
-    void Edita();
+    void Nueva() override;
+    void Edita() override;
     void CargarLogo(const QString &archivo);
     void BorrarLogo();
     void NuevaActividad();
@@ -86,17 +79,15 @@ public:
 
 protected:
     bool Validar() override;
+    bool Editando() const override { return m_modo != TModo::Ver; }
+    void MostrarRegistro() override;
+    void HabilitarEdicion(bool habilitar) override;
 
 private:
-    void Mover(void (platform::Dataset::*mover)());
-    void RegistroMovido();
-    void MostrarRegistro();
     void LeerControles();
-    void HabilitarEdicion(bool habilitar);
     void AbrirActividades();
     void SalirRazonSocial();
     void SalirCUIT();
-    void MostrarLogo();
 
     TModo m_modo = TModo::Ver;
     TREntidad m_reg;

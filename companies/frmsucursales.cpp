@@ -10,7 +10,6 @@
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
-#include "foundation/navegacionregistro.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -43,7 +41,7 @@ int indiceImpresoraGeneral(const QStringList &impresoras)
 } // namespace
 
 TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Datos Titulos de Sucursales"), false)
+    : TFrmRegistroNavegado(owner, QStringLiteral("Datos Titulos de Sucursales"))
 {
     setObjectName(QStringLiteral("FrmSucursalesABM"));
     MyQEntidad = CrearConsultaLectura(this, "MyQEntidad");
@@ -65,19 +63,7 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     cabecera->addLayout(nombres, 1);
     raiz->addLayout(cabecera);
 
-    auto *barra = new QHBoxLayout;
-    PnlNavegacion = CrearControl<QWidget>(this, "PnlNavegacion");
-    auto *nav = new QHBoxLayout(PnlNavegacion);
-    nav->setContentsMargins(0, 0, 0, 0);
-    CrearNavegacionDataset(PnlNavegacion, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
-        [this](void (platform::Dataset::*mover)()) { Mover(mover); });
-    BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
-    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    barra->addWidget(PnlNavegacion);
-    barra->addStretch(1);
-    barra->addWidget(BtnNueva);
-    barra->addWidget(BtnEdita);
-    raiz->addLayout(barra);
+    CrearBarraRegistro(raiz, MyQSucursales, m_reg, &CopiarSucursal);
 
     EdCodSucursal = CrearEdit(this, "EdCodSucursal", 10);
     EdNombre = CrearEdit(this, "EdNombre", 40);
@@ -124,8 +110,6 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     raiz->addLayout(fp);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
-    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
     connect(BtnImpresoraGral, &QPushButton::clicked, this, [this] { ElegirImpresora(); });
     connect(EdFormsPath, &QLineEdit::editingFinished, this, [this] {
         if (!EdFormsPath->text().trimmed().isEmpty())
@@ -139,7 +123,6 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
         EdFormsPath->setText(carpeta);
         SetDefaultFormsPath(carpeta);
     });
-    connect(MyQSucursales, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
 
     const bool supervisor = EsSupervisor();
     BtnNueva->setVisible(supervisor);
@@ -161,24 +144,14 @@ void TFrmSucursalesABM::Abrir(qint32 idSucursal, qint64 idEntidad)
         QStringLiteral("AND ") + ArmaFiltroSistema(0x20) });
     MyQEntidad->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
     MyQEntidad->open();
-    MyQProvincias->setSql({ QStringLiteral("SELECT Id_Provincia, Provincia"),
-        QStringLiteral("FROM kztables.provincias"), QStringLiteral("ORDER BY Provincia") });
-    MyQProvincias->open();
-    CmbProvincia->clear();
-    CmbProvincia->addItem(QString(), 0);
-    for (int i = 0; i < MyQProvincias->recordCount(); ++i)
-        CmbProvincia->addItem(
-            MyQProvincias->valueAt(i, 1).toString(), MyQProvincias->valueAt(i, 0).toLongLong());
+    AbrirProvincias(MyQProvincias);
+    LlenarComboIds(CmbProvincia, MyQProvincias);
 
     if (!MyQEntidad->isEmpty()) {
         LblRazonSocial->setText(MyQEntidad->fieldByName(QStringLiteral("RazonSocial")).asString());
         LblCUIT->setText(
             FormatearCUIT(MyQEntidad->fieldByName(QStringLiteral("NroCUIT")).asString()));
-        QPixmap p;
-        p.loadFromData(MyQEntidad->fieldByName(QStringLiteral("Logo")).asBytes());
-        ImgLogo->setPixmap(p.isNull()
-                ? QPixmap()
-                : p.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        MostrarImagenLogo(ImgLogo, MyQEntidad->fieldByName(QStringLiteral("Logo")).asBytes());
     }
 
     MyQSucursales->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
@@ -200,33 +173,13 @@ void TFrmSucursalesABM::Abrir(qint32 idSucursal, qint64 idEntidad)
         Nueva();
 }
 
-void TFrmSucursalesABM::Mover(void (platform::Dataset::*mover)())
-{
-    if (m_editando || !MyQSucursales->isActive())
-        return;
-    (MyQSucursales->*mover)();
-}
-
-void TFrmSucursalesABM::RegistroMovido()
-{
-    if (m_editando)
-        return;
-    if (MyQSucursales->isActive() && !MyQSucursales->isEmpty())
-        CopiarSucursal(*MyQSucursales, m_reg);
-    else
-        m_reg = TRSucursal();
-    MostrarRegistro();
-    HabilitarEdicion(false);
-}
-
 void TFrmSucursalesABM::MostrarRegistro()
 {
     EdCodSucursal->setText(m_reg.CodSucursal);
     EdNombre->setText(m_reg.Nombre);
     EdDireccion->setText(m_reg.Direccion);
     EdLocalidad->setText(m_reg.Localidad);
-    const int i = CmbProvincia->findData(qint64(m_reg.CodigoProvincia));
-    CmbProvincia->setCurrentIndex(i < 0 ? 0 : i);
+    ElegirIdEnCombo(CmbProvincia, m_reg.CodigoProvincia);
     EdCodPostal->setText(m_reg.CodPostal);
     EdTelefono->setText(m_reg.Telefono);
     EdFax->setText(m_reg.Fax);
@@ -262,9 +215,7 @@ void TFrmSucursalesABM::HabilitarEdicion(bool habilitar)
     for (QGroupBox *g : { GrpDomicilio, GrpTitulos, GrpLineas })
         for (QWidget *w : g->findChildren<QWidget *>())
             w->setEnabled(habilitar);
-    BtnNueva->setEnabled(!habilitar);
-    BtnEdita->setEnabled(!habilitar && !MyQSucursales->isEmpty());
-    PnlNavegacion->setEnabled(!habilitar);
+    HabilitarBarra(!habilitar);
 }
 
 void TFrmSucursalesABM::Nueva()

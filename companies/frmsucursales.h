@@ -4,7 +4,7 @@
 // layout folder.
 
 #include "companies/entidades.h"
-#include "foundation/frmdlgbase.h"
+#include "companies/frmregistronavegado.h"
 
 class QComboBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ namespace platform {
 class Query;
 } // namespace platform
 
-class TFrmSucursalesABM : public TFrmDlgBase
+class TFrmSucursalesABM : public TFrmRegistroNavegado
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
     // one is created at once.
     void Abrir(qint32 idSucursal, qint64 idEntidad);
     qint32 IdSucursalActual() const { return m_reg.IdSucursal; }
-    bool Editando() const { return m_editando; }
+    bool Editando() const override { return m_editando; }
 
     qint64 IdEnt = 0;
     qint32 IdSuc = 0;
@@ -39,14 +39,6 @@ public:
     QLabel *ImgLogo;
     QLabel *LblRazonSocial;
     QLabel *LblCUIT;
-
-    QWidget *PnlNavegacion;
-    QPushButton *BtnPrimero;
-    QPushButton *BtnAnterior;
-    QPushButton *BtnSiguiente;
-    QPushButton *BtnUltimo;
-    QPushButton *BtnNueva;
-    QPushButton *BtnEdita;
 
     QGroupBox *GrpDomicilio;
     QLineEdit *EdCodSucursal;
@@ -70,18 +62,16 @@ public:
     QLineEdit *EdFormsPath;
     QPushButton *BtnFormsPath;
 
-    void Nueva();
-    void Edita();
+    void Nueva() override;
+    void Edita() override;
 
 protected:
     bool Validar() override;
+    void MostrarRegistro() override;
+    void HabilitarEdicion(bool habilitar) override;
 
 private:
-    void Mover(void (platform::Dataset::*mover)());
-    void RegistroMovido();
-    void MostrarRegistro();
     void LeerControles();
-    void HabilitarEdicion(bool habilitar);
     void ActualizarHintImpresora();
     void ElegirImpresora();
 
