@@ -7,13 +7,13 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,13 +123,9 @@ void TFrmAgentePercsRetsABM::Abrir(int modo, qint32 id)
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY TipoAgente, Concepto") });
     MyQAgentes->open();
-    MyQAgentes->fieldByName(QStringLiteral("Id_AgentePercRet")).setVisible(false);
-    MyQAgentes->fieldByName(QStringLiteral("TipoAgente"))
-        .setDisplayLabel(QStringLiteral("Tipo Agente"));
-    MyQAgentes->fieldByName(QStringLiteral("PorcDefault"))
-        .setDisplayLabel(QStringLiteral("% Alicuota"));
-    Grilla->setDataset(MyQAgentes);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQAgentes,
+        { CampoOculto("Id_AgentePercRet"), CampoTitulo("TipoAgente", QStringLiteral("Tipo Agente")),
+            CampoTitulo("PorcDefault", QStringLiteral("% Alicuota")) });
     if (id != 0)
         MyQAgentes->locate(QStringLiteral("Id_AgentePercRet"), id);
     PnlEditBtns->setVisible(modo == 3);

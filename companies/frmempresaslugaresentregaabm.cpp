@@ -10,6 +10,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -17,7 +18,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,13 +143,10 @@ void TFrmEmpresasLugaresEntregaABM::Abrir(
             QStringLiteral("      AND(Id_Empresa = :emp);") });
     MyQLugares->paramByName(QStringLiteral("emp")).setAsInteger(E.IdEmpresa);
     MyQLugares->open();
-    MyQLugares->fieldByName(QStringLiteral("Id_EmpLugEntrega")).setVisible(false);
-    MyQLugares->fieldByName(QStringLiteral("Descripcion"))
-        .setDisplayLabel(QStringLiteral("Lugar de entrega"));
-    MyQLugares->fieldByName(QStringLiteral("Direccion"))
-        .setDisplayLabel(QStringLiteral("Dirección de Entrega"));
-    Grilla->setDataset(MyQLugares);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQLugares,
+        { CampoOculto("Id_EmpLugEntrega"),
+            CampoTitulo("Descripcion", QStringLiteral("Lugar de entrega")),
+            CampoTitulo("Direccion", QStringLiteral("Dirección de Entrega")) });
     if (l.IdEmpLugEntrega != 0)
         MyQLugares->locate(QStringLiteral("Id_EmpLugEntrega"), l.IdEmpLugEntrega);
     BtnRetiraSucursal->setVisible(mostrarSucursal);

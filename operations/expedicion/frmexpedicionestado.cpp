@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicionimagenes.h"
@@ -269,10 +270,7 @@ void TFrmExpedicionEstado::abrirImagenes()
         q->paramByName(QStringLiteral("doc")).setAsBoolean(doc);
         q->paramByName(QStringLiteral("fila")).setAsInteger(Fila.IdExpCompEstados);
         q->open();
-        q->fieldByName(QStringLiteral("Id_ExpCompEstImg")).setVisible(false);
-        platform::DataGrid *g = doc ? GrdImgDocs : GrdImg;
-        g->setDataset(q);
-        g->horizontalHeader()->setStretchLastSection(true);
+        MostrarEnGrilla(doc ? GrdImgDocs : GrdImg, q, { CampoOculto("Id_ExpCompEstImg") });
     }
 }
 

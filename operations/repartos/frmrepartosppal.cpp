@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "operations/repartos/frmrepartosabm.h"
 #include "operations/repartos/frmrepartosconfirma.h"
 #include "operations/repartos/impresionreparto.h"
@@ -157,10 +158,7 @@ void TFrmRepartosPpal::Consultar()
         { "NroReparto", QStringLiteral("Nro.") }, { "Descripcion", QStringLiteral("Descripción") },
         { "Repartidor", QStringLiteral("Repartidor") }, { "EstadoSTR", QStringLiteral("Estado") } };
     MostrarSoloCampos(*MyQRepartos, columnas);
-    MyQRepartos->fieldByName(QStringLiteral("FechaAlta"))
-        .setDisplayFormat(QStringLiteral("dd/mm/yy"));
-    Grilla->setDataset(MyQRepartos);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQRepartos, { CampoFormato("FechaAlta", QStringLiteral("dd/mm/yy")) });
     if (actual != 0)
         MyQRepartos->locate(QStringLiteral("Id_Reparto"), actual);
     AlMoverse();
