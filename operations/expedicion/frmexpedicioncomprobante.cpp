@@ -10,7 +10,6 @@
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,8 +28,6 @@ TfrmExpedicionComprobante::TfrmExpedicionComprobante(
     MyQExpComp = CrearConsultaLectura(this, "MyQExpComp");
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->verticalHeader()->setVisible(false);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(Grilla, 1);
     raiz->addLayout(FilaBotones());

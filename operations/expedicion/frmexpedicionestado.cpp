@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,8 +96,6 @@ TFrmExpedicionEstado::TFrmExpedicionEstado(
               grilla = new platform::DataGrid(g);
               grilla->setObjectName(QLatin1String(nombre) + QStringLiteral("Grilla"));
               grilla->setEditable(false);
-              grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-              grilla->verticalHeader()->setVisible(false);
               g->layout()->addWidget(grilla);
               g->layout()->addItem(CrearFilaBotones(g,
                   { { agregar, nAgregar, QStringLiteral("Agregar") },

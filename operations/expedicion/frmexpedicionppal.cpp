@@ -25,7 +25,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,8 +81,6 @@ TFrmExpedicionPpal::TFrmExpedicionPpal(QWidget *owner)
 
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->verticalHeader()->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
     auto *detalle = new QHBoxLayout;

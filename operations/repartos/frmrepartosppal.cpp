@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -60,8 +59,6 @@ TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
 
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->verticalHeader()->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
     LblCantidad = CrearControl<QLabel>(this, "LblCantidad");
