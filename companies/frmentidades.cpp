@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <utility>
 
 TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     : TFrmRegistroNavegado(owner, QStringLiteral("Datos de Entidades"))
@@ -151,6 +152,13 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     tituloId->setVisible(supervisor);
     DBTxtId->setVisible(supervisor);
     BtnNueva->setVisible(supervisor);
+    for (const auto &[edit, columna] :
+        { std::pair { EdRazonSocial, "RazonSocial" }, { EdNombreFantasia, "NombreFantasia" },
+            { EdDireccion, "Direccion" }, { EdLocalidad, "Localidad" },
+            { EdCodPostal, "CodPostal" }, { EdNroIva, "NroIva" }, { EdNroIBrut, "NroIBrut" },
+            { EdNroJubilacion, "NroJubilacion" }, { EdNroImpInt, "NroImpInt" }, { EdWeb, "Web" } })
+        m_enlace.Texto(edit, columna);
+    m_enlace.Casilla(ChkEmiteFacturaM, "EmiteFacturaM");
     resize(760, 640);
 }
 
@@ -214,22 +222,12 @@ void TFrmEntidadesABM::MostrarRegistro()
 {
     m_cargando = true;
     DBTxtId->setText(m_reg.IdEntidad ? QString::number(m_reg.IdEntidad) : QString());
-    EdRazonSocial->setText(m_reg.RazonSocial);
-    EdNombreFantasia->setText(m_reg.NombreFantasia);
+    m_enlace.Cargar(m_reg);
     EdCUIT->setText(FormatearCUIT(m_reg.NroCUIT));
     ElegirIdEnCombo(CmbCondIVA, m_reg.CodCondIVA);
-    EdDireccion->setText(m_reg.Direccion);
-    EdLocalidad->setText(m_reg.Localidad);
-    EdCodPostal->setText(m_reg.CodPostal);
     ElegirIdEnCombo(CmbProvincia, m_reg.CodigoProvincia);
-    EdNroIva->setText(m_reg.NroIva);
-    EdNroIBrut->setText(m_reg.NroIBrut);
-    EdNroJubilacion->setText(m_reg.NroJubilacion);
-    EdNroImpInt->setText(m_reg.NroImpInt);
-    ChkEmiteFacturaM->setChecked(m_reg.EmiteFacturaM);
     EdFechaInicAct->setDate(EsFechaVacia(m_reg.FechaInicAct) ? EdFechaInicAct->minimumDate()
                                                              : FechaAQDate(m_reg.FechaInicAct));
-    EdWeb->setText(m_reg.Web);
     MostrarImagenLogo(ImgLogo, m_reg.Logo);
     m_cargando = false;
     // The activities are those of the record shown.
@@ -238,23 +236,13 @@ void TFrmEntidadesABM::MostrarRegistro()
 
 void TFrmEntidadesABM::LeerControles()
 {
-    m_reg.RazonSocial = EdRazonSocial->text().trimmed();
-    m_reg.NombreFantasia = EdNombreFantasia->text().trimmed();
+    m_enlace.Leer(m_reg);
     m_reg.NroCUIT = SoloNumeros(EdCUIT->text());
     m_reg.CodCondIVA = quint8(CmbCondIVA->currentData().toInt());
-    m_reg.Direccion = EdDireccion->text().trimmed();
-    m_reg.Localidad = EdLocalidad->text().trimmed();
-    m_reg.CodPostal = EdCodPostal->text().trimmed();
     m_reg.CodigoProvincia = quint8(CmbProvincia->currentData().toInt());
-    m_reg.NroIva = EdNroIva->text().trimmed();
-    m_reg.NroIBrut = EdNroIBrut->text().trimmed();
-    m_reg.NroJubilacion = EdNroJubilacion->text().trimmed();
-    m_reg.NroImpInt = EdNroImpInt->text().trimmed();
-    m_reg.EmiteFacturaM = ChkEmiteFacturaM->isChecked();
     m_reg.FechaInicAct = EdFechaInicAct->date() == EdFechaInicAct->minimumDate()
         ? 0
         : QDateAFecha(EdFechaInicAct->date());
-    m_reg.Web = EdWeb->text().trimmed();
 }
 
 void TFrmEntidadesABM::HabilitarEdicion(bool habilitar)

@@ -3,8 +3,10 @@
 // activities. A new entity gets its settings key and, before the form's routine returns, its
 // first branch.
 
+#include "companies/columnasentidad.h"
 #include "companies/entidades.h"
 #include "companies/frmregistronavegado.h"
+#include "foundation/enlacecampos.h"
 #include "platform/datagridfwd.h"
 
 class QCheckBox;
@@ -91,6 +93,8 @@ private:
 
     TModo m_modo = TModo::Ver;
     TREntidad m_reg;
+    // The texts and the check box that show and take their member as the table stores it.
+    TEnlaceRegistro<TREntidad> m_enlace { ColumnasEntidad() };
     bool m_cargando = false;
 };
 

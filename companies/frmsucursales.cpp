@@ -22,6 +22,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,13 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     const bool supervisor = EsSupervisor();
     BtnNueva->setVisible(supervisor);
     PnlNavegacion->setVisible(supervisor);
+    for (const auto &[edit, columna] : { std::pair { EdCodSucursal, "CodSucursal" },
+             { EdNombre, "Nombre" }, { EdDireccion, "Direccion" }, { EdLocalidad, "Localidad" },
+             { EdCodPostal, "CodPostal" }, { EdTelefono, "Telefono" }, { EdFax, "Fax" },
+             { EdTitulo1, "Titulo1" }, { EdTitulo2, "Titulo2" }, { EdTitulo3, "Titulo3" },
+             { EdTituloPantalla, "TituloPantalla" }, { EdLineaEspecial1, "LineaEspecial1" },
+             { EdLineaEspecial2, "LineaEspecial2" } })
+        m_enlace.Texto(edit, columna);
     resize(560, 640);
 }
 
@@ -175,38 +183,14 @@ void TFrmSucursalesABM::Abrir(qint32 idSucursal, qint64 idEntidad)
 
 void TFrmSucursalesABM::MostrarRegistro()
 {
-    EdCodSucursal->setText(m_reg.CodSucursal);
-    EdNombre->setText(m_reg.Nombre);
-    EdDireccion->setText(m_reg.Direccion);
-    EdLocalidad->setText(m_reg.Localidad);
+    m_enlace.Cargar(m_reg);
     ElegirIdEnCombo(CmbProvincia, m_reg.CodigoProvincia);
-    EdCodPostal->setText(m_reg.CodPostal);
-    EdTelefono->setText(m_reg.Telefono);
-    EdFax->setText(m_reg.Fax);
-    EdTitulo1->setText(m_reg.Titulo1);
-    EdTitulo2->setText(m_reg.Titulo2);
-    EdTitulo3->setText(m_reg.Titulo3);
-    EdTituloPantalla->setText(m_reg.TituloPantalla);
-    EdLineaEspecial1->setText(m_reg.LineaEspecial1);
-    EdLineaEspecial2->setText(m_reg.LineaEspecial2);
 }
 
 void TFrmSucursalesABM::LeerControles()
 {
-    m_reg.CodSucursal = EdCodSucursal->text().trimmed();
-    m_reg.Nombre = EdNombre->text().trimmed();
-    m_reg.Direccion = EdDireccion->text().trimmed();
-    m_reg.Localidad = EdLocalidad->text().trimmed();
+    m_enlace.Leer(m_reg);
     m_reg.CodigoProvincia = quint8(CmbProvincia->currentData().toInt());
-    m_reg.CodPostal = EdCodPostal->text().trimmed();
-    m_reg.Telefono = EdTelefono->text().trimmed();
-    m_reg.Fax = EdFax->text().trimmed();
-    m_reg.Titulo1 = EdTitulo1->text().trimmed();
-    m_reg.Titulo2 = EdTitulo2->text().trimmed();
-    m_reg.Titulo3 = EdTitulo3->text().trimmed();
-    m_reg.TituloPantalla = EdTituloPantalla->text().trimmed();
-    m_reg.LineaEspecial1 = EdLineaEspecial1->text().trimmed();
-    m_reg.LineaEspecial2 = EdLineaEspecial2->text().trimmed();
 }
 
 void TFrmSucursalesABM::HabilitarEdicion(bool habilitar)

@@ -3,8 +3,10 @@
 // special lines) and two workstation settings: the general report printer and the general
 // layout folder.
 
+#include "companies/columnasentidad.h"
 #include "companies/entidades.h"
 #include "companies/frmregistronavegado.h"
+#include "foundation/enlacecampos.h"
 
 class QComboBox;
 class QGroupBox;
@@ -76,6 +78,8 @@ private:
     void ElegirImpresora();
 
     TRSucursal m_reg;
+    // The texts that show and take their member as the table stores it.
+    TEnlaceRegistro<TRSucursal> m_enlace { ColumnasSucursal() };
     bool m_editando = false;
 };
 
