@@ -53,6 +53,13 @@ QFunctionPointer Cargar(const TModulo &m, QString *error)
     return entrada;
 }
 
+// "... es de otra versión del programa.": the module's entry answered for another build.
+QString OtraVersion(const TModulo &m)
+{
+    return QStringLiteral("La biblioteca de %1 %2 es de otra versión del programa.")
+        .arg(QString::fromUtf8(m.que), RutaComplemento(QString::fromLatin1(m.archivo)));
+}
+
 const TComplementoNavegador *g_navegador = nullptr;
 
 const TComplementoNavegador *Navegador(QString *error)
@@ -66,9 +73,7 @@ const TComplementoNavegador *Navegador(QString *error)
     const TComplementoNavegador *tabla = entrada();
     if (!tabla || tabla->Version != kVersionNavegador) {
         if (error)
-            *error
-                = QStringLiteral("La biblioteca de páginas web %1 es de otra versión del programa.")
-                      .arg(RutaComplemento(QString::fromLatin1(kArchivoNavegador)));
+            *error = OtraVersion(kNavegador);
         return nullptr;
     }
     return g_navegador = tabla;
@@ -84,6 +89,47 @@ const TComplementoNavegador *NavegadorOAviso()
     return n;
 }
 
+// A device of the multimedia module, made by the module's entry at its first use and kept until
+// LiberarComplementos(); a failed load is logged, its reason kept, and not tried again until then.
+template <class T, class TEntrada> class TDispositivoModulo
+{
+public:
+    explicit TDispositivoModulo(const TModulo &modulo)
+        : m_modulo(modulo)
+    { }
+
+    T *Dispositivo()
+    {
+        if (m_real || m_intentado)
+            return m_real;
+        m_intentado = true;
+        if (const auto crear = reinterpret_cast<TEntrada>(Cargar(m_modulo, &m_motivo))) {
+            m_real = crear(kVersionMultimedia);
+            if (!m_real)
+                m_motivo = OtraVersion(m_modulo);
+        }
+        if (!m_real)
+            RegistrarLog(m_motivo);
+        return m_real;
+    }
+    // The device once made; nullptr before.
+    T *Real() const { return m_real; }
+    const QString &Motivo() const { return m_motivo; }
+    void Liberar()
+    {
+        delete m_real;
+        m_real = nullptr;
+        m_intentado = false;
+    }
+
+private:
+    const TModulo &m_modulo;
+    // Deleted by LiberarComplementos(), never by a static destructor after the application.
+    T *m_real = nullptr;
+    bool m_intentado = false;
+    QString m_motivo;
+};
+
 // The voice-note device: the module's device from the first recording or playing on. Without the
 // module, recording is refused as on a workstation without a sound input, and WAVE data goes to
 // the sound output.
@@ -92,55 +138,33 @@ class TGrabadorDiferido final : public platform::AudioRecorder
 public:
     bool startRecording(QString *error) override
     {
-        if (platform::AudioRecorder *d = dispositivo())
+        if (platform::AudioRecorder *d = m_disp.Dispositivo())
             return d->startRecording(error);
         if (error)
             *error = QStringLiteral("No hay un dispositivo de grabación de sonido disponible.");
         return false;
     }
-    QByteArray stopRecording() override { return m_real ? m_real->stopRecording() : QByteArray(); }
-    bool isRecording() const override { return m_real && m_real->isRecording(); }
+    QByteArray stopRecording() override
+    {
+        return m_disp.Real() ? m_disp.Real()->stopRecording() : QByteArray();
+    }
+    bool isRecording() const override { return m_disp.Real() && m_disp.Real()->isRecording(); }
     void play(const QByteArray &wave) override
     {
-        if (platform::AudioRecorder *d = dispositivo())
+        if (platform::AudioRecorder *d = m_disp.Dispositivo())
             d->play(wave);
         else
             platform::soundOutput().playWave(wave);
     }
     void stopPlaying() override
     {
-        if (m_real)
-            m_real->stopPlaying();
+        if (m_disp.Real())
+            m_disp.Real()->stopPlaying();
     }
-    void liberar()
-    {
-        delete m_real;
-        m_real = nullptr;
-        m_intentado = false;
-    }
+    void liberar() { m_disp.Liberar(); }
 
 private:
-    platform::AudioRecorder *dispositivo()
-    {
-        if (m_real || m_intentado)
-            return m_real;
-        m_intentado = true;
-        QString error;
-        if (const auto crear = reinterpret_cast<TEntradaMultimedia>(Cargar(kMultimedia, &error))) {
-            m_real = crear(kVersionMultimedia);
-            if (!m_real)
-                error
-                    = QStringLiteral("La biblioteca de sonido %1 es de otra versión del programa.")
-                          .arg(RutaComplemento(QString::fromLatin1(kArchivoMultimedia)));
-        }
-        if (!m_real)
-            RegistrarLog(error);
-        return m_real;
-    }
-
-    // Deleted by LiberarComplementos(), never by a static destructor after the application.
-    platform::AudioRecorder *m_real = nullptr;
-    bool m_intentado = false;
+    TDispositivoModulo<platform::AudioRecorder, TEntradaMultimedia> m_disp { kMultimedia };
 };
 
 TGrabadorDiferido g_grabador;
@@ -150,50 +174,32 @@ TGrabadorDiferido g_grabador;
 class TCamaraDiferida final : public platform::ImageCamera
 {
 public:
-    QStringList devices() override { return dispositivo() ? m_real->devices() : QStringList(); }
+    QStringList devices() override
+    {
+        return m_disp.Dispositivo() ? m_disp.Real()->devices() : QStringList();
+    }
     bool startPreview(int device, QWidget *area, QString *error) override
     {
-        if (dispositivo())
-            return m_real->startPreview(device, area, error);
+        if (platform::ImageCamera *d = m_disp.Dispositivo())
+            return d->startPreview(device, area, error);
         if (error)
-            *error = m_motivo;
+            *error = m_disp.Motivo();
         return false;
     }
     void stopPreview() override
     {
-        if (m_real)
-            m_real->stopPreview();
+        if (m_disp.Real())
+            m_disp.Real()->stopPreview();
     }
-    bool previewing() const override { return m_real && m_real->previewing(); }
-    QImage currentFrame() override { return m_real ? m_real->currentFrame() : QImage(); }
-    void liberar()
+    bool previewing() const override { return m_disp.Real() && m_disp.Real()->previewing(); }
+    QImage currentFrame() override
     {
-        delete m_real;
-        m_real = nullptr;
-        m_intentado = false;
+        return m_disp.Real() ? m_disp.Real()->currentFrame() : QImage();
     }
+    void liberar() { m_disp.Liberar(); }
 
 private:
-    platform::ImageCamera *dispositivo()
-    {
-        if (m_real || m_intentado)
-            return m_real;
-        m_intentado = true;
-        if (const auto crear = reinterpret_cast<TEntradaCamara>(Cargar(kCamara, &m_motivo))) {
-            m_real = crear(kVersionMultimedia);
-            if (!m_real)
-                m_motivo
-                    = QStringLiteral("La biblioteca de video %1 es de otra versión del programa.")
-                          .arg(RutaComplemento(QString::fromLatin1(kArchivoMultimedia)));
-        }
-        if (!m_real)
-            RegistrarLog(m_motivo);
-        return m_real;
-    }
-
-    platform::ImageCamera *m_real = nullptr;
-    bool m_intentado = false;
-    QString m_motivo;
+    TDispositivoModulo<platform::ImageCamera, TEntradaCamara> m_disp { kCamara };
 };
 
 TCamaraDiferida g_camara;

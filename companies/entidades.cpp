@@ -1,6 +1,7 @@
 #include "companies/entidades.h"
 
 #include "companies/clasesempresa.h"
+#include "companies/columnasentidad.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -29,30 +30,15 @@ QSet<qint64> idsEntidadesConCUIT(const QString &cuit)
     return r;
 }
 
+// The columns of the table, then the CUIT as its digits and the logo as its bytes.
 void parametrosEntidad(platform::Query &q, const TREntidad &e)
 {
-    q.paramByName(QStringLiteral("cuit")).setAsString(SoloNumeros(e.NroCUIT).left(20));
-    q.paramByName(QStringLiteral("condiva")).setAsInteger(e.CodCondIVA);
-    TextoParam(q.paramByName(QStringLiteral("razon")), e.RazonSocial, 40);
-    TextoParam(q.paramByName(QStringLiteral("fantasia")), e.NombreFantasia, 40);
-    TextoParam(q.paramByName(QStringLiteral("direccion")), e.Direccion, 60);
-    TextoParam(q.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
-    TextoParam(q.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
-    EnteroParam(q.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
-    TextoParam(q.paramByName(QStringLiteral("nroiva")), e.NroIva, 30);
-    TextoParam(q.paramByName(QStringLiteral("nroibrut")), e.NroIBrut, 30);
-    TextoParam(q.paramByName(QStringLiteral("nrojub")), e.NroJubilacion, 30);
-    TextoParam(q.paramByName(QStringLiteral("nroimpint")), e.NroImpInt, 30);
-    q.paramByName(QStringLiteral("emitem")).setAsBoolean(e.EmiteFacturaM);
-    if (!EsFechaVacia(e.FechaInicAct))
-        q.paramByName(QStringLiteral("inicact")).setAsDate(FechaAQDate(e.FechaInicAct));
-    else
-        q.paramByName(QStringLiteral("inicact")).setNull();
-    TextoParam(q.paramByName(QStringLiteral("web")), e.Web, 80);
+    EnlazarRegistro(ColumnasEntidad(), e, q, SeEscribeSiempre);
+    q.paramByName(QStringLiteral("NroCUIT")).setAsString(SoloNumeros(e.NroCUIT).left(20));
     if (e.Logo.isEmpty())
-        q.paramByName(QStringLiteral("logo")).setNull();
+        q.paramByName(QStringLiteral("Logo")).setNull();
     else
-        q.paramByName(QStringLiteral("logo")).setValue(e.Logo);
+        q.paramByName(QStringLiteral("Logo")).setValue(e.Logo);
 }
 
 // "Cod - Nombre" when the branch has a code; the choice lists show it so.
@@ -67,29 +53,10 @@ const QString kNombreSucursal = QStringLiteral(
 void CopiarEntidad(const platform::Dataset &ds, TREntidad &e)
 {
     e = TREntidad();
-    e.IdEntidad = EnteroCampo(ds, "Id_Entidad");
-    if (const platform::Field *f = ds.findField(QStringLiteral("FechaAlta")))
-        e.FechaAlta = QDateTimeAFecha(f->asDateTime());
-    e.NroCUIT = TextoCampo(ds, "NroCUIT");
-    e.CodCondIVA = quint8(EnteroCampo(ds, "CodCondIVA"));
-    e.RazonSocial = TextoCampo(ds, "RazonSocial");
-    e.NombreFantasia = TextoCampo(ds, "NombreFantasia");
-    e.Direccion = TextoCampo(ds, "Direccion");
-    e.CodPostal = TextoCampo(ds, "CodPostal").trimmed();
-    e.Localidad = TextoCampo(ds, "Localidad");
-    e.CodigoProvincia = quint8(EnteroCampo(ds, "CodigoProvincia"));
-    e.NroIva = TextoCampo(ds, "NroIva");
-    e.NroIBrut = TextoCampo(ds, "NroIBrut");
-    e.NroJubilacion = TextoCampo(ds, "NroJubilacion");
-    e.NroImpInt = TextoCampo(ds, "NroImpInt");
-    e.EmiteFacturaM = EnteroCampo(ds, "EmiteFacturaM") != 0;
-    if (const platform::Field *f = ds.findField(QStringLiteral("FechaInicAct")))
-        e.FechaInicAct = QDateAFecha(f->asDate());
-    e.Web = TextoCampo(ds, "Web");
+    LeerRegistro(ColumnasEntidad(), ds, e);
+    e.CodPostal = e.CodPostal.trimmed();
     if (const platform::Field *f = ds.findField(QStringLiteral("Logo")))
         e.Logo = f->asBytes();
-    e.Skin = TextoCampo(ds, "Skin");
-    e.Estado = quint8(EnteroCampo(ds, "Estado"));
 }
 
 bool CargarEntidad(qint64 idEntidad, TREntidad &entidad)
@@ -142,13 +109,12 @@ qint64 InsertarEntidad(TREntidad &entidad)
         return 0;
     }
     const bool ok = EjecutarDtMod(
-        { QStringLiteral("INSERT INTO Entidades(Id_Entidad, NroCUIT, CodCondIVA, RazonSocial, "
-                         "NombreFantasia, Direccion, CodPostal, Localidad, CodigoProvincia, "
-                         "NroIva, NroIBrut, NroJubilacion, NroImpInt, EmiteFacturaM, "
-                         "FechaInicAct, Web, Logo)VALUES"),
-            QStringLiteral("(NULL, :cuit, :condiva, :razon, :fantasia, :direccion, :cp, "
-                           ":localidad, :provincia, :nroiva, :nroibrut, :nrojub, :nroimpint, "
-                           ":emitem, :inicact, :web, :logo);") },
+        { QStringLiteral("INSERT INTO Entidades(Id_Entidad, NroCUIT, ")
+                + ListaColumnasRegistro(ColumnasEntidad(), SeEscribeEnAlta)
+                + QStringLiteral(", Logo)VALUES"),
+            QStringLiteral("(NULL, :NroCUIT, ")
+                + ListaValoresRegistro(ColumnasEntidad(), SeEscribeEnAlta)
+                + QStringLiteral(", :Logo);") },
         [&entidad](platform::Query &q) { parametrosEntidad(q, entidad); },
         QStringLiteral("No se pudo grabar la Entidad"));
     if (!ok)
@@ -177,14 +143,9 @@ bool ActualizarEntidad(const TREntidad &entidad)
     }
     return EjecutarDtMod(
         { QStringLiteral("UPDATE Entidades"),
-            QStringLiteral("  SET NroCUIT = :cuit, CodCondIVA = :condiva, "
-                           "RazonSocial = :razon, NombreFantasia = :fantasia,"),
-            QStringLiteral("      Direccion = :direccion, CodPostal = :cp, "
-                           "Localidad = :localidad, CodigoProvincia = :provincia,"),
-            QStringLiteral("      NroIva = :nroiva, NroIBrut = :nroibrut, "
-                           "NroJubilacion = :nrojub, NroImpInt = :nroimpint,"),
-            QStringLiteral("      EmiteFacturaM = :emitem, FechaInicAct = :inicact, "
-                           "Web = :web, Logo = :logo"),
+            QStringLiteral("  SET NroCUIT = :NroCUIT, ")
+                + ListaAsignacionesRegistro(ColumnasEntidad(), SeEscribeEnCambio)
+                + QStringLiteral(", Logo = :Logo"),
             QStringLiteral("WHERE (Id_Entidad = :entidad);") },
         [&entidad](platform::Query &q) {
             parametrosEntidad(q, entidad);
@@ -248,23 +209,9 @@ bool QuitarActividadEntidad(qint64 idEntActividades)
 void CopiarSucursal(const platform::Dataset &ds, TRSucursal &s)
 {
     s = TRSucursal();
-    s.IdSucursal = qint32(EnteroCampo(ds, "Id_Sucursal"));
-    s.IdEntidad = EnteroCampo(ds, "Id_Entidad");
-    s.CodSucursal = TextoCampo(ds, "CodSucursal").trimmed();
-    s.Nombre = TextoCampo(ds, "Nombre");
-    s.Direccion = TextoCampo(ds, "Direccion");
-    s.Localidad = TextoCampo(ds, "Localidad");
-    s.CodigoProvincia = quint8(EnteroCampo(ds, "CodigoProvincia"));
-    s.CodPostal = TextoCampo(ds, "CodPostal").trimmed();
-    s.Telefono = TextoCampo(ds, "Telefono");
-    s.Fax = TextoCampo(ds, "Fax");
-    s.Titulo1 = TextoCampo(ds, "Titulo1");
-    s.Titulo2 = TextoCampo(ds, "Titulo2");
-    s.Titulo3 = TextoCampo(ds, "Titulo3");
-    s.TituloPantalla = TextoCampo(ds, "TituloPantalla");
-    s.LineaEspecial1 = TextoCampo(ds, "LineaEspecial1");
-    s.LineaEspecial2 = TextoCampo(ds, "LineaEspecial2");
-    s.Estado = quint8(EnteroCampo(ds, "Estado"));
+    LeerRegistro(ColumnasSucursal(), ds, s);
+    s.CodSucursal = s.CodSucursal.trimmed();
+    s.CodPostal = s.CodPostal.trimmed();
 }
 
 bool CargarSucursal(qint32 idSucursal, TRSucursal &sucursal)
@@ -317,28 +264,13 @@ bool ActualizarSucursal(const TRSucursal &s)
         return false;
     return EjecutarDtMod(
         { QStringLiteral("UPDATE Sucursales"),
-            QStringLiteral("  SET CodSucursal = :cod, Nombre = :nombre, Direccion = :direccion,"),
-            QStringLiteral("      Localidad = :localidad, CodigoProvincia = :provincia, "
-                           "CodPostal = :cp, Telefono = :tel, Fax = :fax,"),
-            QStringLiteral("      Titulo1 = :t1, Titulo2 = :t2, Titulo3 = :t3, "
-                           "TituloPantalla = :tp, LineaEspecial1 = :l1, LineaEspecial2 = :l2"),
+            QStringLiteral("  SET CodSucursal = :CodSucursal, ")
+                + ListaAsignacionesRegistro(ColumnasSucursal(), SeEscribeEnCambio),
             QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
         [&s](platform::Query &q) {
             // The code is compared with '' by the lists: keep it an empty text, not NULL.
-            TextoVacioParam(q.paramByName(QStringLiteral("cod")), s.CodSucursal, 10);
-            TextoParam(q.paramByName(QStringLiteral("nombre")), s.Nombre, 40);
-            TextoParam(q.paramByName(QStringLiteral("direccion")), s.Direccion, 30);
-            TextoParam(q.paramByName(QStringLiteral("localidad")), s.Localidad, 40);
-            EnteroParam(q.paramByName(QStringLiteral("provincia")), s.CodigoProvincia);
-            TextoParam(q.paramByName(QStringLiteral("cp")), s.CodPostal, 10);
-            TextoParam(q.paramByName(QStringLiteral("tel")), s.Telefono, 20);
-            TextoParam(q.paramByName(QStringLiteral("fax")), s.Fax, 25);
-            TextoParam(q.paramByName(QStringLiteral("t1")), s.Titulo1, 30);
-            TextoParam(q.paramByName(QStringLiteral("t2")), s.Titulo2, 30);
-            TextoParam(q.paramByName(QStringLiteral("t3")), s.Titulo3, 30);
-            TextoParam(q.paramByName(QStringLiteral("tp")), s.TituloPantalla, 40);
-            TextoParam(q.paramByName(QStringLiteral("l1")), s.LineaEspecial1, 40);
-            TextoParam(q.paramByName(QStringLiteral("l2")), s.LineaEspecial2, 40);
+            TextoVacioParam(q.paramByName(QStringLiteral("CodSucursal")), s.CodSucursal, 10);
+            EnlazarRegistro(ColumnasSucursal(), s, q, SeEscribeEnCambio);
             q.paramByName(QStringLiteral("sucursal")).setAsInteger(s.IdSucursal);
         },
         QStringLiteral("No se pudo grabar la Sucursal"));

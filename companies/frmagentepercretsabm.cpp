@@ -7,13 +7,13 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,12 +38,14 @@ TImporte importeTexto(const QString &texto, bool *ok)
 } // namespace
 
 TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("ABM Percepciones / Retenciones"), false)
+    : TFrmListaRegistrosABM(owner, QStringLiteral("ABM Percepciones / Retenciones"),
+        QStringLiteral("Id_AgentePercRet"),
+        { QStringLiteral("Seguro de eliminar Tributo : "), QStringLiteral("Concepto"),
+            QStringLiteral(" ?"), EliminarAgentePercRet })
 {
     setObjectName(QStringLiteral("FrmAgentePercsRetsABM"));
     MyQAgentes = CrearConsultaLectura(this, "MyQAgentes");
-    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
-    Grilla->setEditable(false);
+    Lista = MyQAgentes;
 
     Paginas = new QTabWidget(this);
     auto *generales = new QWidget(Paginas);
@@ -85,18 +87,14 @@ TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
     raiz->addWidget(PnlEditBtns);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::Edita);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::Elimina);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    ControlesEdicion = { CboTipoAgente, CboTributo, CboOrganismo, CboProvincia, CboCondIVA,
+        ChkUsaPadron, EdPorcDefault, EdImporteMinimo, EdNota, BtnGrabar, BtnCancelarEdicion };
+    CampoFoco = CboTipoAgente;
+    Conectar();
     connect(
         BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::CancelarEdicion);
     connect(CboTributo, &QComboBox::currentIndexChanged, this,
         &TFrmAgentePercsRetsABM::ActualizarProvincia);
-    connect(MyQAgentes, &platform::Dataset::afterScroll, this, [this] {
-        if (!Editando)
-            MostrarFila();
-    });
     resize(560, 520);
 }
 
@@ -123,39 +121,15 @@ void TFrmAgentePercsRetsABM::Abrir(int modo, qint32 id)
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY TipoAgente, Concepto") });
     MyQAgentes->open();
-    MyQAgentes->fieldByName(QStringLiteral("Id_AgentePercRet")).setVisible(false);
-    MyQAgentes->fieldByName(QStringLiteral("TipoAgente"))
-        .setDisplayLabel(QStringLiteral("Tipo Agente"));
-    MyQAgentes->fieldByName(QStringLiteral("PorcDefault"))
-        .setDisplayLabel(QStringLiteral("% Alicuota"));
-    Grilla->setDataset(MyQAgentes);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQAgentes,
+        { CampoOculto("Id_AgentePercRet"), CampoTitulo("TipoAgente", QStringLiteral("Tipo Agente")),
+            CampoTitulo("PorcDefault", QStringLiteral("% Alicuota")) });
     if (id != 0)
         MyQAgentes->locate(QStringLiteral("Id_AgentePercRet"), id);
     PnlEditBtns->setVisible(modo == 3);
     Paginas->setVisible(modo == 3);
     HabilitarEdicion(false);
     MostrarFila();
-}
-
-qint32 TFrmAgentePercsRetsABM::IdActual() const
-{
-    if (!MyQAgentes->isActive() || MyQAgentes->isEmpty())
-        return 0;
-    return qint32(MyQAgentes->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger());
-}
-
-void TFrmAgentePercsRetsABM::HabilitarEdicion(bool habilitar)
-{
-    Editando = habilitar;
-    for (QWidget *w : { static_cast<QWidget *>(CboTipoAgente), static_cast<QWidget *>(CboTributo),
-             static_cast<QWidget *>(CboOrganismo), static_cast<QWidget *>(CboProvincia),
-             static_cast<QWidget *>(CboCondIVA), static_cast<QWidget *>(ChkUsaPadron),
-             static_cast<QWidget *>(EdPorcDefault), static_cast<QWidget *>(EdImporteMinimo),
-             static_cast<QWidget *>(EdNota), static_cast<QWidget *>(BtnGrabar),
-             static_cast<QWidget *>(BtnCancelarEdicion) })
-        w->setEnabled(habilitar);
-    Grilla->setEnabled(!habilitar);
 }
 
 void TFrmAgentePercsRetsABM::MostrarFila()
@@ -180,12 +154,9 @@ void TFrmAgentePercsRetsABM::ActualizarProvincia()
     CboProvincia->setVisible(ingresosBrutos);
 }
 
-void TFrmAgentePercsRetsABM::Nuevo()
+void TFrmAgentePercsRetsABM::LimpiarControles()
 {
-    if (Editando)
-        return;
     m_fila = TRAgentePercRet();
-    HabilitarEdicion(true);
     ElegirEnCombo(CboTipoAgente, QString());
     ElegirEnCombo(CboTributo, QVariant());
     ElegirEnCombo(CboOrganismo, QVariant());
@@ -196,22 +167,12 @@ void TFrmAgentePercsRetsABM::Nuevo()
     EdNota->clear();
     ActualizarProvincia();
     Paginas->setCurrentIndex(0);
-    CboTipoAgente->setFocus();
 }
 
-void TFrmAgentePercsRetsABM::Edita()
+bool TFrmAgentePercsRetsABM::GuardarFila(qint32 &id)
 {
-    if (Editando || IdActual() == 0)
-        return;
-    HabilitarEdicion(true);
-    CboTipoAgente->setFocus();
-}
-
-bool TFrmAgentePercsRetsABM::Grabar()
-{
-    if (!Editando)
-        return true;
     TRAgentePercRet r = m_fila;
+    r.Id_AgentePercRet = id;
     r.TipoAgente = CboTipoAgente->currentData().toString();
     r.Id_TipoTributo = CboTributo->currentData().toInt();
     r.Id_Organismo = CboOrganismo->currentData().toInt();
@@ -234,35 +195,8 @@ bool TFrmAgentePercsRetsABM::Grabar()
             CboTributo->setFocus();
         return false;
     }
-    HabilitarEdicion(false);
-    MyQAgentes->refresh();
-    MyQAgentes->locate(QStringLiteral("Id_AgentePercRet"), r.Id_AgentePercRet);
-    MostrarFila();
+    id = r.Id_AgentePercRet;
     return true;
-}
-
-void TFrmAgentePercsRetsABM::CancelarEdicion()
-{
-    HabilitarEdicion(false);
-    MostrarFila();
-}
-
-void TFrmAgentePercsRetsABM::Elimina()
-{
-    if (Editando || IdActual() == 0)
-        return;
-    if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar Tributo : ")
-            + MyQAgentes->fieldByName(QStringLiteral("Concepto")).asString()
-            + QStringLiteral(" ?")))
-        return;
-    if (EliminarAgentePercRet(IdActual()))
-        MyQAgentes->refresh();
-    MostrarFila();
-}
-
-bool TFrmAgentePercsRetsABM::Validar()
-{
-    return Grabar();
 }
 
 bool TFrmAgentePercsRetsABM::TeclaDialogo(QKeyEvent *ev)

@@ -3,8 +3,7 @@
 // maintained (mode 3) or only chosen (mode 2).
 
 #include "companies/agentespercret.h"
-#include "foundation/frmdlgbase.h"
-#include "platform/datagridfwd.h"
+#include "foundation/frmlistaregistros.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 
-class TFrmAgentePercsRetsABM : public TFrmDlgBase
+class TFrmAgentePercsRetsABM : public TFrmListaRegistrosABM
 {
     Q_OBJECT
 public:
@@ -20,7 +19,6 @@ public:
 
     int ABMMode = 3;
     platform::Query *MyQAgentes;
-    platform::DataGrid *Grilla;
     QTabWidget *Paginas;
     QComboBox *CboTipoAgente;
     QComboBox *CboTributo;
@@ -33,24 +31,17 @@ public:
     QLineEdit *EdImporteMinimo;
     QLineEdit *EdNota;
     QWidget *PnlEditBtns;
-    QPushButton *BtnNuevo, *BtnEdita, *BtnElimina, *BtnGrabar, *BtnCancelarEdicion;
-    bool Editando = false;
+    QPushButton *BtnCancelarEdicion;
 
     void Abrir(int modo, qint32 id);
-    qint32 IdActual() const;
-    void Nuevo();
-    void Edita();
-    bool Grabar();
-    void CancelarEdicion();
-    void Elimina();
 
 protected:
-    bool Validar() override;
+    void LimpiarControles() override;
+    void MostrarFila() override;
+    bool GuardarFila(qint32 &id) override;
     bool TeclaDialogo(QKeyEvent *ev) override;
 
 private:
-    void HabilitarEdicion(bool habilitar);
-    void MostrarFila();
     void ActualizarProvincia();
     TRAgentePercRet m_fila;
 };

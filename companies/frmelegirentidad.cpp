@@ -1,6 +1,7 @@
 #include "companies/frmelegirentidad.h"
 
 #include "companies/frmentidades.h"
+#include "companies/frmregistronavegado.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -111,12 +111,9 @@ void TFrmEntidadesSucursales::EntidadMovida()
     JvlblNomSistema->setText(MyQEntidades->isEmpty()
             ? QString()
             : MyQEntidades->fieldByName(QStringLiteral("RazonSocial")).asString());
-    QPixmap logo;
-    if (!MyQEntidades->isEmpty())
-        logo.loadFromData(MyQEntidades->fieldByName(QStringLiteral("Logo")).asBytes());
-    ImgLogo->setPixmap(logo.isNull()
-            ? QPixmap()
-            : logo.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    MostrarImagenLogo(ImgLogo,
+        MyQEntidades->isEmpty() ? QByteArray()
+                                : MyQEntidades->fieldByName(QStringLiteral("Logo")).asBytes());
 
     // The branch list is a detail of the current entity.
     if (MyQSucursales->isActive() && MyQSucursales->findParam(QStringLiteral("entidad"))

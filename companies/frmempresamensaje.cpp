@@ -11,6 +11,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "foundation/temporizador.h"
 #include "platform/audiorecorder.h"
 #include "platform/datagrid.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -158,11 +158,9 @@ void TFrmEmpresaMensaje::Abrir(bool soloLectura)
         QStringLiteral("ORDER BY Id_Empresa_Mensaje") });
     MyQEmpresaMsjeAudio->paramByName(QStringLiteral("IdEmp")).setAsInteger(E.IdEmpresa);
     MyQEmpresaMsjeAudio->open();
-    MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("Id_Empresa_Mensaje")).setVisible(false);
-    MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("FechaAlta"))
-        .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    cxGridMsjAudio->setDataset(MyQEmpresaMsjeAudio);
-    cxGridMsjAudio->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(cxGridMsjAudio, MyQEmpresaMsjeAudio,
+        { CampoOculto("Id_Empresa_Mensaje"),
+            CampoFormato("FechaAlta", QStringLiteral("dd/mm/yyyy")) });
     MyQEmpresaMensaje->last();
     MyQEmpresaMsjeAudio->last();
     PnlBtnABM->setVisible(!soloLectura);

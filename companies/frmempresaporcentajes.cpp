@@ -5,12 +5,12 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -59,14 +59,10 @@ void TFrmEmpresaPorcentajes::Abrir()
         QStringLiteral("ORDER BY EC.Codigo") });
     MyQEmpresaPorc->paramByName(QStringLiteral("IdEmp")).setAsInteger(E.IdEmpresa);
     MyQEmpresaPorc->open();
-    MyQEmpresaPorc->fieldByName(QStringLiteral("Codigo")).setDisplayLabel(QStringLiteral("Cod"));
-    MyQEmpresaPorc->fieldByName(QStringLiteral("Porcentaje")).setDisplayLabel(QStringLiteral("%"));
-    MyQEmpresaPorc->fieldByName(QStringLiteral("Porcentaje"))
-        .setDisplayFormat(QStringLiteral("#,##0.00"));
-    MyQEmpresaPorc->fieldByName(QStringLiteral("Fecha"))
-        .setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
-    Grilla->setDataset(MyQEmpresaPorc);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQEmpresaPorc,
+        { CampoTitulo("Codigo", QStringLiteral("Cod")),
+            CampoTitulo("Porcentaje", QStringLiteral("%"), QStringLiteral("#,##0.00")),
+            CampoFormato("Fecha", QStringLiteral("dd/mm/yyyy hh:nn")) });
     LlenarCombo(CboTipo,
         { QStringLiteral("SELECT Tipo, Nombre FROM ") + TablaTiposPorcentaje(Clase),
             QStringLiteral("WHERE NOT (Tipo = '-')"), QStringLiteral("ORDER BY Tipo") });

@@ -7,6 +7,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "platform/report/arialfont.h"
 #include "platform/report/fixedlabel.h"
 
 #include <QCoreApplication>
@@ -20,14 +21,6 @@ namespace {
 constexpr double kAncho = 718; // A4 width less the margins, in report pixels
 constexpr double kRenglon = 18;
 constexpr double kColValor = 190;
-
-QFont fuente(double puntos, bool negrita = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(puntos);
-    f.setBold(negrita);
-    return f;
-}
 
 Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y,
     const QFont &f, double ancho = 0)
@@ -44,15 +37,15 @@ Band &bandaDatos(Report &r, const QString &titulo, const QList<QPair<QString, QS
     const double cab = titulo.isEmpty() ? 0 : kRenglon + 6;
     Band &b = r.addBand(BandKind::Detail, cab + filas.size() * kRenglon + 8);
     if (!titulo.isEmpty()) {
-        etiqueta(b, QStringLiteral("Titulo"), titulo, 0, 2, fuente(10, true));
+        etiqueta(b, QStringLiteral("Titulo"), titulo, 0, 2, arialFont(10, true));
         auto *linea = b.add<Shape>();
         linea->rect = QRectF(0, kRenglon + 2, kAncho, 0.5);
         linea->fill = Qt::black;
     }
     double y = cab;
     for (const auto &[leyenda, valor] : filas) {
-        etiqueta(b, leyenda, leyenda, 0, y, fuente(9, true), kColValor - 6);
-        etiqueta(b, leyenda + QStringLiteral("_valor"), valor, kColValor, y, fuente(9));
+        etiqueta(b, leyenda, leyenda, 0, y, arialFont(9, true), kColValor - 6);
+        etiqueta(b, leyenda + QStringLiteral("_valor"), valor, kColValor, y, arialFont(9));
         y += kRenglon;
     }
     return b;
@@ -130,16 +123,16 @@ bool ArmarDatosEmpresa(
                 = DtMod->MyTSucursales->fieldByName(QStringLiteral("Nombre")).asString().trimmed();
         etiqueta(cab, QStringLiteral("Entidad"),
             unir({ entidad, sucursal.isEmpty() ? QString() : QStringLiteral("- ") + sucursal }), 0,
-            y, fuente(11, true));
+            y, arialFont(11, true));
         y += kRenglon + 2;
     }
     etiqueta(cab, QStringLiteral("Fecha"), QStringLiteral("Fecha : ") + hoy, kAncho - 160, y,
-        fuente(9), 160)
+        arialFont(9), 160)
         ->align
         = Align::Right;
 
     Band &titulo = r.addBand(BandKind::Title, 34);
-    etiqueta(titulo, QStringLiteral("QRLblTitulo"), r.title, 0, 6, fuente(14, true));
+    etiqueta(titulo, QStringLiteral("QRLblTitulo"), r.title, 0, 6, arialFont(14, true));
 
     bandaDatos(r, QString(),
         { { QStringLiteral("Razón Social / Nombre :"), TextoCampo(e, "Nombre").trimmed() },
@@ -232,7 +225,7 @@ bool ArmarDatosEmpresa(
         Band &adc = r.addBand(BandKind::Detail, 10 * kRenglon + 12);
         for (int i = 0; i < 10 && i < lineas.size(); ++i) {
             auto *l = etiqueta(adc, QStringLiteral("QRLblDAdc%1").arg(i + 1), lineas[i].left(120),
-                0, 6 + i * kRenglon, fuente(9));
+                0, 6 + i * kRenglon, arialFont(9));
             l->visible = !lineas[i].trimmed().isEmpty();
         }
     }
@@ -241,12 +234,12 @@ bool ArmarDatosEmpresa(
         auto *linea = f.add<Label>();
         linea->name = QStringLiteral("LineaFirma");
         linea->text = QString(40, u'.');
-        linea->font = fuente(9);
+        linea->font = arialFont(9);
         linea->rect = QRectF(kAncho - 260, 50, 240, kRenglon);
         linea->autoSize = false;
         linea->align = Align::Center;
         auto *ley = etiqueta(f, QStringLiteral("Firma"), QStringLiteral("Firma y Aclaración"),
-            kAncho - 260, 50 + kRenglon, fuente(9), 240);
+            kAncho - 260, 50 + kRenglon, arialFont(9), 240);
         ley->align = Align::Center;
     }
     if (encabezadoComun && ServiciosExternosEmpresas().ArmarEncabezadoListado(r))
@@ -256,7 +249,7 @@ bool ArmarDatosEmpresa(
         etiqueta(pie, QStringLiteral("Programa"),
             QStringLiteral("Corvanta - Sistema de Gestión ")
                 + QCoreApplication::applicationVersion(),
-            0, 2, fuente(7));
+            0, 2, arialFont(7));
     }
     return true;
 }

@@ -17,7 +17,9 @@ const QString kSinCategoria = QStringLiteral("Sin Categoría");
 }
 
 TFrmEmpresasCategoriasABM::TFrmEmpresasCategoriasABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Categorias de Empresas"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Categorias de Empresas"),
+        { QStringLiteral("Id_Categoria"),
+            { { QStringLiteral("Categoria"), QStringLiteral("Categoria") } } })
 {
     setObjectName(QStringLiteral("FrmEmpresasCategoriasABM"));
     MyQEmpresasCat = CrearConsultaLectura(this, "MyQEmpresasCat");
@@ -33,11 +35,6 @@ TFrmEmpresasCategoriasABM::TFrmEmpresasCategoriasABM(QWidget *owner)
     DBMemoObs->setMaximumHeight(70);
     DisponerFilas(Panel, { { "Categoria :", DBEditCategoria }, { "Observación :", DBMemoObs } });
     resize(440, 460);
-}
-
-QList<QPair<QString, QString>> TFrmEmpresasCategoriasABM::Columnas() const
-{
-    return { { QStringLiteral("Categoria"), QStringLiteral("Categoria") } };
 }
 
 QWidget *TFrmEmpresasCategoriasABM::CampoFoco() const

@@ -1,12 +1,12 @@
 #pragma once
 // "ABM de Categorias de Empresas": the company categories of every entity, maintained or picked.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
-class TFrmEmpresasCategoriasABM : public TFrmListaABM
+class TFrmEmpresasCategoriasABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -20,8 +20,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Categoria"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     void FilaMovida() override;
 };

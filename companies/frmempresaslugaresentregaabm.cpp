@@ -10,6 +10,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -17,7 +18,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,12 +25,14 @@
 #include <QVBoxLayout>
 
 TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("ABM Lugares de entrega"), false)
+    : TFrmListaRegistrosABM(owner, QStringLiteral("ABM Lugares de entrega"),
+        QStringLiteral("Id_EmpLugEntrega"),
+        { QStringLiteral("Seguro de eliminar lugar de entrega : "), QStringLiteral("Descripcion"),
+            {}, EliminarLugarEntrega })
 {
     setObjectName(QStringLiteral("FrmEmpresasLugaresEntregaABM"));
     MyQLugares = CrearConsultaLectura(this, "MyQLugares");
-    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
-    Grilla->setEditable(false);
+    Lista = MyQLugares;
 
     PnlDatos = CrearControl<QWidget>(this, "PnlDatos");
     auto *g = new QGridLayout(PnlDatos);
@@ -95,10 +97,9 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     raiz->addLayout(botones);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Edita);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Elimina);
+    ControlesEdicion = { PnlDatos, BtnGrabar };
+    CampoFoco = DBEditDescripcion;
+    Conectar();
     connect(BtnRetiraSucursal, &QPushButton::clicked, this,
         &TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal);
     connect(BtnGoogleMap, &QPushButton::clicked, this, [this] {
@@ -115,10 +116,6 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
             if (Editando && !e->text().isEmpty())
                 e->setText(PrimeraLetraMayuscula(e->text()));
         });
-    connect(MyQLugares, &platform::Dataset::afterScroll, this, [this] {
-        if (!Editando)
-            MostrarFila();
-    });
     resize(760, 600);
 }
 
@@ -143,13 +140,10 @@ void TFrmEmpresasLugaresEntregaABM::Abrir(
             QStringLiteral("      AND(Id_Empresa = :emp);") });
     MyQLugares->paramByName(QStringLiteral("emp")).setAsInteger(E.IdEmpresa);
     MyQLugares->open();
-    MyQLugares->fieldByName(QStringLiteral("Id_EmpLugEntrega")).setVisible(false);
-    MyQLugares->fieldByName(QStringLiteral("Descripcion"))
-        .setDisplayLabel(QStringLiteral("Lugar de entrega"));
-    MyQLugares->fieldByName(QStringLiteral("Direccion"))
-        .setDisplayLabel(QStringLiteral("Dirección de Entrega"));
-    Grilla->setDataset(MyQLugares);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQLugares,
+        { CampoOculto("Id_EmpLugEntrega"),
+            CampoTitulo("Descripcion", QStringLiteral("Lugar de entrega")),
+            CampoTitulo("Direccion", QStringLiteral("Dirección de Entrega")) });
     if (l.IdEmpLugEntrega != 0)
         MyQLugares->locate(QStringLiteral("Id_EmpLugEntrega"), l.IdEmpLugEntrega);
     BtnRetiraSucursal->setVisible(mostrarSucursal);
@@ -158,19 +152,9 @@ void TFrmEmpresasLugaresEntregaABM::Abrir(
     MostrarFila();
 }
 
-qint32 TFrmEmpresasLugaresEntregaABM::IdActual() const
-{
-    if (!MyQLugares->isActive() || MyQLugares->isEmpty())
-        return 0;
-    return qint32(MyQLugares->fieldByName(QStringLiteral("Id_EmpLugEntrega")).asInteger());
-}
-
 void TFrmEmpresasLugaresEntregaABM::HabilitarEdicion(bool habilitar)
 {
-    Editando = habilitar;
-    PnlDatos->setEnabled(habilitar);
-    BtnGrabar->setEnabled(habilitar);
-    Grilla->setEnabled(!habilitar);
+    TFrmListaRegistrosABM::HabilitarEdicion(habilitar);
     const bool hay = IdActual() != 0;
     BtnEdita->setEnabled(!habilitar && hay);
     BtnElimina->setEnabled(!habilitar && hay);
@@ -216,38 +200,20 @@ void TFrmEmpresasLugaresEntregaABM::ProvinciaElegida()
     CboLocalidad->setEnabled(provincia != 1);
 }
 
-void TFrmEmpresasLugaresEntregaABM::Nuevo()
+void TFrmEmpresasLugaresEntregaABM::LimpiarControles()
 {
-    if (Editando)
-        return;
-    Editando = true;
     for (QLineEdit *e : PnlDatos->findChildren<QLineEdit *>())
         e->clear();
     ElegirEnCombo(CboPais, 200);
     ElegirEnCombo(CboProvincia, 1);
     ElegirEnCombo(CboTransporte, QVariant());
     ProvinciaElegida();
-    Lugar.IdEmpLugEntrega = 0;
-    HabilitarEdicion(true);
-    BtnEdita->setEnabled(false);
-    DBEditDescripcion->setFocus();
 }
 
-void TFrmEmpresasLugaresEntregaABM::Edita()
+bool TFrmEmpresasLugaresEntregaABM::GuardarFila(qint32 &id)
 {
-    if (Editando || IdActual() == 0)
-        return;
-    Lugar.IdEmpLugEntrega = IdActual();
-    HabilitarEdicion(true);
-    DBEditDescripcion->setFocus();
-}
-
-bool TFrmEmpresasLugaresEntregaABM::Grabar()
-{
-    if (!Editando)
-        return true;
     TRLugarEntrega l;
-    l.IdEmpLugEntrega = Lugar.IdEmpLugEntrega;
+    l.IdEmpLugEntrega = id;
     l.IdEmpresa = E.IdEmpresa;
     l.Codigo = DBEditCodigo->text();
     l.Descripcion = DBEditDescripcion->text();
@@ -273,23 +239,8 @@ bool TFrmEmpresasLugaresEntregaABM::Grabar()
             DBEditDireccion->setFocus();
         return false;
     }
-    Editando = false;
-    MyQLugares->refresh();
-    MyQLugares->locate(QStringLiteral("Id_EmpLugEntrega"), l.IdEmpLugEntrega);
-    MostrarFila();
+    id = l.IdEmpLugEntrega;
     return true;
-}
-
-void TFrmEmpresasLugaresEntregaABM::Elimina()
-{
-    if (Editando || IdActual() == 0)
-        return;
-    if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar lugar de entrega : ")
-            + MyQLugares->fieldByName(QStringLiteral("Descripcion")).asString()))
-        return;
-    if (EliminarLugarEntrega(IdActual()))
-        MyQLugares->refresh();
-    MostrarFila();
 }
 
 void TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal()

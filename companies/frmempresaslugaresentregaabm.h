@@ -2,13 +2,12 @@
 // "ABM Lugares de entrega": a company's delivery places, maintained and picked.
 
 #include "companies/lugaresentrega.h"
-#include "foundation/frmdlgbase.h"
-#include "platform/datagridfwd.h"
+#include "foundation/frmlistaregistros.h"
 
 class QComboBox;
 class QLineEdit;
 
-class TFrmEmpresasLugaresEntregaABM : public TFrmDlgBase
+class TFrmEmpresasLugaresEntregaABM : public TFrmListaRegistrosABM
 {
     Q_OBJECT
 public:
@@ -16,33 +15,29 @@ public:
 
     TREmpresa E;
     TRLugarEntrega Lugar;
-    bool Editando = false;
     platform::Query *MyQLugares;
-    platform::DataGrid *Grilla;
     QWidget *PnlDatos;
     QLineEdit *DBEditCodigo, *DBEditDescripcion, *DBEditDireccion, *DBEditCodPostal,
         *DBEditCalleEntre1, *DBEditCalleEntre2, *DBEditBarrio, *DBEditPiso, *DBEditUF,
         *DBEditTelefonos, *DBEditHorario, *DBEditContacto, *DBEditObservaciones;
     QComboBox *CboPais, *CboProvincia, *CboLocalidad, *CboTransporte;
-    QPushButton *BtnNuevo, *BtnEdita, *BtnGrabar, *BtnElimina, *BtnGoogleMap, *BtnRetiraSucursal;
+    QPushButton *BtnGoogleMap, *BtnRetiraSucursal;
 
     // Opens the places (creating the fiscal-address one when there is none), standing on the
     // record's place.
     void Abrir(bool mostrarSucursal, const TREmpresa &e, const TRLugarEntrega &l);
-    qint32 IdActual() const;
-    void Nuevo();
-    void Edita();
-    bool Grabar();
-    void Elimina();
     void RetiraEnSucursal();
 
 protected:
+    void LimpiarControles() override;
+    void MostrarFila() override;
+    bool GuardarFila(qint32 &id) override;
+    void HabilitarEdicion(bool habilitar) override;
+    // The place also needs an address, and OK returns the stored row.
     bool Validar() override;
     bool TeclaDialogo(QKeyEvent *ev) override;
 
 private:
-    void HabilitarEdicion(bool habilitar);
-    void MostrarFila();
     void ProvinciaElegida();
 };
 

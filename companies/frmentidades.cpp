@@ -12,7 +12,6 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
-#include "foundation/navegacionregistro.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -27,34 +26,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-// Fills a combo from a two-column look-up (id, text) and keeps the id as item data.
-void llenarCombo(QComboBox *cmb, platform::Query *q)
-{
-    cmb->clear();
-    cmb->addItem(QString(), 0);
-    if (!q->isActive())
-        return;
-    for (int i = 0; i < q->recordCount(); ++i)
-        cmb->addItem(q->valueAt(i, 1).toString(), q->valueAt(i, 0).toLongLong());
-}
-
-void elegirEnCombo(QComboBox *cmb, qint64 id)
-{
-    const int i = cmb->findData(id);
-    cmb->setCurrentIndex(i < 0 ? 0 : i);
-}
-
-} // namespace
+#include <utility>
 
 TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Datos de Entidades"), false)
+    : TFrmRegistroNavegado(owner, QStringLiteral("Datos de Entidades"))
 {
     setObjectName(QStringLiteral("FrmEntidadesABM"));
     MyQEntidades = CrearConsultaLectura(this, "MyQEntidades");
@@ -65,16 +43,7 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
 
-    // Navigation and edit buttons.
-    auto *nav = new QHBoxLayout;
-    CrearNavegacionDataset(this, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
-        [this](void (platform::Dataset::*mover)()) { Mover(mover); });
-    BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
-    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    nav->addStretch(1);
-    nav->addWidget(BtnNueva);
-    nav->addWidget(BtnEdita);
-    raiz->addLayout(nav);
+    CrearBarraRegistro(raiz, MyQEntidades, m_reg, &CopiarEntidad);
 
     // General data.
     PnlGeneral = CrearControl<QWidget>(this, "PnlGeneral");
@@ -166,8 +135,6 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     raiz->addWidget(GrpActividades, 1);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
-    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
     connect(EdRazonSocial, &QLineEdit::editingFinished, this, [this] { SalirRazonSocial(); });
     connect(EdCUIT, &QLineEdit::editingFinished, this, [this] { SalirCUIT(); });
     connect(BtnCargarLogo, &QPushButton::clicked, this, [this] {
@@ -180,12 +147,18 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     connect(BtnActNueva, &QPushButton::clicked, this, [this] { NuevaActividad(); });
     connect(BtnActGrabar, &QPushButton::clicked, this, [this] { GrabarActividad(); });
     connect(BtnActElimina, &QPushButton::clicked, this, [this] { EliminaActividad(); });
-    connect(MyQEntidades, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
 
     const bool supervisor = EsSupervisor();
     tituloId->setVisible(supervisor);
     DBTxtId->setVisible(supervisor);
     BtnNueva->setVisible(supervisor);
+    for (const auto &[edit, columna] :
+        { std::pair { EdRazonSocial, "RazonSocial" }, { EdNombreFantasia, "NombreFantasia" },
+            { EdDireccion, "Direccion" }, { EdLocalidad, "Localidad" },
+            { EdCodPostal, "CodPostal" }, { EdNroIva, "NroIva" }, { EdNroIBrut, "NroIBrut" },
+            { EdNroJubilacion, "NroJubilacion" }, { EdNroImpInt, "NroImpInt" }, { EdWeb, "Web" } })
+        m_enlace.Texto(edit, columna);
+    m_enlace.Casilla(ChkEmiteFacturaM, "EmiteFacturaM");
     resize(760, 640);
 }
 
@@ -202,17 +175,15 @@ void TFrmEntidadesABM::Abrir(qint64 idEntidad)
         { QStringLiteral("SELECT Tipo, Nombre"), QStringLiteral("FROM kztables.CondicionesIVAVur"),
             QStringLiteral("WHERE Activo"), QStringLiteral("ORDER BY Tipo") });
     MyQCondIVA->open();
-    MyQProvincias->setSql({ QStringLiteral("SELECT Id_Provincia, Provincia"),
-        QStringLiteral("FROM kztables.provincias"), QStringLiteral("ORDER BY Provincia") });
-    MyQProvincias->open();
+    AbrirProvincias(MyQProvincias);
     MyQActividadesCat->setSql({ QStringLiteral("SELECT CodigoActividad,"),
         QStringLiteral("       CONCAT(CodigoActividad, ' - ', Descripcion)AS CodDesc,"),
         QStringLiteral("       Descripcion"), QStringLiteral("FROM kztables.Afip_ActividadesCIIU"),
         QStringLiteral("ORDER BY CodigoActividad") });
     MyQActividadesCat->open();
-    llenarCombo(CmbCondIVA, MyQCondIVA);
-    llenarCombo(CmbProvincia, MyQProvincias);
-    llenarCombo(CmbActividad, MyQActividadesCat);
+    LlenarComboIds(CmbCondIVA, MyQCondIVA);
+    LlenarComboIds(CmbProvincia, MyQProvincias);
+    LlenarComboIds(CmbActividad, MyQActividadesCat);
     DBGridActividades->setDataset(MyQActividades);
 
     if (idEntidad != 0)
@@ -225,26 +196,6 @@ void TFrmEntidadesABM::Abrir(qint64 idEntidad)
 qint64 TFrmEntidadesABM::IdEntidadActual() const
 {
     return m_reg.IdEntidad;
-}
-
-void TFrmEntidadesABM::Mover(void (platform::Dataset::*mover)())
-{
-    if (m_modo != TModo::Ver || !MyQEntidades->isActive())
-        return;
-    (MyQEntidades->*mover)();
-}
-
-void TFrmEntidadesABM::RegistroMovido()
-{
-    if (m_modo != TModo::Ver)
-        return;
-    if (MyQEntidades->isActive() && !MyQEntidades->isEmpty())
-        CopiarEntidad(*MyQEntidades, m_reg);
-    else
-        m_reg = TREntidad();
-    MostrarRegistro();
-    AbrirActividades();
-    HabilitarEdicion(false);
 }
 
 void TFrmEntidadesABM::AbrirActividades()
@@ -271,55 +222,27 @@ void TFrmEntidadesABM::MostrarRegistro()
 {
     m_cargando = true;
     DBTxtId->setText(m_reg.IdEntidad ? QString::number(m_reg.IdEntidad) : QString());
-    EdRazonSocial->setText(m_reg.RazonSocial);
-    EdNombreFantasia->setText(m_reg.NombreFantasia);
+    m_enlace.Cargar(m_reg);
     EdCUIT->setText(FormatearCUIT(m_reg.NroCUIT));
-    elegirEnCombo(CmbCondIVA, m_reg.CodCondIVA);
-    EdDireccion->setText(m_reg.Direccion);
-    EdLocalidad->setText(m_reg.Localidad);
-    EdCodPostal->setText(m_reg.CodPostal);
-    elegirEnCombo(CmbProvincia, m_reg.CodigoProvincia);
-    EdNroIva->setText(m_reg.NroIva);
-    EdNroIBrut->setText(m_reg.NroIBrut);
-    EdNroJubilacion->setText(m_reg.NroJubilacion);
-    EdNroImpInt->setText(m_reg.NroImpInt);
-    ChkEmiteFacturaM->setChecked(m_reg.EmiteFacturaM);
+    ElegirIdEnCombo(CmbCondIVA, m_reg.CodCondIVA);
+    ElegirIdEnCombo(CmbProvincia, m_reg.CodigoProvincia);
     EdFechaInicAct->setDate(EsFechaVacia(m_reg.FechaInicAct) ? EdFechaInicAct->minimumDate()
                                                              : FechaAQDate(m_reg.FechaInicAct));
-    EdWeb->setText(m_reg.Web);
-    MostrarLogo();
+    MostrarImagenLogo(ImgLogo, m_reg.Logo);
     m_cargando = false;
-}
-
-void TFrmEntidadesABM::MostrarLogo()
-{
-    QPixmap p;
-    if (!m_reg.Logo.isEmpty())
-        p.loadFromData(m_reg.Logo);
-    ImgLogo->setPixmap(p.isNull()
-            ? QPixmap()
-            : p.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The activities are those of the record shown.
+    AbrirActividades();
 }
 
 void TFrmEntidadesABM::LeerControles()
 {
-    m_reg.RazonSocial = EdRazonSocial->text().trimmed();
-    m_reg.NombreFantasia = EdNombreFantasia->text().trimmed();
+    m_enlace.Leer(m_reg);
     m_reg.NroCUIT = SoloNumeros(EdCUIT->text());
     m_reg.CodCondIVA = quint8(CmbCondIVA->currentData().toInt());
-    m_reg.Direccion = EdDireccion->text().trimmed();
-    m_reg.Localidad = EdLocalidad->text().trimmed();
-    m_reg.CodPostal = EdCodPostal->text().trimmed();
     m_reg.CodigoProvincia = quint8(CmbProvincia->currentData().toInt());
-    m_reg.NroIva = EdNroIva->text().trimmed();
-    m_reg.NroIBrut = EdNroIBrut->text().trimmed();
-    m_reg.NroJubilacion = EdNroJubilacion->text().trimmed();
-    m_reg.NroImpInt = EdNroImpInt->text().trimmed();
-    m_reg.EmiteFacturaM = ChkEmiteFacturaM->isChecked();
     m_reg.FechaInicAct = EdFechaInicAct->date() == EdFechaInicAct->minimumDate()
         ? 0
         : QDateAFecha(EdFechaInicAct->date());
-    m_reg.Web = EdWeb->text().trimmed();
 }
 
 void TFrmEntidadesABM::HabilitarEdicion(bool habilitar)
@@ -332,9 +255,7 @@ void TFrmEntidadesABM::HabilitarEdicion(bool habilitar)
     // which could not be stored without one.
     if (habilitar)
         EdCUIT->setEnabled(EsSupervisor() || m_modo == TModo::Nueva);
-    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo, BtnNueva, BtnEdita })
-        b->setEnabled(!habilitar);
-    BtnEdita->setEnabled(!habilitar && !MyQEntidades->isEmpty());
+    HabilitarBarra(!habilitar);
     // Activities belong to a stored entity.
     const bool conActividades = m_reg.IdEntidad != 0 && m_modo != TModo::Nueva;
     BtnActNueva->setEnabled(conActividades && !PnlActAgregar->isVisible());
@@ -348,7 +269,6 @@ void TFrmEntidadesABM::Nueva()
     m_reg.CodCondIVA = 2;
     m_reg.FechaInicAct = QDateAFecha(FechaAQDate(GetFechaHoraServidor()));
     MostrarRegistro();
-    AbrirActividades();
     HabilitarEdicion(true);
     EdRazonSocial->setFocus(Qt::OtherFocusReason);
 }
@@ -398,7 +318,7 @@ void TFrmEntidadesABM::CargarLogo(const QString &archivo)
         return;
     }
     m_reg.Logo = datos;
-    MostrarLogo();
+    MostrarImagenLogo(ImgLogo, m_reg.Logo);
 }
 
 void TFrmEntidadesABM::BorrarLogo()
@@ -406,7 +326,7 @@ void TFrmEntidadesABM::BorrarLogo()
     if (m_modo == TModo::Ver)
         return;
     m_reg.Logo.clear();
-    MostrarLogo();
+    MostrarImagenLogo(ImgLogo, m_reg.Logo);
 }
 
 void TFrmEntidadesABM::NuevaActividad()

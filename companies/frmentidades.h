@@ -3,8 +3,10 @@
 // activities. A new entity gets its settings key and, before the form's routine returns, its
 // first branch.
 
+#include "companies/columnasentidad.h"
 #include "companies/entidades.h"
-#include "foundation/frmdlgbase.h"
+#include "companies/frmregistronavegado.h"
+#include "foundation/enlacecampos.h"
 #include "platform/datagridfwd.h"
 
 class QCheckBox;
@@ -16,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class TFrmEntidadesABM : public TFrmDlgBase
+class TFrmEntidadesABM : public TFrmRegistroNavegado
 {
     Q_OBJECT
 public:
@@ -37,13 +39,6 @@ public:
     platform::Query *MyQProvincias;
     platform::Query *MyQActividadesCat;
     platform::Query *MyQActividades;
-
-    QPushButton *BtnPrimero;
-    QPushButton *BtnAnterior;
-    QPushButton *BtnSiguiente;
-    QPushButton *BtnUltimo;
-    QPushButton *BtnNueva;
-    QPushButton *BtnEdita;
 
     QWidget *PnlGeneral;
     QLabel *DBTxtId;
@@ -76,8 +71,8 @@ public:
     QComboBox *CmbActividad;
     QPushButton *BtnActGrabar;
 
-    void Nueva();
-    void Edita();
+    void Nueva() override;
+    void Edita() override;
     void CargarLogo(const QString &archivo);
     void BorrarLogo();
     void NuevaActividad();
@@ -86,20 +81,20 @@ public:
 
 protected:
     bool Validar() override;
+    bool Editando() const override { return m_modo != TModo::Ver; }
+    void MostrarRegistro() override;
+    void HabilitarEdicion(bool habilitar) override;
 
 private:
-    void Mover(void (platform::Dataset::*mover)());
-    void RegistroMovido();
-    void MostrarRegistro();
     void LeerControles();
-    void HabilitarEdicion(bool habilitar);
     void AbrirActividades();
     void SalirRazonSocial();
     void SalirCUIT();
-    void MostrarLogo();
 
     TModo m_modo = TModo::Ver;
     TREntidad m_reg;
+    // The texts and the check box that show and take their member as the table stores it.
+    TEnlaceRegistro<TREntidad> m_enlace { ColumnasEntidad() };
     bool m_cargando = false;
 };
 

@@ -4,12 +4,12 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -87,12 +87,9 @@ bool TFrmPadron::Buscar(TDateTime fecha)
             || campo.startsWith(QLatin1String("FH")))
             f.setDisplayFormat(QStringLiteral("dd/mm/yy"));
     }
-    MyQPadronTMP->fieldByName(QStringLiteral("Percepcion"))
-        .setDisplayFormat(QStringLiteral("#,##0.00"));
-    MyQPadronTMP->fieldByName(QStringLiteral("Retencion"))
-        .setDisplayFormat(QStringLiteral("#,##0.00"));
-    Grilla->setDataset(MyQPadronTMP);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQPadronTMP,
+        { CampoFormato("Percepcion", QStringLiteral("#,##0.00")),
+            CampoFormato("Retencion", QStringLiteral("#,##0.00")) });
     QString estado = QStringLiteral("Empresas en Padron ") + QString::number(r->Encontradas);
     if (r->CuitIncorrectos > 0)
         estado += QStringLiteral(" - Empresas con CUIT incorrecto : ")

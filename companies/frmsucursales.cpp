@@ -10,7 +10,6 @@
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
-#include "foundation/navegacionregistro.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -18,12 +17,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -43,7 +42,7 @@ int indiceImpresoraGeneral(const QStringList &impresoras)
 } // namespace
 
 TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Datos Titulos de Sucursales"), false)
+    : TFrmRegistroNavegado(owner, QStringLiteral("Datos Titulos de Sucursales"))
 {
     setObjectName(QStringLiteral("FrmSucursalesABM"));
     MyQEntidad = CrearConsultaLectura(this, "MyQEntidad");
@@ -65,19 +64,7 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     cabecera->addLayout(nombres, 1);
     raiz->addLayout(cabecera);
 
-    auto *barra = new QHBoxLayout;
-    PnlNavegacion = CrearControl<QWidget>(this, "PnlNavegacion");
-    auto *nav = new QHBoxLayout(PnlNavegacion);
-    nav->setContentsMargins(0, 0, 0, 0);
-    CrearNavegacionDataset(PnlNavegacion, nav, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
-        [this](void (platform::Dataset::*mover)()) { Mover(mover); });
-    BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
-    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    barra->addWidget(PnlNavegacion);
-    barra->addStretch(1);
-    barra->addWidget(BtnNueva);
-    barra->addWidget(BtnEdita);
-    raiz->addLayout(barra);
+    CrearBarraRegistro(raiz, MyQSucursales, m_reg, &CopiarSucursal);
 
     EdCodSucursal = CrearEdit(this, "EdCodSucursal", 10);
     EdNombre = CrearEdit(this, "EdNombre", 40);
@@ -124,8 +111,6 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     raiz->addLayout(fp);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
-    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
     connect(BtnImpresoraGral, &QPushButton::clicked, this, [this] { ElegirImpresora(); });
     connect(EdFormsPath, &QLineEdit::editingFinished, this, [this] {
         if (!EdFormsPath->text().trimmed().isEmpty())
@@ -139,11 +124,17 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
         EdFormsPath->setText(carpeta);
         SetDefaultFormsPath(carpeta);
     });
-    connect(MyQSucursales, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
 
     const bool supervisor = EsSupervisor();
     BtnNueva->setVisible(supervisor);
     PnlNavegacion->setVisible(supervisor);
+    for (const auto &[edit, columna] : { std::pair { EdCodSucursal, "CodSucursal" },
+             { EdNombre, "Nombre" }, { EdDireccion, "Direccion" }, { EdLocalidad, "Localidad" },
+             { EdCodPostal, "CodPostal" }, { EdTelefono, "Telefono" }, { EdFax, "Fax" },
+             { EdTitulo1, "Titulo1" }, { EdTitulo2, "Titulo2" }, { EdTitulo3, "Titulo3" },
+             { EdTituloPantalla, "TituloPantalla" }, { EdLineaEspecial1, "LineaEspecial1" },
+             { EdLineaEspecial2, "LineaEspecial2" } })
+        m_enlace.Texto(edit, columna);
     resize(560, 640);
 }
 
@@ -161,24 +152,14 @@ void TFrmSucursalesABM::Abrir(qint32 idSucursal, qint64 idEntidad)
         QStringLiteral("AND ") + ArmaFiltroSistema(0x20) });
     MyQEntidad->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
     MyQEntidad->open();
-    MyQProvincias->setSql({ QStringLiteral("SELECT Id_Provincia, Provincia"),
-        QStringLiteral("FROM kztables.provincias"), QStringLiteral("ORDER BY Provincia") });
-    MyQProvincias->open();
-    CmbProvincia->clear();
-    CmbProvincia->addItem(QString(), 0);
-    for (int i = 0; i < MyQProvincias->recordCount(); ++i)
-        CmbProvincia->addItem(
-            MyQProvincias->valueAt(i, 1).toString(), MyQProvincias->valueAt(i, 0).toLongLong());
+    AbrirProvincias(MyQProvincias);
+    LlenarComboIds(CmbProvincia, MyQProvincias);
 
     if (!MyQEntidad->isEmpty()) {
         LblRazonSocial->setText(MyQEntidad->fieldByName(QStringLiteral("RazonSocial")).asString());
         LblCUIT->setText(
             FormatearCUIT(MyQEntidad->fieldByName(QStringLiteral("NroCUIT")).asString()));
-        QPixmap p;
-        p.loadFromData(MyQEntidad->fieldByName(QStringLiteral("Logo")).asBytes());
-        ImgLogo->setPixmap(p.isNull()
-                ? QPixmap()
-                : p.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        MostrarImagenLogo(ImgLogo, MyQEntidad->fieldByName(QStringLiteral("Logo")).asBytes());
     }
 
     MyQSucursales->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
@@ -200,60 +181,16 @@ void TFrmSucursalesABM::Abrir(qint32 idSucursal, qint64 idEntidad)
         Nueva();
 }
 
-void TFrmSucursalesABM::Mover(void (platform::Dataset::*mover)())
-{
-    if (m_editando || !MyQSucursales->isActive())
-        return;
-    (MyQSucursales->*mover)();
-}
-
-void TFrmSucursalesABM::RegistroMovido()
-{
-    if (m_editando)
-        return;
-    if (MyQSucursales->isActive() && !MyQSucursales->isEmpty())
-        CopiarSucursal(*MyQSucursales, m_reg);
-    else
-        m_reg = TRSucursal();
-    MostrarRegistro();
-    HabilitarEdicion(false);
-}
-
 void TFrmSucursalesABM::MostrarRegistro()
 {
-    EdCodSucursal->setText(m_reg.CodSucursal);
-    EdNombre->setText(m_reg.Nombre);
-    EdDireccion->setText(m_reg.Direccion);
-    EdLocalidad->setText(m_reg.Localidad);
-    const int i = CmbProvincia->findData(qint64(m_reg.CodigoProvincia));
-    CmbProvincia->setCurrentIndex(i < 0 ? 0 : i);
-    EdCodPostal->setText(m_reg.CodPostal);
-    EdTelefono->setText(m_reg.Telefono);
-    EdFax->setText(m_reg.Fax);
-    EdTitulo1->setText(m_reg.Titulo1);
-    EdTitulo2->setText(m_reg.Titulo2);
-    EdTitulo3->setText(m_reg.Titulo3);
-    EdTituloPantalla->setText(m_reg.TituloPantalla);
-    EdLineaEspecial1->setText(m_reg.LineaEspecial1);
-    EdLineaEspecial2->setText(m_reg.LineaEspecial2);
+    m_enlace.Cargar(m_reg);
+    ElegirIdEnCombo(CmbProvincia, m_reg.CodigoProvincia);
 }
 
 void TFrmSucursalesABM::LeerControles()
 {
-    m_reg.CodSucursal = EdCodSucursal->text().trimmed();
-    m_reg.Nombre = EdNombre->text().trimmed();
-    m_reg.Direccion = EdDireccion->text().trimmed();
-    m_reg.Localidad = EdLocalidad->text().trimmed();
+    m_enlace.Leer(m_reg);
     m_reg.CodigoProvincia = quint8(CmbProvincia->currentData().toInt());
-    m_reg.CodPostal = EdCodPostal->text().trimmed();
-    m_reg.Telefono = EdTelefono->text().trimmed();
-    m_reg.Fax = EdFax->text().trimmed();
-    m_reg.Titulo1 = EdTitulo1->text().trimmed();
-    m_reg.Titulo2 = EdTitulo2->text().trimmed();
-    m_reg.Titulo3 = EdTitulo3->text().trimmed();
-    m_reg.TituloPantalla = EdTituloPantalla->text().trimmed();
-    m_reg.LineaEspecial1 = EdLineaEspecial1->text().trimmed();
-    m_reg.LineaEspecial2 = EdLineaEspecial2->text().trimmed();
 }
 
 void TFrmSucursalesABM::HabilitarEdicion(bool habilitar)
@@ -262,9 +199,7 @@ void TFrmSucursalesABM::HabilitarEdicion(bool habilitar)
     for (QGroupBox *g : { GrpDomicilio, GrpTitulos, GrpLineas })
         for (QWidget *w : g->findChildren<QWidget *>())
             w->setEnabled(habilitar);
-    BtnNueva->setEnabled(!habilitar);
-    BtnEdita->setEnabled(!habilitar && !MyQSucursales->isEmpty());
-    PnlNavegacion->setEnabled(!habilitar);
+    HabilitarBarra(!habilitar);
 }
 
 void TFrmSucursalesABM::Nueva()

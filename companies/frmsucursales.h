@@ -3,8 +3,10 @@
 // special lines) and two workstation settings: the general report printer and the general
 // layout folder.
 
+#include "companies/columnasentidad.h"
 #include "companies/entidades.h"
-#include "foundation/frmdlgbase.h"
+#include "companies/frmregistronavegado.h"
+#include "foundation/enlacecampos.h"
 
 class QComboBox;
 class QGroupBox;
@@ -16,7 +18,7 @@ namespace platform {
 class Query;
 } // namespace platform
 
-class TFrmSucursalesABM : public TFrmDlgBase
+class TFrmSucursalesABM : public TFrmRegistroNavegado
 {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     // one is created at once.
     void Abrir(qint32 idSucursal, qint64 idEntidad);
     qint32 IdSucursalActual() const { return m_reg.IdSucursal; }
-    bool Editando() const { return m_editando; }
+    bool Editando() const override { return m_editando; }
 
     qint64 IdEnt = 0;
     qint32 IdSuc = 0;
@@ -39,14 +41,6 @@ public:
     QLabel *ImgLogo;
     QLabel *LblRazonSocial;
     QLabel *LblCUIT;
-
-    QWidget *PnlNavegacion;
-    QPushButton *BtnPrimero;
-    QPushButton *BtnAnterior;
-    QPushButton *BtnSiguiente;
-    QPushButton *BtnUltimo;
-    QPushButton *BtnNueva;
-    QPushButton *BtnEdita;
 
     QGroupBox *GrpDomicilio;
     QLineEdit *EdCodSucursal;
@@ -70,22 +64,22 @@ public:
     QLineEdit *EdFormsPath;
     QPushButton *BtnFormsPath;
 
-    void Nueva();
-    void Edita();
+    void Nueva() override;
+    void Edita() override;
 
 protected:
     bool Validar() override;
+    void MostrarRegistro() override;
+    void HabilitarEdicion(bool habilitar) override;
 
 private:
-    void Mover(void (platform::Dataset::*mover)());
-    void RegistroMovido();
-    void MostrarRegistro();
     void LeerControles();
-    void HabilitarEdicion(bool habilitar);
     void ActualizarHintImpresora();
     void ElegirImpresora();
 
     TRSucursal m_reg;
+    // The texts that show and take their member as the table stores it.
+    TEnlaceRegistro<TRSucursal> m_enlace { ColumnasSucursal() };
     bool m_editando = false;
 };
 

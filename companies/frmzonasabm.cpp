@@ -12,7 +12,10 @@
 #include <QLineEdit>
 
 TFrmZonasABM::TFrmZonasABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Zonas"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Zonas"),
+        { QStringLiteral("Id_Zona"),
+            { { QStringLiteral("Codigo"), QStringLiteral("Código") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Descripción") } } })
 {
     setObjectName(QStringLiteral("FrmZonasABM"));
     MyQZonas = CrearConsultaLectura(this, "MyQZonas");
@@ -25,12 +28,6 @@ TFrmZonasABM::TFrmZonasABM(QWidget *owner)
     DBEditDescZona = CrearEdit(Panel, "DBEditDescZona", 40);
     DisponerFilas(Panel, { { "Código :", DBEditCodZona }, { "Descripción :", DBEditDescZona } });
     resize(420, 420);
-}
-
-QList<QPair<QString, QString>> TFrmZonasABM::Columnas() const
-{
-    return { { QStringLiteral("Codigo"), QStringLiteral("Código") },
-        { QStringLiteral("Descripcion"), QStringLiteral("Descripción") } };
 }
 
 QWidget *TFrmZonasABM::CampoFoco() const

@@ -1,11 +1,11 @@
 #pragma once
 // "ABM de Zonas": the zones of the current entity, maintained or picked.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 class QLineEdit;
 
-class TFrmZonasABM : public TFrmListaABM
+class TFrmZonasABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -22,8 +22,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Zona"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     bool ValidarAlta() override;
 };

@@ -7,6 +7,7 @@
 #include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -85,14 +86,10 @@ QString GetNombreAbrDivisa(QChar divisa)
 
 QString GetCodigoAFIPDivisa(QChar divisa)
 {
-    const QString l = letra(divisa);
-    if (l == QLatin1String("P"))
-        return QStringLiteral("PES");
-    if (l == QLatin1String("D"))
-        return QStringLiteral("DOL");
-    if (l == QLatin1String("E"))
-        return QStringLiteral("060");
-    return {};
+    return TextoSegunTabla<QString>(letra(divisa),
+        { { QStringLiteral("P"), "PES" }, { QStringLiteral("D"), "DOL" },
+            { QStringLiteral("E"), "060" } },
+        "");
 }
 
 TImporte ConvertirImporteDivisa(QChar de, QChar a, const TImporte &importe)

@@ -5,6 +5,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "platform/report/arialfont.h"
 #include "platform/report/elements.h"
 #include "platform/report/fixedlabel.h"
 #include "platform/report/report.h"
@@ -137,10 +138,8 @@ TImporte filasSeccion(const TSeccion &s, qint64 idCierre, std::vector<TRenglon> 
 Label *etiqueta(Band &b, const QString &nombre, double x, double y, double ancho, double puntos,
     bool negrita = false, Align alineacion = Align::Left)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(puntos);
-    f.setBold(negrita);
-    return fixedLabel(b, nombre, QString(), QRectF(x, y, ancho, kRenglon), f, alineacion);
+    return fixedLabel(b, nombre, QString(), QRectF(x, y, ancho, kRenglon),
+        arialFont(puntos, negrita), alineacion);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/kznumeros.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "platform/report/arialfont.h"
 #include "platform/report/fixedlabel.h"
 #include "platform/report/report.h"
 #include "vouchers/listadocolumnas.h"
@@ -118,10 +119,8 @@ void ArmarListadoContab(
     ArmarListadoColumnas(l, r);
     auto etiqueta = [](Band &b, const QString &nombre, double x, double y, double ancho,
                         Align alineacion, bool negrita) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(8);
-        f.setBold(negrita);
-        return fixedLabel(b, nombre, {}, QRectF(x, y, ancho, 16), f, alineacion);
+        return fixedLabel(
+            b, nombre, {}, QRectF(x, y, ancho, 16), arialFont(8, negrita), alineacion);
     };
     for (const auto &banda : r.bands()) {
         Band &b = *banda;

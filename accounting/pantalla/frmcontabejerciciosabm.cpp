@@ -20,7 +20,11 @@
 #include <QPushButton>
 
 TFrmContabEjerciciosABM::TFrmContabEjerciciosABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("Datos del Ejercicio"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("Datos del Ejercicio"),
+        { QStringLiteral("Id_Ejercicio"),
+            { { QStringLiteral("Periodo"), QStringLiteral("Período") },
+                { QStringLiteral("FDesde"), QStringLiteral("Desde") },
+                { QStringLiteral("FHasta"), QStringLiteral("Hasta") } } })
 {
     setObjectName(QStringLiteral("FrmContabEjerciciosABM"));
     MyQEjercicios = CrearConsultaLectura(this, "MyQEjercicios");
@@ -88,13 +92,6 @@ void TFrmContabEjerciciosABM::AbrirEjercicios()
     Abrir(true);
     if (MyQEjercicios->isEmpty())
         NuevoEjercicio();
-}
-
-QList<QPair<QString, QString>> TFrmContabEjerciciosABM::Columnas() const
-{
-    return { { QStringLiteral("Periodo"), QStringLiteral("Período") },
-        { QStringLiteral("FDesde"), QStringLiteral("Desde") },
-        { QStringLiteral("FHasta"), QStringLiteral("Hasta") } };
 }
 
 QWidget *TFrmContabEjerciciosABM::CampoFoco() const

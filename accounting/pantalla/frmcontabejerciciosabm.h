@@ -4,12 +4,12 @@
 // the dates with it. A period that is not a four-digit year, or a closing date before the opening
 // one, is refused and the row stays in edit.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 class QComboBox;
 class QDateEdit;
 
-class TFrmContabEjerciciosABM : public TFrmListaABM
+class TFrmContabEjerciciosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -32,8 +32,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Ejercicio"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override { return {}; }
     bool Validar() override;
     bool EditaEstado() const override { return true; }

@@ -3,13 +3,13 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "operations/expedicion/frmexpedicionestado.h"
 #include "operations/expedicion/tableroexpedicion.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,8 +28,6 @@ TfrmExpedicionComprobante::TfrmExpedicionComprobante(
     MyQExpComp = CrearConsultaLectura(this, "MyQExpComp");
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->verticalHeader()->setVisible(false);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(Grilla, 1);
     raiz->addLayout(FilaBotones());
@@ -42,15 +40,13 @@ void TfrmExpedicionComprobante::Abrir()
 {
     PrepararHistorialExpedicion(*MyQExpComp, IdExpComp);
     MyQExpComp->open();
-    for (const char *oculto : { "Id_ExpCompEstados", "Id_ExpComp", "Id_EstadoExp" })
-        MyQExpComp->fieldByName(QLatin1String(oculto)).setVisible(false);
-    const std::pair<const char *, const char *> titulos[]
-        = { { "EstadoExpStr", "Estado de Expedición" }, { "FAlta", "Alta" }, { "FBaja", "Fin" },
-              { "TTranscurrido", "Tiempo Transcurrido" }, { "EstadoSTR", "Estado" } };
-    for (const auto &[campo, titulo] : titulos)
-        MyQExpComp->fieldByName(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
-    Grilla->setDataset(MyQExpComp);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQExpComp,
+        { CampoOculto("Id_ExpCompEstados"), CampoOculto("Id_ExpComp"), CampoOculto("Id_EstadoExp"),
+            CampoTitulo("EstadoExpStr", QStringLiteral("Estado de Expedición")),
+            CampoTitulo("FAlta", QStringLiteral("Alta")),
+            CampoTitulo("FBaja", QStringLiteral("Fin")),
+            CampoTitulo("TTranscurrido", QStringLiteral("Tiempo Transcurrido")),
+            CampoTitulo("EstadoSTR", QStringLiteral("Estado")) });
 }
 
 void TfrmExpedicionComprobante::AbrirEstado()

@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicionimagenes.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,8 +96,6 @@ TFrmExpedicionEstado::TFrmExpedicionEstado(
               grilla = new platform::DataGrid(g);
               grilla->setObjectName(QLatin1String(nombre) + QStringLiteral("Grilla"));
               grilla->setEditable(false);
-              grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-              grilla->verticalHeader()->setVisible(false);
               g->layout()->addWidget(grilla);
               g->layout()->addItem(CrearFilaBotones(g,
                   { { agregar, nAgregar, QStringLiteral("Agregar") },
@@ -269,10 +267,7 @@ void TFrmExpedicionEstado::abrirImagenes()
         q->paramByName(QStringLiteral("doc")).setAsBoolean(doc);
         q->paramByName(QStringLiteral("fila")).setAsInteger(Fila.IdExpCompEstados);
         q->open();
-        q->fieldByName(QStringLiteral("Id_ExpCompEstImg")).setVisible(false);
-        platform::DataGrid *g = doc ? GrdImgDocs : GrdImg;
-        g->setDataset(q);
-        g->horizontalHeader()->setStretchLastSection(true);
+        MostrarEnGrilla(doc ? GrdImgDocs : GrdImg, q, { CampoOculto("Id_ExpCompEstImg") });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "foundation/temporizador.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/expedicion/dialogosexpedicion.h"
@@ -24,7 +25,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,8 +81,6 @@ TFrmExpedicionPpal::TFrmExpedicionPpal(QWidget *owner)
 
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->verticalHeader()->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
     auto *detalle = new QHBoxLayout;
@@ -184,10 +182,8 @@ void TFrmExpedicionPpal::ConsultarExpedicion(quint8 estado)
         { "CompStr", QStringLiteral("Comprobante") }, { "CodEmpresa", QStringLiteral("Empresa") },
         { "Expreso", QStringLiteral("Expreso / Transporte") } };
     MostrarSoloCampos(*MyQExpedicion, columnas);
-    MyQExpedicion->fieldByName(QStringLiteral("FechaHoraAlta"))
-        .setDisplayFormat(QStringLiteral("dd/mm/yy"));
-    Grilla->setDataset(MyQExpedicion);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(
+        Grilla, MyQExpedicion, { CampoFormato("FechaHoraAlta", QStringLiteral("dd/mm/yy")) });
     BtnConsultar->setEnabled(false);
     BtnAunar->setVisible(!MyQExpedicion->isEmpty() && estado == kEstadoAunable);
 }

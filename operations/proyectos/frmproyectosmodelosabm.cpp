@@ -41,7 +41,9 @@ qint64 IdItem(const QTableWidget *g)
 } // namespace
 
 TFrmProyectosModelosABM::TFrmProyectosModelosABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Modelos de Proyectos"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Modelos de Proyectos"),
+        { QStringLiteral("Id_ProyMod"),
+            { { QStringLiteral("Modelo"), QStringLiteral("Modelos de Proyecto") } } })
 {
     setObjectName(QStringLiteral("FrmProyectosModelosABM"));
     MyQModelos = CrearConsultaLectura(this, "MyQModelos");
@@ -118,11 +120,6 @@ void TFrmProyectosModelosABM::AbrirEn(bool modoABM, qint32 idModelo)
     BtnVerImagen->setVisible(modoABM);
     MostrarFila();
     FilaMovida();
-}
-
-QList<QPair<QString, QString>> TFrmProyectosModelosABM::Columnas() const
-{
-    return { { QStringLiteral("Modelo"), QStringLiteral("Modelos de Proyecto") } };
 }
 
 QWidget *TFrmProyectosModelosABM::CampoFoco() const

@@ -3,14 +3,14 @@
 // JPEG picture and a list of articles with quantities; maintained from the projects browser, or
 // picked from the project editor.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
 
-class TFrmProyectosModelosABM : public TFrmListaABM
+class TFrmProyectosModelosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -43,8 +43,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_ProyMod"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     void FilaMovida() override;
 

@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "operations/repartos/dialogosrepartos.h"
 #include "operations/repartos/repartos.h"
 #include "platform/datagrid.h"
@@ -60,11 +61,10 @@ void TFrmCopiaReparto::RefrescarCopia(
     for (int i = 0; i < MyQRepDetTMP->fieldCount(); ++i)
         MyQRepDetTMP->field(i).setReadOnly(true);
     MyQRepDetTMP->fieldByName(QStringLiteral("Comentario")).setReadOnly(false);
-    MyQRepDetTMP->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
-    MyQRepDetTMP->fieldByName(QStringLiteral("Total")).setDisplayFormat(GetMascaraImporte());
-    Grilla->setDataset(MyQRepDetTMP);
+    MostrarEnGrilla(Grilla, MyQRepDetTMP,
+        { CampoFormato("Fecha", QStringLiteral("dd/mm/yy")),
+            CampoFormato("Total", GetMascaraImporte()) });
     Grilla->setEditable(true);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
     if (actual != 0)
         MyQRepDetTMP->locate(QStringLiteral("Id_Comp"), actual);
 }

@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/presentacioncampos.h"
 #include "operations/repartos/frmrepartosabm.h"
 #include "operations/repartos/frmrepartosconfirma.h"
 #include "operations/repartos/impresionreparto.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -59,8 +59,6 @@ TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
 
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->verticalHeader()->setVisible(false);
     raiz->addWidget(Grilla, 1);
 
     LblCantidad = CrearControl<QLabel>(this, "LblCantidad");
@@ -157,10 +155,7 @@ void TFrmRepartosPpal::Consultar()
         { "NroReparto", QStringLiteral("Nro.") }, { "Descripcion", QStringLiteral("Descripción") },
         { "Repartidor", QStringLiteral("Repartidor") }, { "EstadoSTR", QStringLiteral("Estado") } };
     MostrarSoloCampos(*MyQRepartos, columnas);
-    MyQRepartos->fieldByName(QStringLiteral("FechaAlta"))
-        .setDisplayFormat(QStringLiteral("dd/mm/yy"));
-    Grilla->setDataset(MyQRepartos);
-    Grilla->horizontalHeader()->setStretchLastSection(true);
+    MostrarEnGrilla(Grilla, MyQRepartos, { CampoFormato("FechaAlta", QStringLiteral("dd/mm/yy")) });
     if (actual != 0)
         MyQRepartos->locate(QStringLiteral("Id_Reparto"), actual);
     AlMoverse();

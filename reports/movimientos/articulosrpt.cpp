@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr TFiltroSistema kFiltroEntidad = 97; // entity, annulled and deleted out
 constexpr TFiltroSistema kFiltroBorrados = 33; // entity, deleted out
 
 } // namespace
@@ -87,7 +86,7 @@ TDescripcionGrilla DescripcionArticulosSinMovimientos(const TParamMovimientos &p
     TSqlGrilla movidos;
     movidos.Linea(QStringLiteral("SELECT V.Id_Articulo FROM Ventas AS V"));
     movidos.Linea(QStringLiteral("WHERE (V.Fecha >= :desde) AND (V.Fecha <= :hasta)"));
-    AgregarFiltroUsuario(movidos, kFiltroEntidad, QStringLiteral("V."));
+    AgregarFiltroUsuario(movidos, kFiltroMovEntidad, QStringLiteral("V."));
     movidos.Linea(
         QStringLiteral("AND (V.TipoComprobante IN(") + ListaIn(p.Tipos) + QStringLiteral("))"));
     CondicionPtosVta(movidos, p, QStringLiteral("V."));
@@ -98,7 +97,7 @@ TDescripcionGrilla DescripcionArticulosSinMovimientos(const TParamMovimientos &p
         "SELECT A.Codigo, A.Descripcion, GetStockGral(:ident, A.Id_Articulo)AS Stock"));
     n.Sql.Valor(QStringLiteral("ident"), GetIdEntidad());
     n.Sql.Linea(QStringLiteral("FROM Articulos AS A"));
-    const QString filtro = FiltroPtosVtaDenegados(kFiltroEntidad, QStringLiteral("A."));
+    const QString filtro = FiltroPtosVtaDenegados(kFiltroMovEntidad, QStringLiteral("A."));
     n.Sql.Linea(
         QStringLiteral("WHERE ") + (filtro.trimmed().isEmpty() ? QStringLiteral("TRUE") : filtro));
     n.Sql.Linea(QStringLiteral("AND NOT (A.Id_Articulo IN ("));

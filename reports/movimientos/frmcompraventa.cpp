@@ -15,12 +15,6 @@
 
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr TFiltroSistema kFiltroSucursal = 99; // entity and branch, annulled and deleted out
-
-} // namespace
-
 TSqlGrilla SqlMovCompraVenta(const TParamMovimientos &p)
 {
     const QString compras = ConjuntoATexto(TiposCompras);
@@ -39,7 +33,7 @@ TSqlGrilla SqlMovCompraVenta(const TParamMovimientos &p)
     };
     // clang-format on
     ValoresFechas(s, p);
-    AgregarFiltroUsuario(s, kFiltroSucursal, QStringLiteral("V."));
+    AgregarFiltroUsuario(s, kFiltroMovSucursal, QStringLiteral("V."));
     s.Linea(QStringLiteral("GROUP BY V.Id_Articulo"));
     s.Linea(QStringLiteral("ORDER BY CompletarCodigo(V.CodigoArticulo)"));
     return s;

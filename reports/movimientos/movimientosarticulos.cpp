@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr TFiltroSistema kFiltroSucursal = 99; // entity and branch, annulled and deleted out
-constexpr TFiltroSistema kFiltroEntidad = 97; // entity, annulled and deleted out
-
 const QString kComprobante
     = QStringLiteral("CONCAT(GetNombreAbrevComprobante(V.TipoComprobante),' ',"
                      "kztables.GetNroComprobanteLegalVur(V.NroPtoVta, V.NroComprobante))AS "
@@ -54,19 +51,9 @@ TSqlGrilla condicionesEmpresa(const TParamMovimientos &p)
     return s;
 }
 
-void conDivisa(TSqlGrilla &s, const QString &divisa)
-{
-    s.Linea(QStringLiteral("AND (V.Divisa = :divisa)"));
-    s.Valor(QStringLiteral("divisa"), divisa);
-}
-
 TSqlGrilla divisas(const TSqlGrilla &cond, TFiltroSistema filtro)
 {
-    TSqlGrilla s = ConColumnas(
-        { QStringLiteral("SELECT V.Divisa"), QStringLiteral("FROM Ventas AS V") }, cond);
-    AgregarFiltroUsuario(s, filtro, QStringLiteral("V."));
-    s.Linea(QStringLiteral("GROUP BY V.Divisa"));
-    return s;
+    return DivisasMovimientos(QStringLiteral("Ventas AS V"), QStringLiteral("V"), cond, filtro);
 }
 
 const QString kOrdenLineas = QStringLiteral(
@@ -209,7 +196,7 @@ TSqlGrilla condicionesComprados(const TParamMovimientos &p, bool aProveedor)
 
 TSqlGrilla DivisasMovimientosDeEmpresa(const TParamMovimientos &p)
 {
-    return divisas(condicionesEmpresa(p), kFiltroSucursal);
+    return divisas(condicionesEmpresa(p), kFiltroMovSucursal);
 }
 
 TDescripcionGrilla DescripcionMovimientosDeEmpresa(
@@ -230,8 +217,7 @@ TDescripcionGrilla DescripcionMovimientosDeEmpresa(
         QStringLiteral("FROM Ventas AS V"),
     }, condicionesEmpresa(p));
     // clang-format on
-    conDivisa(n.Sql, divisa);
-    AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    SoloDivisaVisible(n.Sql, QStringLiteral("V"), divisa);
     n.Sql.Linea(kOrdenLineas);
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
@@ -257,7 +243,7 @@ TDescripcionGrilla DescripcionMovimientosDeEmpresa(
 
 TSqlGrilla DivisasMovimientosDeArticulo(const TParamMovimientos &p)
 {
-    return divisas(condicionesArticulo(p), kFiltroSucursal);
+    return divisas(condicionesArticulo(p), kFiltroMovSucursal);
 }
 
 TDescripcionGrilla DescripcionMovimientosDeArticulo(
@@ -283,8 +269,7 @@ TDescripcionGrilla DescripcionMovimientosDeArticulo(
         QStringLiteral("FROM Ventas AS V"),
     }, condicionesArticulo(p));
     // clang-format on
-    conDivisa(n.Sql, divisa);
-    AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    SoloDivisaVisible(n.Sql, QStringLiteral("V"), divisa);
     n.Sql.Linea(kOrdenLineas);
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
@@ -322,7 +307,7 @@ TDescripcionGrilla DescripcionMovimientosDeArticulo(
 
 TSqlGrilla DivisasMovimientosTodosDetallado(const TParamMovimientos &p)
 {
-    return divisas(condicionesDetallado(p), kFiltroEntidad);
+    return divisas(condicionesDetallado(p), kFiltroMovEntidad);
 }
 
 TDescripcionGrilla DescripcionMovimientosTodosDetallado(
@@ -346,8 +331,7 @@ TDescripcionGrilla DescripcionMovimientosTodosDetallado(
         QStringLiteral("FROM Ventas AS V"),
     }, condicionesDetallado(p));
     // clang-format on
-    conDivisa(n.Sql, divisa);
-    AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    SoloDivisaVisible(n.Sql, QStringLiteral("V"), divisa);
     n.Sql.Linea(QStringLiteral("ORDER BY V.Fecha,V.TipoComprobante,V.NroPtoVta,V.NroComprobante,"
                                "V.Nroderenglon"));
     n.Columnas = {
@@ -408,7 +392,7 @@ TDescripcionGrilla DescripcionMovimientosComprados(const TParamMovimientos &p, b
     cols << QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo")
          << QStringLiteral("FROM Ventas AS V");
     n.Sql = ConColumnas(cols, condicionesComprados(p, aProveedor));
-    AgregarFiltroUsuario(n.Sql, kFiltroEntidad, QStringLiteral("V."));
+    AgregarFiltroUsuario(n.Sql, kFiltroMovEntidad, QStringLiteral("V."));
     n.Sql.Linea(kOrdenLineas);
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
@@ -481,7 +465,7 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
         n.Sql.Linea(QStringLiteral("AND(GetIdMarcaArticulo(V.Id_Articulo) = :marca)"));
         n.Sql.Valor(QStringLiteral("marca"), p.IdMarca);
     }
-    AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    AgregarFiltroUsuario(n.Sql, kFiltroMovSucursal, QStringLiteral("V."));
     TColumnaGrilla fechaCompleta
         = ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 16);
     fechaCompleta.Mascara = QStringLiteral("dd/mm/yyyy");

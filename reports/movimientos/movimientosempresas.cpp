@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr TFiltroSistema kFiltroSucursal = 99; // entity and branch, annulled and deleted out
-constexpr TFiltroSistema kFiltroEntidad = 97; // entity, annulled and deleted out
 constexpr TFiltroSistema kFiltroRenglones = 96; // annulled and deleted out
 
 const QString kComprobante
@@ -21,8 +19,8 @@ const QString kComprobante
                      "kztables.GetNroComprobanteLegalVur(V.NroPtoVta, V.NroComprobante))AS "
                      "TipoYNroComprobanteLegal");
 
-// Dates, sales types, categories, the seller and the zone: what every query of the
-// by-companies report shares.
+// Dates, sales types, categories, the seller, the zone and the company category: what every
+// query of the by-companies report shares.
 TSqlGrilla condicionesPorEmpresas(const TParamMovimientos &p)
 {
     TSqlGrilla s;
@@ -38,6 +36,10 @@ TSqlGrilla condicionesPorEmpresas(const TParamMovimientos &p)
     if (p.IdZona != 0) {
         s.Linea(QStringLiteral("AND( EmpresaEsDeZona( V.Id_Empresa, :zona))"));
         s.Valor(QStringLiteral("zona"), p.IdZona);
+    }
+    if (p.IdCatEmp != 0) {
+        s.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :categoria)"));
+        s.Valor(QStringLiteral("categoria"), p.IdCatEmp);
     }
     return s;
 }
@@ -63,16 +65,8 @@ TSqlGrilla condicionesComisiones(const TParamMovimientos &p)
 
 TSqlGrilla DivisasMovimientosPorEmpresas(const TParamMovimientos &p)
 {
-    TSqlGrilla s
-        = ConColumnas({ QStringLiteral("SELECT V.Divisa"), QStringLiteral("FROM Ventas AS V") },
-            condicionesPorEmpresas(p));
-    if (p.IdCatEmp != 0) {
-        s.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :categoria)"));
-        s.Valor(QStringLiteral("categoria"), p.IdCatEmp);
-    }
-    AgregarFiltroUsuario(s, kFiltroEntidad, QStringLiteral("V."));
-    s.Linea(QStringLiteral("GROUP BY V.Divisa"));
-    return s;
+    return DivisasMovimientos(QStringLiteral("Ventas AS V"), QStringLiteral("V"),
+        condicionesPorEmpresas(p), kFiltroMovEntidad);
 }
 
 TDescripcionGrilla DescripcionMovimientosPorEmpresas(
@@ -81,13 +75,7 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
     TDescripcionGrilla d;
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmArticulosRptMovimientosPorEmpresas"));
     TSqlGrilla cond = condicionesPorEmpresas(p);
-    cond.Linea(QStringLiteral("AND (V.Divisa = :divisa)"));
-    cond.Valor(QStringLiteral("divisa"), divisa);
-    if (p.IdCatEmp != 0) {
-        cond.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :categoria)"));
-        cond.Valor(QStringLiteral("categoria"), p.IdCatEmp);
-    }
-    AgregarFiltroUsuario(cond, kFiltroSucursal, QStringLiteral("V."));
+    SoloDivisaVisible(cond, QStringLiteral("V"), divisa);
 
     // The companies, with what their heading shows.
     TNivelGrilla m;
@@ -167,11 +155,8 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
 
 TSqlGrilla DivisasMovimientosConComisiones(const TParamMovimientos &p)
 {
-    TSqlGrilla s = ConColumnas(
-        { QStringLiteral("SELECT F.Divisa FROM Facturas AS F") }, condicionesComisiones(p));
-    AgregarFiltroUsuario(s, kFiltroEntidad, QStringLiteral("F."));
-    s.Linea(QStringLiteral("GROUP BY F.Divisa"));
-    return s;
+    return DivisasMovimientos(QStringLiteral("Facturas AS F"), QStringLiteral("F"),
+        condicionesComisiones(p), kFiltroMovEntidad);
 }
 
 TDescripcionGrilla DescripcionMovimientosConComisiones(
@@ -180,9 +165,7 @@ TDescripcionGrilla DescripcionMovimientosConComisiones(
     TDescripcionGrilla d;
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmRptArticulosMovimientosConComisiones"));
     TSqlGrilla cond = condicionesComisiones(p);
-    cond.Linea(QStringLiteral("AND(F.Divisa = :divisa)"));
-    cond.Valor(QStringLiteral("divisa"), divisa);
-    AgregarFiltroUsuario(cond, kFiltroSucursal, QStringLiteral("F."));
+    SoloDivisaVisible(cond, QStringLiteral("F"), divisa);
 
     TNivelGrilla c;
     // clang-format off

@@ -54,6 +54,24 @@ TSqlGrilla ConColumnas(const QStringList &columnas, const TSqlGrilla &condicione
     return s;
 }
 
+TSqlGrilla DivisasMovimientos(const QString &desde, const QString &alias,
+    const TSqlGrilla &condiciones, TFiltroSistema filtro)
+{
+    TSqlGrilla s = ConColumnas({ QStringLiteral("SELECT ") + alias + QStringLiteral(".Divisa"),
+                                   QStringLiteral("FROM ") + desde },
+        condiciones);
+    AgregarFiltroUsuario(s, filtro, alias + QLatin1Char('.'));
+    s.Linea(QStringLiteral("GROUP BY ") + alias + QStringLiteral(".Divisa"));
+    return s;
+}
+
+void SoloDivisaVisible(TSqlGrilla &s, const QString &alias, const QString &divisa)
+{
+    s.Linea(QStringLiteral("AND (") + alias + QStringLiteral(".Divisa = :divisa)"));
+    s.Valor(QStringLiteral("divisa"), divisa);
+    AgregarFiltroUsuario(s, kFiltroMovSucursal, alias + QLatin1Char('.'));
+}
+
 TPasoReporte PasoFechas(TParamMovimientos &p, const QString &titulo, int alCancelar)
 {
     return { [&p, titulo] { return DialogosReportes().RangoFechas(titulo, p.FDesde, p.FHasta); },

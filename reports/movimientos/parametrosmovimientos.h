@@ -5,6 +5,7 @@
 
 #include "articles/articulos.h"
 #include "companies/empresa.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
 #include "printing/reportegrilla.h"
 #include "reports/marcoreporte.h"
@@ -41,6 +42,18 @@ void CondicionPtosVta(TSqlGrilla &s, const TParamMovimientos &p, const QString &
 
 // The columns before the conditions.
 TSqlGrilla ConColumnas(const QStringList &columnas, const TSqlGrilla &condiciones);
+
+// What the user may see of the movements: of the entity and branch, or of the entity alone;
+// annulled and deleted vouchers out.
+constexpr TFiltroSistema kFiltroMovSucursal = 99;
+constexpr TFiltroSistema kFiltroMovEntidad = 97;
+// The currencies the movements are in, one row each: the rows of `desde` ("Ventas AS V") under
+// the conditions and within `filtro`, grouped by the currency of `alias`.
+TSqlGrilla DivisasMovimientos(const QString &desde, const QString &alias,
+    const TSqlGrilla &condiciones, TFiltroSistema filtro);
+// The conditions narrowed to the rows of one currency within what the user may see of the
+// entity and branch.
+void SoloDivisaVisible(TSqlGrilla &s, const QString &alias, const QString &divisa);
 
 // The dialogs most of these reports ask, as steps of a chain (reports/marcoreporte.h): the date
 // range under that title, the categories (asked afresh each time), the movements to include.

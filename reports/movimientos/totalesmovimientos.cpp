@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr TFiltroSistema kFiltroSucursal = 99; // entity and branch, annulled and deleted out
-constexpr TFiltroSistema kFiltroEntidad = 97; // entity, annulled and deleted out
 constexpr int kPermisoCostos = 17;
 
 const QString kImporteLinea = SqlDescuentosVenta(QStringLiteral("V.Precio*V.CotizacionDivisa"))
@@ -67,7 +65,7 @@ TDescripcionGrilla DescripcionTotalesMensuales(const TParamMovimientos &p)
     };
     // clang-format on
     condiciones(n.Sql, p);
-    AgregarFiltroUsuario(n.Sql, kFiltroEntidad, QStringLiteral("V."));
+    AgregarFiltroUsuario(n.Sql, kFiltroMovEntidad, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("GROUP BY YEAR(V.Fecha), MONTH(V.Fecha)) AS T"));
     n.Sql.Linea(QStringLiteral("ORDER BY T.Anio, T.Mes"));
     n.Columnas = { ColumnaTexto(QStringLiteral("FechaStr"), QStringLiteral("Periodo"), 20) };
@@ -105,7 +103,7 @@ TDescripcionGrilla DescripcionTotalesPorRubro(const TParamMovimientos &p)
     };
     // clang-format on
     condiciones(n.Sql, p);
-    AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    AgregarFiltroUsuario(n.Sql, kFiltroMovSucursal, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("GROUP BY V.Rubro"));
     n.Sql.Linea(QStringLiteral("ORDER BY V.Rubro"));
     TColumnaGrilla codigo = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Código"), 14);
@@ -147,7 +145,7 @@ TDescripcionGrilla DescripcionTotalesAnuales(const TParamMovimientos &p)
     // Lines without an article are left out by the join.
     n.Sql.Linea(
         QStringLiteral("FROM Ventas AS V JOIN Articulos AS A ON A.Id_Articulo = V.Id_Articulo"));
-    const QString filtro = FiltroPtosVtaDenegados(kFiltroSucursal, QStringLiteral("V."));
+    const QString filtro = FiltroPtosVtaDenegados(kFiltroMovSucursal, QStringLiteral("V."));
     n.Sql.Linea(
         QStringLiteral("WHERE ") + (filtro.trimmed().isEmpty() ? QStringLiteral("TRUE") : filtro));
     n.Sql.Linea(QStringLiteral("AND (V.Rubro IN(") + ListaIn(p.Rubros) + QStringLiteral("))"));
@@ -199,12 +197,10 @@ void condicionesTodos(TSqlGrilla &s, const TParamMovimientos &p)
 
 TSqlGrilla DivisasMovimientosTodos(const TParamMovimientos &p)
 {
-    TSqlGrilla s;
-    s.Linea(QStringLiteral("SELECT V.Divisa FROM Ventas AS V"));
-    condicionesTodos(s, p);
-    AgregarFiltroUsuario(s, kFiltroEntidad, QStringLiteral("V."));
-    s.Linea(QStringLiteral("GROUP BY V.Divisa"));
-    return s;
+    TSqlGrilla cond;
+    condicionesTodos(cond, p);
+    return DivisasMovimientos(
+        QStringLiteral("Ventas AS V"), QStringLiteral("V"), cond, kFiltroMovEntidad);
 }
 
 TDescripcionGrilla DescripcionMovimientosTodos(
@@ -243,9 +239,7 @@ TDescripcionGrilla DescripcionMovimientosTodos(
     // clang-format on
     n.Sql.Valor(QStringLiteral("ident"), GetIdEntidad());
     condicionesTodos(n.Sql, p);
-    n.Sql.Linea(QStringLiteral("AND (V.Divisa = :divisa)"));
-    n.Sql.Valor(QStringLiteral("divisa"), divisa);
-    AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    SoloDivisaVisible(n.Sql, QStringLiteral("V"), divisa);
     n.Sql.Linea(QStringLiteral("GROUP BY V.Id_Articulo) AS T"));
     n.Sql.Linea(QStringLiteral("ORDER BY LPAD(T.Codigo, 20, ' ')")); // short numeric codes first
     TColumnaGrilla cant

@@ -196,6 +196,78 @@ TEST_F(FrmEntidadesTest, BranchFormOfOneEntity)
     EXPECT_TRUE(guion.pedidos().empty());
 }
 
+TEST_F(FrmEntidadesTest, SavingTheFormsUnchangedKeepsEveryStoredValue)
+{
+    dosEntidades();
+    // Every kind of value the forms show: texts at the column's width, NULL texts, a NULL and a
+    // set province, the flag, a start date, a code that is an empty text.
+    exec("UPDATE Entidades SET NombreFantasia = NULL, Direccion = 'Calle con espacio al final ', "
+         "CodPostal = '2000', CodigoProvincia = 12, CodCondIVA = 1, NroIva = 'IVA 1', "
+         "NroIBrut = NULL, NroJubilacion = '', EmiteFacturaM = 1, FechaInicAct = '2020-02-29', "
+         "Web = 'https://uno.example' WHERE Id_Entidad = 20111111112001");
+    exec("UPDATE Sucursales SET Telefono = '341 4000000', Fax = NULL, CodigoProvincia = NULL, "
+         "Titulo1 = 'Primer título de treinta letra', CodPostal = '2000' WHERE Id_Sucursal = 1");
+    auto fila = [](const QString &sql) {
+        platform::Query q(DtMod->MyConnection);
+        q.setSql({ sql });
+        q.open();
+        QStringList valores;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            valores << q.field(i).name() + u'='
+                    + (q.field(i).isNull() ? QStringLiteral("<NULL>") : q.field(i).asString());
+        return valores;
+    };
+    const QString entidad
+        = QStringLiteral("SELECT * FROM Entidades WHERE Id_Entidad = %1").arg(kUno);
+    const QString sucursal = QStringLiteral("SELECT * FROM Sucursales WHERE Id_Sucursal = 1");
+    const QStringList entidadAntes = fila(entidad);
+    const QStringList sucursalAntes = fila(sucursal);
+    MsjGuion guion;
+    AlMostrarse<TFrmEntidadesABM>([](TFrmEntidadesABM *f) {
+        EXPECT_EQ(f->EdDireccion->text(), QStringLiteral("Calle con espacio al final "));
+        EXPECT_TRUE(f->ChkEmiteFacturaM->isChecked());
+        clic(f->BtnEdita);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    qint64 id = kUno;
+    EXPECT_EQ(MostrarDatosEntidades(id), QMessageBox::Ok);
+    // The form trims the trailing space and an empty text is stored as NULL, as they always
+    // were; nothing else moves.
+    QStringList esperada = entidadAntes;
+    esperada.replaceInStrings(QStringLiteral("Direccion=Calle con espacio al final "),
+        QStringLiteral("Direccion=Calle con espacio al final"));
+    esperada.replaceInStrings(
+        QStringLiteral("NroJubilacion="), QStringLiteral("NroJubilacion=<NULL>"));
+    EXPECT_EQ(fila(entidad), esperada);
+
+    AlMostrarse<TFrmSucursalesABM>([](TFrmSucursalesABM *s) {
+        EXPECT_EQ(s->EdCodSucursal->text(), QString());
+        EXPECT_EQ(s->EdTitulo1->text(), QStringLiteral("Primer título de treinta letra"));
+        clic(s->BtnEdita);
+        QTest::keyClick(s, Qt::Key_F2);
+    });
+    qint32 suc = 1;
+    EXPECT_EQ(MostrarDatosSucursales(suc, kUno), QMessageBox::Ok);
+    EXPECT_EQ(fila(sucursal), sucursalAntes);
+
+    // A code cleared in the form is stored as an empty text, never NULL: the lists compare it
+    // with ''. A cleared title is NULL.
+    AlMostrarse<TFrmSucursalesABM>([](TFrmSucursalesABM *s) {
+        clic(s->BtnEdita);
+        Completar(s->EdCodSucursal, QString());
+        Completar(s->EdTelefono, QString());
+        QTest::keyClick(s, Qt::Key_F2);
+    });
+    suc = 2;
+    EXPECT_EQ(MostrarDatosSucursales(suc, kUno), QMessageBox::Ok);
+    EXPECT_EQ(
+        valor("SELECT CONCAT(IFNULL(CodSucursal, '<NULL>'), '|', "
+              "IFNULL(Telefono, '<NULL>'), '|', Nombre) FROM Sucursales WHERE Id_Sucursal = 2")
+            .toString(),
+        QStringLiteral("|<NULL>|Norte"));
+    EXPECT_TRUE(guion.pedidos().empty());
+}
+
 TEST_F(FrmEntidadesTest, SupervisorBrowsesTheLiveBranchesOfTheEntity)
 {
     dosEntidades();

@@ -14,7 +14,11 @@
 #include <QLineEdit>
 
 TFrmBancosABM::TFrmBancosABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Bancos"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Bancos"),
+        { QStringLiteral("Id_EntidadBancaria"),
+            { { QStringLiteral("CodigoEntidad"), QStringLiteral("Código") },
+                { QStringLiteral("NombreEntidad"), QStringLiteral("Nombre") },
+                { QStringLiteral("ActivoStr"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmBancosABM"));
     MyQBancos = CrearConsultaLectura(this, "MyQBancos");
@@ -41,13 +45,6 @@ TFrmBancosABM::TFrmBancosABM(QWidget *owner)
 void TFrmBancosABM::Abrir()
 {
     TFrmListaABM::Abrir(true);
-}
-
-QList<QPair<QString, QString>> TFrmBancosABM::Columnas() const
-{
-    return { { QStringLiteral("CodigoEntidad"), QStringLiteral("Código") },
-        { QStringLiteral("NombreEntidad"), QStringLiteral("Nombre") },
-        { QStringLiteral("ActivoStr"), QStringLiteral("Activo") } };
 }
 
 QString TFrmBancosABM::CodigoActual() const

@@ -2,12 +2,12 @@
 // "ABM de Bancos": the bank institutions shared by every entity, maintained and picked (the
 // code of the row current on OK). A bank a cheque names is not deleted.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 class QCheckBox;
 class QLineEdit;
 
-class TFrmBancosABM : public TFrmListaABM
+class TFrmBancosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_EntidadBancaria"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     bool PuedeEliminar() override;
 };

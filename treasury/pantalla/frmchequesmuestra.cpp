@@ -88,9 +88,7 @@ TFrmChequesMuestra::TFrmChequesMuestra(QWidget *owner)
 
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grilla->verticalHeader()->setVisible(false);
     Grilla->horizontalHeader()->setResizeContentsPrecision(40);
     Grilla->setItemDelegate(new TColoresCheques(this));
     raiz->addWidget(Grilla, 1);

@@ -17,7 +17,12 @@
 #include <QPushButton>
 
 TFrmDivisasABM::TFrmDivisasABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("Datos de Divisas"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("Datos de Divisas"),
+        { QStringLiteral("Id_Divisa"),
+            { { QStringLiteral("Codigo"), QStringLiteral("Codigo") },
+                { QStringLiteral("Nombre"), QStringLiteral("Nombre") },
+                { QStringLiteral("Abreviacion"), QStringLiteral("Simb") },
+                { QStringLiteral("Valor"), QStringLiteral("Valor") } } })
 {
     setObjectName(QStringLiteral("FrmDivisasABM"));
     MyQDivisas = CrearConsultaLectura(this, "MyQDivisas");
@@ -50,14 +55,6 @@ void TFrmDivisasABM::Abrir(bool botones, QChar divisa)
     Grilla->datasetModel()->refreshColumns();
     if (divisa.isNull() || !MyQDivisas->locate(QStringLiteral("Codigo"), QString(divisa)))
         MyQDivisas->first();
-}
-
-QList<QPair<QString, QString>> TFrmDivisasABM::Columnas() const
-{
-    return { { QStringLiteral("Codigo"), QStringLiteral("Codigo") },
-        { QStringLiteral("Nombre"), QStringLiteral("Nombre") },
-        { QStringLiteral("Abreviacion"), QStringLiteral("Simb") },
-        { QStringLiteral("Valor"), QStringLiteral("Valor") } };
 }
 
 QChar TFrmDivisasABM::DivisaActual() const

@@ -2,14 +2,14 @@
 // "Datos de Divisas": the currencies neither annulled nor deleted, maintained (letter, name and
 // symbol; the value only changes through a quotation) or picked.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 #include <QChar>
 
 class QLineEdit;
 class QPushButton;
 
-class TFrmDivisasABM : public TFrmListaABM
+class TFrmDivisasABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -33,8 +33,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Divisa"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     bool PuedeEliminar() override;
     bool ValidarAlta() override;

@@ -66,7 +66,10 @@ TModalResult PedirDatosFtp(TRFtp &ftp)
 // ---- Means ------------------------------------------------------------------------------------
 
 TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Medios de Cobro Electrónicos"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Medios de Cobro Electrónicos"),
+        { QStringLiteral("Id_McElectronico"),
+            { { QStringLiteral("Descripcion"),
+                QStringLiteral("Descripción Medio de Cobro Electrónico") } } })
 {
     setObjectName(QStringLiteral("FrmMediosCobrosElectronicosABM"));
     MyQMedios = CrearConsultaLectura(this, "MyQMedios");
@@ -114,12 +117,6 @@ TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
         [this] { EdtDescripcion->setText(CmbEntidad->currentText()); });
     connect(BtnConfigurarFtp, &QPushButton::clicked, this, [this] { PedirDatosFtp(Ftp); });
     resize(640, 640);
-}
-
-QList<QPair<QString, QString>> TFrmMediosCobrosElectronicosABM::Columnas() const
-{
-    return { { QStringLiteral("Descripcion"),
-        QStringLiteral("Descripción Medio de Cobro Electrónico") } };
 }
 
 QWidget *TFrmMediosCobrosElectronicosABM::CampoFoco() const

@@ -4,7 +4,7 @@
 // means themselves ("ABM de Medios de Cobro Electrónicos", also a picker) with their FTP account.
 
 #include "foundation/frmdlgbase.h"
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 #include "platform/datagridfwd.h"
 #include "session/usuarios.h"
 
@@ -26,7 +26,7 @@ public:
 };
 TModalResult PedirDatosFtp(TRFtp &ftp);
 
-class TFrmMediosCobrosElectronicosABM : public TFrmListaABM
+class TFrmMediosCobrosElectronicosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -45,8 +45,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_McElectronico"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
 };
 

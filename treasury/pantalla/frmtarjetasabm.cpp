@@ -18,7 +18,11 @@
 #include <QPushButton>
 
 TFrmTarjetasABM::TFrmTarjetasABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("Tarjetas ABM"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("Tarjetas ABM"),
+        { QStringLiteral("Id_Tarjeta"),
+            { { QStringLiteral("CodigoTarjeta"), QStringLiteral("CodigoTarjeta") },
+                { QStringLiteral("NombreTarjeta"), QStringLiteral("NombreTarjeta") },
+                { QStringLiteral("ActivoStr"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmTarjetasABM"));
     MyQTarjetas = CrearConsultaLectura(this, "MyQTarjetas");
@@ -53,13 +57,6 @@ void TFrmTarjetasABM::Abrir()
             QStringLiteral("ORDER BY Nombre") },
         true);
     TFrmListaABM::Abrir(true);
-}
-
-QList<QPair<QString, QString>> TFrmTarjetasABM::Columnas() const
-{
-    return { { QStringLiteral("CodigoTarjeta"), QStringLiteral("CodigoTarjeta") },
-        { QStringLiteral("NombreTarjeta"), QStringLiteral("NombreTarjeta") },
-        { QStringLiteral("ActivoStr"), QStringLiteral("Activo") } };
 }
 
 QWidget *TFrmTarjetasABM::CampoFoco() const

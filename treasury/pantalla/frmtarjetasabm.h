@@ -3,13 +3,13 @@
 // account (a company of class 'B') their payments are credited to. A card a cash row or a live
 // plan names is not deleted; every delete asks first.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class TFrmTarjetasABM : public TFrmListaABM
+class TFrmTarjetasABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -28,8 +28,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Tarjeta"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     bool PuedeEliminar() override;
 };

@@ -12,10 +12,8 @@ platform::DataGrid *CrearGrillaLectura(QWidget *padre, const char *nombre)
 {
     auto *g = new platform::DataGrid(padre);
     g->setObjectName(QLatin1String(nombre));
+    // Not editable: whole rows, one at a time, without row headers.
     g->setEditable(false);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
