@@ -1,7 +1,7 @@
 #pragma once
 // The deposits of the entity: maintained (new, edit, soft delete) or picked, one or several.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class TFrmDepositosABM : public TFrmListaABM
+class TFrmDepositosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -44,8 +44,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Deposito"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     void FilaMovida() override;
 
