@@ -111,6 +111,8 @@ private:
     void AjustarTipo();
     void LlenarTipos(const QString &grupo);
     void CopiarEmpresa(const TREmpresa &e);
+    // The company fields of the header into their edits.
+    void MostrarEmpresa();
     void EnfocarCampo(TCampoLIva campo);
     void LlenarEstados();
     // An action of the amount tabs: the typed header first, then the action, then the screen.
