@@ -2,10 +2,7 @@
 // "Conjuntos": the entity's article sets (families of categories), kept and printed.
 
 #include "foundation/listaabmcolumnas.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 namespace platform::report {
 class Report;

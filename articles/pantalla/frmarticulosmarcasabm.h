@@ -2,8 +2,7 @@
 // "ABM de Marcas de Articulos": the brands of the entity, maintained or one picked.
 
 #include "foundation/listaabmcolumnas.h"
-
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmArticulosMarcasABM : public TFrmListaABMColumnas
 {

@@ -2,12 +2,7 @@
 // "Configurar Codificación": the numbering rules of the automatic codes of the current entity.
 
 #include "foundation/listaabmcolumnas.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmCodificacionABM : public TFrmListaABMColumnas
 {

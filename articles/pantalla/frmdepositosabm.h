@@ -2,12 +2,9 @@
 // The deposits of the entity: maintained (new, edit, soft delete) or picked, one or several.
 
 #include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 
 class TFrmDepositosABM : public TFrmListaABMColumnas
 {

@@ -3,9 +3,7 @@
 // a stock voucher of its kind.
 
 #include "foundation/listaabmcolumnas.h"
-
-class QComboBox;
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmTiposMovsStockABM : public TFrmListaABMColumnas
 {

@@ -5,15 +5,7 @@
 
 #include "foundation/kzconjcodigos.h"
 #include "foundation/listaabmcolumnas.h"
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QSpinBox;
-class QTabWidget;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmMailCuentasABM : public TFrmListaABMColumnas
 {

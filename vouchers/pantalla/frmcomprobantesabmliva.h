@@ -5,6 +5,7 @@
 // in TDatosComprobanteLIva; this form shows and drives them.
 
 #include "foundation/kzconjcodigos.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/liva/datoscomprobanteliva.h"
 
 #include <QDialog>
@@ -12,17 +13,6 @@
 #include <functional>
 
 struct TREmpresa;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QTableWidget;
-class QTabWidget;
-class QWidget;
 
 class TFrmComprobantesABMLIva : public QDialog
 {

@@ -5,9 +5,7 @@
 
 #include "foundation/kzconjcodigos.h"
 #include "foundation/listaabmcolumnas.h"
-
-class QComboBox;
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmCondicionesPagosABM : public TFrmListaABMColumnas
 {
