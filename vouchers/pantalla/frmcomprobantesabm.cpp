@@ -6,6 +6,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/editcopiable.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
@@ -63,11 +64,7 @@ bool yaAbierto(qint32 id)
 
 QLineEdit *campoLectura(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    return e;
+    return HacerEditCopiable(CrearControl<QLineEdit>(padre, nombre));
 }
 
 QLineEdit *campoImporte(QWidget *padre, const char *nombre)
