@@ -15,9 +15,6 @@
 
 using namespace detallefe;
 using namespace tributel;
-using platform::com::failed;
-using platform::com::VARIANT_FALSE;
-using platform::com::VariantBool;
 
 namespace {
 

@@ -18,6 +18,9 @@ class Query;
 namespace detallefe {
 
 using platform::com::ComPtr;
+using platform::com::failed;
+using platform::com::VARIANT_FALSE;
+using platform::com::VariantBool;
 
 // The working data module: the voucher's companion rows, opened by CargarComprobanteWsFE.
 struct TDtModWsFE
@@ -65,11 +68,10 @@ void RegistrarConexionFE(const QString &urlLogin, const QString &urlServicio);
 // (also logged with registrar).
 template <typename I> bool LoginFE(I *o, TServicioFE servicio, bool registrar)
 {
-    using platform::com::failed;
     const TEstadoFE &e = EstadoFE();
     const QString wsaa = URLServicioFE(TServicioFE::Wsaa, e.testing);
     const QString url = URLServicioFE(servicio, e.testing);
-    platform::com::VariantBool ok = platform::com::VARIANT_FALSE;
+    VariantBool ok = VARIANT_FALSE;
     if (failed(o->put_CUIT(CUITEmisorFE())) || failed(o->put_URL(url))
         || failed(o->login(e.certificado, e.clave, wsaa, &ok))) {
         MsjErrorLogin(wsaa);

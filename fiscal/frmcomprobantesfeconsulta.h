@@ -5,12 +5,8 @@
 // spreadsheet and saves each answer as an .xml file in a folder the user chooses.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QSpinBox;
 
 class TFrmComprobantesFEConsulta : public TFrmDlgBase
 {

@@ -5,11 +5,8 @@
 // and, as supervisor, attach the code of a number the agency already authorised.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QAction;
-class QLabel;
-class QPushButton;
 
 class TFrmComprobantesFEMuestra : public TFrmDlgBase
 {

@@ -3,12 +3,9 @@
 // fiscal printer, read-only, and the documents it printed that were not stored, which a
 // supervisor may resolve.
 
-#include <QDialog>
+#include "foundation/qtwidgetsfwd.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
+#include <QDialog>
 
 class TFrmImpFiscEstado : public QDialog
 {

@@ -5,9 +5,8 @@
 
 #include "companies/empresa.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 
-class QDateTimeEdit;
-class QLineEdit;
 class TEditImporte;
 
 class TFrmVEPAlta : public TFrmDlgBase

@@ -15,12 +15,8 @@
 #include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/tiposcomprobantes.h"
 
+using namespace detallefe;
 using namespace tributel;
-using detallefe::CrearObjetoFE;
-using platform::com::ComPtr;
-using platform::com::failed;
-using platform::com::VARIANT_FALSE;
-using platform::com::VariantBool;
 
 namespace {
 
@@ -110,7 +106,7 @@ bool ConsultarPadronFE(const QString &cuit, TREmpresa &e, QString &estado)
     VariantBool ok = VARIANT_FALSE;
     QString desc;
     if (failed(padron->put_DatosCompletos(platform::com::VARIANT_TRUE))
-        || failed(padron->put_CUIT(detallefe::CUITEmisorFE()))
+        || failed(padron->put_CUIT(CUITEmisorFE()))
         || failed(padron->login(fe.certificado, fe.clave, &ok)) || !ok) {
         padron->get_ErrorDesc(&desc);
         MsjError(TextoError(desc));
@@ -169,7 +165,7 @@ bool ConstatarComprobanteFE(const TRComprobante &comp)
     QString desc;
     if (failed(cdc->put_TiempoEspera(0))
         || failed(cdc->put_URL(URLServicioFE(TServicioFE::Wscdc, fe.testing)))
-        || failed(cdc->put_CUIT(detallefe::CUITEmisorFE()))
+        || failed(cdc->put_CUIT(CUITEmisorFE()))
         || failed(cdc->login(fe.certificado, fe.clave, login, &ok)) || !ok) {
         cdc->get_ErrorDesc(&desc);
         MsjInformacion(TextoError(desc));
@@ -181,8 +177,8 @@ bool ConstatarComprobanteFE(const TRComprobante &comp)
     const int tipoAFIP = GetTipoAFIPComprobante(GetTipoComprobanteBase(comp.TipoComprobante));
     const bool confirmado
         = !failed(cdc->Constatar(QStringLiteral("CAE"), NumeroDeDigitos(comp.NroCUIT),
-              detallefe::NumeroPtoVta(comp.NroPtoVta), tipoAFIP,
-              NumeroDeDigitos(comp.NroComprobante), detallefe::FechaAAAAMMDD(comp.Fecha),
+              NumeroPtoVta(comp.NroPtoVta), tipoAFIP, NumeroDeDigitos(comp.NroComprobante),
+              FechaAAAAMMDD(comp.Fecha),
               comp.Total.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero).ADoubleAproximado(),
               codigo, QStringLiteral("80"), SoloNumeros(GetCUITEntidad(GetIdEntidad())), &ok))
         && ok;

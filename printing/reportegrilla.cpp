@@ -579,16 +579,20 @@ void TReporteGrilla::Armar()
     for (size_t k = 0; k < m_e->Columnas.size(); ++k) {
         const TNivelGrilla &n = m_d.Niveles[k];
         const int nivel = int(k);
-        if (n.Encabezado) {
-            Band &b = Reporte.addBand(BandKind::Detail, h + 6);
-            Label *l = fixedLabel(
-                b, QStringLiteral("QRLblEncabezado%1").arg(k), {}, { 0, 4, ancho, h }, fcb);
-            auto fn = n.Encabezado;
+        // A band of one line across the page (at `arriba`, `extra` taller than the line) that `fn`
+        // writes from the level's row.
+        const auto bandaTexto = [&](const std::function<QString(const TTablaGrilla &, int)> &fn,
+                                    const QString &nombre, int arriba, int extra) {
+            Band &b = Reporte.addBand(BandKind::Detail, h + extra);
+            Label *l = fixedLabel(b, nombre.arg(k), {}, { 0, arriba, ancho, h }, fcb);
             b.beforePrint = [this, fn, l, nivel](Band &, const PrintContext &ctx) {
                 l->text = fn(m_tablas[size_t(nivel)], ctx.iteration);
             };
-            bandas[k].Encabezado = &b;
-        }
+            return &b;
+        };
+        if (n.Encabezado)
+            bandas[k].Encabezado
+                = bandaTexto(n.Encabezado, QStringLiteral("QRLblEncabezado%1"), 4, 6);
         if (!m_e->Columnas[k].empty()) {
             Band &b = Reporte.addBand(BandKind::Detail, h);
             std::vector<Label *> celdas;
@@ -604,16 +608,8 @@ void TReporteGrilla::Armar()
             };
             bandas[k].Fila = &b;
         }
-        if (n.TrasFila) {
-            Band &b = Reporte.addBand(BandKind::Detail, h + 4);
-            Label *l = fixedLabel(
-                b, QStringLiteral("QRLblTrasFila%1").arg(k), {}, { 0, 2, ancho, h }, fcb);
-            auto fn = n.TrasFila;
-            b.beforePrint = [this, fn, l, nivel](Band &, const PrintContext &ctx) {
-                l->text = fn(m_tablas[size_t(nivel)], ctx.iteration);
-            };
-            bandas[k].TrasFila = &b;
-        }
+        if (n.TrasFila)
+            bandas[k].TrasFila = bandaTexto(n.TrasFila, QStringLiteral("QRLblTrasFila%1"), 2, 4);
         if (n.TitulosHijo && k + 1 < m_e->Columnas.size()) {
             Band &b = Reporte.addBand(BandKind::Detail, h + 4);
             titulos(b, k + 1, 2);

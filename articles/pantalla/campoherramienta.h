@@ -5,14 +5,11 @@
 #include "articles/articulos.h"
 #include "companies/empresa.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
 #include <QWidget>
 #include <functional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TCampoArticuloHerramienta : public QWidget
 {

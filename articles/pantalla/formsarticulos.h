@@ -4,19 +4,13 @@
 // columns a price type may name.
 
 #include "foundation/importe.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-class QHBoxLayout;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QWidget;
 
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);

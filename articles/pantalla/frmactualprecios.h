@@ -4,15 +4,7 @@
 
 #include "articles/precios/actualizacionprecios.h"
 #include "foundation/frmdlgbase.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QTableWidget;
-class QTableWidgetItem;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmActualPrecios : public TFrmDlgBase
 {

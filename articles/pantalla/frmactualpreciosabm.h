@@ -3,13 +3,9 @@
 // editor, and an update is applied, restored or deleted from here.
 
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QAction;
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 class TFrmActualPreciosABM : public QDialog
 {

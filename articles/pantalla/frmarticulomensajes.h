@@ -2,14 +2,10 @@
 // "Notas Artículo": the notes of an article, browsed, added, edited and deleted (by state).
 
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
 #include <QList>
-
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 class TFrmArticuloMensajes : public QDialog
 {
@@ -49,7 +45,6 @@ void MostrarNotasArticulo(qint64 idArticulo);
 
 // "Observaciones Descripción Adicional": the three extra description lines of the article (by
 // its id); "&Aceptar" saves, "&Cancelar" discards.
-class QLineEdit;
 class TFrmArticulosABMDescripcionAdicional : public QDialog
 {
     Q_OBJECT

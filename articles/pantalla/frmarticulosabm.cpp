@@ -20,6 +20,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editcopiable.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
@@ -91,13 +92,6 @@ enum : int {
     kPermModPrecios = 18,
 };
 
-QLineEdit *soloLectura(QLineEdit *e)
-{
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
-
 } // namespace
 
 TFrmArticulosABM::TFrmArticulosABM(QWidget *owner)
@@ -132,10 +126,10 @@ void TFrmArticulosABM::Construir()
     EdCodigo->setMaxLength(20);
     EdCodigo->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("W")) * 12);
     connect(EdCodigo, &QLineEdit::editingFinished, this, &TFrmArticulosABM::CodigoIngresado);
-    EdId = soloLectura(new QLineEdit(this));
+    EdId = HacerEditCopiable(new QLineEdit(this));
     EdDescripcion = edit();
     EdDescripcion->setMaxLength(80);
-    EdStock = soloLectura(new QLineEdit(this));
+    EdStock = HacerEditCopiable(new QLineEdit(this));
     EdStock->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9")) * 14);
     cab->addWidget(new QLabel(QStringLiteral("Código :"), this), 0, 0);
     cab->addWidget(EdCodigo, 0, 1);
@@ -178,9 +172,9 @@ void TFrmArticulosABM::Construir()
     EdVolumen = edit();
     EdCantidadXPaquete = edit();
     EdPorcentaje = edit();
-    EdArtBase = soloLectura(new QLineEdit(this));
-    EdUltProveedor = soloLectura(new QLineEdit(this));
-    EdCodigoCOT = soloLectura(new QLineEdit(this));
+    EdArtBase = HacerEditCopiable(new QLineEdit(this));
+    EdUltProveedor = HacerEditCopiable(new QLineEdit(this));
+    EdCodigoCOT = HacerEditCopiable(new QLineEdit(this));
     EdCodigoCOT->setObjectName(QStringLiteral("EdCodigoCOT"));
     datos->addRow(QStringLiteral("Modelo :"), EdModelo);
     datos->addRow(QStringLiteral("Ubicación Física :"), EdUbicacion);
@@ -307,15 +301,15 @@ void TFrmArticulosABM::Construir()
     auto *pre = new QWidget(PageControl);
     auto *preL = new QGridLayout(pre);
     PnlCostos = new QWidget(pre);
-    EdCosto = soloLectura(new QLineEdit(PnlCostos));
+    EdCosto = HacerEditCopiable(new QLineEdit(PnlCostos));
     DisponerFilas(PnlCostos, { { "Costo última Compra :", EdCosto } })
         ->setContentsMargins(0, 0, 0, 0);
     preL->addWidget(PnlCostos, 0, 0, 1, 4);
     for (int i = 0; i < 3; ++i) {
         LblRecargo[i] = new QLabel(pre);
         LblPrecio[i] = new QLabel(pre);
-        EdRecargo[i] = soloLectura(new QLineEdit(pre));
-        EdPrecio[i] = soloLectura(new QLineEdit(pre));
+        EdRecargo[i] = HacerEditCopiable(new QLineEdit(pre));
+        EdPrecio[i] = HacerEditCopiable(new QLineEdit(pre));
         preL->addWidget(LblRecargo[i], i + 1, 0);
         preL->addWidget(EdRecargo[i], i + 1, 1);
         preL->addWidget(LblPrecio[i], i + 1, 2);

@@ -6,19 +6,11 @@
 #include "articles/columnasarticulo.h"
 #include "foundation/enlacecampos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
 #include <QHash>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
 class TPanelImagenesArticulo;
 
 class TFrmArticulosABM : public QDialog

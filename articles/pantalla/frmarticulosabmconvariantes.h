@@ -3,14 +3,9 @@
 // previewed before they are created.
 
 #include "articles/articulosvariantes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QPushButton;
-class QTableWidget;
 
 class TFrmArticulosABMConVariantes : public QDialog
 {

@@ -6,13 +6,9 @@
 #include "articles/articulos.h"
 #include "articles/precios/calculoprecios.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <array>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFrmArticulosActPrecios : public TFrmDlgBase
 {

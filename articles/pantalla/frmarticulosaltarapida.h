@@ -4,10 +4,7 @@
 
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmArticulosAltaRapida : public TFrmDlgBase
 {

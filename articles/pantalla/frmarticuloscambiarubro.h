@@ -3,9 +3,7 @@
 // the current entity, to another category, with its voucher lines.
 
 #include "articles/pantalla/campoherramienta.h"
-
-class QComboBox;
-class QTabWidget;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmArticulosCambiaRubro : public TFrmHerramienta
 {

@@ -2,6 +2,7 @@
 
 #include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlesform.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ TFrmArticulosCodigoProveedor::TFrmArticulosCodigoProveedor(qint64 idProveedor, Q
     auto *raiz = new QGridLayout(this);
     EdCodigoProv = new QLineEdit(this);
     ChkSimilares = new QCheckBox(QStringLiteral("Buscar Similares"), this);
-    BtnBuscarSimilares = new QPushButton(QStringLiteral("Buscar Similares"), this);
+    BtnBuscarSimilares = CrearBoton(this, "BtnBuscarSimilares", QStringLiteral("Buscar Similares"));
     raiz->addWidget(new QLabel(QStringLiteral("   Código Atrículo Proveedor:"), this), 0, 0);
     raiz->addWidget(EdCodigoProv, 0, 1);
     raiz->addWidget(ChkSimilares, 0, 2);
@@ -33,17 +34,13 @@ TFrmArticulosCodigoProveedor::TFrmArticulosCodigoProveedor(qint64 idProveedor, Q
     LblArticulo = new QLabel(this);
     raiz->addWidget(new QLabel(QStringLiteral("Código Atrículo Sistema:"), this), 2, 0);
     raiz->addWidget(LblArticulo, 2, 1, 1, 3);
-    auto *pie = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    pie->addStretch();
-    pie->addWidget(BtnAceptar);
-    pie->addWidget(BtnCancelar);
-    raiz->addLayout(pie, 3, 0, 1, 4);
+    raiz->addLayout(CrearFilaBotones(this,
+                        { { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar [F2]") },
+                            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") } },
+                        true),
+        3, 0, 1, 4);
     LblEstado = new QLabel(this);
     raiz->addWidget(LblEstado, 4, 0, 1, 4);
-    for (auto *b : { BtnBuscarSimilares, BtnAceptar, BtnCancelar })
-        b->setAutoDefault(false);
     connect(EdCodigoProv, &QLineEdit::editingFinished, this, [this] {
         if (!EdCodigoProv->text().trimmed().isEmpty())
             Buscar();

@@ -4,14 +4,9 @@
 
 #include "articles/articulos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 class TFrmArticulosCodigoProveedor : public QDialog
 {

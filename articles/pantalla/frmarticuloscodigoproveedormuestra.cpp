@@ -4,6 +4,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -33,15 +34,10 @@ TFrmArticulosCodigoProveedorMuestra::TFrmArticulosCodigoProveedorMuestra(
     grillas->addWidget(GrdProveedores, 2);
     grillas->addWidget(GrdCodigos, 1);
     raiz->addLayout(grillas, 1);
-    auto *pie = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    pie->addStretch();
-    pie->addWidget(BtnAceptar);
-    pie->addWidget(BtnCancelar);
-    raiz->addLayout(pie);
-    for (auto *b : { BtnAceptar, BtnCancelar })
-        b->setAutoDefault(false);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar [F2]") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") } },
+        true));
 
     for (const qint64 prov : GetProveedoresArticulo(A.IdArticulo)) {
         const int f = GrdProveedores->rowCount();

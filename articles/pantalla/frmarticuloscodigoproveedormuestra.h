@@ -3,12 +3,9 @@
 
 #include "articles/articulos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 class TFrmArticulosCodigoProveedorMuestra : public QDialog
 {

@@ -44,7 +44,11 @@ QValidator *filtroRubros(QObject *padre)
 } // namespace
 
 TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("Conjuntos"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("Conjuntos"),
+        { QStringLiteral("Id_Conjunto"),
+            { { QStringLiteral("CodConjunto"), QStringLiteral("Código") },
+                { QStringLiteral("Nombre"), QStringLiteral("Nombre") },
+                { QStringLiteral("Activo"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmArticulosConjuntos"));
     MyQConjuntos = CrearConsultaDtMod(this, "MyQConjuntos");
@@ -104,13 +108,6 @@ void TFrmArticulosConjuntos::Preparar()
     MyQConjuntos->fieldByName(QStringLiteral("Activo"))
         .setDisplayValues(QStringLiteral("Sí"), QStringLiteral("No"));
     PrepararFormArticulos(this);
-}
-
-QList<QPair<QString, QString>> TFrmArticulosConjuntos::Columnas() const
-{
-    return { { QStringLiteral("CodConjunto"), QStringLiteral("Código") },
-        { QStringLiteral("Nombre"), QStringLiteral("Nombre") },
-        { QStringLiteral("Activo"), QStringLiteral("Activo") } };
 }
 
 QWidget *TFrmArticulosConjuntos::CampoFoco() const

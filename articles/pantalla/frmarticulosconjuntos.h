@@ -1,17 +1,14 @@
 #pragma once
 // "Conjuntos": the entity's article sets (families of categories), kept and printed.
 
-#include "foundation/frmlistaabm.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
 namespace platform::report {
 class Report;
 }
 
-class TFrmArticulosConjuntos : public TFrmListaABM
+class TFrmArticulosConjuntos : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -39,8 +36,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Conjunto"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
 

@@ -1,10 +1,9 @@
 #pragma once
 // The pictures of one article, one at a time, in a window that does not block the caller.
 
-#include <QDialog>
+#include "foundation/qtwidgetsfwd.h"
 
-class QLabel;
-class QPushButton;
+#include <QDialog>
 
 namespace platform {
 class Query;

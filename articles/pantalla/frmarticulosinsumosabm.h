@@ -5,15 +5,11 @@
 #include "articles/articulos.h"
 #include "articles/insumos/insumostrabajo.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
-class QTreeWidget;
 
 class TFrmArticulosInsumosABM : public QDialog
 {

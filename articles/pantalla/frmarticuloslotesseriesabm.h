@@ -6,17 +6,9 @@
 #include "articles/articulos.h"
 #include "articles/stock/lotesseriestrabajo.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTableWidget;
-class QWidget;
 
 class TFrmArticulosLotesSeriesABM : public QDialog
 {

@@ -11,7 +11,8 @@
 #include <QLineEdit>
 
 TFrmArticulosMarcasABM::TFrmArticulosMarcasABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Marcas de Articulos"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Marcas de Articulos"),
+        { QStringLiteral("Id_Marca"), { { QStringLiteral("Marca"), QStringLiteral("Marca") } } })
 {
     setObjectName(QStringLiteral("FrmArticulosMarcasABM"));
     MyQMarcas = CrearConsultaDtMod(this, "MyQMarcas");
@@ -32,11 +33,6 @@ void TFrmArticulosMarcasABM::Preparar(bool modoABM, qint64 idMarca)
         MyQMarcas->locate(QStringLiteral("Id_Marca"), idMarca);
     if (!modoABM)
         setWindowTitle(QStringLiteral("Seleccione Marca"));
-}
-
-QList<QPair<QString, QString>> TFrmArticulosMarcasABM::Columnas() const
-{
-    return { { QStringLiteral("Marca"), QStringLiteral("Marca") } };
 }
 
 QWidget *TFrmArticulosMarcasABM::CampoFoco() const

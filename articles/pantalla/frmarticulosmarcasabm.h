@@ -1,11 +1,10 @@
 #pragma once
 // "ABM de Marcas de Articulos": the brands of the entity, maintained or one picked.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
-class QLineEdit;
-
-class TFrmArticulosMarcasABM : public TFrmListaABM
+class TFrmArticulosMarcasABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -20,8 +19,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Marca"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
 };
 

@@ -7,14 +7,8 @@
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 using TSOBTiposArticulos = SetOfByte;
 

@@ -5,10 +5,8 @@
 #include "articles/articulos.h"
 #include "articles/stock/movimientosarticulo.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QLabel;
-class QPushButton;
 
 class TFrmArticulosMuestraMovDeArticulo : public TFrmDlgBase
 {

@@ -4,13 +4,11 @@
 
 #include "articles/stock/movimientosempresa.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 
 #include <QDate>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class QChart;
 class QChartView;
 class QBarSet;

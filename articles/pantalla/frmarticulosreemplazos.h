@@ -4,14 +4,10 @@
 
 #include "articles/articulos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
 #include <functional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 class TFrmArticulosReemplazos : public QDialog
 {

@@ -2,9 +2,7 @@
 // "ABM Rubros De Artículos": the name and the active flag of one category.
 
 #include "foundation/frmdlgbase.h"
-
-class QCheckBox;
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmArticulosRubrosABM : public TFrmDlgBase
 {

@@ -3,10 +3,8 @@
 // names (each opens the one-category editor), with article counts of the current entity.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QLineEdit;
-class QPushButton;
 
 class TFrmArticulosRubrosMuestra : public TFrmDlgBase
 {

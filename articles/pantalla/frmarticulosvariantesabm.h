@@ -2,15 +2,9 @@
 // "Articulos - Variantes": the variant groups of the entity and the items of each level.
 
 #include "articles/variantes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTabBar;
-class QTableWidget;
-class QWidget;
 
 class TFrmArticulosVariantesABM : public QDialog
 {

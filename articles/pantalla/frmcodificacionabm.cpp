@@ -18,7 +18,11 @@
 #include <QSpinBox>
 
 TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("Configurar Codificación"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("Configurar Codificación"),
+        { QStringLiteral("Id_Codificacion"),
+            { { QStringLiteral("Objeto"), QStringLiteral("Objeto") },
+                { QStringLiteral("Prefijo"), QStringLiteral("Prefijo") },
+                { QStringLiteral("ProxNroCodigo"), QStringLiteral("Prox.Nro.") } } })
 {
     setObjectName(QStringLiteral("FrmCodificacionABM"));
     MyQCodificacion = CrearConsultaLectura(this, "MyQCodificacion");
@@ -81,13 +85,6 @@ void TFrmCodificacionABM::CargarObjetos()
         for (q->first(); !q->eof(); q->next())
             CmbConjunto->addItem(q->field(1).asString(), q->field(0).asInteger());
     } catch (const platform::DatabaseError &) { }
-}
-
-QList<QPair<QString, QString>> TFrmCodificacionABM::Columnas() const
-{
-    return { { QStringLiteral("Objeto"), QStringLiteral("Objeto") },
-        { QStringLiteral("Prefijo"), QStringLiteral("Prefijo") },
-        { QStringLiteral("ProxNroCodigo"), QStringLiteral("Prox.Nro.") } };
 }
 
 QWidget *TFrmCodificacionABM::CampoFoco() const

@@ -1,15 +1,10 @@
 #pragma once
 // "Configurar Codificación": the numbering rules of the automatic codes of the current entity.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-
-class TFrmCodificacionABM : public TFrmListaABM
+class TFrmCodificacionABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -32,8 +27,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Codificacion"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     bool ValidarAlta() override;
 

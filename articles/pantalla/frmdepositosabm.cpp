@@ -23,7 +23,13 @@
 #include <QVBoxLayout>
 
 TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("Seleccione Depósito"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("Seleccione Depósito"),
+        { QStringLiteral("Id_Deposito"),
+            { { QStringLiteral("Codigo"), QStringLiteral("Código") },
+                { QStringLiteral("Nombre"), QStringLiteral("Depósito") },
+                { QStringLiteral("Calle"), QStringLiteral("Calle") },
+                { QStringLiteral("Horario"), QStringLiteral("Horario") },
+                { QStringLiteral("Telefono"), QStringLiteral("Teléfono") } } })
 {
     setObjectName(QStringLiteral("FrmDepositosABM"));
     MyQDepositos = CrearConsultaDtMod(this, "MyQDepositos");
@@ -125,15 +131,6 @@ void TFrmDepositosABM::Preparar(bool modoABM, qint64 idDeposito, bool multiSel)
     cxChkBxSelAll->setVisible(multiSel);
     Grilla->setSelectionMode(
         multiSel ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-}
-
-QList<QPair<QString, QString>> TFrmDepositosABM::Columnas() const
-{
-    return { { QStringLiteral("Codigo"), QStringLiteral("Código") },
-        { QStringLiteral("Nombre"), QStringLiteral("Depósito") },
-        { QStringLiteral("Calle"), QStringLiteral("Calle") },
-        { QStringLiteral("Horario"), QStringLiteral("Horario") },
-        { QStringLiteral("Telefono"), QStringLiteral("Teléfono") } };
 }
 
 QWidget *TFrmDepositosABM::CampoFoco() const

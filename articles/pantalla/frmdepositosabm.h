@@ -1,15 +1,12 @@
 #pragma once
 // The deposits of the entity: maintained (new, edit, soft delete) or picked, one or several.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
-class TFrmDepositosABM : public TFrmListaABM
+class TFrmDepositosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -44,8 +41,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_Deposito"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     void FilaMovida() override;
 

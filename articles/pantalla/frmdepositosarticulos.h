@@ -3,9 +3,7 @@
 // deposit. The row is created the first time the pair is opened.
 
 #include "foundation/frmdlgbase.h"
-
-class QLabel;
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmDepositosArticulos : public TFrmDlgBase
 {

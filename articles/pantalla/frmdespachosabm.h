@@ -5,15 +5,9 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/stock/despachos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFrmDespachosABM : public QDialog
 {

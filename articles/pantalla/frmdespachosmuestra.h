@@ -3,14 +3,9 @@
 // or of all, optionally only those with stock; F7 answers "domestic market".
 
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 class TFrmDespachosMuestra : public QDialog
 {

@@ -4,18 +4,10 @@
 // written back with "Guardar".
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QStringList>
 #include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QDateTimeEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace platform {
 class DataGrid;

@@ -3,9 +3,8 @@
 
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QPushButton;
 
 class TFrmListaDePreciosFormatos : public TFrmDlgBase
 {

@@ -2,15 +2,9 @@
 // "Listas De Precios Datos": one price-list format, new or existing.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <array>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 
 namespace platform {
 class Query;

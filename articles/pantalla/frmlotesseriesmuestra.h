@@ -3,15 +3,10 @@
 // text or by article, with the voucher that moved each; a double click on the voucher opens it.
 
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
 #include <QStringList>
-
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 // Which box a text search reads.
 enum class TBusquedaLote { Lote, Partida };

@@ -3,10 +3,7 @@
 // categories ("1-10,5,7-2000"), limited to the user's permitted categories.
 
 #include "foundation/frmdlgbase.h"
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include "foundation/qtwidgetsfwd.h"
 
 namespace platform {
 class Query;

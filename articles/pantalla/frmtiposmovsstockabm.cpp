@@ -15,7 +15,10 @@
 #include <QLineEdit>
 
 TFrmTiposMovsStockABM::TFrmTiposMovsStockABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM Movimientos de Stock"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM Movimientos de Stock"),
+        { QStringLiteral("Id_StkTMov"),
+            { { QStringLiteral("IncStockSTR"), QStringLiteral("Tipo") },
+                { QStringLiteral("Motivo"), QStringLiteral("Motivo") } } })
 {
     setObjectName(QStringLiteral("FrmTiposMovsStockABM"));
     MyQTiposMovs = CrearConsultaDtMod(this, "MyQTiposMovs");
@@ -55,12 +58,6 @@ void TFrmTiposMovsStockABM::Preparar(bool modoABM, bool incStock)
         setWindowTitle(QStringLiteral("Seleccione tipo Movimiento ")
             + (incStock ? QStringLiteral("Alta") : QStringLiteral("Baja"))
             + QStringLiteral(" de Stock"));
-}
-
-QList<QPair<QString, QString>> TFrmTiposMovsStockABM::Columnas() const
-{
-    return { { QStringLiteral("IncStockSTR"), QStringLiteral("Tipo") },
-        { QStringLiteral("Motivo"), QStringLiteral("Motivo") } };
 }
 
 QWidget *TFrmTiposMovsStockABM::CampoFoco() const

@@ -2,12 +2,10 @@
 // The reasons of manual stock entries ("Alta") and exits ("Baja"): maintained, or one picked for
 // a stock voucher of its kind.
 
-#include "foundation/frmlistaabm.h"
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
-class QComboBox;
-class QLineEdit;
-
-class TFrmTiposMovsStockABM : public TFrmListaABM
+class TFrmTiposMovsStockABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -26,8 +24,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_StkTMov"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
 };
 

@@ -4,8 +4,7 @@
 
 #include "articles/herramientasarticulos.h"
 #include "articles/pantalla/campoherramienta.h"
-
-class QTabWidget;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmToolsCambiaCodigo : public TFrmHerramienta
 {

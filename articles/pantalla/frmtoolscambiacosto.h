@@ -3,8 +3,7 @@
 // sale-side voucher lines between two dates.
 
 #include "articles/pantalla/campoherramienta.h"
-
-class QDateEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmToolsCambiaCosto : public TFrmHerramienta
 {

@@ -3,13 +3,9 @@
 
 #include "articles/vehiculos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 class TFrmVehiculosABM : public QDialog
 {

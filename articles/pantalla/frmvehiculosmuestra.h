@@ -5,15 +5,9 @@
 
 #include "articles/vehiculos.h"
 #include "foundation/mensajes.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 class TFrmVehiculosMuestra : public QDialog
 {

@@ -3,14 +3,10 @@
 // a JPEG file, deleted, made the active one, and shown at full size.
 
 #include "articles/imagenesarticulo.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QImage>
 #include <QWidget>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 
 class TPanelImagenesArticulo : public QWidget
 {

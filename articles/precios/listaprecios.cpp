@@ -51,40 +51,46 @@ QString TextoPrecioLista(const TImporte &precio)
     return textoConMascara(precio, mascaraPrecio());
 }
 
+namespace {
+
+// Each order of the lists: what the title adds and how the query sorts.
+struct TOrdenLista
+{
+    TArticulosOrdenadosX orden;
+    const char *sufijo;
+    const char *sql;
+};
+
+const TOrdenLista *ordenLista(TArticulosOrdenadosX orden)
+{
+    static constexpr TOrdenLista kOrdenes[] = {
+        { ArtOrdXId, " Ordenados por Id_Articulo", "ORDER BY A.Id_Articulo" },
+        { ArtOrdXCodigo, " Ordenados por Código", "ORDER BY CompletarCodigo(A.Codigo)" },
+        { ArtOrdXCodigoExt, " Ordenados por CodigoExtenso", "ORDER BY A.CodigoExtenso" },
+        { ArtOrdXDescripcion, " Ordenados por Descripción", "ORDER BY A.Descripcion" },
+        { ArtOrdXOrden, " Ordenados por Orden - Código",
+            "ORDER BY A.CodListaPrecios, CompletarCodigo(A.Codigo)" },
+    };
+    for (const TOrdenLista &o : kOrdenes)
+        if (o.orden == orden)
+            return &o;
+    return nullptr;
+}
+
+} // namespace
+
 QString SufijoOrdenLista(TArticulosOrdenadosX orden)
 {
-    switch (orden) {
-    case ArtOrdXId:
-        return QStringLiteral(" Ordenados por Id_Articulo");
-    case ArtOrdXCodigo:
-        return QStringLiteral(" Ordenados por Código");
-    case ArtOrdXCodigoExt:
-        return QStringLiteral(" Ordenados por CodigoExtenso");
-    case ArtOrdXDescripcion:
-        return QStringLiteral(" Ordenados por Descripción");
-    case ArtOrdXOrden:
-        return QStringLiteral(" Ordenados por Orden - Código");
-    }
-    return {};
+    const TOrdenLista *o = ordenLista(orden);
+    return o ? QString::fromUtf8(o->sufijo) : QString();
 }
 
 namespace {
 
 QString ordenSql(TArticulosOrdenadosX orden)
 {
-    switch (orden) {
-    case ArtOrdXId:
-        return QStringLiteral("ORDER BY A.Id_Articulo");
-    case ArtOrdXCodigo:
-        return QStringLiteral("ORDER BY CompletarCodigo(A.Codigo)");
-    case ArtOrdXCodigoExt:
-        return QStringLiteral("ORDER BY A.CodigoExtenso");
-    case ArtOrdXDescripcion:
-        return QStringLiteral("ORDER BY A.Descripcion");
-    case ArtOrdXOrden:
-        return QStringLiteral("ORDER BY A.CodListaPrecios, CompletarCodigo(A.Codigo)");
-    }
-    return QStringLiteral("ORDER BY A.Descripcion");
+    const TOrdenLista *o = ordenLista(orden);
+    return QString::fromUtf8(o ? o->sql : "ORDER BY A.Descripcion");
 }
 
 // A category text as a plain list for an IN: only digits and commas ever reach the query.

@@ -73,7 +73,10 @@ QString textoMemo(const QPlainTextEdit *m)
 } // namespace
 
 TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOfByte &tipos)
-    : TFrmListaABM(owner, QStringLiteral("ABM Cuentas de sistema"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM Cuentas de sistema"),
+        { QStringLiteral("Id_CuentaMail"),
+            { { QStringLiteral("CuentaMail"), QStringLiteral("Cuenta") },
+                { QStringLiteral("Organizacion"), QStringLiteral("Organización") } } })
 {
     setObjectName(QStringLiteral("FrmMailCuentasABM"));
     MyQCMail = CrearConsultaLectura(this, "MyQCMail");
@@ -208,12 +211,6 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
         return QStringLiteral("AdjuntaPDF") + QLatin1String(kTipos[m_tipoComprobante].Columna);
     });
     resize(640, 720);
-}
-
-QList<QPair<QString, QString>> TFrmMailCuentasABM::Columnas() const
-{
-    return { { QStringLiteral("CuentaMail"), QStringLiteral("Cuenta") },
-        { QStringLiteral("Organizacion"), QStringLiteral("Organización") } };
 }
 
 QWidget *TFrmMailCuentasABM::CampoFoco() const

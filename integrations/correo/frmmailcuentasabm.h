@@ -3,19 +3,11 @@
 // picked, with the voucher settings of an account (per kind: mailed, mailed without asking,
 // copied to the seller, PDF attached, the message template) and its points of sale.
 
-#include "foundation/frmlistaabm.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QSpinBox;
-class QTabWidget;
-
-class TFrmMailCuentasABM : public TFrmListaABM
+class TFrmMailCuentasABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -68,8 +60,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_CuentaMail"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
     void FilaMovida() override;
     bool Validar() override;

@@ -2,9 +2,8 @@
 // "FTP": server, port, user and password (masked) of one FTP account.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "session/usuarios.h"
-
-class QLineEdit;
 
 class TFrmDlgFtp : public TFrmDlgBase
 {

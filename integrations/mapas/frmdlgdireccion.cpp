@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
@@ -33,14 +34,10 @@ TFrmDlgDireccion::TFrmDlgDireccion(const QString &titulo, QWidget *owner)
     DisponerFilas(panel,
         { { "Dirección :", EdCalle }, { "Altura :", EdAltura }, { "Provincia :", CboProvincia },
             { "Localidad :", CboLocalidad }, { "País :", CboPais } });
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    for (QPushButton *b : { BtnAceptar, BtnCancelar })
-        b->setAutoDefault(false);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
+    auto *botones = CrearFilaBotones(this,
+        { { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") } },
+        true);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(panel);
     raiz->addLayout(botones);

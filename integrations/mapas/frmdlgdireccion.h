@@ -2,11 +2,9 @@
 // "Ingrese Dirección": a street, its number, locality, province and country from the shared
 // catalogues.
 
-#include <QDialog>
+#include "foundation/qtwidgetsfwd.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 class TFrmDlgDireccion : public QDialog
 {

@@ -4,16 +4,13 @@
 // were not found or were ambiguous, and opens the page again on request. Closing it deletes the
 // page's folder and the callers' temporary files named in the marks.
 
+#include "foundation/qtwidgetsfwd.h"
 #include "integrations/mapas/marcasmapa.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 class TFrmKzGoogleMaps : public QDialog
 {

@@ -3,11 +3,8 @@
 // stock-and-price file, uploads it by FTP and opens the shop's import address.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QLabel;
-class QPushButton;
-class QWidget;
 
 class TFrmPrestaShopExport : public QDialog
 {

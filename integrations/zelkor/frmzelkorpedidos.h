@@ -3,14 +3,10 @@
 // confirmed (8). A pending order is edited and confirmed; a confirmed one is invoiced and marked
 // invoiced (7); each move asks for the random-key confirmation.
 
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 class TFrmZelkor_Pedidos : public QDialog
 {

@@ -2,10 +2,9 @@
 // The filter row of the voucher screens' grids: an edit with the hint "Haga click aquí para
 // determinar filtro" that hides the rows whose fields do not contain the typed text.
 
-#include <QStringList>
+#include "foundation/qtwidgetsfwd.h"
 
-class QLineEdit;
-class QWidget;
+#include <QStringList>
 
 namespace platform {
 class DataGrid;

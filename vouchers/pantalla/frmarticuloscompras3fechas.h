@@ -4,8 +4,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
-
-class QDateEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmArticulosCompras3Fechas : public TFrmDlgBase
 {

@@ -5,13 +5,9 @@
 // uses to copy pending lines into a new voucher.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 #include "vouchers/registroscomprobantes.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TfrmComprobanteDetalle : public TFrmDlgBase
 {

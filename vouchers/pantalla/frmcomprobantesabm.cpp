@@ -6,6 +6,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/editcopiable.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
@@ -63,11 +64,7 @@ bool yaAbierto(qint32 id)
 
 QLineEdit *campoLectura(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    return e;
+    return HacerEditCopiable(CrearControl<QLineEdit>(padre, nombre));
 }
 
 QLineEdit *campoImporte(QWidget *padre, const char *nombre)
@@ -137,13 +134,6 @@ QString mascara(const TImporte &v)
     return v.toStringSistema(2);
 }
 
-QAction *accion(QObject *padre, const char *nombre)
-{
-    auto *a = new QAction(padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
-
 // The slot taken while the browser lives (hints reach its status panel through its own event()).
 class TUsoNavegador
 {
@@ -176,11 +166,11 @@ TFrmComprobantesABM::TFrmComprobantesABM(QWidget *owner)
     MyQConformacion = CrearConsultaLectura(this, "MyQConformacion");
     MyQTasasIVA = CrearConsultaLectura(this, "MyQTasasIVA");
     MyQOtrosTributos = CrearConsultaLectura(this, "MyQOtrosTributos");
-    ActCompABMLIva = accion(this, "ActCompABMLIva");
-    ActUsaContabilidad = accion(this, "ActUsaContabilidad");
-    ActCobradores = accion(this, "ActCobradores");
-    ActMailEnviarComprobantes = accion(this, "ActMailEnviarComprobantes");
-    ActUsaExpedicion = accion(this, "ActUsaExpedicion");
+    ActCompABMLIva = CrearControl<QAction>(this, "ActCompABMLIva");
+    ActUsaContabilidad = CrearControl<QAction>(this, "ActUsaContabilidad");
+    ActCobradores = CrearControl<QAction>(this, "ActCobradores");
+    ActMailEnviarComprobantes = CrearControl<QAction>(this, "ActMailEnviarComprobantes");
+    ActUsaExpedicion = CrearControl<QAction>(this, "ActUsaExpedicion");
     construir();
     conectar();
     DivisaSistema = GetMonedaSucursal();
@@ -206,22 +196,21 @@ void TFrmComprobantesABM::construir()
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
     TabTotales = construirTotales();
     PageControl->addTab(TabTotales, QStringLiteral("Totales e Impuestos"));
-    TabDetalle = new QWidget(PageControl);
-    GridDetalle = grilla(TabDetalle, "GridDetalle");
-    (new QVBoxLayout(TabDetalle))->addWidget(GridDetalle);
-    PageControl->addTab(TabDetalle, QStringLiteral("Detalle"));
-    TabConformacion = new QWidget(PageControl);
-    GridConformacion = grilla(TabConformacion, "GridConformacion");
-    (new QVBoxLayout(TabConformacion))->addWidget(GridConformacion);
-    PageControl->addTab(TabConformacion, QStringLiteral("Conformación"));
-    TabAfectados = new QWidget(PageControl);
-    GridAfectados = grilla(TabAfectados, "GridAfectados");
-    (new QVBoxLayout(TabAfectados))->addWidget(GridAfectados);
-    PageControl->addTab(TabAfectados, QStringLiteral("Comprob.Afectados"));
-    TabImputaciones = new QWidget(PageControl);
-    GridImputaciones = grilla(TabImputaciones, "GridImputaciones");
-    (new QVBoxLayout(TabImputaciones))->addWidget(GridImputaciones);
-    PageControl->addTab(TabImputaciones, QStringLiteral("Imputaciones "));
+    // A tab holding only its grid.
+    const auto pestanaGrilla = [this](QWidget *&tab, platform::DataGrid *&grid, const char *nombre,
+                                   const QString &titulo) {
+        tab = new QWidget(PageControl);
+        grid = grilla(tab, nombre);
+        (new QVBoxLayout(tab))->addWidget(grid);
+        PageControl->addTab(tab, titulo);
+    };
+    pestanaGrilla(TabDetalle, GridDetalle, "GridDetalle", QStringLiteral("Detalle"));
+    pestanaGrilla(
+        TabConformacion, GridConformacion, "GridConformacion", QStringLiteral("Conformación"));
+    pestanaGrilla(
+        TabAfectados, GridAfectados, "GridAfectados", QStringLiteral("Comprob.Afectados"));
+    pestanaGrilla(
+        TabImputaciones, GridImputaciones, "GridImputaciones", QStringLiteral("Imputaciones "));
     raiz->addWidget(PageControl, 1);
 
     raiz->addLayout(CrearFilaBotones(this,

@@ -6,18 +6,11 @@
 // current voucher under their permissions.
 
 #include "foundation/kzconjcodigos.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 #include <QDialog>
-
-class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QTabWidget;
 
 // Modal results of the browser's entry routines.
 namespace ResultadoNavegador {

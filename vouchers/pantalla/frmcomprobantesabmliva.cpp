@@ -279,12 +279,7 @@ void TFrmComprobantesABMLIva::MostrarCabecera()
     fijarFecha(EdtFechaLibroIVA, c.FechaLibroIVA);
     fijarFecha(EdtVence, c.Vence);
     fijarFecha(EdtFechaPago, c.FechaPago);
-    EdtCodigoEmpresa->setText(c.CodigoEmpresa);
-    EdtNombre->setText(c.NombreEmpresa);
-    EdtCUIT->setText(c.NroCUIT);
-    EdtDireccion->setText(c.DireccionEmpresa);
-    EdtLocalidad->setText(c.LocalidadEmpresa);
-    EdtProvincia->setText(c.ProvinciaEmpresa);
+    MostrarEmpresa();
     AjustarTipo();
     MostrarImportes();
     MostrarGrillas();
@@ -519,6 +514,12 @@ void TFrmComprobantesABMLIva::CopiarEmpresa(const TREmpresa &e)
     c.CodigoProvincia = e.CodigoProvincia;
     c.CodCondIva = e.CodCondIVA;
     c.TipoDoc = e.TipoDocumento;
+    MostrarEmpresa();
+}
+
+void TFrmComprobantesABMLIva::MostrarEmpresa()
+{
+    const TRComprobante &c = Datos.Cab;
     EdtCodigoEmpresa->setText(c.CodigoEmpresa);
     EdtNombre->setText(c.NombreEmpresa);
     EdtCUIT->setText(c.NroCUIT);

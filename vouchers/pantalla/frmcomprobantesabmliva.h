@@ -5,6 +5,7 @@
 // in TDatosComprobanteLIva; this form shows and drives them.
 
 #include "foundation/kzconjcodigos.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/liva/datoscomprobanteliva.h"
 
 #include <QDialog>
@@ -12,17 +13,6 @@
 #include <functional>
 
 struct TREmpresa;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QTableWidget;
-class QTabWidget;
-class QWidget;
 
 class TFrmComprobantesABMLIva : public QDialog
 {
@@ -111,6 +101,8 @@ private:
     void AjustarTipo();
     void LlenarTipos(const QString &grupo);
     void CopiarEmpresa(const TREmpresa &e);
+    // The company fields of the header into their edits.
+    void MostrarEmpresa();
     void EnfocarCampo(TCampoLIva campo);
     void LlenarEstados();
     // An action of the amount tabs: the typed header first, then the action, then the screen.

@@ -6,14 +6,10 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/registroscomprobantes.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFrmComprobantesMuestra : public TFrmDlgBase
 {

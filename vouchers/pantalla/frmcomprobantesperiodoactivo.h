@@ -4,10 +4,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
-
-class QCheckBox;
-class QLabel;
-class QSpinBox;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmComprobantesPeriodoActivo : public TFrmDlgBase
 {

@@ -2,9 +2,7 @@
 // "Comprobante": a point-of-sale number and a voucher number, to find a stored voucher.
 
 #include "foundation/frmdlgbase.h"
-
-class QComboBox;
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmComprobantesSucursalYNumero : public TFrmDlgBase
 {

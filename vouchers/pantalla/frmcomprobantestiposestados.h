@@ -5,11 +5,7 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
-
-class QCheckBox;
-class QGroupBox;
-class QListWidget;
-class QRadioButton;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmComprobantesTiposEstados : public TFrmDlgBase
 {

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 
 TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
-    : TFrmListaABM(owner, QStringLiteral("ABM de Condiciones de Pago"))
+    : TFrmListaABMColumnas(owner, QStringLiteral("ABM de Condiciones de Pago"),
+        { QStringLiteral("Id_CondicionPago"),
+            { { QStringLiteral("Descripcion"), QStringLiteral("Condiciones de Pago") } } })
 {
     setObjectName(QStringLiteral("FrmCondicionesPagosABM"));
     MyQCondicionesPago = CrearConsultaDtMod(this, "MyQCondicionesPago");
@@ -61,11 +63,6 @@ quint8 TFrmCondicionesPagosABM::TipoActual() const
     if (!MyQCondicionesPago->isActive() || MyQCondicionesPago->isEmpty())
         return 0;
     return quint8(MyQCondicionesPago->fieldByName(QStringLiteral("TipoCondicionPago")).asInteger());
-}
-
-QList<QPair<QString, QString>> TFrmCondicionesPagosABM::Columnas() const
-{
-    return { { QStringLiteral("Descripcion"), QStringLiteral("Condiciones de Pago") } };
 }
 
 void TFrmCondicionesPagosABM::MostrarFila()

@@ -3,13 +3,11 @@
 // maintained or picked ("Seleccione Condición de pago"). Rows are deleted softly (Estado 22);
 // vouchers and companies that use a deleted term keep its id.
 
-#include "foundation/frmlistaabm.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/listaabmcolumnas.h"
+#include "foundation/qtwidgetsfwd.h"
 
-class QComboBox;
-class QLineEdit;
-
-class TFrmCondicionesPagosABM : public TFrmListaABM
+class TFrmCondicionesPagosABM : public TFrmListaABMColumnas
 {
     Q_OBJECT
 public:
@@ -27,8 +25,6 @@ protected:
     QWidget *CampoFoco() const override;
     void MostrarFila() override;
     void LeerControles() override;
-    QString CampoId() const override { return QStringLiteral("Id_CondicionPago"); }
-    QList<QPair<QString, QString>> Columnas() const override;
     QString PreguntaEliminar() override;
 };
 

@@ -9,18 +9,9 @@
 
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/qtwidgetsfwd.h"
 
 #include <QList>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QWidget;
 
 class TFrmDatosNumeradores : public TFrmDlgBase
 {
@@ -85,6 +76,10 @@ public:
     void EstablecerFormsGeneral();
     void ElegirCarpetaFormularios();
     void ElegirCarpetaPDF();
+    // Asks for a folder of the point of sale starting at the edit's, stores it with `guardar` and
+    // shows what `leer` gives back; false when cancelled or not stored.
+    bool ElegirCarpeta(const QString &titulo, QLineEdit *edit,
+        bool (*guardar)(qint32 idPtoVta, const QString &carpeta), QString (*leer)(qint64 idPtoVta));
 
 protected:
     bool Validar() override;

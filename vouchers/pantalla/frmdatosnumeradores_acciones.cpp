@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 // The installed printers, the current one proposed; false when cancelled.
@@ -89,30 +91,34 @@ void TFrmDatosNumeradores::EditarCAI(quint8 tipo)
         GuardarNumeradorCAI(numerador);
 }
 
-void TFrmDatosNumeradores::ElegirCarpetaFormularios()
+bool TFrmDatosNumeradores::ElegirCarpeta(const QString &titulo, QLineEdit *edit,
+    bool (*guardar)(qint32 idPtoVta, const QString &carpeta), QString (*leer)(qint64 idPtoVta))
 {
     if (IdPtoVta == 0)
-        return;
-    const QString carpeta
-        = MsjElegirCarpeta(QStringLiteral("Ubicación de Formularios"), EdtFormsPath->text());
-    if (carpeta.isEmpty() || !SetCarpetaFormulariosPtoVta(IdPtoVta, carpeta))
+        return false;
+    const QString carpeta = MsjElegirCarpeta(titulo, edit->text());
+    if (carpeta.isEmpty() || !guardar(IdPtoVta, carpeta))
+        return false;
+    edit->setText(leer(IdPtoVta));
+    return true;
+}
+
+void TFrmDatosNumeradores::ElegirCarpetaFormularios()
+{
+    const std::optional<int> papelElegido = CmbTipoPapel->currentIndex() >= 0
+        ? std::optional<int>(CmbTipoPapel->currentData().toInt())
+        : std::nullopt;
+    if (!ElegirCarpeta(QStringLiteral("Ubicación de Formularios"), EdtFormsPath,
+            SetCarpetaFormulariosPtoVta, GetFormsPath))
         return;
     // A new folder may name other paper types; the one chosen stays when the folder has it.
-    const int papel = CmbTipoPapel->currentIndex() >= 0 ? CmbTipoPapel->currentData().toInt()
-                                                        : GetTipoPapelPtoVta(IdPtoVta);
-    EdtFormsPath->setText(GetFormsPath(IdPtoVta));
-    LlenarTiposPapel(papel);
+    LlenarTiposPapel(papelElegido ? *papelElegido : GetTipoPapelPtoVta(IdPtoVta));
 }
 
 void TFrmDatosNumeradores::ElegirCarpetaPDF()
 {
-    if (IdPtoVta == 0)
-        return;
-    const QString carpeta
-        = MsjElegirCarpeta(QStringLiteral("Ubicación Docs. PDF"), EdtPDFPath->text());
-    if (carpeta.isEmpty() || !SetCarpetaPDFPtoVta(IdPtoVta, carpeta))
-        return;
-    EdtPDFPath->setText(GetPDFPath(IdPtoVta));
+    ElegirCarpeta(
+        QStringLiteral("Ubicación Docs. PDF"), EdtPDFPath, SetCarpetaPDFPtoVta, GetPDFPath);
 }
 
 void TFrmDatosNumeradores::EstablecerFormsGeneral()

@@ -4,11 +4,8 @@
 // stock-movement voucher and closes the form.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/registroscomprobantes.h"
-
-class QDateTimeEdit;
-class QLineEdit;
-class QPushButton;
 
 class TFrmDepositosMovimientoEntre : public TFrmDlgBase
 {

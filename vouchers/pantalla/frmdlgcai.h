@@ -3,10 +3,8 @@
 // the printer's CAI covers).
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/numeracion/numeracion.h"
-
-class QDateEdit;
-class QLineEdit;
 
 class TFrmDlgCAI : public TFrmDlgBase
 {

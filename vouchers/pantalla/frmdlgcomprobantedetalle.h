@@ -5,11 +5,9 @@
 
 #include "articles/articulos.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/registroscomprobantes.h"
 
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
 class TEditImporte;
 
 class TFrmDlgComprobanteDetalle : public TFrmDlgBase

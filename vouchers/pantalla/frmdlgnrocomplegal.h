@@ -3,8 +3,7 @@
 // hand).
 
 #include "foundation/frmdlgbase.h"
-
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmDlgNroCompLegal : public TFrmDlgBase
 {

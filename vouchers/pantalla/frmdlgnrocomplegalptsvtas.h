@@ -3,9 +3,7 @@
 // stored vouchers of a type.
 
 #include "foundation/frmdlgbase.h"
-
-class QComboBox;
-class QLineEdit;
+#include "foundation/qtwidgetsfwd.h"
 
 class TFrmDlgNroCompLegalPtsVtas : public TFrmDlgBase
 {

@@ -6,11 +6,9 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/registroscomprobantes.h"
 
-class QComboBox;
-class QFormLayout;
-class QLineEdit;
 class TEditImporte;
 
 class TFrmDlgOtroTributo : public TFrmDlgBase

@@ -2,9 +2,8 @@
 // "Seleccione la Percepción": one perception of a voucher entered by hand; "Ingresos Brutos"
 // asks for its province, which names the concept.
 
+#include "foundation/qtwidgetsfwd.h"
 #include "vouchers/pantalla/frmdlgotrotributo.h"
-
-class QComboBox;
 
 class TFrmDlgPercepciones : public TFrmDlgOtroTributo
 {

@@ -4,12 +4,9 @@
 // prints it.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 #include "vouchers/registroscomprobantes.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFrmInventariosABM : public TFrmDlgBase
 {

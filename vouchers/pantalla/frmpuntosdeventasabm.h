@@ -6,20 +6,10 @@
 // printer's tools.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
 
 #include <QList>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
 
 class TFrmPuntosDeVentasABM : public TFrmDlgBase
 {

@@ -4,12 +4,8 @@
 // by number against the stored vouchers, with its printable report.
 
 #include "foundation/frmdlgbase.h"
+#include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 
 class TFrmTalonariosPpal : public TFrmDlgBase
 {
