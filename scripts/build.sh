@@ -18,7 +18,8 @@ for t in ${CORVANTA_TARGETS:-}; do TARGETS+=(--target "$t"); done
 if ! cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}" "${TARGETS[@]}" 2>&1 | tee "$LOG"; then
   # An incremental build can miss the moc of a header that appeared since the last one
   # (link errors on vtables or staticMetaObject): make automoc scan again and retry once.
-  grep -qE "undefined reference to .(vtable for|typeinfo for|.*staticMetaObject)" "$LOG" || exit 1
+  # (GNU ld says "undefined reference to", lld "undefined symbol:".)
+  grep -qE "undefined (reference to .|symbol: )(vtable for|typeinfo for|.*staticMetaObject|.*qt_meta)" "$LOG" || exit 1
   find "$BUILD_DIR" -path '*_autogen*' -name 'timestamp' -delete
   cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}" "${TARGETS[@]}"
 fi
