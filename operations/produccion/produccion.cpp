@@ -24,6 +24,9 @@
 #include "vouchers/numeracion/numeracion.h"
 
 #include <QVector>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -684,39 +687,65 @@ TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qi
     // direct inputs come in the same reading, one row each (none: one row without an input).
     // Deleted rows are skipped here, not by the reading: a range on the state would also take the
     // index row after it, the next order's, and a workstation confirming that one would wait.
+    // The article's row (a live one before a deleted one, the oldest first) and its inputs' order
+    // are chosen here too: the server would sort these few rows through a temporary table on
+    // every confirmation.
     platform::Query art(c);
     art.setSql({ QStringLiteral("SELECT A.Id_ProduccionArts, A.Estado, A.Cantidad,"),
         QStringLiteral("P.Estado AS EstadoProduccion, P.Id_DepositoStock, P.Id_Comprobante,"),
         QStringLiteral("(SELECT F.Id_Entidad FROM Facturas AS F"),
         QStringLiteral("WHERE (F.Id_Comprobante = P.Id_Comprobante))AS Id_EntidadComp,"),
-        QStringLiteral("I.Id_ArtInsumo, I.Cantidad AS CantidadInsumo, I.Estado AS EstadoInsumo"),
-        QStringLiteral("FROM ProduccionArticulos AS A"),
+        QStringLiteral("I.Id_ProduccionArtsIns, I.Id_ArtInsumo, I.Cantidad AS CantidadInsumo,"),
+        QStringLiteral("I.Estado AS EstadoInsumo"), QStringLiteral("FROM ProduccionArticulos AS A"),
         QStringLiteral("JOIN Produccion AS P ON (P.Id_Produccion = A.Id_Produccion)"),
         QStringLiteral("LEFT JOIN ProduccionArticulosInsumos AS I ON (I.Id_Produccion = "
                        "A.Id_Produccion)"),
         QStringLiteral("AND (I.Id_Articulo = A.Id_Articulo)AND(I.Nivel = 1)"),
         QStringLiteral("WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)"),
-        QStringLiteral("ORDER BY A.Estado = 22, A.Id_ProduccionArts, I.Id_ProduccionArtsIns"),
         QStringLiteral("FOR UPDATE;") });
     ids(art);
     art.open();
-    if (art.isEmpty() || EnteroCampo(art, "Estado") != Estados::Pendiente
-        || EnteroCampo(art, "EstadoProduccion") != Estados::Pendiente)
+    if (art.isEmpty())
         return TResultadoConfirmacion::NoPendiente;
-    if (art.fieldByName(QStringLiteral("Id_EntidadComp")).isNull())
-        throw EKzError(QStringLiteral(
-            "No se encuentra el comprobante de la producción: no se movió el Stock."));
-    const qint64 fila = EnteroCampo(art, "Id_ProduccionArts");
-    const qint64 deposito = EnteroCampo(art, "Id_DepositoStock");
-    const qint64 comprobante = EnteroCampo(art, "Id_Comprobante");
-    const qint64 entidad = EnteroCampo(art, "Id_EntidadComp");
-    const TImporte cantidad = ImporteCampo(art, "Cantidad").Abs();
-    QList<TMovimientoStock> insumos;
-    for (; !art.eof() && EnteroCampo(art, "Id_ProduccionArts") == fila; art.next())
+    const auto orden = [&] {
+        return std::pair(EnteroCampo(art, "Estado") == Estados::Eliminado,
+            EnteroCampo(art, "Id_ProduccionArts"));
+    };
+    auto elegida = orden();
+    for (art.first(); !art.eof(); art.next())
+        elegida = std::min(elegida, orden());
+    const qint64 fila = elegida.second;
+    std::vector<std::pair<qint64, TMovimientoStock>> porOrden;
+    bool leida = false;
+    qint64 deposito = 0, comprobante = 0, entidad = 0;
+    TImporte cantidad;
+    for (art.first(); !art.eof(); art.next()) {
+        if (EnteroCampo(art, "Id_ProduccionArts") != fila)
+            continue;
+        if (!leida) {
+            leida = true;
+            if (EnteroCampo(art, "Estado") != Estados::Pendiente
+                || EnteroCampo(art, "EstadoProduccion") != Estados::Pendiente)
+                return TResultadoConfirmacion::NoPendiente;
+            if (art.fieldByName(QStringLiteral("Id_EntidadComp")).isNull())
+                throw EKzError(QStringLiteral(
+                    "No se encuentra el comprobante de la producción: no se movió el Stock."));
+            deposito = EnteroCampo(art, "Id_DepositoStock");
+            comprobante = EnteroCampo(art, "Id_Comprobante");
+            entidad = EnteroCampo(art, "Id_EntidadComp");
+            cantidad = ImporteCampo(art, "Cantidad").Abs();
+        }
         if (!art.fieldByName(QStringLiteral("Id_ArtInsumo")).isNull()
             && EnteroCampo(art, "EstadoInsumo") != Estados::Eliminado)
-            insumos.append({ EnteroCampo(art, "Id_ArtInsumo"), deposito, 0, 0,
-                -ImporteCampo(art, "CantidadInsumo") });
+            porOrden.emplace_back(EnteroCampo(art, "Id_ProduccionArtsIns"),
+                TMovimientoStock { EnteroCampo(art, "Id_ArtInsumo"), deposito, 0, 0,
+                    -ImporteCampo(art, "CantidadInsumo") });
+    }
+    std::stable_sort(porOrden.begin(), porOrden.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<TMovimientoStock> insumos;
+    for (const auto &i : porOrden)
+        insumos.append(i.second);
     // The product moves first, the inputs after it in their usual order: the inputs' balance
     // rows, which every confirmation consuming them waits for, are then held for their own lines
     // only, not for the product's too. A confirmation whose product is another's input can take

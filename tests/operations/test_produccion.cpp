@@ -420,6 +420,40 @@ TEST_F(ProduccionTest, AFailedProductMovementLeavesNoInputMovedAndARetryMovesOnc
     EXPECT_EQ(stock(kMesa), QStringLiteral("2"));
 }
 
+// An order holding the article twice: a deleted row never answers for it, and of two live rows
+// the older does (a produced older row leaves the newer one pending and nothing moved).
+TEST_F(ProduccionTest, TheArticlesOldestLiveRowAnswersForIt)
+{
+    SesionPrueba sesion(true);
+    const struct
+    {
+        int estadoViejo;
+        TResultadoConfirmacion resultado;
+        const char *filas;
+        int movimientos;
+    } casos[] = {
+        { 22, TResultadoConfirmacion::Confirmado, "200|1|1|22;200|2|1|11", 3 },
+        { 11, TResultadoConfirmacion::NoPendiente, "200|1|1|11;200|2|1|5", 0 },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.estadoViejo);
+        const qint64 id = ordenParaStock({ { kMesa, "1" } });
+        exec(QStringLiteral("INSERT INTO ProduccionArticulos (Id_Produccion, Id_Comprobante, "
+                            "Id_Articulo, Orden, Cantidad, Estado) SELECT Id_Produccion, "
+                            "Id_Comprobante, Id_Articulo, 2, Cantidad, 5 FROM ProduccionArticulos "
+                            "WHERE Id_Produccion = %1")
+                 .arg(id));
+        exec(QStringLiteral("UPDATE ProduccionArticulos SET Estado = %1 WHERE Id_Produccion = %2 "
+                            "AND Orden = 1")
+                 .arg(c.estadoViejo)
+                 .arg(id));
+        const qint64 antes = entero("SELECT COUNT(*) FROM Stock");
+        EXPECT_EQ(ConfirmarArticuloProduccion(id, kMesa), c.resultado);
+        EXPECT_EQ(articulos(id), QLatin1String(c.filas));
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock") - antes, c.movimientos);
+    }
+}
+
 TEST_F(ProduccionTest, ADeletedInputIsNotMovedAndAnArticleWithoutInputsMovesItselfOnly)
 {
     SesionPrueba sesion(true);

@@ -639,7 +639,7 @@ CREATE PROCEDURE InsertStockMov(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito 
                                 IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
                                 IN IdComp BIGINT, IN StockComp DECIMAL(20,9), IN Movs TEXT)
   MODIFIES SQL DATA
-BEGIN
+cuerpo: BEGIN
   -- Un movimiento del diario Stock con el saldo anterior y el nuevo de su clave (artículo,
   -- entidad, depósito, despacho, lote, serie); deja activa sólo esa fila y el disparador de Stock
   -- copia el saldo y el id en StockInx. Con Movs (no NULL) son los movimientos de un comprobante,
@@ -653,14 +653,17 @@ BEGIN
   -- otras claves del artículo no esperan); las lecturas con bloqueo y las escrituras leen siempre
   -- lo último confirmado, aunque la transacción haya empezado antes. La fila activa anterior es
   -- la que nombra StockInx: se retira por su id y deja su saldo.
-  DECLARE vHay BOOL;
+  -- El camino de siempre (fila de saldo con su fila activa, artículo con código) pasa por dos
+  -- condiciones por renglón además de las del bucle: cada condición del cuerpo cuesta una fracción
+  -- de sentencia y, en una confirmación de producción, los renglones que siguen al primer insumo
+  -- se hacen con su fila de saldo ya tomada.
   DECLARE vActiva BIGINT;
-  DECLARE vAnt DECIMAL(20,9);
   DECLARE vArticulos INT;
   DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci;
   DECLARE vMov VARCHAR(255);
+  -- Los renglones que faltan (NULL: un movimiento suelto, hecho con los argumentos).
   DECLARE vResto TEXT DEFAULT Movs;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vHay = FALSE;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vActiva = NULL;
 
   SET IdEnt = IFNULL(IdEnt, 0), IdSerie = IFNULL(IdSerie, 0), IdComp = IFNULL(IdComp, 0);
   IF Movs IS NULL THEN
@@ -669,12 +672,11 @@ BEGIN
     IF StockComp IS NULL THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock sin cantidad.';
     END IF;
+  ELSEIF Movs = '' THEN
+    LEAVE cuerpo;
   END IF;
   movimiento: LOOP
-    IF Movs IS NOT NULL THEN
-      IF vResto = '' THEN
-        LEAVE movimiento;
-      END IF;
+    IF vResto <> '' THEN
       SET vMov = SUBSTRING_INDEX(vResto, ';', 1);
       SET vResto = SUBSTRING(vResto, CHAR_LENGTH(vMov) + 2),
           IdArt = CAST(SUBSTRING_INDEX(vMov, ',', 1) AS SIGNED),
@@ -683,60 +685,58 @@ BEGIN
           IdLote = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vMov, ',', 4), ',', -1) AS SIGNED),
           StockComp = CAST(SUBSTRING_INDEX(vMov, ',', -1) AS DECIMAL(20,9));
     END IF;
-    SET vHay = TRUE;
     -- La fila de saldo se toma y trae el código del artículo en la misma lectura (la subconsulta
     -- no toma la fila del artículo). No INSERT ... SELECT del artículo: tomaría el contador de
-    -- Stock para toda la tabla hasta el fin de la sentencia (autoinc_lock_mode 1).
+    -- Stock para toda la tabla hasta el fin de la sentencia (autoinc_lock_mode 1). Sin fila, el
+    -- manejador deja vActiva en NULL.
     SELECT Id_Stock, (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A WHERE A.Id_Articulo = IdArt)
       INTO vActiva, vCod FROM StockInx
      WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
        AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie AND Viva = 1
        FOR UPDATE;
-    IF NOT vHay OR vCod IS NULL THEN
+    IF vActiva IS NULL OR vCod IS NULL THEN
       -- Sin fila de saldo, o sin código: si el artículo existe.
       SELECT COUNT(*), MAX(LEFT(A.Codigo, 20)) INTO vArticulos, vCod
         FROM Articulos AS A WHERE A.Id_Articulo = IdArt;
       IF vArticulos = 0 THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock de un artículo inexistente.';
       END IF;
+      IF vActiva IS NULL THEN
+        -- El primer movimiento de la clave (o el primero después de dar de baja su fila): la
+        -- clave única deja crear una sola fila viva; si otro puesto la está creando, esta
+        -- inserción espera su fila y la toma.
+        INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote,
+                              Id_Serie, Stock, Estado, Id_Stock)
+        VALUES (IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, 0, 20, 0)
+        ON DUPLICATE KEY UPDATE Estado = 20;
+      END IF;
     END IF;
-    IF NOT vHay THEN
-      -- El primer movimiento de la clave (o el primero después de dar de baja su fila): la clave
-      -- única deja crear una sola fila viva; si otro puesto la está creando, esta inserción
-      -- espera su fila y la toma.
-      INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie,
-                            Stock, Estado, Id_Stock)
-      VALUES (IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, 0, 20, 0)
-      ON DUPLICATE KEY UPDATE Estado = 20;
-      SET vActiva = 0;
-    ELSEIF vActiva <> 0 THEN
-      -- La fila activa anterior se retira y deja su saldo (la asignación guarda el valor que la
-      -- fila ya tenía) en una sola sentencia. Sin alias: bajo LOCK TABLES quien llama bloquea
-      -- Stock por su nombre.
-      UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
-       WHERE Id_Stock = vActiva AND Activo = TRUE;
-    END IF;
-    IF vActiva <> 0 AND ROW_COUNT() > 0 THEN
-      SET vAnt = @cvtStkAntMov;
-    ELSE
+    -- La fila activa anterior se retira y deja su saldo (la asignación guarda el valor que la fila
+    -- ya tenía) en una sola sentencia; sin fila nombrada (NULL o 0) no hay ninguna. Sin alias:
+    -- bajo LOCK TABLES quien llama bloquea Stock por su nombre.
+    UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
+     WHERE Id_Stock = NULLIF(vActiva, 0) AND Activo = TRUE;
+    IF ROW_COUNT() = 0 THEN
       -- Sin fila nombrada, o nombrada pero ya no activa (clave nueva, o escrita a mano): la más
-      -- nueva activa de la clave.
+      -- nueva activa de la clave, o ninguna (saldo anterior 0).
       UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
        WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
          AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie
          AND Activo = TRUE
        ORDER BY Id_Stock DESC LIMIT 1;
-      SET vAnt = IF(ROW_COUNT() > 0, @cvtStkAntMov, 0);
+      IF ROW_COUNT() = 0 THEN
+        SET @cvtStkAntMov = 0;
+      END IF;
     END IF;
     INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote,
                        Id_Serie, FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
     VALUES (IdEnt, IdArt, IdDeposito, IdComp, IdDespacho, IdLote, IdSerie,
-            CURRENT_TIMESTAMP, vCod, vAnt, StockComp, vAnt + StockComp, TRUE);
-    IF Movs IS NULL THEN
+            CURRENT_TIMESTAMP, vCod, @cvtStkAntMov, StockComp, @cvtStkAntMov + StockComp, TRUE);
+    IF IFNULL(vResto, '') = '' THEN
       LEAVE movimiento;
     END IF;
   END LOOP movimiento;
-END$$
+END cuerpo$$
 
 DROP PROCEDURE IF EXISTS InsertStock$$
 CREATE PROCEDURE InsertStock(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
@@ -843,7 +843,14 @@ BEGIN
   -- 794 confirmaciones/s contra 1059/s así, 0,45 y 0,51 de los inserts bajo los mismos bloqueos
   -- (bench production_confirm, 8 puestos, el producto antes que los insumos, medianas de cinco
   -- rondas alternadas; con la máquina más cargada, 473/s contra 544/s, 0,38 y 0,47).
-  CALL InsertStockComprobante(IdEnt, IdComp, Movs);
+  IF @@in_transaction OR NOT @@autocommit THEN
+    -- Dentro de la unidad de quien llama, como InsertStockComprobante, sin su llamada en medio:
+    -- con el cuerpo de InsertStockMov más corto, un 5 % menos de tiempo del servidor por llamada
+    -- de cuatro renglones (mediana de diez rondas alternadas, 320 contra 337 µs).
+    CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
+  ELSE
+    CALL InsertStockComprobante(IdEnt, IdComp, Movs);
+  END IF;
   IF Confirmar THEN
     COMMIT;
   END IF;
