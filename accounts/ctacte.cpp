@@ -1,6 +1,7 @@
 #include "accounts/ctacte.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
@@ -9,9 +10,11 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "session/permisos.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/escrituracomprobantes.h"
@@ -128,26 +131,45 @@ bool armarFueraDeLaUnidad(const std::function<void()> &armar)
     }
 }
 
-// The movements in one statement (the balance rows follow by the triggers of each).
-void insertar(const std::vector<TRCtaCte> &filas)
+const QString kInsercionCtaCte
+    = QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
+                     "Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha, "
+                     "Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto, "
+                     "Importe, ImportePagado, Estado, Usuario) VALUES");
+
+TFilaLiteral filaCtaCte()
 {
-    TFilaLiteral fila(
+    return TFilaLiteral(
         { QStringLiteral("(:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
             QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
             QStringLiteral("  :pagado, :estado, :usuario)") });
-    InsertarFilasEnUnidad(
-        QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
-                       "Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha, "
-                       "Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto, "
-                       "Importe, ImportePagado, Estado, Usuario) VALUES"),
-        int(filas.size()), [&](int i) {
-            return fila.Texto([&](platform::Query &q) { fijarColumnas(q, filas[size_t(i)]); });
-        });
+}
+
+// The movements in one statement (the balance rows follow by the triggers of each).
+void insertar(const std::vector<TRCtaCte> &filas)
+{
+    TFilaLiteral fila = filaCtaCte();
+    InsertarFilasEnUnidad(kInsercionCtaCte, int(filas.size()), [&](int i) {
+        return fila.Texto([&](platform::Query &q) { fijarColumnas(q, filas[size_t(i)]); });
+    });
 }
 
 void insertar(const TRCtaCte &cc)
 {
     insertar(std::vector<TRCtaCte> { cc });
+}
+
+// Inside a unit the movement goes with the unit's next statement: the customer's balance row,
+// which other sales to the customer wait for, is taken in the round trip of what follows (a
+// save's final call that commits) instead of one of its own. Outside a unit, at once.
+void insertarConLaSiguiente(const TRCtaCte &cc)
+{
+    TFilaLiteral fila = filaCtaCte();
+    const QString texto = kInsercionCtaCte + QLatin1Char(' ')
+        + fila.Texto([&](platform::Query &q) { fijarColumnas(q, cc); });
+    if (!DtModConectado()
+        || !platform::UnitOfWork::sendWithNext(DtMod->MyConnection->sqlDatabase(), texto))
+        insertar(cc);
 }
 
 // What the movement reads besides the voucher: the type's short name (for a voucher without a
@@ -467,7 +489,7 @@ std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRCompro
         if (conceptoDelNumero)
             cc.Concepto = abreviado + QLatin1Char(' ')
                 + FormatearNroComprobanteTxt(guardado.NroPtoVta, guardado.NroComprobante);
-        return escribirEnUnidad([&] { insertar(cc); }, errorAlGuardar());
+        return escribirEnUnidad([&] { insertarConLaSiguiente(cc); }, errorAlGuardar());
     };
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "treasury/cheques.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
@@ -126,13 +127,21 @@ template <class R> bool armar(const TRComprobante &comp, const QString &rubro, R
 }
 
 template <class R>
-qint64 insertar(const char *tabla, std::span<const TColumnaRegistro<R>> columnas, const R &r)
+std::unique_ptr<platform::Query> alta(
+    const char *tabla, std::span<const TColumnaRegistro<R>> columnas, const R &r)
 {
     auto q = ConsultaDtMod(
         { QStringLiteral("INSERT INTO %1 (%2)")
                 .arg(QLatin1String(tabla), ListaColumnasRegistro(columnas, SeEscribeEnAlta)),
             QStringLiteral("VALUES (%1);").arg(ListaValoresRegistro(columnas, SeEscribeEnAlta)) });
     EnlazarRegistro(columnas, r, *q, SeEscribeEnAlta);
+    return q;
+}
+
+template <class R>
+qint64 insertar(const char *tabla, std::span<const TColumnaRegistro<R>> columnas, const R &r)
+{
+    auto q = alta(tabla, columnas, r);
     q->execSql();
     return q->lastInsertId();
 }
@@ -212,8 +221,10 @@ bool grabarCajaDet(const TRComprobante &comp, const QString &rubro,
                 return;
             completar(det);
             det.Concepto = det.Concepto.left(230);
+            exigirRubro(det.Rubro, "detalle de caja");
             det.Estado = kEstadoActivo;
-            InsertarCajaDet(det);
+            // Nobody reads its id: inside a unit it goes with the unit's next statement.
+            platform::ExecWithNext(*alta("CajaDet", ColumnasCajaDet(), det));
         },
         noSeGrabo());
 }

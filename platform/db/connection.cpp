@@ -317,6 +317,7 @@ void Connection::execute(const QString &sql)
     const QString refusal = UnitOfWork::refuseStatement(m_name, sql);
     if (!refusal.isEmpty())
         throw DatabaseError(refusal, 0, sql);
+    UnitOfWork::sendPending(m_name);
     QSqlQuery q(sqlDatabase());
     bool ok = q.exec(sql);
     while (ok && q.nextResult())

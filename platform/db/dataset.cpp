@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/displayformat.h"
+#include "platform/db/unitofwork.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -276,7 +277,11 @@ void Dataset::open()
 
 void Dataset::fetch()
 {
-    const QString sql = selectStatement();
+    // What an open unit sends ahead goes in the same round trip (status replies, skipped below).
+    int ahead = 0;
+    const QString pending = UnitOfWork::takePending(connectionName(), ahead);
+    const QString sql = pending.isEmpty() ? selectStatement()
+                                          : pending + QStringLiteral("; ") + selectStatement();
     QSqlQuery q(sqlDatabase());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);

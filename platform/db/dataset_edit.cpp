@@ -1,6 +1,7 @@
 // Dataset: editing and writing back to the server.
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -76,6 +77,7 @@ void execBound(QSqlQuery &q, const QSqlDatabase &db, const QString &connection, 
     }
     if (next != binds.size())
         throw DatabaseError(QStringLiteral("Sobran valores para la sentencia."), 0, sql);
+    UnitOfWork::sendPending(connection);
     if (!q.exec(text))
         throw statementError(connection, q.lastError(), sql);
 }

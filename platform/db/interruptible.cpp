@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/unitofwork.h"
 
 #include <QEventLoop>
 #include <QSqlError>
@@ -30,6 +31,7 @@ bool InterruptibleRunner::run(const QString &sql)
         m_sessionId = q.value(0).toLongLong();
     }
 
+    UnitOfWork::sendPending(m_connection.connectionName());
     QEventLoop loop;
     std::atomic<bool> done { false };
     QSqlError error;

@@ -218,15 +218,42 @@ int Query::execSql()
     const QString refusal = UnitOfWork::refuseStatement(connectionName(), sql);
     if (!refusal.isEmpty())
         throw DatabaseError(refusal, 0, sql);
+    // What the unit sends ahead goes in the same round trip; its replies come first.
+    int ahead = 0;
+    const QString pending = UnitOfWork::takePending(connectionName(), ahead);
+    const QString text = pending.isEmpty() ? sql : pending + QStringLiteral("; ") + sql;
     QSqlQuery q(sqlDatabase());
-    bool ok = q.exec(sql);
+    bool ok = q.exec(text);
+    for (int i = 0; ok && i < ahead; ++i)
+        ok = q.nextResult();
     m_rowsAffected = ok ? q.numRowsAffected() : -1;
     m_lastInsertId = ok ? q.lastInsertId().toLongLong() : 0;
     while (ok && q.nextResult())
         ;
     if (!ok || q.lastError().type() != QSqlError::NoError)
-        throw statementError(connectionName(), q.lastError(), sql);
+        throw statementError(connectionName(), q.lastError(), text);
     return m_rowsAffected;
+}
+
+void ExecWithNext(Query &q)
+{
+    Connection *c = q.connection();
+    if (!c || !c->isConnected() || UnitOfWork::depth(c->sqlDatabase()) == 0) {
+        q.execSql();
+        return;
+    }
+    q.close();
+    QString sql;
+    try {
+        sql = q.expandedSql();
+    } catch (const DatabaseError &) {
+        noteStatementFailure(c->connectionName());
+        throw;
+    }
+    const QString refusal = UnitOfWork::refuseStatement(c->connectionName(), sql);
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal, 0, sql);
+    UnitOfWork::sendWithNext(c->sqlDatabase(), sql);
 }
 
 namespace {

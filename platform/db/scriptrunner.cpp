@@ -1,6 +1,7 @@
 #include "platform/db/scriptrunner.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
 
 #include <QSqlError>
@@ -147,6 +148,17 @@ bool ScriptRunner::runStatements(const QStringList &statements)
     if (!m_db.isOpen()) {
         m_error.message = QStringLiteral("No hay conexión abierta con el servidor de datos.");
         return false;
+    }
+    if (!statements.isEmpty()) {
+        try {
+            UnitOfWork::sendPending(m_db.connectionName());
+        } catch (const DatabaseError &e) {
+            m_error.statementIndex = 0;
+            m_error.statement = e.statement();
+            m_error.message = e.message();
+            m_error.nativeCode = e.nativeCode();
+            return false;
+        }
     }
     for (int k = 0; k < statements.size(); ++k) {
         const QString refusal = UnitOfWork::refuseStatement(m_db.connectionName(), statements[k]);

@@ -129,13 +129,17 @@ struct RunResult
     int code = 0;
 };
 
-// Several statements go in one round trip and are told by the first: what follows a first that
-// went through is only drained (the server runs them; a failure there does not undo the first).
-RunResult run(const QString &connectionName, const QString &sql)
+// Several statements go in one round trip and are told by the first `checked` of them (the server
+// stops at the first that fails): what follows those is only drained (the server runs them; a
+// failure there does not undo what went before).
+RunResult run(const QString &connectionName, const QString &sql, int checked = 1)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     RunResult r;
-    if (q.exec(sql)) {
+    bool ok = q.exec(sql);
+    for (int i = 1; ok && i < checked; ++i)
+        ok = q.nextResult();
+    if (ok) {
         while (q.nextResult()) { }
         return r;
     }
@@ -163,6 +167,21 @@ struct UnitState
     bool over = false;
     QString errorText;
     int errorCode = 0;
+    // Sent ahead of the unit's next statement: the begin first while it waits for one
+    // (beginQueued), then the statements sent with the next. begun: the server has the begin.
+    QStringList pending;
+    bool beginQueued = false;
+    bool begun = true;
+
+    // A failed unit sends nothing of its own any more; a begin still waiting stays (the rollback
+    // ends whatever the next statement's round trip begins).
+    void dropPendingWrites()
+    {
+        if (beginQueued && !begun)
+            pending = pending.mid(0, 1);
+        else
+            pending.clear();
+    }
 
     void fail(const QString &reason, int code)
     {
@@ -171,8 +190,16 @@ struct UnitState
             errorCode = code;
         }
         failed = true;
+        dropPendingWrites();
     }
 };
+
+namespace {
+
+const QString kReadCommittedBegin
+    = QStringLiteral("SET autocommit=0, @@tx_isolation='READ-COMMITTED'");
+
+} // namespace
 
 bool UnitOfWork::isValidLockList(const QString &lockList)
 {
@@ -233,8 +260,7 @@ UnitOfWork::UnitOfWork(
     // SET TRANSACTION, sets the level of the next transaction only.
     const bool levelWithAutocommit = !wantsLock && isolation == Isolation::ReadCommitted;
     RunResult r = run(m_connectionName,
-        levelWithAutocommit ? QStringLiteral("SET autocommit=0, @@tx_isolation='READ-COMMITTED'")
-                            : QStringLiteral("SET autocommit=0"));
+        levelWithAutocommit ? kReadCommittedBegin : QStringLiteral("SET autocommit=0"));
     if (r.ok && wantsLock) {
         r = run(m_connectionName,
             QStringLiteral("LOCK TABLES ") + normalizedList(lockList)
@@ -263,6 +289,40 @@ UnitOfWork::UnitOfWork(
     state->locking = wantsLock;
     state->readCommitted = isolation == Isolation::ReadCommitted;
     state->locks = items;
+    {
+        QMutexLocker lock(&g_unitsMutex);
+        g_units.insert(m_connectionName, state);
+    }
+    m_state = state;
+    m_outermost = true;
+    m_active = true;
+}
+
+UnitOfWork::UnitOfWork(const QSqlDatabase &db, Isolation isolation, Start start)
+    : m_connectionName(db.connectionName())
+    , m_uncaughtAtBegin(std::uncaught_exceptions())
+    , m_handlingAtBegin(std::current_exception())
+    , m_errorsAtBegin(errorsRaised())
+{
+    std::shared_ptr<UnitState> state = openUnit(m_connectionName);
+    if (start == Start::Now || state || !db.isOpen()) {
+        // Joining, or refused, exactly as a unit begun at once.
+        UnitOfWork now(db, {}, isolation);
+        std::swap(m_state, now.m_state);
+        std::swap(m_active, now.m_active);
+        std::swap(m_outermost, now.m_outermost);
+        std::swap(m_errorText, now.m_errorText);
+        std::swap(m_errorCode, now.m_errorCode);
+        return;
+    }
+    state = std::make_shared<UnitState>();
+    state->connectionName = m_connectionName;
+    state->depth = 1;
+    state->readCommitted = isolation == Isolation::ReadCommitted;
+    state->pending << (state->readCommitted ? kReadCommittedBegin
+                                            : QStringLiteral("SET autocommit=0"));
+    state->beginQueued = true;
+    state->begun = false;
     {
         QMutexLocker lock(&g_unitsMutex);
         g_units.insert(m_connectionName, state);
@@ -338,7 +398,7 @@ void UnitOfWork::fail(const QString &reason, int code, bool rollbackNow)
     m_state->fail(reason, code);
     // Undone at once: whatever runs later (even a statement that commits implicitly) cannot
     // carry the work done so far. The table locks stay until the outermost part ends.
-    if (rollbackNow && !m_state->over)
+    if (rollbackNow && !m_state->over && m_state->begun)
         run(m_connectionName, QStringLiteral("ROLLBACK"));
 }
 
@@ -368,18 +428,28 @@ bool UnitOfWork::end(bool commit)
             g_units.remove(m_connectionName);
     }
     bool ok = commit && !s.failed;
-    if (ok) {
-        // The commit and what follows it in one round trip: the server stops at a COMMIT that
-        // fails, and then the rest goes below, after the ROLLBACK.
+    // A unit whose begin never left sent nothing: there is nothing to end.
+    if (ok && !(s.beginQueued && !s.begun && s.pending.size() == 1)) {
+        // What is pending, the commit and what follows it in one round trip: the server stops at
+        // the first of them that fails, and then the rest goes below, after the ROLLBACK.
+        const int ahead = int(s.pending.size());
+        const QString antes = s.pending.isEmpty()
+            ? QString()
+            : s.pending.join(QStringLiteral("; ")) + QStringLiteral("; ");
+        s.pending.clear();
+        s.begun = true;
         const RunResult r = run(m_connectionName,
-            s.locking ? QStringLiteral("COMMIT; UNLOCK TABLES; SET autocommit=1")
-                      : QStringLiteral("COMMIT; SET autocommit=1"));
+            antes
+                + (s.locking ? QStringLiteral("COMMIT; UNLOCK TABLES; SET autocommit=1")
+                             : QStringLiteral("COMMIT; SET autocommit=1")),
+            ahead + 1);
         if (!r.ok) {
             s.fail(r.text, r.code);
             ok = false;
         }
     }
-    if (!ok) {
+    s.pending.clear();
+    if (!ok && s.begun) {
         // ROLLBACK must come before UNLOCK TABLES, which would commit what is pending.
         run(m_connectionName, QStringLiteral("ROLLBACK"));
         if (s.locking)
@@ -425,12 +495,53 @@ void UnitOfWork::connectionClosing(const QString &connectionName)
     if (!s)
         return;
     // The server rolls back the open transaction and drops the locks with the session.
-    run(connectionName, QStringLiteral("ROLLBACK"));
+    if (s->begun)
+        run(connectionName, QStringLiteral("ROLLBACK"));
+    s->pending.clear();
     s->fail(QStringLiteral("Se cerró la conexión con una unidad de trabajo abierta: se deshizo "
                            "todo lo hecho."),
         0);
     s->over = true;
     s->depth = 0;
+}
+
+bool UnitOfWork::sendWithNext(const QSqlDatabase &db, const QString &sql)
+{
+    const auto s = openUnit(db.connectionName());
+    if (!s || s->over)
+        return false;
+    QString text = sql.trimmed();
+    while (text.endsWith(u';'))
+        text = text.chopped(1).trimmed();
+    if (!text.isEmpty() && !s->failed)
+        s->pending << text;
+    return true;
+}
+
+QString UnitOfWork::takePending(const QString &connectionName, int &statements)
+{
+    statements = 0;
+    const auto s = openUnit(connectionName);
+    if (!s || s->pending.isEmpty())
+        return {};
+    statements = int(s->pending.size());
+    const QString text = s->pending.join(QStringLiteral("; "));
+    s->pending.clear();
+    s->begun = true;
+    return text;
+}
+
+void UnitOfWork::sendPending(const QString &connectionName)
+{
+    int statements = 0;
+    const QString text = takePending(connectionName, statements);
+    if (text.isEmpty())
+        return;
+    const RunResult r = run(connectionName, text, statements);
+    if (!r.ok) {
+        noteFailure(connectionName, r.text, r.code);
+        throw DatabaseError(r.text, r.code, text);
+    }
 }
 
 QString UnitOfWork::refuseStatement(const QString &connectionName, const QString &sql)

@@ -30,6 +30,7 @@
 
 namespace platform {
 
+class Query;
 struct UnitState;
 
 class UnitOfWork
@@ -52,6 +53,12 @@ public:
     // up soon (error 1205) and try again, instead of holding everyone up until the time-out.
     UnitOfWork(
         const QSqlDatabase &db, const QString &lockList, Isolation isolation, int lockWaitSeconds);
+    // How an outermost part without a lock list begins. WithFirstStatement: autocommit goes off
+    // (and the level is set) in the round trip of the unit's first statement through the data
+    // layer, and a unit that runs none sends nothing at all. A bare QSqlQuery on the connection
+    // is no part of the data layer: before that first statement it would run outside the unit.
+    enum class Start { Now, WithFirstStatement };
+    UnitOfWork(const QSqlDatabase &db, Isolation isolation, Start start);
     // Rolls back the whole unit when this part was not committed.
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork &) = delete;
@@ -74,6 +81,12 @@ public:
     // The server's error number for that cause, 0 when none.
     int errorCode() const;
 
+    // Inside the unit open on the connection: the statement goes to the server ahead of the
+    // unit's next statement, in that statement's round trip (at the latest with the commit), for a
+    // write whose reply (rows, id) nobody reads. Its failure fails that next statement and the
+    // unit. False, and nothing kept, when no unit is open there.
+    static bool sendWithNext(const QSqlDatabase &db, const QString &sql);
+
     // Units open on the connection (0: none).
     static int depth(const QSqlDatabase &db);
     static int depth(const QString &connectionName);
@@ -82,6 +95,13 @@ public:
 
     // For the data layer: a statement failed on the connection (marks its unit failed).
     static void noteFailure(const QString &connectionName, const QString &reason, int code = 0);
+    // For the data layer: what the open unit sends ahead of the next statement (its deferred
+    // begin, statements sent with the next), taken for that statement's round trip; empty when
+    // nothing. `statements`: how many replies come before the statement's own.
+    static QString takePending(const QString &connectionName, int &statements);
+    // For the data layer: what is pending goes alone, before a statement that cannot carry it.
+    // Throws DatabaseError (and fails the unit) when it fails.
+    static void sendPending(const QString &connectionName);
     // For the data layer: the connection is closing; an open unit there is lost (the server
     // rolls it back) and later ends of its parts run nothing.
     static void connectionClosing(const QString &connectionName);
@@ -106,5 +126,10 @@ private:
     std::exception_ptr m_handlingAtBegin;
     quint64 m_errorsAtBegin = 0;
 };
+
+// Runs the query's statement as UnitOfWork::sendWithNext sends it, inside a unit of work on its
+// connection: in the round trip of the unit's next statement, its rows and id never known. Outside
+// a unit it runs at once (Query::execSql).
+void ExecWithNext(Query &q);
 
 } // namespace platform

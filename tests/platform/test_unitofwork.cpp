@@ -597,3 +597,130 @@ TEST_F(UnitOfWorkTest, KilledClientLeavesNothingAndFreesTheLock)
     EXPECT_EQ(ultimo(), 0);
     EXPECT_EQ(comprobantes(), 0);
 }
+
+// A unit that begins with its first statement is still one transaction at its level: each
+// statement tells its own rows and id (not the begin's), a rollback leaves nothing, another
+// connection's commit is seen by the next read, and a unit that ran nothing sent nothing.
+TEST_F(UnitOfWorkTest, AUnitBegunWithItsFirstStatementIsOneTransaction)
+{
+    const auto db = conn->sqlDatabase();
+    const auto preguntas = [&] {
+        QSqlQuery q(db);
+        return q.exec("SHOW SESSION STATUS LIKE 'Questions'") && q.next() ? q.value(1).toLongLong()
+                                                                          : -1;
+    };
+    const auto contar = [&] {
+        platform::Query q(conn.get());
+        q.setSqlText("SELECT COUNT(*) FROM comprobante");
+        q.open();
+        return int(q.field(0).asInteger());
+    };
+    const qint64 antes = preguntas();
+    {
+        UnitOfWork unit(
+            db, UnitOfWork::Isolation::ReadCommitted, UnitOfWork::Start::WithFirstStatement);
+        EXPECT_TRUE(unit.isOutermost());
+        EXPECT_EQ(UnitOfWork::depth(db), 1);
+        EXPECT_TRUE(unit.commit());
+    }
+    EXPECT_EQ(preguntas() - antes, 1); // the second SHOW alone
+
+    auto other = newConnection();
+    for (const bool confirmar : { false, true }) {
+        SCOPED_TRACE(confirmar);
+        UnitOfWork unit(
+            db, UnitOfWork::Isolation::ReadCommitted, UnitOfWork::Start::WithFirstStatement);
+        platform::Query alta(conn.get());
+        alta.setSqlText("INSERT INTO auditoria (nota) VALUES ('a'), ('b')");
+        EXPECT_EQ(alta.execSql(), 2);
+        EXPECT_GT(alta.lastInsertId(), 0);
+        const int vistos = contar();
+        other->execute(
+            QStringLiteral("INSERT INTO comprobante VALUES (%1)").arg(confirmar ? 20 : 10));
+        EXPECT_EQ(contar() - vistos, 1);
+        numerar(*conn);
+        if (confirmar)
+            EXPECT_TRUE(unit.commit());
+        else
+            unit.rollback();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria").toInt(), 2);
+    EXPECT_EQ(ultimo(), 1);
+    EXPECT_EQ(comprobantes(), 3); // the other connection's two and the unit's one
+    EXPECT_TRUE(autocommit(*conn));
+}
+
+// A write sent with the next statement reaches the server ahead of it, whichever part of the
+// data layer sends that one, or with the commit when none follows; its failure fails the next
+// statement and undoes the whole unit. Outside a unit nothing is kept for later.
+TEST_F(UnitOfWorkTest, AWriteSentWithTheNextStatementGoesAheadOfItOrWithTheCommit)
+{
+    const auto db = conn->sqlDatabase();
+    const QString cuenta = QStringLiteral(
+        "UPDATE numerador SET ultimo = (SELECT COUNT(*) FROM comprobante) WHERE tipo = 1");
+    // Each records in the numerator how many vouchers it saw.
+    const std::vector<std::function<void()>> siguientes = {
+        [&] {
+            platform::Query q(conn.get());
+            q.setSqlText(cuenta);
+            EXPECT_EQ(q.execSql(), 1);
+        },
+        [&] {
+            platform::Query q(conn.get());
+            q.setSqlText("SELECT COUNT(*) AS n FROM comprobante");
+            q.open();
+            conn->execute(QStringLiteral("UPDATE numerador SET ultimo = %1 WHERE tipo = 1")
+                              .arg(q.field(0).asInteger()));
+        },
+        [&] { conn->execute(cuenta); },
+        [&] {
+            platform::ScriptRunner r(db);
+            EXPECT_TRUE(r.run(cuenta + QStringLiteral(";")));
+        },
+        [] {}, // nothing follows: the commit takes it, and the numerator stays
+    };
+    for (size_t i = 0; i < siguientes.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const auto start : { UnitOfWork::Start::Now, UnitOfWork::Start::WithFirstStatement }) {
+            exec("DELETE FROM comprobante");
+            exec("UPDATE numerador SET ultimo = 0");
+            UnitOfWork unit(db, UnitOfWork::Isolation::ReadCommitted, start);
+            EXPECT_TRUE(UnitOfWork::sendWithNext(db, "INSERT INTO comprobante VALUES (7);"));
+            siguientes[i]();
+            EXPECT_TRUE(unit.commit());
+            EXPECT_EQ(comprobantes(), 1);
+            EXPECT_EQ(ultimo(), i + 1 < siguientes.size() ? 1 : 0);
+        }
+    }
+
+    // Refused by the server: the next statement fails, or the commit; nothing stands.
+    exec("DELETE FROM comprobante");
+    exec("UPDATE numerador SET ultimo = 0");
+    for (const bool siguiente : { true, false }) {
+        SCOPED_TRACE(siguiente);
+        UnitOfWork unit(
+            db, UnitOfWork::Isolation::ReadCommitted, UnitOfWork::Start::WithFirstStatement);
+        platform::Query alta(conn.get());
+        alta.setSqlText("INSERT INTO comprobante VALUES (:nro)");
+        alta.paramByName("nro").setAsInteger(5);
+        platform::ExecWithNext(alta);
+        platform::ExecWithNext(alta); // the same number again
+        if (siguiente) {
+            EXPECT_THROW(numerar(*conn), DatabaseError);
+            EXPECT_TRUE(unit.hasFailed());
+        }
+        EXPECT_FALSE(unit.commit());
+        EXPECT_TRUE(unit.wasRolledBack());
+        EXPECT_EQ(unit.errorCode(), 1062);
+        EXPECT_EQ(comprobantes(), 0);
+        EXPECT_EQ(ultimo(), 0);
+        EXPECT_TRUE(autocommit(*conn));
+    }
+
+    // Outside a unit: refused, and a query sent so runs at once.
+    EXPECT_FALSE(UnitOfWork::sendWithNext(db, "INSERT INTO comprobante VALUES (8)"));
+    platform::Query alta(conn.get());
+    alta.setSqlText("INSERT INTO comprobante VALUES (9)");
+    platform::ExecWithNext(alta);
+    EXPECT_EQ(comprobantes(), 1);
+}

@@ -1,6 +1,7 @@
 #include "tests/support/relevotcp.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -32,6 +33,10 @@ struct RelevoTCP::Enlace
     bool esperandoPreparacion = false; // a marked statement is being prepared: its id comes back
     std::vector<quint32> preparadas; // ids of the statements prepared from a marked text
     bool perdiendo = false; // the marked statement went to the server: its reply is dropped
+    // The reply being dropped: the statements of its round trip answer one after another, and
+    // the link is cut once the server has been quiet for a while (it ran them all).
+    bool tragando = false;
+    std::chrono::steady_clock::time_point ultimaRespuesta;
 };
 
 RelevoTCP::RelevoTCP(const QString &host, int port)
@@ -102,12 +107,17 @@ bool RelevoTCP::desdeCliente(Enlace &e)
                 m_vistas += texto.left(60).replace('\n', ' ') + '\n';
             else if (orden == kComStmtExecute)
                 m_vistas += "(ejecuta)\n";
+            // A plain query may carry several statements in its round trip: any of them counts.
+            const auto trae = [&](const QByteArray &inicio) {
+                return texto.startsWith(inicio)
+                    || (orden == kComQuery && texto.contains("; " + inicio));
+            };
             if (!m_despuesDe.isEmpty() && (orden == kComQuery || orden == kComStmtPrepare)
-                && texto.startsWith(m_despuesDe))
+                && trae(m_despuesDe))
                 m_despuesDe.clear();
             else if (!m_texto.isEmpty() && m_despuesDe.isEmpty()) {
                 bool marcada = false;
-                if (orden == kComQuery && texto.startsWith(m_texto))
+                if (orden == kComQuery && trae(m_texto))
                     marcada = true;
                 else if (orden == kComStmtPrepare && texto.startsWith(m_texto))
                     e.esperandoPreparacion = true;
@@ -139,7 +149,9 @@ bool RelevoTCP::desdeServidor(Enlace &e)
     if (e.perdiendo) {
         // The server answered: it ran the statement. The client never hears of it.
         m_perdida = true;
-        return false;
+        e.tragando = true;
+        e.ultimaRespuesta = std::chrono::steady_clock::now();
+        return true;
     }
     if (e.esperandoPreparacion) {
         // COM_STMT_PREPARE_OK: 0x00, then the statement's id.
@@ -188,6 +200,10 @@ void RelevoTCP::correr()
                 sigue = desdeCliente(*e);
             if (sigue && (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)))
                 sigue = desdeServidor(*e);
+            if (sigue && e->tragando
+                && std::chrono::steady_clock::now() - e->ultimaRespuesta
+                    > std::chrono::milliseconds(500))
+                sigue = false;
             if (!sigue)
                 terminados.push_back(e);
         }

@@ -1,8 +1,9 @@
 #pragma once
 // A TCP relay between a client and the private database server that the test controls: it
 // passes every byte both ways until told to lose the reply of one statement. That statement
-// (a plain query whose text starts with the given words, or the execution of a statement
-// prepared from such a text) reaches the server and runs; the relay waits for the server's reply,
+// (a plain query whose text, or one of the statements it carries in its round trip, starts with
+// the given words, or the execution of a statement prepared from such a text) reaches the server
+// and runs; the relay waits for the server's reply (every statement of that round trip answered),
 // throws it away and cuts that client's link, as a network that failed right after the server
 // committed. Later connections pass again.
 

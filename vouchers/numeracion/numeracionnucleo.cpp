@@ -563,8 +563,9 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
     const QString &nroPrevio, TVia via, const QList<TMovimientoStock> &stock,
     const QString &textoStock, bool &altaCompletada)
 {
-    platform::UnitOfWork unidad(
-        c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
+    // The unit begins in the round trip of the header's insertion.
+    platform::UnitOfWork unidad(c->sqlDatabase(), platform::UnitOfWork::Isolation::ReadCommitted,
+        platform::UnitOfWork::Start::WithFirstStatement);
     if (!unidad.isActive())
         lanzarFallaUnidad(unidad);
     // An error caught by the child rows would make the unit roll back at its end: then the final
