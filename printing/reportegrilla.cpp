@@ -582,7 +582,7 @@ void TReporteGrilla::Armar()
         // A band of one line across the page (at `arriba`, `extra` taller than the line) that `fn`
         // writes from the level's row.
         const auto bandaTexto = [&](const std::function<QString(const TTablaGrilla &, int)> &fn,
-                                    const QString &nombre, int arriba, int extra) {
+                                    const QString &nombre, qreal arriba, int extra) {
             Band &b = Reporte.addBand(BandKind::Detail, h + extra);
             Label *l = fixedLabel(b, nombre.arg(k), {}, { 0, arriba, ancho, h }, fcb);
             b.beforePrint = [this, fn, l, nivel](Band &, const PrintContext &ctx) {
