@@ -199,6 +199,23 @@ namespace {
 const QString kReadCommittedBegin
     = QStringLiteral("SET autocommit=0, @@tx_isolation='READ-COMMITTED'");
 
+// Both ways to begin share the outermost unit's state and its registration.
+std::shared_ptr<UnitState> newOutermostState(
+    const QString &connectionName, UnitOfWork::Isolation isolation)
+{
+    auto state = std::make_shared<UnitState>();
+    state->connectionName = connectionName;
+    state->depth = 1;
+    state->readCommitted = isolation == UnitOfWork::Isolation::ReadCommitted;
+    return state;
+}
+
+void registerUnit(const std::shared_ptr<UnitState> &state)
+{
+    QMutexLocker lock(&g_unitsMutex);
+    g_units.insert(state->connectionName, state);
+}
+
 } // namespace
 
 bool UnitOfWork::isValidLockList(const QString &lockList)
@@ -283,16 +300,10 @@ UnitOfWork::UnitOfWork(
         m_errorCode = r.code;
         return;
     }
-    state = std::make_shared<UnitState>();
-    state->connectionName = m_connectionName;
-    state->depth = 1;
+    state = newOutermostState(m_connectionName, isolation);
     state->locking = wantsLock;
-    state->readCommitted = isolation == Isolation::ReadCommitted;
     state->locks = items;
-    {
-        QMutexLocker lock(&g_unitsMutex);
-        g_units.insert(m_connectionName, state);
-    }
+    registerUnit(state);
     m_state = state;
     m_outermost = true;
     m_active = true;
@@ -315,18 +326,12 @@ UnitOfWork::UnitOfWork(const QSqlDatabase &db, Isolation isolation, Start start)
         std::swap(m_errorCode, now.m_errorCode);
         return;
     }
-    state = std::make_shared<UnitState>();
-    state->connectionName = m_connectionName;
-    state->depth = 1;
-    state->readCommitted = isolation == Isolation::ReadCommitted;
+    state = newOutermostState(m_connectionName, isolation);
     state->pending << (state->readCommitted ? kReadCommittedBegin
                                             : QStringLiteral("SET autocommit=0"));
     state->beginQueued = true;
     state->begun = false;
-    {
-        QMutexLocker lock(&g_unitsMutex);
-        g_units.insert(m_connectionName, state);
-    }
+    registerUnit(state);
     m_state = state;
     m_outermost = true;
     m_active = true;
