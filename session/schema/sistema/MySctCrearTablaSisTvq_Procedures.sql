@@ -751,8 +751,10 @@ BEGIN
   -- agrega tres (autocommit, COMMIT, autocommit): 1614 movimientos/s contra 2512/s así, 0,24 y
   -- 0,37 de los inserts sueltos de las mismas filas (bench stock_movements, una conexión).
   -- En su transacción propia el camino de siempre (fila de saldo con su fila activa, artículo con
-  -- código, cantidad) va en este cuerpo: la llamada anidada a InsertStockMov costaba tanto como
-  -- una de sus sentencias. La fila de saldo se toma como allí; si la fila que nombra no se puede
+  -- código, cantidad) va en este cuerpo: la llamada anidada a InsertStockMov costaba más que una
+  -- de sus sentencias, 152 µs de CPU del servidor por movimiento contra 128 así (183 contra 158 µs
+  -- por movimiento en el cliente; con ocho conexiones, 233 contra 200 µs de CPU; medianas de
+  -- rondas alternadas). La fila de saldo se toma como allí; si la fila que nombra no se puede
   -- retirar (no hay fila de saldo, nombra 0 o una fila ya inactiva, el artículo no existe o no
   -- tiene código, falta la cantidad), nada cambió y el movimiento entero lo hace InsertStockMov,
   -- que resuelve esos casos y sus mensajes.
