@@ -516,6 +516,95 @@ TEST_F(RutinasTest, AMovementRetiresTheNewestActiveRowOfItsKey)
     EXPECT_EQ(text("SELECT COUNT(*) FROM Stock WHERE Activo"), "3");
 }
 
+// A lone movement outside any transaction makes its own; inside the caller's it is part of it.
+// Both ways leave the same journal and balance rows and the same refusal, whatever the key's
+// balance row, journal row, article or arguments look like.
+TEST_F(RutinasTest, ALoneMovementStoresTheSameRowsInItsOwnTransactionAsInTheCallers)
+{
+    struct Caso
+    {
+        const char *titulo;
+        const char *preparar; // on top of two movements of article 1 in deposit 1 of entity 7
+        const char *llamada;
+    };
+    const Caso casos[] = {
+        { "usual", "", "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, -2.5)" },
+        { "voucher NULL", "", "CALL InsertStock(1, 7, 1, 0, 0, 0, NULL, 0.000000001)" },
+        { "new key", "", "CALL InsertStock(1, 7, 2, 0, 0, 0, 50, 4)" },
+        { "NULL key parts", "", "CALL InsertStock(1, 7, 1, NULL, NULL, NULL, 50, 1)" },
+        { "NULL entity", "", "CALL InsertStock(1, NULL, 1, 0, 0, 0, 50, 1)" },
+        { "no quantity", "", "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, NULL)" },
+        { "balance overflows", "", "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 99999999999)" },
+        { "code changed", "UPDATE Articulos SET Codigo = 'N1' WHERE Id_Articulo = 1",
+            "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 1)" },
+        { "article without code", "UPDATE Articulos SET Codigo = NULL WHERE Id_Articulo = 1",
+            "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 1)" },
+        { "article removed", "DELETE FROM Articulos WHERE Id_Articulo = 1",
+            "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 1)" },
+        { "balance row names no journal row", "UPDATE StockInx SET Id_Stock = 0",
+            "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 1)" },
+        { "named journal row retired by hand", "UPDATE Stock SET Activo = FALSE WHERE Id_Stock = 2",
+            "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 1)" },
+        { "balance row given up", "UPDATE StockInx SET Estado = 22",
+            "CALL InsertStock(1, 7, 1, 0, 0, 0, 50, 1)" },
+    };
+    createStockTables();
+    struct Resultado
+    {
+        QString error, diario, saldos;
+    };
+    const auto correr = [&](const Caso &c, bool enTransaccion) {
+        exec("DELETE FROM Articulos");
+        exec("TRUNCATE TABLE Stock");
+        exec("TRUNCATE TABLE StockInx");
+        exec("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (1, 'A1')");
+        exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, CodArt, StkAnt, "
+             "StkComp, Stock, Activo) VALUES (7, 1, 1, 10, 'A1', 0, 5, 5, FALSE)");
+        exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, CodArt, StkAnt, "
+             "StkComp, Stock, Activo) VALUES (7, 1, 1, 11, 'A1', 5, 2, 7, TRUE)");
+        if (*c.preparar)
+            exec(c.preparar);
+        Resultado r;
+        if (enTransaccion) {
+            exec("START TRANSACTION");
+            r.error = lastError(c.llamada);
+            exec(r.error.isEmpty() ? "COMMIT" : "ROLLBACK");
+        } else {
+            r.error = lastError(c.llamada);
+        }
+        EXPECT_EQ(text("SELECT @@in_transaction"), "0") << c.titulo;
+        r.diario = text("SELECT GROUP_CONCAT(CONCAT_WS('|', Id_Stock, Id_Entidad, Id_Articulo, "
+                        "Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie, IFNULL(CodArt, "
+                        "'-'), StkAnt, StkComp, Stock, Activo) ORDER BY Id_Stock SEPARATOR ' / ') "
+                        "FROM Stock");
+        r.saldos = text("SELECT GROUP_CONCAT(CONCAT_WS('|', Id_Articulo, Id_Entidad, "
+                        "Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, Stock, Estado, Id_Stock) "
+                        "ORDER BY Id_Articulo, Id_Entidad, Id_Deposito, Estado, Id_Stock "
+                        "SEPARATOR ' / ') FROM StockInx");
+        return r;
+    };
+    for (const Caso &c : casos) {
+        const Resultado propia = correr(c, false);
+        const Resultado ajena = correr(c, true);
+        EXPECT_EQ(propia.error, ajena.error) << c.titulo;
+        EXPECT_EQ(propia.diario, ajena.diario) << c.titulo;
+        EXPECT_EQ(propia.saldos, ajena.saldos) << c.titulo;
+    }
+    // The usual path really moved the stock, and a refusal left the rows as they were.
+    const Resultado usual = correr(casos[0], false);
+    EXPECT_TRUE(usual.error.isEmpty());
+    EXPECT_EQ(usual.diario,
+        "1|7|1|1|10|0|0|0|A1|0.000000000|5.000000000|5.000000000|0 / "
+        "2|7|1|1|11|0|0|0|A1|5.000000000|2.000000000|7.000000000|0 / "
+        "3|7|1|1|50|0|0|0|A1|7.000000000|-2.500000000|4.500000000|1");
+    EXPECT_EQ(usual.saldos, "1|7|1|0|0|0|4.500000000|20|3");
+    const Resultado sinArticulo = correr(casos[9], false);
+    EXPECT_FALSE(sinArticulo.error.isEmpty());
+    EXPECT_EQ(sinArticulo.diario,
+        "1|7|1|1|10|0|0|0|A1|0.000000000|5.000000000|5.000000000|0 / "
+        "2|7|1|1|11|0|0|0|A1|5.000000000|2.000000000|7.000000000|1");
+}
+
 TEST_F(RutinasTest, StockTriggerCopiesDirectInserts)
 {
     createStockTables();

@@ -750,7 +750,18 @@ BEGIN
   -- Confirma en el servidor: un movimiento suelto es una sola ida y vuelta; la unidad del cliente
   -- agrega tres (autocommit, COMMIT, autocommit): 1614 movimientos/s contra 2512/s así, 0,24 y
   -- 0,37 de los inserts sueltos de las mismas filas (bench stock_movements, una conexión).
+  -- En su transacción propia el camino de siempre (fila de saldo con su fila activa, artículo con
+  -- código, cantidad) va en este cuerpo: la llamada anidada a InsertStockMov costaba más que una
+  -- de sus sentencias, 152 µs de CPU del servidor por movimiento contra 128 así (183 contra 158 µs
+  -- por movimiento en el cliente; con ocho conexiones, 233 contra 200 µs de CPU; medianas de
+  -- rondas alternadas). La fila de saldo se toma como allí; si la fila que nombra no se puede
+  -- retirar (no hay fila de saldo, nombra 0 o una fila ya inactiva, el artículo no existe o no
+  -- tiene código, falta la cantidad), nada cambió y el movimiento entero lo hace InsertStockMov,
+  -- que resuelve esos casos y sus mensajes.
   DECLARE vIntentos INT DEFAULT 0;
+  DECLARE vActiva BIGINT;
+  DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vActiva = NULL;
   IF @@in_transaction OR NOT @@autocommit THEN
     CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
                         NULL);
@@ -774,8 +785,26 @@ BEGIN
         -- fila de saldo de la clave ya ordena los de la misma clave).
         SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
         START TRANSACTION;
-        CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp,
-                            StockComp, NULL);
+        -- Una clave con algún NULL no encuentra fila (va por InsertStockMov, que los lleva a 0);
+        -- sólo una fila encontrada llega al INSERT, con vActiva y vCod de esta lectura.
+        SELECT Id_Stock, (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A WHERE A.Id_Articulo = IdArt)
+          INTO vActiva, vCod FROM StockInx
+         WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
+           AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie AND Viva = 1
+           FOR UPDATE;
+        UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
+         WHERE Id_Stock = NULLIF(vActiva, 0) AND Activo = TRUE AND vCod IS NOT NULL
+           AND StockComp IS NOT NULL;
+        IF ROW_COUNT() = 0 THEN
+          CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp,
+                              StockComp, NULL);
+        ELSE
+          INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote,
+                             Id_Serie, FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
+          VALUES (IdEnt, IdArt, IdDeposito, IFNULL(IdComp, 0), IdDespacho, IdLote, IdSerie,
+                  CURRENT_TIMESTAMP, vCod, @cvtStkAntMov, StockComp, @cvtStkAntMov + StockComp,
+                  TRUE);
+        END IF;
         COMMIT;
         LEAVE intento;
       END;
