@@ -46,9 +46,10 @@ BEGIN
   -- Confirma en el servidor: las confirmaciones que consumen los mismos insumos se esperan en sus
   -- filas de saldo, y cada ida y vuelta de más de una confirmación es tiempo de procesador que
   -- la siguiente espera para tomarlas; sola, la confirmación es una ida y vuelta en vez de cuatro:
-  -- 518 confirmaciones/s contra 503/s con la unidad del cliente (bench production_confirm, 8
-  -- puestos, medianas de nueve rondas alternadas en una máquina cargada). Lo que queda entre la
-  -- primera fila de saldo tomada y el COMMIT es el trabajo de InsertStockMov por renglón.
+  -- 570 confirmaciones/s contra 508/s con la unidad del cliente, 0,45 y 0,44 de los inserts bajo
+  -- los mismos bloqueos (bench production_confirm, 8 puestos, medianas de trece rondas alternadas
+  -- en una máquina cargada). Lo que queda entre la primera fila de saldo tomada y el COMMIT es el
+  -- trabajo de InsertStockMov por renglón.
   DECLARE vPropia BOOL DEFAULT NOT (@@in_transaction OR NOT @@autocommit);
   DECLARE vIntentos INT DEFAULT 0;
   DECLARE vResultado TINYINT DEFAULT 1;
