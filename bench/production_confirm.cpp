@@ -1,13 +1,13 @@
 // Confirmations of production articles by 8 workstations at once, each on orders of its own that
 // all consume the same three inputs: the system's confirmation (the article's row locked and
 // checked, the product's and the inputs' movements through the stock journal, the article and
-// its voucher line marked produced, one READ COMMITTED unit each, whose last call commits it on
-// the server as the program's does) against plain INSERTs of the
-// same journal rows under the same row locks (the keys' balance rows taken FOR UPDATE in the same
-// order, as the journal's routine takes them), one transaction per confirmation, on the same
-// server in the same run. Rounds of the
-// two alternate. Prints rates and the ratio (the confirmation should reach at least half the
-// plain rate); needs the private server's CORVANTA_DB_*.
+// its voucher line marked produced, one READ COMMITTED transaction each, run as the program runs
+// it outside any unit: one call whose own transaction the server commits) against plain INSERTs
+// of the same journal rows under the same row locks (the keys' balance rows taken FOR UPDATE in
+// the same order, as the journal's routine takes them), one transaction per confirmation, on the
+// same server in the same run. Rounds of the two alternate. Prints rates and the ratio (the
+// confirmation should reach at least half the plain rate); needs the private server's
+// CORVANTA_DB_*.
 //
 //     build/bench/bench_production_confirm [confirmations]
 
@@ -15,7 +15,6 @@
 #include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "operations/produccion/produccion.h"
-#include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
@@ -109,17 +108,14 @@ bool sembrar(QSqlDatabase db, int total)
     return true;
 }
 
-// One unit of the workstation's, run again after a lost deadlock as the program's units are; the
-// work's last call may commit it on the server when the flag it is given says so.
-bool enUnidad(platform::Connection &c,
-    const std::function<bool(const std::function<bool()> &puedeConfirmar)> &trabajo)
+// One unit of the workstation's, run again after a lost deadlock as the program's units are.
+bool enUnidad(platform::Connection &c, const std::function<bool()> &trabajo)
 {
     for (int intento = 1;; ++intento) {
         try {
             platform::UnitOfWork u(
                 c.sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
-            if (!u.isActive()
-                || !trabajo([&] { return platform::MayCommitOnServer(u, c.sqlDatabase()); }))
+            if (!u.isActive() || !trabajo())
                 return false;
             if (u.commit())
                 return true;
@@ -146,21 +142,31 @@ int Medicion(const QStringList &args)
     if (!sembrar(db, total) || !run(db, QStringLiteral("CREATE TABLE StockPlano LIKE Stock")))
         return 2;
 
+    // As the program confirms outside any unit; a deadlock that outlasted the server's own
+    // retries runs it again.
     const auto confirmacion = [](platform::Connection &c, int i) {
-        TResultadoConfirmacion r = TResultadoConfirmacion::Fallo;
-        const bool ok = enUnidad(c, [&](const std::function<bool()> &puedeConfirmar) {
-            r = ConfirmarArticuloProduccionEn(&c, i + 1, producto(i), puedeConfirmar);
-            return true;
-        });
-        if (ok && r != TResultadoConfirmacion::Confirmado)
-            std::fprintf(stderr, "order %d not confirmed: result %d\n", i + 1, int(r));
-        return ok && r == TResultadoConfirmacion::Confirmado;
+        for (int intento = 1;; ++intento) {
+            try {
+                const TResultadoConfirmacion r
+                    = ConfirmarArticuloProduccionEn(&c, i + 1, producto(i));
+                if (r != TResultadoConfirmacion::Confirmado)
+                    std::fprintf(stderr, "order %d not confirmed: result %d\n", i + 1, int(r));
+                return r == TResultadoConfirmacion::Confirmado;
+            } catch (const platform::DatabaseError &e) {
+                if ((e.nativeCode() != 1213 && e.nativeCode() != 1205) || intento >= 50) {
+                    std::fprintf(stderr, "%s (code %d, attempt %d)\n", qPrintable(e.message()),
+                        e.nativeCode(), intento);
+                    return false;
+                }
+            }
+            QThread::usleep(100 * intento);
+        }
     };
     // The same four journal rows, the keys' balance rows taken as the journal's routine takes
     // them, the product's first and then the inputs' (in one round trip; the routine's rounds go
     // first and create them).
     const auto plano = [](platform::Connection &c, int i) {
-        return enUnidad(c, [&](const std::function<bool()> &) {
+        return enUnidad(c, [&] {
             const QString saldos = QStringLiteral(
                 "SELECT Id_Articulo FROM StockInx WHERE Id_Articulo IN (%1) AND Id_Entidad = %2 "
                 "AND Id_Deposito = 0 AND Id_Despacho = 0 AND Id_Lote = 0 AND Id_Serie = 0 AND "

@@ -38,7 +38,7 @@ while IFS= read -r line; do report "$line"; done < <(grep -nHiE \
 # SQL scripts: a stored routine that commits, rolls back or starts a transaction is a second
 # commit path beside the unit of work. Only the routines listed here may, each with a comment
 # "-- Confirma en el servidor:" in its body saying what measured benefit needs it.
-rutinas_que_confirman=" InsertStock InsertStockComprobante InsertStockAlFinal NumerarComprobanteAlFinal NumerarCajaAlFinal "
+rutinas_que_confirman=" InsertStock InsertStockComprobante ConfirmarArticuloProduccion NumerarComprobanteAlFinal NumerarCajaAlFinal "
 mapfile -t scripts < <(find . \( -path ./build -o -path './build-*' -o -path ./.git \) -prune -o \
     -type f -iname '*.sql' -print | sort)
 if [ "${#scripts[@]}" -gt 0 ]; then

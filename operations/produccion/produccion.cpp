@@ -18,15 +18,13 @@
 #include "platform/db/displayformat.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "session/usuarios.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/numeracion/numeracion.h"
 
 #include <QVector>
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -678,114 +676,51 @@ QString FaltantesProduccion(qint64 idProduccion, qint64 idArticulo, qint64 idDep
 TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qint64 idProduccion,
     qint64 idArticulo, const std::function<bool()> &puedeConfirmar)
 {
-    const auto ids = [&](platform::Query &q) {
-        id(q, "prod", idProduccion);
-        id(q, "art", idArticulo);
-    };
-    // The stored rows decide: two workstations confirming one article (or finishing its order)
-    // wait here, and the second finds it produced. The voucher is read, not taken. The article's
-    // direct inputs come in the same reading, one row each (none: one row without an input).
-    // Deleted rows are skipped here, not by the reading: a range on the state would also take the
-    // index row after it, the next order's, and a workstation confirming that one would wait.
-    // The article's row (a live one before a deleted one, the oldest first) and its inputs' order
-    // are chosen here too: the server would sort these few rows through a temporary table on
-    // every confirmation.
-    platform::Query art(c);
-    art.setSql({ QStringLiteral("SELECT A.Id_ProduccionArts, A.Estado, A.Cantidad,"),
-        QStringLiteral("P.Estado AS EstadoProduccion, P.Id_DepositoStock, P.Id_Comprobante,"),
-        QStringLiteral("(SELECT F.Id_Entidad FROM Facturas AS F"),
-        QStringLiteral("WHERE (F.Id_Comprobante = P.Id_Comprobante))AS Id_EntidadComp,"),
-        QStringLiteral("I.Id_ProduccionArtsIns, I.Id_ArtInsumo, I.Cantidad AS CantidadInsumo,"),
-        QStringLiteral("I.Estado AS EstadoInsumo"), QStringLiteral("FROM ProduccionArticulos AS A"),
-        QStringLiteral("JOIN Produccion AS P ON (P.Id_Produccion = A.Id_Produccion)"),
-        QStringLiteral("LEFT JOIN ProduccionArticulosInsumos AS I ON (I.Id_Produccion = "
-                       "A.Id_Produccion)"),
-        QStringLiteral("AND (I.Id_Articulo = A.Id_Articulo)AND(I.Nivel = 1)"),
-        QStringLiteral("WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)"),
-        QStringLiteral("FOR UPDATE;") });
-    ids(art);
-    art.open();
-    if (art.isEmpty())
-        return TResultadoConfirmacion::NoPendiente;
-    const auto orden = [&] {
-        return std::pair(EnteroCampo(art, "Estado") == Estados::Eliminado,
-            EnteroCampo(art, "Id_ProduccionArts"));
-    };
-    auto elegida = orden();
-    for (art.first(); !art.eof(); art.next())
-        elegida = std::min(elegida, orden());
-    const qint64 fila = elegida.second;
-    std::vector<std::pair<qint64, TMovimientoStock>> porOrden;
-    bool leida = false;
-    qint64 deposito = 0, comprobante = 0, entidad = 0;
-    TImporte cantidad;
-    for (art.first(); !art.eof(); art.next()) {
-        if (EnteroCampo(art, "Id_ProduccionArts") != fila)
-            continue;
-        if (!leida) {
-            leida = true;
-            if (EnteroCampo(art, "Estado") != Estados::Pendiente
-                || EnteroCampo(art, "EstadoProduccion") != Estados::Pendiente)
-                return TResultadoConfirmacion::NoPendiente;
-            if (art.fieldByName(QStringLiteral("Id_EntidadComp")).isNull())
-                throw EKzError(QStringLiteral(
-                    "No se encuentra el comprobante de la producción: no se movió el Stock."));
-            deposito = EnteroCampo(art, "Id_DepositoStock");
-            comprobante = EnteroCampo(art, "Id_Comprobante");
-            entidad = EnteroCampo(art, "Id_EntidadComp");
-            cantidad = ImporteCampo(art, "Cantidad").Abs();
-        }
-        if (!art.fieldByName(QStringLiteral("Id_ArtInsumo")).isNull()
-            && EnteroCampo(art, "EstadoInsumo") != Estados::Eliminado)
-            porOrden.emplace_back(EnteroCampo(art, "Id_ProduccionArtsIns"),
-                TMovimientoStock { EnteroCampo(art, "Id_ArtInsumo"), deposito, 0, 0,
-                    -ImporteCampo(art, "CantidadInsumo") });
-    }
-    std::stable_sort(porOrden.begin(), porOrden.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<TMovimientoStock> insumos;
-    for (const auto &i : porOrden)
-        insumos.append(i.second);
-    // The product moves first, the inputs after it in their usual order: the inputs' balance
-    // rows, which every confirmation consuming them waits for, are then held for their own lines
-    // only, not for the product's too. A confirmation whose product is another's input can take
-    // the two rows in the other order and lose a deadlock; its unit runs it again.
-    QString movimientos = TextoMovimientosStock({ { idArticulo, deposito, 0, 0, cantidad } });
-    if (!insumos.isEmpty())
-        movimientos += u';' + TextoMovimientosStock(std::move(insumos));
-    // The article and its voucher line in one statement (an order without that line still
-    // marks the article), then the journal, in one round trip. The journal takes the keys' balance
-    // rows, which every confirmation consuming the same inputs waits for: taken last, and the
-    // unit committed by that same call when it is the outermost one, they are held only for the
-    // server's own work.
+    // The whole confirmation is one call on the server: the inputs' balance rows, which every
+    // confirmation consuming them waits for, are held only for the server's own work, and the
+    // next confirmation waiting for them finds the processor free of the round trips a unit of
+    // ours would add.
     const bool confirmar = puedeConfirmar && puedeConfirmar();
-    EjecutarEnUnidad(c,
-        { QStringLiteral("UPDATE ProduccionArticulos AS A"),
-            QStringLiteral("LEFT JOIN Ventas AS V ON (V.Id_Comprobante = :comp)"),
-            QStringLiteral("AND (V.Id_Articulo = A.Id_Articulo)"),
-            QStringLiteral("SET A.Estado:= 11, V.Estado:= 11"),
-            QStringLiteral(
-                "WHERE (A.Id_Produccion = :prod)AND(A.Id_Articulo = :art)AND(A.Estado = 5);"),
-            QStringLiteral("CALL InsertStockAlFinal(:entidad, :comp, :movs, :confirmar);") },
-        [&](platform::Query &q) {
-            ids(q);
-            id(q, "comp", comprobante);
-            id(q, "entidad", entidad);
-            q.paramByName(QStringLiteral("movs")).setAsString(movimientos);
-            q.paramByName(QStringLiteral("confirmar")).setAsBoolean(confirmar);
-        });
-    return TResultadoConfirmacion::Confirmado;
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("CALL ConfirmarArticuloProduccion(:prod, :art, :confirmar)") });
+    id(q, "prod", idProduccion);
+    id(q, "art", idArticulo);
+    q.paramByName(QStringLiteral("confirmar")).setAsBoolean(confirmar);
+    q.open();
+    const qint64 resultado = q.isEmpty() ? -1 : q.field(0).asInteger();
+    if (resultado == 2)
+        throw EKzError(QStringLiteral(
+            "No se encuentra el comprobante de la producción: no se movió el Stock."));
+    if (resultado != 0 && resultado != 1)
+        throw EKzError(QStringLiteral("La confirmación de la producción no dio resultado: no se "
+                                      "movió el Stock."));
+    return resultado == 0 ? TResultadoConfirmacion::Confirmado
+                          : TResultadoConfirmacion::NoPendiente;
 }
 
 TResultadoConfirmacion ConfirmarArticuloProduccion(qint64 idProduccion, qint64 idArticulo)
 {
+    const QString alFallar
+        = QStringLiteral("No se pudo confirmar la producción del Artículo: no se movió el Stock.");
+    // Outside a unit the routine's own transaction is the unit (the server runs it again after a
+    // lost deadlock, and rolls it back on any failure): one round trip.
+    if (DtModConectado() && platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0) {
+        try {
+            return ConfirmarArticuloProduccionEn(DtMod->MyConnection, idProduccion, idArticulo);
+        } catch (const platform::DatabaseError &e) {
+            MsjError(alFallar + QLatin1Char('\n') + e.message());
+        } catch (const EKzError &e) {
+            MsjError(e.mensaje());
+        }
+        return TResultadoConfirmacion::Fallo;
+    }
     TResultadoConfirmacion r = TResultadoConfirmacion::Fallo;
     const bool ok = EjecutarEnUnidadLeida(
         [&](const std::function<bool()> &puedeConfirmar) {
             r = ConfirmarArticuloProduccionEn(
                 DtMod->MyConnection, idProduccion, idArticulo, puedeConfirmar);
         },
-        QStringLiteral("No se pudo confirmar la producción del Artículo: no se movió el Stock."));
+        alFallar);
     return ok ? r : TResultadoConfirmacion::Fallo;
 }
 

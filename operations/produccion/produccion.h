@@ -92,19 +92,21 @@ QList<TInsumoDirecto> InsumosDirectosProduccion(qint64 idProduccion, qint64 idAr
 QString FaltantesProduccion(qint64 idProduccion, qint64 idArticulo, qint64 idDeposito);
 
 enum class TResultadoConfirmacion { Confirmado, NoPendiente, Fallo };
-// The confirmation's work inside the caller's unit on connection c (READ COMMITTED, so that the
-// locked row is read as committed): see below. Server errors and refusals are thrown. Its last
-// call commits the unit on the server when puedeConfirmar, asked just before it, says so (only
-// in the outermost unit: platform/db/commitonserver.h); nothing may run in the unit after it.
+// The confirmation's work on connection c, in one call of the server's (see below). Inside the
+// caller's unit it is part of it, and commits the unit on the server when puedeConfirmar, asked
+// just before the call, says so (only in the outermost unit: platform/db/commitonserver.h);
+// nothing may run in the unit after it. Outside any unit it is a READ COMMITTED transaction of
+// its own, run again by the server after a lost deadlock. Server errors and refusals are thrown.
 TResultadoConfirmacion ConfirmarArticuloProduccionEn(platform::Connection *c, qint64 idProduccion,
     qint64 idArticulo, const std::function<bool()> &puedeConfirmar = {});
-// The confirmation itself, one unit of work on the main connection: with the stored article row
-// locked it checks the article is still pending, records plus the article's quantity and then
-// minus each direct input against the order's voucher in the deposit (0: none), and sets the
-// article, its voucher line and its stored row produced (11). A lost deadlock (against a
-// confirmation that consumes this article) runs it again; any other failure rolls all of it back
-// and is shown; NoPendiente, without a message, when the article is no longer pending (another
-// workstation confirmed it first, or the order was finished or deleted).
+// The confirmation itself, one unit of work on the main connection (the caller's, or the call's
+// own transaction): with the stored article row locked it checks the article is still pending,
+// records plus the article's quantity and then minus each direct input against the order's
+// voucher in the deposit (0: none), and sets the article, its voucher line and its stored row
+// produced (11). A lost deadlock (against a confirmation that consumes this article) runs it
+// again; any other failure rolls all of it back and is shown; NoPendiente, without a message,
+// when the article is no longer pending (another workstation confirmed it first, or the order was
+// finished or deleted).
 TResultadoConfirmacion ConfirmarArticuloProduccion(qint64 idProduccion, qint64 idArticulo);
 // The editor's confirmation of an article of the workspace's stored order: the question, the
 // unit above, the workspace's row produced, then the shortage note. True when confirmed.

@@ -454,6 +454,51 @@ TEST_F(ProduccionTest, TheArticlesOldestLiveRowAnswersForIt)
     }
 }
 
+// What the stored order says decides, whatever the workspace shows: an order no longer pending
+// moves nothing and says nothing, one that lost its voucher is refused with its message, and an
+// order without a deposit moves stock in deposit 0.
+TEST_F(ProduccionTest, TheStoredOrderDecidesWhatAConfirmationMoves)
+{
+    SesionPrueba sesion(true);
+    const struct
+    {
+        const char *cambio; // %1: the order's id
+        TResultadoConfirmacion resultado;
+        const char *mensaje;
+        const char *estado;
+        int movimientos;
+    } casos[] = {
+        { "UPDATE Produccion SET Estado = 42 WHERE Id_Produccion = %1",
+            TResultadoConfirmacion::NoPendiente, "", "200|1|1|5", 0 },
+        { "UPDATE Produccion SET Estado = NULL WHERE Id_Produccion = %1",
+            TResultadoConfirmacion::NoPendiente, "", "200|1|1|5", 0 },
+        { "UPDATE ProduccionArticulos SET Estado = NULL WHERE Id_Produccion = %1",
+            TResultadoConfirmacion::NoPendiente, "", "200|1|1", 0 },
+        { "DELETE F FROM Facturas F JOIN Produccion P ON P.Id_Comprobante = F.Id_Comprobante "
+          "WHERE P.Id_Produccion = %1",
+            TResultadoConfirmacion::Fallo,
+            "No se encuentra el comprobante de la producción: no se movió el Stock.", "200|1|1|5",
+            0 },
+        { "UPDATE Produccion SET Id_DepositoStock = NULL WHERE Id_Produccion = %1",
+            TResultadoConfirmacion::Confirmado, "", "200|1|1|11", 3 },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cambio);
+        const qint64 id = ordenParaStock({ { kMesa, "1" } }, kDeposito);
+        exec(QString::fromUtf8(c.cambio).arg(id));
+        const qint64 antes = entero("SELECT COUNT(*) FROM Stock");
+        MsjGuion guion;
+        EXPECT_EQ(ConfirmarArticuloProduccion(id, kMesa), c.resultado);
+        EXPECT_EQ(guion.textos().join(u'|'), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(articulos(id), QLatin1String(c.estado));
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock") - antes, c.movimientos);
+    }
+    // The last order moved its product into deposit 0, not the deposit it had.
+    EXPECT_EQ(stock(kMesa, 0), QStringLiteral("1"));
+    EXPECT_EQ(stock(kMesa, kDeposito), QStringLiteral("0"));
+    EXPECT_EQ(stock(kPata, 0), QStringLiteral("-4"));
+}
+
 TEST_F(ProduccionTest, ADeletedInputIsNotMovedAndAnArticleWithoutInputsMovesItselfOnly)
 {
     SesionPrueba sesion(true);

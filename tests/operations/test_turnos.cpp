@@ -753,6 +753,21 @@ TEST_F(FacturacionTurnosTest, InvoicingFromTheAgendaStoresTheBookedQuantitiesOnc
         EXPECT_EQ(f->DBGrid->item(fila, 5)->text(), QStringLiteral("Facturado"));
         EXPECT_FALSE(f->BtnFacturar->isEnabled());
         EXPECT_FALSE(f->BtnEliminar->isEnabled());
+        // Opened again, it only shows: nothing to change, add, remove or store, and no question
+        // when it closes.
+        bool abierto = false;
+        abrirFila(f, fila, [&](TFrmMedABMTurno *e) {
+            abierto = true;
+            EXPECT_TRUE(e->BtnGuardar->isHidden());
+            EXPECT_TRUE(e->BtnAgregar->isHidden());
+            EXPECT_TRUE(e->BtnEliminar->isHidden());
+            EXPECT_FALSE(e->BtnSalir->isHidden());
+            for (QWidget *w :
+                { e->PnlPaciente, e->PnlTipoPrecio, static_cast<QWidget *>(e->MemoObservacion) })
+                EXPECT_FALSE(w->isEnabled());
+            e->close();
+        });
+        EXPECT_TRUE(abierto);
     });
     EXPECT_EQ(puntosDeVenta, 1);
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();

@@ -68,6 +68,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -776,6 +777,8 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActEmpresasCtaCteImprimeDeUnaEmpresa", "TFrmEmpresasCodigo" },
         { "ActBancosCtaCte", "TFrmEmpresasCodigo" },
         { "dxBarLargeBtnZelkorImportPedidos", "TFrmZelkor_Pedidos" },
+        { "ActUsaProduccion", "TFrmProduccionPpal" },
+        { "ActUsaMedicosTurnos", "TFrmMedTurnosMuestra" },
     };
 
     CerradorModales cerrador;
@@ -1048,6 +1051,20 @@ TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)
     FijarComandoMenu(QStringLiteral("dxBarBtnMovStkDep"), transferencia);
     EXPECT_EQ(depositos, 1);
     EXPECT_EQ(movimientos, 1);
+    EXPECT_TRUE(guion.pedidos().empty());
+
+    // Production is reached from its menu item and from the articles' navigation group alike.
+    int producciones = 0;
+    const TComandoMenu produccion = ComandoMenu(QStringLiteral("ActUsaProduccion"));
+    EXPECT_TRUE(FijarComandoMenu(QStringLiteral("ActUsaProduccion"), [&] { ++producciones; }));
+    w->Accion(QStringLiteral("ActUsaProduccion"))->setEnabled(true);
+    w->Accion(QStringLiteral("ActUsaProduccion"))->trigger();
+    QToolButton *navProduccion
+        = w->ItemNavegacion(QStringLiteral("Artículos"), QStringLiteral("ActUsaProduccion"));
+    ASSERT_NE(navProduccion, nullptr);
+    navProduccion->click();
+    FijarComandoMenu(QStringLiteral("ActUsaProduccion"), produccion);
+    EXPECT_EQ(producciones, 2);
     EXPECT_TRUE(guion.pedidos().empty());
 
     // The appointments agenda is a registered command like any other.

@@ -857,32 +857,8 @@ BEGIN
   END IF;
 END$$
 
+-- La confirmación de producción mueve su stock en su propia llamada (ConfirmarArticuloProduccion,
+-- en el script de producción): una base anterior pierde acá la rutina que usaba.
 DROP PROCEDURE IF EXISTS InsertStockAlFinal$$
-CREATE PROCEDURE InsertStockAlFinal(IN IdEnt BIGINT, IN IdComp BIGINT, IN Movs TEXT,
-                                    IN Confirmar BOOL)
-  MODIFIES SQL DATA
-BEGIN
-  -- La última llamada de una unidad que mueve el stock de un comprobante: sus movimientos como
-  -- los hace InsertStockComprobante y, con Confirmar (sólo si quien llama es la unidad externa,
-  -- sin bloqueo de tablas), la confirmación acá mismo: las filas de saldo de sus claves quedan
-  -- tomadas sólo por el trabajo del servidor, sin esperar otra ida y vuelta. Una falla no
-  -- confirma nada: la unidad de quien llama lo deshace.
-  -- Confirma en el servidor: las confirmaciones de producción que consumen los mismos insumos
-  -- se esperan en sus filas de saldo; sin el COMMIT acá cada una las retiene una ida y vuelta más:
-  -- 794 confirmaciones/s contra 1059/s así, 0,45 y 0,51 de los inserts bajo los mismos bloqueos
-  -- (bench production_confirm, 8 puestos, el producto antes que los insumos, medianas de cinco
-  -- rondas alternadas; con la máquina más cargada, 473/s contra 544/s, 0,38 y 0,47).
-  IF @@in_transaction OR NOT @@autocommit THEN
-    -- Dentro de la unidad de quien llama, como InsertStockComprobante, sin su llamada en medio:
-    -- con el cuerpo de InsertStockMov más corto, un 5 % menos de tiempo del servidor por llamada
-    -- de cuatro renglones (mediana de diez rondas alternadas, 320 contra 337 µs).
-    CALL InsertStockMov(NULL, IdEnt, NULL, NULL, NULL, 0, IdComp, NULL, IFNULL(Movs, ''));
-  ELSE
-    CALL InsertStockComprobante(IdEnt, IdComp, Movs);
-  END IF;
-  IF Confirmar THEN
-    COMMIT;
-  END IF;
-END$$
 
 DELIMITER ;
