@@ -280,7 +280,8 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
             r.IdComprobante = c.IdComprobante;
             r.NroComprobante = c.NroComprobante;
         }
-        if (!InsertarRenglonesComprobanteNuevo(
+        // The lines go with the next statement (the mark, which reads their ids back).
+        if (!InsertarRenglonesComprobanteNuevoConLaSiguiente(
                 std::span<TRCompDetalle>(renglones.data(), size_t(renglones.size())))) {
             falla.renglonesRechazados = true;
             return false;

@@ -6,6 +6,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/calculototales.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
@@ -246,8 +247,51 @@ std::shared_ptr<platform::Query> leer(const TEdicionComprobante &f, const QStrin
     }
 }
 
+// The columns of the draft read with a prefix ("T." or "D."): each read converts only what the
+// save uses, where the whole row is some 190 columns of the header or 100 of a line.
+QString columnasCon(const char *prefijo, std::initializer_list<const char *> columnas)
+{
+    QStringList r;
+    for (const char *c : columnas)
+        r << QString::fromLatin1(prefijo) + QString::fromLatin1(c);
+    return r.join(QStringLiteral(", "));
+}
+
+// What the save reads of a draft line.
+const QString kColumnasRenglon = columnasCon("D.",
+    { "Id_TmpCompDet", "NroRenglon", "Estado", "Id_Articulo", "CodigoArticulo",
+        "CodigoExtensoArticulo", "Cantidad", "CantTotal", "Concepto", "Descripcion",
+        "ImporteComisionVendedor", "PorcDescuento", "Rubro", "DivisaArticulo", "CotizacionDivisa",
+        "Id_Despacho", "DESPACHO", "ORIGEN", "ADUANA", "Piezas", "Id_Proveedor", "RecargoPublico",
+        "TotalSinImpuestoIncluido", "ImportePantallaunitario", "CostoNeto", "CostoNoGravado",
+        "ImporteNetoGravadoBase", "ImporteNetoNoGravadoBase", "Id_TasaIva", "PorcAlicuotaIVA",
+        "ImporteIVABase", "ImporteImpInternoFijoBase", "PorcImpuestoInterno",
+        "ImporteImpInternoPorcBase", "ImporteNetoComputableBase", "ImporteNetoNoComputableBase",
+        "Peso", "AfectaStock", "Id_Deposito" });
+
+// What the save reads of the draft's header (its VAT slots apart).
+const QString kColumnasCabecera = columnasCon("T.",
+    { "Id_TmpComp", "Tipo", "Id_Empresa", "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "NroPtoVta",
+        "Numero", "Fecha_y_Hora", "VENCE", "FechaLibroIVA", "DivisaComprobante",
+        "CotizacionDivisaComprobante", "CUIT", "CodCondIVA", "EmpresaNombre", "DIRECCION",
+        "LOCALIDAD", "CodPROV", "PROVINCIA", "Id_Pais", "TipoDocEmpresa", "Id_CondicionPago",
+        "Id_Vendedor", "CodigoVendedor", "PorcComisionVendedor", "ImporteComisionVendedor",
+        "Id_Garante", "CodigoGarante", "CONCEPTO", "TotalSinIVAIncluidoFinal", "NetoGravadoFinal",
+        "NetoNoGravadoFinal", "PorcDescuento", "ImporteIVAFinal", "IVARNIPantalla", "TotalFinal",
+        "CAIE", "CAIEVto", "AfectoStock" });
+
+QString columnasSlotsIVA()
+{
+    QStringList r;
+    for (int n = 1; n <= CantidadSlotsIVA; ++n)
+        for (const char *c : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
+            r << QStringLiteral("T.%1%2").arg(QString::fromLatin1(c)).arg(n);
+    return r.join(QStringLiteral(", "));
+}
+
 // The lines with their article's base article, after what selects them (lines as D).
-const QString kRenglonesYArticulo = QStringLiteral("D.*, A.Id_ArtBase AS IdArtBaseArticulo");
+const QString kRenglonesYArticulo
+    = kColumnasRenglon + QStringLiteral(", A.Id_ArtBase AS IdArtBaseArticulo");
 const QString kArticuloDelRenglon
     = QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)");
 const QString kOrdenRenglones = QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet");
@@ -276,7 +320,9 @@ void leerBorradorEntero(const TEdicionComprobante &f)
         return QStringLiteral("(SELECT COUNT(*) FROM %1 AS X WHERE (X.Id_TmpComp = T.Id_TmpComp))")
             .arg(QString::fromLatin1(tabla));
     };
-    QStringList sql { QStringLiteral("SELECT T.*, SYSDATE() AS HoraServidorLeida,"),
+    static const QString columnas = kColumnasCabecera + QStringLiteral(", ") + columnasSlotsIVA();
+    QStringList sql { QStringLiteral("SELECT ") + columnas + QStringLiteral(","),
+        QStringLiteral("  SYSDATE() AS HoraServidorLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
                        " AS CotizacionLocalLeida,"),
         QStringLiteral("  kztables.GetPais(T.Id_Pais) AS PaisLeido,"),

@@ -520,6 +520,17 @@ bool InsertarRenglonesComprobanteNuevo(std::span<TRCompDetalle> renglones)
     return insertarRenglones(renglones, false);
 }
 
+bool InsertarRenglonesComprobanteNuevoConLaSiguiente(std::span<TRCompDetalle> renglones)
+{
+    if (!DtModComprobantesListo())
+        return false;
+    const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    if (renglones.size() > kRenglonesPorSentencia || platform::UnitOfWork::depth(db) == 0)
+        return insertarRenglones(renglones, false);
+    const QString sql = sqlInsercion(db, renglones);
+    return sql.isEmpty() || platform::UnitOfWork::sendWithNext(db, sql);
+}
+
 bool ActualizarRenglon(const TRCompDetalle &renglon)
 {
     if (renglon.IdVenta == 0) {

@@ -42,6 +42,10 @@ bool InsertarRenglon(std::span<TRCompDetalle> renglones);
 // The same for the lines of a voucher just created, when no caller needs their ids back: one
 // statement per 128 lines and nothing read.
 bool InsertarRenglonesComprobanteNuevo(std::span<TRCompDetalle> renglones);
+// The same inside a unit of work: the statement goes ahead of the unit's next one, in its round
+// trip (platform::UnitOfWork::sendWithNext), and its failure fails that statement and the unit.
+// Outside a unit, or with more lines than one statement takes, as the routine above.
+bool InsertarRenglonesComprobanteNuevoConLaSiguiente(std::span<TRCompDetalle> renglones);
 // Rewrites the line IdVenta from the record; "Parametro debe tener cargo el campo Id" and
 // false without an id; false when the server refuses.
 bool ActualizarRenglon(const TRCompDetalle &renglon);
