@@ -37,9 +37,27 @@ struct TGrupo
     QString Nombre;
 };
 
-// Runs a group query: columns IdCta, Result, IdComp and Nombre; :ent bound to the entity.
-QList<TGrupo> grupos(const QStringList &sql)
+// A group query over the rows of one table (Tabla "Name AS X", X its alias): Cuenta, Suma and
+// Nombre are expressions over the rows, the group's first voucher is its IdComp.
+struct TConsultaGrupos
 {
+    QString Cuenta;
+    QString Suma;
+    QString Nombre;
+    QString Tabla;
+    QString Alias;
+    QString Condicion;
+    QString Agrupar;
+};
+
+// Runs the group query; :ent bound to the entity.
+QList<TGrupo> grupos(const TConsultaGrupos &c)
+{
+    const QStringList sql { QStringLiteral("SELECT %1 AS IdCta,").arg(c.Cuenta),
+        QStringLiteral("  %1 AS Result,").arg(c.Suma),
+        QStringLiteral("  MIN(%1.Id_Comprobante) AS IdComp, %2 AS Nombre").arg(c.Alias, c.Nombre),
+        QStringLiteral("FROM ") + c.Tabla, QStringLiteral("WHERE ") + c.Condicion,
+        QStringLiteral("GROUP BY ") + c.Agrupar };
     auto q = ConsultaDtMod(sql);
     if (sql.join(u' ').contains(QLatin1String(":ent")))
         q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
@@ -243,15 +261,17 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
                          "GetIdCtaDefCptosVenta(:ent))")
         : QStringLiteral("IFNULL(GetIdCuentaCompraArticulo(:ent, CV.Id_Articulo), "
                          "GetIdCtaDefCptosCompra(:ent))");
+    // Grouped by account, or by what the lines are.
+    const auto por
+        = [agrupa](const QString &detalle) { return agrupa ? QStringLiteral("IdCta") : detalle; };
     auto r = agregar(renglones,
-        grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuentaArt),
-            QStringLiteral("  SUM(CV.Cantidad * CV.Precio * (100 - IFNULL(CV.Descuento, 0)) / 100"
-                           " * (100 - IFNULL(CV.DescuentoTotal, 0)) / 100) AS Result,"),
-            QStringLiteral("  MIN(CV.Id_Comprobante) AS IdComp, MIN(CV.CodigoArticulo) AS Nombre"),
-            QStringLiteral("FROM Ventas AS CV"),
-            QStringLiteral("WHERE (CV.Id_Comprobante IN (%1)) AND NOT (CV.Estado = 22)").arg(ids),
-            agrupa ? QStringLiteral("GROUP BY IdCta")
-                   : QStringLiteral("GROUP BY CV.Id_Articulo") }),
+        grupos({ cuentaArt,
+            QStringLiteral("SUM(CV.Cantidad * CV.Precio * (100 - IFNULL(CV.Descuento, 0)) / 100"
+                           " * (100 - IFNULL(CV.DescuentoTotal, 0)) / 100)"),
+            QStringLiteral("MIN(CV.CodigoArticulo)"), QStringLiteral("Ventas AS CV"),
+            QStringLiteral("CV"),
+            QStringLiteral("(CV.Id_Comprobante IN (%1)) AND NOT (CV.Estado = 22)").arg(ids),
+            por(QStringLiteral("CV.Id_Articulo")) }),
         conceptosAlDebe, false, [](const TGrupo &g) {
             return QStringLiteral("El Artículo/Servicio (") + g.Nombre.trimmed()
                 + QStringLiteral(") del comprobante ") + kCR + nombreComprobante(g.IdComp)
@@ -260,16 +280,14 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
     if (!r) {
         // VAT.
         r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1(:ent, CI.Id_TasaIVA) AS IdCta,")
+            grupos({ QStringLiteral("%1(:ent, CI.Id_TasaIVA)")
                          .arg(ventas ? QStringLiteral("GetIdCuentaIVADebito")
                                      : QStringLiteral("GetIdCuentaIVACredito")),
-                QStringLiteral("  SUM(TRUNCATE(CI.ImporteIVA, 2)) AS Result,"),
-                QStringLiteral("  MIN(CI.Id_Comprobante) AS IdComp, MIN(CI.PorcIVA) AS Nombre"),
-                QStringLiteral("FROM ComprobantesTasasIva AS CI"),
-                QStringLiteral("WHERE (CI.Id_Comprobante IN (%1)) AND NOT (CI.Estado = 22)")
-                    .arg(ids),
-                agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY CI.Id_TasaIVA") }),
+                QStringLiteral("SUM(TRUNCATE(CI.ImporteIVA, 2))"),
+                QStringLiteral("MIN(CI.PorcIVA)"), QStringLiteral("ComprobantesTasasIva AS CI"),
+                QStringLiteral("CI"),
+                QStringLiteral("(CI.Id_Comprobante IN (%1)) AND NOT (CI.Estado = 22)").arg(ids),
+                por(QStringLiteral("CI.Id_TasaIVA")) }),
             conceptosAlDebe, false, [](const TGrupo &g) {
                 return sinCuenta(QStringLiteral("La tasa de IVA %") + g.Nombre, g);
             });
@@ -278,13 +296,12 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
     const auto otrosTributos = [&](const QString &cuenta, const QString &condicion,
                                    const QString &porTributo, const QString &queEs) {
         return agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuenta),
-                QStringLiteral("  TRUNCATE(SUM(CT.Importe), 2) AS Result,"),
-                QStringLiteral("  MIN(CT.Id_Comprobante) AS IdComp, MIN(CT.Concepto) AS Nombre"),
-                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS CT"),
-                QStringLiteral("WHERE %1 AND (CT.Id_Comprobante IN (%2)) AND NOT (CT.Estado = 22)")
+            grupos({ cuenta, QStringLiteral("TRUNCATE(SUM(CT.Importe), 2)"),
+                QStringLiteral("MIN(CT.Concepto)"),
+                QStringLiteral("ComprobantesFacturasOtrosTributos AS CT"), QStringLiteral("CT"),
+                QStringLiteral("%1 AND (CT.Id_Comprobante IN (%2)) AND NOT (CT.Estado = 22)")
                     .arg(condicion, ids),
-                agrupa ? QStringLiteral("GROUP BY IdCta") : porTributo }),
+                por(porTributo) }),
             conceptosAlDebe, false,
             [queEs](const TGrupo &g) { return sinCuenta(queEs + u'"' + g.Nombre + u'"', g); });
     };
@@ -294,13 +311,12 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
                               .arg(ventas ? QStringLiteral("GetIdCuentaPercVenta")
                                           : QStringLiteral("GetIdCuentaPercCompra")),
             QStringLiteral("(CT.Id_TipoAnticipoTributo = 1)"),
-            QStringLiteral("GROUP BY CT.Id_Tributo, CT.Id_Provincia"),
-            QStringLiteral("El Tributo "));
+            QStringLiteral("CT.Id_Tributo, CT.Id_Provincia"), QStringLiteral("El Tributo "));
     }
     if (!r) {
         // Non-taxed concepts.
         r = otrosTributos(QStringLiteral("GetIdCuentaCptosNoGravados(:ent)"),
-            QStringLiteral("(CT.Id_Tributo IN (1, 7))"), QStringLiteral("GROUP BY CT.Id_Tributo"),
+            QStringLiteral("(CT.Id_Tributo IN (1, 7))"), QStringLiteral("CT.Id_Tributo"),
             QStringLiteral("El Concepto No Gravado "));
     }
     if (!r) {
@@ -309,23 +325,17 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
         // through two functions (both read them under one name).
         const auto contrapartida = [&](bool contado) {
             return agregar(renglones,
-                grupos({ QStringLiteral("SELECT %1 AS IdCta,")
-                             .arg(contado ? QStringLiteral("GetIdCuentaCaja(CF.Id_Entidad)")
-                                     : ventas
-                                     ? QStringLiteral(
-                                         "GetIdCuentaCliente(CF.Id_Entidad, CF.Id_Empresa)")
-                                     : QStringLiteral(
-                                         "GetIdCuentaProveedor(CF.Id_Entidad, CF.Id_Empresa)")),
-                    QStringLiteral("  SUM(TRUNCATE(CF.Total, 2)) AS Result,"),
-                    QStringLiteral("  MIN(CF.Id_Comprobante) AS IdComp,"),
-                    QStringLiteral("  MIN(CF.Id_Empresa) AS Empresa, '' AS Nombre"),
-                    QStringLiteral("FROM Facturas AS CF"),
-                    QStringLiteral("WHERE (CF.Id_Comprobante IN (%1)) AND %2")
+                grupos({ contado ? QStringLiteral("GetIdCuentaCaja(CF.Id_Entidad)")
+                        : ventas
+                        ? QStringLiteral("GetIdCuentaCliente(CF.Id_Entidad, CF.Id_Empresa)")
+                        : QStringLiteral("GetIdCuentaProveedor(CF.Id_Entidad, CF.Id_Empresa)"),
+                    QStringLiteral("SUM(TRUNCATE(CF.Total, 2))"), QStringLiteral("''"),
+                    QStringLiteral("Facturas AS CF"), QStringLiteral("CF"),
+                    QStringLiteral("(CF.Id_Comprobante IN (%1)) AND %2")
                         .arg(ids,
                             contado ? QStringLiteral("(CF.Id_CondicionPago = 1)")
                                     : QStringLiteral("NOT (CF.Id_CondicionPago <=> 1)")),
-                    agrupa ? QStringLiteral("GROUP BY IdCta")
-                           : QStringLiteral("GROUP BY CF.Id_Empresa") }),
+                    por(QStringLiteral("CF.Id_Empresa")) }),
                 !conceptosAlDebe, false, sinCuentaEmpresaDelComprobante);
         };
         r = contrapartida(true);
@@ -358,18 +368,16 @@ bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp
     auto medios = [&](const QString &modos, const QString &cuenta, bool porModo,
                       const QString &mensaje) -> std::optional<QString> {
         return agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuenta),
-                QStringLiteral("  SUM(TRUNCATE(CP.Importe, 2)) AS Result,"),
-                QStringLiteral("  MIN(CP.Id_Comprobante) AS IdComp, '' AS Nombre"),
-                QStringLiteral("FROM ComprobantesFormaPagoDetalle AS CP"),
-                QStringLiteral("WHERE (CP.Id_Comprobante IN (%1)) AND (CP.ModoPago IN (%2))"
+            grupos({ cuenta, QStringLiteral("SUM(TRUNCATE(CP.Importe, 2))"), QStringLiteral("''"),
+                QStringLiteral("ComprobantesFormaPagoDetalle AS CP"), QStringLiteral("CP"),
+                QStringLiteral("(CP.Id_Comprobante IN (%1)) AND (CP.ModoPago IN (%2))"
                                " AND NOT (CP.Estado = 22)")
                     .arg(ids, modos),
                 // Cheques and withholdings always apart by mode, and by the account each row
                 // takes (own cheques of several banks, withholdings of several provinces).
-                porModo      ? QStringLiteral("GROUP BY CP.ModoPago, IdCta")
-                    : agrupa ? QStringLiteral("GROUP BY IdCta")
-                             : QStringLiteral("GROUP BY CP.ModoPago") }),
+                porModo      ? QStringLiteral("CP.ModoPago, IdCta")
+                    : agrupa ? QStringLiteral("IdCta")
+                             : QStringLiteral("CP.ModoPago") }),
             mediosAlDebe, true, [mensaje](const TGrupo &) { return mensaje + kCR + kImposible; });
     };
     auto r = medios(QStringLiteral("1"), QStringLiteral("GetIdCuentaCaja(:ent)"), false,
@@ -406,15 +414,13 @@ bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp
     }
     if (!r) {
         r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1(CF.Id_Entidad, CF.Id_Empresa) AS IdCta,")
+            grupos({ QStringLiteral("%1(CF.Id_Entidad, CF.Id_Empresa)")
                          .arg(pagos ? QStringLiteral("GetIdCuentaProveedor")
                                     : QStringLiteral("GetIdCuentaCliente")),
-                QStringLiteral("  SUM(TRUNCATE(CF.Total, 2)) AS Result,"),
-                QStringLiteral("  MIN(CF.Id_Comprobante) AS IdComp, '' AS Nombre"),
-                QStringLiteral("FROM Facturas AS CF"),
-                QStringLiteral("WHERE (CF.Id_Comprobante IN (%1))").arg(ids),
-                agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY CF.Id_Empresa") }),
+                QStringLiteral("SUM(TRUNCATE(CF.Total, 2))"), QStringLiteral("''"),
+                QStringLiteral("Facturas AS CF"), QStringLiteral("CF"),
+                QStringLiteral("(CF.Id_Comprobante IN (%1))").arg(ids),
+                agrupa ? QStringLiteral("IdCta") : QStringLiteral("CF.Id_Empresa") }),
             !mediosAlDebe, true, sinCuentaEmpresaDelComprobante);
     }
     if (r) {

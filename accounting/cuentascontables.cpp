@@ -24,15 +24,6 @@ int largoNivel(const TRContabDatos &d, int nivel)
 
 } // namespace
 
-QString SoloDigitosCodigo(const QString &texto)
-{
-    QString out;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            out += c;
-    return out;
-}
-
 int LargoCodigoCuenta(const TRContabDatos &d)
 {
     return int(d.MaskCuenta.count(u'#'));

@@ -35,8 +35,6 @@ using TNivelesCodigo = std::array<qint64, TRContabDatos::MaxNiveles>;
 
 // ---- Arithmetic under given settings (no database) ----------------------------------------
 
-// A code as typed or shown, reduced to its digits.
-QString SoloDigitosCodigo(const QString &texto);
 // Number of '#' in the mask.
 int LargoCodigoCuenta(const TRContabDatos &d);
 // The code through the mask: its literal characters between the digits, '_' for a missing one.

@@ -13,16 +13,6 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Padrones");
 
-size_t acumular(char *datos, size_t tam, size_t n, void *destino)
-{
-    auto *buffer = static_cast<QByteArray *>(destino);
-    // A registry answer is a few hundred bytes; anything huge is not one.
-    if (buffer->size() > 4 * 1024 * 1024)
-        return 0;
-    buffer->append(datos, qsizetype(tam * n));
-    return tam * n;
-}
-
 QByteArray escaparXml(const QString &texto)
 {
     return texto.toHtmlEscaped().toUtf8();
@@ -147,50 +137,23 @@ std::optional<QByteArray> TPadronesService::llamar(
         + operacion.toLatin1() + " xmlns:NS1=\"" + Espacio + "\">" + parametros
         + "</NS1:" + operacion.toLatin1() + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 
-    const TCurl *k = Curl(&m_error);
-    if (!k)
-        return std::nullopt;
-    CURL *c = k->easy_init();
-    if (!c) {
-        m_error = QStringLiteral("No se pudo iniciar la conexión HTTP.");
-        return std::nullopt;
-    }
-    const QByteArray direccion = m_url.toUtf8();
-    const QByteArray accion
-        = QByteArray("SOAPAction: \"") + Espacio + '#' + operacion.toLatin1() + '"';
-    curl_slist *cabeceras = nullptr;
-    cabeceras = k->slist_append(cabeceras, "Content-Type: text/xml; charset=utf-8");
-    cabeceras = k->slist_append(cabeceras, accion.constData());
-    QByteArray cuerpo;
-    char errbuf[CURL_ERROR_SIZE] = {};
-    k->easy_setopt(c, CURLOPT_URL, direccion.constData());
-    k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    k->easy_setopt(c, CURLOPT_POST, 1L);
-    k->easy_setopt(c, CURLOPT_POSTFIELDS, sobre.constData());
-    k->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(sobre.size()));
-    k->easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
-    k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const int tiempo = IniFileName.isEmpty()
         ? 0
         : LeerIniInteger(QStringLiteral("Padrones"), QStringLiteral("ServicioTiempo"));
-    k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-    k->easy_setopt(c, CURLOPT_TIMEOUT, long(tiempo > 0 ? tiempo : 30));
-    k->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    k->easy_setopt(c, CURLOPT_WRITEFUNCTION, acumular);
-    k->easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
-    const CURLcode rc = k->easy_perform(c);
+    TPeticionHttp p;
+    p.Url = m_url.toUtf8();
+    p.Cabeceras = { "Content-Type: text/xml; charset=utf-8",
+        QByteArray("SOAPAction: \"") + Espacio + '#' + operacion.toLatin1() + '"' };
+    p.Cuerpo = &sobre;
+    p.Agente = false;
+    p.Tiempo = tiempo > 0 ? tiempo : 30;
+    // A registry answer is a few hundred bytes; anything huge is not one.
+    p.Limite = 4 * 1024 * 1024;
+    p.Servicio = QStringLiteral("servicio de padrones");
+    QByteArray cuerpo;
     long estado = 0;
-    k->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-    k->slist_free_all(cabeceras);
-    k->easy_cleanup(c);
-    if (rc != CURLE_OK) {
-        m_error = QStringLiteral("Sin respuesta del servicio de padrones: ")
-            + QString::fromUtf8(errbuf[0] ? errbuf : k->easy_strerror(rc));
+    if (!EnviarHttp(p, cuerpo, estado, m_error))
         return std::nullopt;
-    }
     const LecturaRespuesta r = leerRespuesta(cuerpo, operacion);
     if (r.ilegible) {
         m_error = QStringLiteral(

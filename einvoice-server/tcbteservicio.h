@@ -10,8 +10,9 @@ namespace tributel {
 
 // The behaviour that the export and fiscal-bond voucher classes share: one pending request
 // sent by Autorizar, the answer and its stored copies, the last number, the voucher query and
-// the last id. Each class adds its adding members and its own rules.
-template <typename I, typename Derived>
+// the last id. Each class adds its adding members and its own rules. Request holds the
+// credentials (Auth) and the voucher (Cmp) that a writeCmp of its namespace writes.
+template <typename I, typename Derived, typename Request>
 class TCbteServicio : public TConsultaCmp<TServicio<I, Derived>>
 {
 protected:
@@ -63,6 +64,32 @@ protected:
             FSFReproceso = r ? v(r->Reproceso) : QString();
         }
         return ok;
+    }
+
+    // A request begun with the credentials of this moment.
+    std::unique_ptr<Request> nuevoRequest() const
+    {
+        auto r = std::make_unique<Request>();
+        r->Auth = auth();
+        return r;
+    }
+    // The pending voucher, begun when there is none.
+    auto &CrearRequest()
+    {
+        if (!FRequest)
+            FRequest = nuevoRequest();
+        return FRequest->Cmp;
+    }
+    // Sends the pending voucher; without one, false with the calls that begin it named.
+    HRESULT autorizarPendiente(VariantBool *Resultado, const char *llamar)
+    {
+        return this->guard([&] {
+            this->need(Resultado);
+            if (!FRequest)
+                return this->sinComprobante(Resultado, llamar);
+            *Resultado = platform::com::toVariantBool(
+                autorizar(FRequest->Auth, [this](soap::Writer &w) { writeCmp(w, FRequest->Cmp); }));
+        });
     }
 
 public:
@@ -191,6 +218,7 @@ protected:
         });
     }
 
+    std::unique_ptr<Request> FRequest;
     std::unique_ptr<cbte::AuthorizeResponse> FRespuesta;
     QString FSFCAE;
     QString FSFVencimiento;

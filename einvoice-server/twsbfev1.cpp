@@ -5,7 +5,6 @@
 
 namespace tributel {
 
-using platform::com::toVariantBool;
 using soap::low16;
 using soap::truncar;
 using soap::Writer;
@@ -97,19 +96,8 @@ HRESULT Twsbfev1::Reset()
 {
     return guard([&] {
         // The last answer stays readable until the next Autorizar.
-        auto req = std::make_unique<BFEAuthorize>();
-        req->Auth = auth();
-        FRequest = std::move(req);
+        FRequest = nuevoRequest();
     });
-}
-
-ClsBFERequest &Twsbfev1::CrearRequest()
-{
-    if (!FRequest) {
-        FRequest = std::make_unique<BFEAuthorize>();
-        FRequest->Auth = auth();
-    }
-    return FRequest->Cmp;
 }
 
 HRESULT Twsbfev1::AgregaFactura(double Id, std::int32_t tipo_doc, double nro_doc, std::int32_t Zona,
@@ -163,13 +151,7 @@ HRESULT Twsbfev1::AgregaItem(const QString &Pro_codigo_ncm, const QString &Pro_c
 
 HRESULT Twsbfev1::Autorizar(VariantBool *Resultado)
 {
-    return guard([&] {
-        need(Resultado);
-        if (!FRequest)
-            return sinComprobante(Resultado, "Reset y AgregaFactura");
-        *Resultado = toVariantBool(
-            autorizar(FRequest->Auth, [this](Writer &w) { writeCmp(w, FRequest->Cmp); }));
-    });
+    return autorizarPendiente(Resultado, "Reset y AgregaFactura");
 }
 
 HRESULT Twsbfev1::SFRecuperaLastCMP(

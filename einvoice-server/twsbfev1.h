@@ -68,7 +68,7 @@ void writeCmp(soap::Writer &w, const ClsBFERequest &c);
 
 // Client of the fiscal-bond voucher service (coclass wsbfev1): Reset starts each voucher with
 // the credentials of that moment, so one object authorises vouchers one after another.
-class Twsbfev1 final : public TCbteServicio<Iwsbfev1, Twsbfev1>
+class Twsbfev1 final : public TCbteServicio<Iwsbfev1, Twsbfev1, wsbfev1::BFEAuthorize>
 {
 public:
     Twsbfev1();
@@ -95,9 +95,6 @@ public:
     HRESULT SFRecuperaLastID(VariantBool *Resultado) override;
 
 private:
-    wsbfev1::ClsBFERequest &CrearRequest();
-
-    std::unique_ptr<wsbfev1::BFEAuthorize> FRequest;
     QString FSFLastFecha;
 };
 

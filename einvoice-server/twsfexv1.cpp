@@ -5,7 +5,6 @@
 
 namespace tributel {
 
-using platform::com::toVariantBool;
 using soap::decimalGeneral15;
 using soap::low16;
 using soap::truncar;
@@ -102,15 +101,6 @@ QString Twsfexv1::progId()
     return QStringLiteral("TributelLib.wsfexv1");
 }
 
-ClsFEXRequest &Twsfexv1::CrearRequest()
-{
-    if (!FRequest) {
-        FRequest = std::make_unique<FEXAuthorize>();
-        FRequest->Auth = auth();
-    }
-    return FRequest->Cmp;
-}
-
 HRESULT Twsfexv1::AgregaFactura(double Id, const QString &Fecha_cbte, std::int32_t Tipo_cbte,
     std::int32_t Punto_vta, double Cbte_nro, std::int32_t Tipo_expo,
     const QString &Permiso_existente, std::int32_t Dst_cmp, const QString &Cliente,
@@ -176,13 +166,7 @@ HRESULT Twsfexv1::AgregaItem(const QString &Pro_codigo, const QString &Pro_ds, d
 
 HRESULT Twsfexv1::Autorizar(VariantBool *Resultado)
 {
-    return guard([&] {
-        need(Resultado);
-        if (!FRequest)
-            return sinComprobante(Resultado, "AgregaFactura");
-        *Resultado = toVariantBool(
-            autorizar(FRequest->Auth, [this](Writer &w) { writeCmp(w, FRequest->Cmp); }));
-    });
+    return autorizarPendiente(Resultado, "AgregaFactura");
 }
 
 HRESULT Twsfexv1::SFRecuperaLastCMP(

@@ -78,7 +78,7 @@ void writeCmp(soap::Writer &w, const ClsFEXRequest &c);
 // Client of the export voucher service (coclass wsfexv1). One object serves one voucher: the
 // pending request, made by the first adding member with the credentials of that moment, is
 // never emptied.
-class Twsfexv1 final : public TCbteServicio<Iwsfexv1, Twsfexv1>
+class Twsfexv1 final : public TCbteServicio<Iwsfexv1, Twsfexv1, wsfexv1::FEXAuthorize>
 {
 public:
     Twsfexv1();
@@ -104,12 +104,6 @@ public:
         std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado) override;
     HRESULT UltimoIdTrans(double *Resultado, VariantBool *Res) override;
     HRESULT SFUltimoIdTrans(VariantBool *Resultado) override;
-
-private:
-    // The pending request, created with the current credentials when there is none.
-    wsfexv1::ClsFEXRequest &CrearRequest();
-
-    std::unique_ptr<wsfexv1::FEXAuthorize> FRequest;
 };
 
 } // namespace tributel

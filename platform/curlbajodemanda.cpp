@@ -65,3 +65,72 @@ const TCurl *Curl(QString *error)
         *error = carga.error;
     return carga.cargada ? &carga.rutinas : nullptr;
 }
+
+namespace {
+
+struct TDestino
+{
+    QByteArray &cuerpo;
+    qsizetype limite;
+};
+
+size_t acumular(char *datos, size_t tam, size_t n, void *destino)
+{
+    auto *d = static_cast<TDestino *>(destino);
+    if (d->limite > 0 && d->cuerpo.size() > d->limite)
+        return 0;
+    d->cuerpo.append(datos, qsizetype(tam * n));
+    return tam * n;
+}
+
+} // namespace
+
+bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QString &error)
+{
+    estado = 0;
+    const TCurl *k = Curl(&error);
+    if (!k)
+        return false;
+    CURL *c = k->easy_init();
+    if (!c) {
+        error = QStringLiteral("No se pudo iniciar la conexión HTTP.");
+        return false;
+    }
+    curl_slist *cabeceras = nullptr;
+    for (const QByteArray &h : p.Cabeceras)
+        cabeceras = k->slist_append(cabeceras, h.constData());
+    char detalle[CURL_ERROR_SIZE] = {};
+    k->easy_setopt(c, CURLOPT_URL, p.Url.constData());
+    k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, p.Protocolos);
+    k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!p.CertificadosCA.isEmpty())
+        k->easy_setopt(c, CURLOPT_CAINFO, p.CertificadosCA.constData());
+    k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (p.Agente)
+        k->easy_setopt(c, CURLOPT_USERAGENT, "Corvanta");
+    k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, p.TiempoConexion);
+    k->easy_setopt(c, CURLOPT_TIMEOUT, p.Tiempo);
+    k->easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
+    if (cabeceras)
+        k->easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
+    if (p.Cuerpo) {
+        k->easy_setopt(c, CURLOPT_POST, 1L);
+        k->easy_setopt(c, CURLOPT_POSTFIELDS, p.Cuerpo->constData());
+        k->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p.Cuerpo->size()));
+    }
+    k->easy_setopt(c, CURLOPT_WRITEFUNCTION, &acumular);
+    TDestino destino { respuesta, p.Limite };
+    k->easy_setopt(c, CURLOPT_WRITEDATA, &destino);
+    const CURLcode rc = k->easy_perform(c);
+    k->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
+    k->easy_cleanup(c);
+    k->slist_free_all(cabeceras);
+    if (rc != CURLE_OK) {
+        error = QStringLiteral("Sin respuesta del ") + p.Servicio + QStringLiteral(": ")
+            + QString::fromUtf8(detalle[0] ? detalle : k->easy_strerror(rc));
+        return false;
+    }
+    return true;
+}

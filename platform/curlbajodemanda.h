@@ -3,6 +3,8 @@
 // start neither reads it nor the libraries it brings (TLS, HTTP/2, IDN, Kerberos, LDAP...) before
 // the log-in. Its global set-up runs once, at that first load.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <curl/curl.h>
@@ -22,3 +24,23 @@ struct TCurl
 
 // The loaded library; null when it cannot be loaded, with the message that says so in error.
 const TCurl *Curl(QString *error = nullptr);
+
+// One exchange with a web service, with the settings all of them share: no redirection, the
+// peer's certificate and name verified, no signals.
+struct TPeticionHttp
+{
+    QByteArray Url;
+    const char *Protocolos = "http,https";
+    QByteArray CertificadosCA; // empty: the system's
+    QList<QByteArray> Cabeceras;
+    const QByteArray *Cuerpo = nullptr; // sent as a POST; none: a GET
+    bool Agente = true; // names the program as the user agent
+    long TiempoConexion = 10;
+    long Tiempo = 15; // seconds for the whole exchange
+    qsizetype Limite = 0; // an answer longer than this many bytes is cut off as a failure; 0: none
+    QString Servicio; // "servicio de mapas": names it when there is no answer
+};
+
+// Sends the request; false, with the message in error, when there is no answer. The status is the
+// HTTP one of the answer.
+bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QString &error);

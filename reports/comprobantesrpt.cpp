@@ -139,9 +139,8 @@ TDescripcionGrilla DescripcionComprobantesRpt(const TParametrosComprobantesRpt &
     TDescripcionGrilla d = base(p.Estados);
     TSqlGrilla &s = d.Niveles[0].Sql;
     const TFiltroRptComprobantes &f = p.Filtro;
-    s.Linea(QStringLiteral("WHERE (F.Fecha >= :desde) AND (F.Fecha <= :hasta)"))
-        .Valor(QStringLiteral("desde"), FechaAQDate(p.Desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(p.Hasta));
+    s.Linea(QStringLiteral("WHERE (F.Fecha >= :desde) AND (F.Fecha <= :hasta)"));
+    ValoresDesdeHasta(s, p.Desde, p.Hasta);
     if (f.Empresa.IdEmpresa != 0)
         s.Linea(QStringLiteral("AND(F.Id_Empresa   = :empresa)"))
             .Valor(QStringLiteral("empresa"), f.Empresa.IdEmpresa);

@@ -24,11 +24,6 @@ QString singularVendedor()
     return GetNombreClaseEmpresa(ClasesEmpresa(QStringLiteral("V"))).trimmed();
 }
 
-bool todasLasClases(const SetOfClasesEmpresas &c)
-{
-    return c.vacio() || c == ClasesEmpresa(QStringLiteral("*"));
-}
-
 QString codigoZona(qint32 idZona)
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Codigo FROM Zonas WHERE Id_Zona = :id") });
@@ -56,32 +51,31 @@ TSqlGrilla condiciones(const TParametrosImpagos &p)
             lineas << QStringLiteral("(F.TipoComprobante IN(") + ConjuntoATexto(p.STCIn)
                     + QStringLiteral("))");
     }
+    // The condition with its value bound, when one is chosen (not 0).
+    const auto elegido = [&](auto valor, const QString &condicion, const QString &nombre) {
+        if (valor == 0)
+            return;
+        lineas << condicion;
+        s.Valor(nombre, valor);
+    };
     const bool agrupado = p.RptPorAgrupadosPorVendedores && !p.ConDetalle;
     if (!agrupado) {
-        if (p.IdVendedor != 0) {
-            lineas << QStringLiteral("(F.Id_Vendedor = :vendedor)");
-            s.Valor(QStringLiteral("vendedor"), p.IdVendedor);
-        }
-        if (p.IdCat != 0) {
-            lineas << QStringLiteral("(GetIdCategoriaEmpresa(F.Id_Empresa) = :categoria)");
-            s.Valor(QStringLiteral("categoria"), p.IdCat);
-        }
-        if (p.IdCatVen != 0) {
-            lineas << QStringLiteral("(GetIdCategoriaEmpresa(F.Id_Vendedor) = :categoriavend)");
-            s.Valor(QStringLiteral("categoriavend"), p.IdCatVen);
-        }
+        elegido(p.IdVendedor, QStringLiteral("(F.Id_Vendedor = :vendedor)"),
+            QStringLiteral("vendedor"));
+        elegido(p.IdCat, QStringLiteral("(GetIdCategoriaEmpresa(F.Id_Empresa) = :categoria)"),
+            QStringLiteral("categoria"));
+        elegido(p.IdCatVen,
+            QStringLiteral("(GetIdCategoriaEmpresa(F.Id_Vendedor) = :categoriavend)"),
+            QStringLiteral("categoriavend"));
     }
-    if (p.IdZona != 0) {
-        lineas << QStringLiteral("( EmpresaEsDeZona( F.Id_Empresa, :zona))");
-        s.Valor(QStringLiteral("zona"), p.IdZona);
-    }
+    elegido(p.IdZona, QStringLiteral("( EmpresaEsDeZona( F.Id_Empresa, :zona))"),
+        QStringLiteral("zona"));
     if (p.FDesde != 0) {
         lineas << QStringLiteral("(F.Fecha >= :desde) AND (F.Fecha <= :hasta)");
-        s.Valor(QStringLiteral("desde"), FechaAQDate(p.FDesde));
-        s.Valor(QStringLiteral("hasta"), FechaAQDate(p.FHasta));
+        ValoresDesdeHasta(s, p.FDesde, p.FHasta);
     }
     const bool unaEmpresa = (p.UnaSolaEmpresa || p.ConDetalle) && p.E.IdEmpresa != 0;
-    if (!unaEmpresa && !todasLasClases(p.SoCEmp)) {
+    if (!unaEmpresa && !TodasLasClases(p.SoCEmp)) {
         // The class letters as bound texts.
         QStringList marcas;
         for (int c = 1; c <= 255; ++c)
@@ -93,10 +87,9 @@ TSqlGrilla condiciones(const TParametrosImpagos &p)
         lineas << QStringLiteral("(GetIdClaseEmpresa(F.Id_Empresa) IN (") + marcas.join(u',')
                 + QStringLiteral("))");
     }
-    if (unaEmpresa && !agrupado) {
-        lineas << QStringLiteral("(F.Id_Empresa = :empresa)");
-        s.Valor(QStringLiteral("empresa"), p.E.IdEmpresa);
-    }
+    if (unaEmpresa && !agrupado)
+        elegido(
+            p.E.IdEmpresa, QStringLiteral("(F.Id_Empresa = :empresa)"), QStringLiteral("empresa"));
     for (qsizetype i = 0; i < lineas.size(); ++i)
         s.Linea((i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND")) + lineas[i]);
     AgregarFiltroUsuario(s, kFiltro, QStringLiteral("F."),

@@ -15,6 +15,17 @@ QString FechaTitulo(TDateTime fecha)
     return FechaAQDate(fecha).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+void ValoresDesdeHasta(TSqlGrilla &s, TDateTime desde, TDateTime hasta)
+{
+    s.Valor(QStringLiteral("desde"), FechaAQDate(desde));
+    s.Valor(QStringLiteral("hasta"), FechaAQDate(hasta));
+}
+
+bool TodasLasClases(const SetOfClasesEmpresas &clases)
+{
+    return clases.vacio() || clases == ClasesEmpresa(QStringLiteral("*"));
+}
+
 bool PedirPasos(const std::vector<TPasoReporte> &pasos)
 {
     int i = 0;

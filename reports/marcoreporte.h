@@ -4,6 +4,7 @@
 // filter line, the SQL dump, the usual columns, the zones switch and the per-currency variant
 // (one report per currency of the lines).
 
+#include "companies/empresa.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
 #include "printing/columnasgrilla.h"
@@ -23,6 +24,12 @@ struct TPasoReporte
 
 // A date of the dialogs as titles show it, "dd/MM/yyyy".
 QString FechaTitulo(TDateTime fecha);
+
+// Binds :desde and :hasta to the two dates.
+void ValoresDesdeHasta(TSqlGrilla &s, TDateTime desde, TDateTime hasta);
+
+// No class asked, or every class ("*"): the company class condition is left out.
+bool TodasLasClases(const SetOfClasesEmpresas &clases);
 
 // Asks the steps in order; true once the last one is accepted, false when a cancel ends it.
 bool PedirPasos(const std::vector<TPasoReporte> &pasos);

@@ -115,18 +115,14 @@ QString Derecha(const QString &texto, int ancho, QChar relleno)
     return t.size() >= ancho ? t.left(ancho) : QString(ancho - t.size(), relleno) + t;
 }
 
+QString CerosDigitos(const QString &texto, int ancho)
+{
+    return Ceros(SoloDigitos(texto), ancho);
+}
+
 QString Nombre(const QString &texto, int ancho, bool mayusculas)
 {
     return Izquierda(mayusculas ? texto.toUpper() : texto, ancho);
-}
-
-QString SoloDigitos(const QString &texto)
-{
-    QString r;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    return r;
 }
 
 QString Sin(const QString &texto, const QString &caracteres)

@@ -20,6 +20,7 @@
 // routine; nothing else in the program writes a statutory file.
 
 #include "foundation/importe.h"
+#include "foundation/kzstring.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -53,10 +54,15 @@ inline QString Ceros(const QString &texto, int ancho)
 {
     return Derecha(texto, ancho, QLatin1Char('0'));
 }
+// The digits of the text right-aligned with "0" (a longer one keeps its first digits).
+QString CerosDigitos(const QString &texto, int ancho);
 // A name: left-aligned with blanks, upper case when asked.
 QString Nombre(const QString &texto, int ancho, bool mayusculas = false);
 // Only the digits of the text, in order.
-QString SoloDigitos(const QString &texto);
+inline QString SoloDigitos(const QString &texto)
+{
+    return SoloNumeros(texto);
+}
 // The text without these characters ("-" and "/" of a CUIT).
 QString Sin(const QString &texto, const QString &caracteres);
 // The date in a numeric Qt format ("yyyyMMdd", "dd/MM/yyyy", "ddMMyy"); blanks without a date.

@@ -505,6 +505,15 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
             sumas << QStringLiteral("SUM(F.`%1`) AS `Ttl%1`").arg(c);
     }
     const QString sumasSql = sumas.isEmpty() ? QString() : QStringLiteral(", ") + sumas.join(u',');
+    // The totalled columns of the live vouchers by one of their columns, named by an expression.
+    const auto resumenPor
+        = [&](const QString &columna, const QString &nombre, const QString &alias) {
+              return leerResumen(
+                  { QStringLiteral("SELECT F.%1, %2 AS %3%4 FROM TmpCompLIVA AS F WHERE "
+                                   "NOT(F.Estado = 3) AND NOT(F.Estado = 22) GROUP BY F.%1")
+                          .arg(columna, nombre, alias, sumasSql) },
+                  alias, camposTtl);
+          };
     if (o.Resumen) {
         EjecutarEnUnidad({ ValorMonedaResumenLIVA() });
         const QStringList cols { QStringLiteral("NetoGravado"), QStringLiteral("IVA") };
@@ -515,20 +524,14 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
         e->Regimenes
             = leerResumen({ QStringLiteral("SELECT * FROM OTTmp") }, QStringLiteral("Cpto"),
                 { QStringLiteral("BaseImp"), QStringLiteral("Importe") }, &e->TotalRegimenes);
-        e->CondIVA = leerResumen(
-            { QStringLiteral("SELECT F.CodCondIva, kztables.GetNomCondIVAVur(F.CodCondIva) AS "
-                             "NombreCondIVA%1 FROM TmpCompLIVA AS F WHERE NOT(F.Estado = 3) "
-                             "AND NOT(F.Estado = 22) GROUP BY F.CodCondIva")
-                    .arg(sumasSql) },
-            QStringLiteral("NombreCondIVA"), camposTtl);
+        e->CondIVA = resumenPor(QStringLiteral("CodCondIva"),
+            QStringLiteral("kztables.GetNomCondIVAVur(F.CodCondIva)"),
+            QStringLiteral("NombreCondIVA"));
     }
     if (o.ResumenPorProvincia)
-        e->Provincias = leerResumen(
-            { QStringLiteral("SELECT F.CodigoProvincia, kztables.GetNombreProvincia("
-                             "F.CodigoProvincia) AS NomProvincia%1 FROM TmpCompLIVA AS F WHERE "
-                             "NOT(F.Estado = 3) AND NOT(F.Estado = 22) GROUP BY F.CodigoProvincia")
-                    .arg(sumasSql) },
-            QStringLiteral("NomProvincia"), camposTtl);
+        e->Provincias = resumenPor(QStringLiteral("CodigoProvincia"),
+            QStringLiteral("kztables.GetNombreProvincia(F.CodigoProvincia)"),
+            QStringLiteral("NomProvincia"));
 
     // ---- Bands ----
     const double hX = std::ceil(altoX(FuenteColumnaLIVA(false)));
@@ -539,19 +542,23 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     // Page header: entity, titles, the report's title, the column titles, the transport.
     const double yTitulos = 74;
     const double yTransp = yTitulos + hX + 8;
+    // The entity block at the top left, the date and the page at the top right; the page label
+    // is returned for the band to fill.
+    auto encabezado = [&](Band &b, const QString &nombreTercera, const QString &tercera,
+                          const QString &fecha) {
+        fixedLabel(b, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
+            { 0, 0, ancho * 0.65, 16 }, f9b);
+        fixedLabel(
+            b, QStringLiteral("QRLblTitulo1"), Titulos.Titulo1, { 0, 16, ancho * 0.65, 13 }, f7);
+        fixedLabel(
+            b, QStringLiteral("QRLblTitulo2"), Titulos.Titulo2, { 0, 29, ancho * 0.65, 13 }, f7);
+        fixedLabel(b, nombreTercera, tercera, { 0, 42, ancho * 0.65, 13 }, f7);
+        fixedLabel(b, QStringLiteral("QRLblFecha"), fecha, { ancho - 160, 0, 160, 13 }, f7);
+        return fixedLabel(b, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
+    };
     Band &cab = Reporte.addBand(BandKind::PageHeader, yTransp + hX + 4);
-    fixedLabel(cab, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
-        { 0, 0, ancho * 0.65, 16 }, f9b);
-    fixedLabel(
-        cab, QStringLiteral("QRLblTitulo1"), Titulos.Titulo1, { 0, 16, ancho * 0.65, 13 }, f7);
-    fixedLabel(
-        cab, QStringLiteral("QRLblTitulo2"), Titulos.Titulo2, { 0, 29, ancho * 0.65, 13 }, f7);
-    fixedLabel(
-        cab, QStringLiteral("QRLblDomicilio"), Titulos.Domicilio, { 0, 42, ancho * 0.65, 13 }, f7);
-    fixedLabel(cab, QStringLiteral("QRLblFecha"), QStringLiteral("Fecha  : ") + Titulos.Fecha,
-        { ancho - 160, 0, 160, 13 }, f7);
-    Label *lblPagina
-        = fixedLabel(cab, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
+    Label *lblPagina = encabezado(cab, QStringLiteral("QRLblDomicilio"), Titulos.Domicilio,
+        QStringLiteral("Fecha  : ") + Titulos.Fecha);
     fixedLabel(cab, QStringLiteral("TituloRpt"), Titulos.TituloRpt, { 0, 54, ancho, 18 }, f11b,
         Align::Center);
     auto *sombra = cab.add<Shape>();
@@ -688,28 +695,18 @@ bool TLibroIVARpt::Armar(const TOpcionesLibroIVA &o)
     }
 
     // The summaries by VAT condition and by province, each on pages of its own.
-    auto resumenColumnas = [&](const QString &titulo, const QString &cabeza,
+    auto resumenColumnas = [&](const QString &titulo, const QString &cabecera,
                                const std::vector<QStringList> *filas) {
         const double yCab = 70;
         Band &t = Reporte.addBand(BandKind::Summary, yCab + hX + 8);
         t.newPageBefore = true;
-        fixedLabel(t, QStringLiteral("QRLblNombreEmpresa"), Titulos.NombreEmpresa,
-            { 0, 0, ancho * 0.65, 16 }, f9b);
-        fixedLabel(
-            t, QStringLiteral("QRLblTitulo1"), Titulos.Titulo1, { 0, 16, ancho * 0.65, 13 }, f7);
-        fixedLabel(
-            t, QStringLiteral("QRLblTitulo2"), Titulos.Titulo2, { 0, 29, ancho * 0.65, 13 }, f7);
-        fixedLabel(
-            t, QStringLiteral("QRLblTitulo3"), Titulos.Titulo3, { 0, 42, ancho * 0.65, 13 }, f7);
-        fixedLabel(t, QStringLiteral("QRLblFecha"), QStringLiteral("Fecha : ") + Titulos.Fecha,
-            { ancho - 160, 0, 160, 13 }, f7);
-        Label *pag
-            = fixedLabel(t, QStringLiteral("QRLblPagina"), {}, { ancho - 160, 13, 160, 13 }, f7);
+        const QString fecha = QStringLiteral("Fecha : ") + Titulos.Fecha;
+        Label *pag = encabezado(t, QStringLiteral("QRLblTitulo3"), Titulos.Titulo3, fecha);
         fixedLabel(
             t, QStringLiteral("QRLblTitulo"), titulo, { 0, 52, ancho, 16 }, f9b, Align::Center);
         const QFont fc = f7b;
         Label *cab0 = fixedLabel(
-            t, QStringLiteral("QRLblCabeza"), cabeza, { 10, yCab, anchoX(fc, 14), hX + 2 }, fc);
+            t, QStringLiteral("QRLblCabeza"), cabecera, { 10, yCab, anchoX(fc, 14), hX + 2 }, fc);
         // Figures: the amount columns share what the caption leaves.
         double x = cab0->rect.width() + 10;
         int importes = 0;

@@ -25,19 +25,24 @@ void fijarComandos(std::initializer_list<std::pair<const char *, T>> acciones, v
         FijarComandoMenu(QString::fromLatin1(accion), [mostrar, c = caso] { mostrar(c); });
 }
 
+// One menu command for each action, each with its own routine.
+void fijarComandos(std::initializer_list<std::pair<const char *, void (*)()>> acciones)
+{
+    for (const auto &[accion, mostrar] : acciones)
+        FijarComandoMenu(QString::fromLatin1(accion), mostrar);
+}
+
 } // namespace
 
 void RegistrarServiciosImpuestos()
 {
     ServiciosExternosArticulos().SeleccionarCodigoArtCOT.provide(&SeleccionarCodigoArtCOT);
-    FijarComandoMenu(QStringLiteral("ActARBACOT"), MostrarArbaCOT);
-    FijarComandoMenu(QStringLiteral("ActCompLIVADefinir"), [] { MostrarFormatosLibroIVA(); });
-    FijarComandoMenu(
-        QStringLiteral("ActCompLIVAVentas"), [] { MostrarLibroIVASeteo(TClaseLIva::Ventas); });
-    FijarComandoMenu(
-        QStringLiteral("ActCompLIVACompra"), [] { MostrarLibroIVASeteo(TClaseLIva::Compras); });
-    FijarComandoMenu(
-        QStringLiteral("ActCompLIVARecibos"), [] { MostrarLibroIVASeteo(TClaseLIva::Recibos); });
+    fijarComandos(
+        { { "ActARBACOT", MostrarArbaCOT }, { "ActCompLIVADefinir", MostrarFormatosLibroIVA } });
+    fijarComandos<TClaseLIva>(
+        { { "ActCompLIVAVentas", TClaseLIva::Ventas }, { "ActCompLIVACompra", TClaseLIva::Compras },
+            { "ActCompLIVARecibos", TClaseLIva::Recibos } },
+        MostrarLibroIVASeteo);
     fijarComandos<TRegimenIB>({ { "ActSiapIBPerEnCompras", TRegimenIB::PercepcionesCompras },
                                   { "ActSiapIBPerEnVentas", TRegimenIB::PercepcionesVentas },
                                   { "ActSiapIBRetEnCobros", TRegimenIB::RetencionesCobros },
@@ -52,18 +57,14 @@ void RegistrarServiciosImpuestos()
     fijarComandos<TCiti>(
         { { "ActSiapCitiVentas", TCiti::Ventas }, { "ActSiapCitiCompras", TCiti::Compras } },
         MostrarSiapCiti);
-    FijarComandoMenu(QStringLiteral("ActSiapGanRetEnPagos"), MostrarSiapGanRetEnPagos);
-    FijarComandoMenu(
-        QStringLiteral("ActSiapRegInfoComprasVentas"), MostrarSiapRegInfoComprasVentas);
-    FijarComandoMenu(QStringLiteral("ActIBBArbaNetPercEnVentas"), MostrarArbaIBBPerPracticadas);
-    FijarComandoMenu(QStringLiteral("ActIBBArbaNetRetEnPagos"), MostrarArbaIBBRetPracticadas);
-    FijarComandoMenu(
-        QStringLiteral("ActIBBAGIPPercRet_Practicadas"), MostrarAGIPPercRetPracticadas);
-    FijarComandoMenu(QStringLiteral("ActIBBAGIPPercRet_Sufridas"), MostrarAGIPPercRetSufridas);
-    FijarComandoMenu(
-        QStringLiteral("ActIBBSifereWebRetPercSufridas"), MostrarSifereRetPercSufridas);
-    FijarComandoMenu(QStringLiteral("ActSiapGanImpForm799sPagoACuenta"), ImprimirF799PagoACuenta);
-    FijarComandoMenu(QStringLiteral("ActSiapGanImpRetGanSueldo"), RegistrarRetGananciasSueldo);
-    FijarComandoMenu(
-        QStringLiteral("ActSiapGanImpRetGanDevolucion"), RegistrarDevolucionRetGanancias);
+    fijarComandos({ { "ActSiapGanRetEnPagos", MostrarSiapGanRetEnPagos },
+        { "ActSiapRegInfoComprasVentas", MostrarSiapRegInfoComprasVentas },
+        { "ActIBBArbaNetPercEnVentas", MostrarArbaIBBPerPracticadas },
+        { "ActIBBArbaNetRetEnPagos", MostrarArbaIBBRetPracticadas },
+        { "ActIBBAGIPPercRet_Practicadas", MostrarAGIPPercRetPracticadas },
+        { "ActIBBAGIPPercRet_Sufridas", MostrarAGIPPercRetSufridas },
+        { "ActIBBSifereWebRetPercSufridas", MostrarSifereRetPercSufridas },
+        { "ActSiapGanImpForm799sPagoACuenta", ImprimirF799PagoACuenta },
+        { "ActSiapGanImpRetGanSueldo", RegistrarRetGananciasSueldo },
+        { "ActSiapGanImpRetGanDevolucion", RegistrarDevolucionRetGanancias } });
 }

@@ -12,6 +12,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/kzstring.h"
 #include "foundation/tablacasos.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
@@ -241,7 +242,7 @@ TAsientoConDetalle TFrmContabAsientos::AsientoActual() const
 
 bool TFrmContabAsientos::AsignarCuenta(int fila, const QString &codigo)
 {
-    const QString digitos = SoloDigitosCodigo(codigo);
+    const QString digitos = SoloNumeros(codigo);
     TRCuentaContable c;
     const qint64 anterior = Grilla->item(fila, ColCuenta)->data(kRolIdCuenta).toLongLong();
     auto rechazar = [&](const QString &mensaje) {

@@ -8,6 +8,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -288,13 +289,12 @@ void TFrmContabPlanDeCuentasABM::ArmarArbol()
 
 QTreeWidgetItem *TFrmContabPlanDeCuentasABM::NodoDeCodigo(const QString &codigo) const
 {
-    const QString digitos = SoloDigitosCodigo(codigo);
+    const QString digitos = SoloNumeros(codigo);
     if (digitos.isEmpty())
         return nullptr;
     const int largo = LargoCodigoCuenta(ContabDatos());
     for (QTreeWidgetItemIterator it(Arbol); *it; ++it) {
-        const QString texto
-            = SoloDigitosCodigo((*it)->text(0).left(ContabDatos().MaskCuenta.size()));
+        const QString texto = SoloNumeros((*it)->text(0).left(ContabDatos().MaskCuenta.size()));
         if (texto.left(largo) == digitos.leftJustified(largo, u'0').left(largo))
             return *it;
     }
@@ -460,7 +460,7 @@ bool TFrmContabPlanDeCuentasABM::Grabar()
         return false;
     }
     const qint64 id = IdActual();
-    const QString codigo = SoloDigitosCodigo(EdtCuenta->text());
+    const QString codigo = SoloNumeros(EdtCuenta->text());
     const bool ok = EjecutarDtMod(
         { QStringLiteral("UPDATE ContabCuentas SET Codigo = :codigo, Descripcion = :desc, "
                          "Imputable = :imputable, SaldoHabitual = :saldo, LeyendaDebe = :debe, "
@@ -515,7 +515,7 @@ void TFrmContabPlanDeCuentasABM::Eliminar()
 
 void TFrmContabPlanDeCuentasABM::Buscar(bool porCodigo)
 {
-    const QString texto = porCodigo ? SoloDigitosCodigo(TxtCta->text()) : EdtBuscaDescrip->text();
+    const QString texto = porCodigo ? SoloNumeros(TxtCta->text()) : EdtBuscaDescrip->text();
     if (porCodigo)
         AbrirConsulta(QStringLiteral("(Codigo LIKE :patron)"), PatronLikeContiene(texto));
     else

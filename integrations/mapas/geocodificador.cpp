@@ -14,12 +14,6 @@ namespace {
 const QString kSeccion = QStringLiteral("Mapas");
 const QString kServicio = QStringLiteral("https://nominatim.openstreetmap.org/search");
 
-size_t acumular(char *datos, size_t tam, size_t n, void *destino)
-{
-    static_cast<QByteArray *>(destino)->append(datos, qsizetype(tam * n));
-    return tam * n;
-}
-
 // A coordinate as the services give it: a number or the text of one.
 bool coordenada(const QJsonValue &v, double &r)
 {
@@ -49,39 +43,15 @@ public:
         if (!clave.isEmpty())
             q.addQueryItem(QStringLiteral("key"), clave);
         url.setQuery(q);
-        const TCurl *k = Curl(&error);
-        if (!k)
-            return false;
-        CURL *c = k->easy_init();
-        if (!c) {
-            error = QStringLiteral("No se pudo iniciar la conexión HTTP.");
-            return false;
-        }
-        const QByteArray direccion = url.toEncoded();
         const int tiempo = LeerIniInteger(kSeccion, QStringLiteral("Tiempo"));
+        TPeticionHttp p;
+        p.Url = url.toEncoded();
+        p.Tiempo = tiempo > 0 ? tiempo : 15;
+        p.Servicio = QStringLiteral("servicio de mapas");
         QByteArray cuerpo;
-        char detalle[CURL_ERROR_SIZE] = {};
-        k->easy_setopt(c, CURLOPT_URL, direccion.constData());
-        k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-        k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        k->easy_setopt(c, CURLOPT_USERAGENT, "Corvanta");
-        k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-        k->easy_setopt(c, CURLOPT_TIMEOUT, long(tiempo > 0 ? tiempo : 15));
-        k->easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
-        k->easy_setopt(c, CURLOPT_WRITEFUNCTION, &acumular);
-        k->easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
-        const CURLcode rc = k->easy_perform(c);
         long estado = 0;
-        k->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-        k->easy_cleanup(c);
-        if (rc != CURLE_OK) {
-            error = QStringLiteral("Sin respuesta del servicio de mapas: ")
-                + QString::fromUtf8(detalle[0] ? detalle : k->easy_strerror(rc));
+        if (!EnviarHttp(p, cuerpo, estado, error))
             return false;
-        }
         if (estado != 200 || !LeerRespuestaGeocodificacion(cuerpo, posiciones)) {
             error
                 = QStringLiteral("Respuesta inválida del servicio de mapas (HTTP %1).").arg(estado);

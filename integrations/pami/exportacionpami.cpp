@@ -24,20 +24,11 @@ namespace pami {
 
 namespace {
 
-QString soloDigitos(const QString &texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            d += c;
-    return d;
-}
-
 // The digits of x times 10^decimales, cut; "-" first when negative.
 QString digitos(int w, const TImporte &x, int decimales)
 {
     const TImporte cortado = x.Redondear(decimales, TModoRedondeo::Truncar);
-    QString d = soloDigitos(cortado.Abs().toString(decimales, TModoRedondeo::Truncar));
+    QString d = SoloNumeros(cortado.Abs().toString(decimales, TModoRedondeo::Truncar));
     if (cortado.EsNegativo())
         return u'-' + d.rightJustified(w - 1, u'0');
     return d.rightJustified(w, u'0');
@@ -47,7 +38,7 @@ QString digitos(int w, const TImporte &x, int decimales)
 
 QString N(int w, const QString &texto)
 {
-    const QString d = soloDigitos(texto);
+    const QString d = SoloNumeros(texto);
     return w > 0 ? d.rightJustified(w, u'0', true) : d;
 }
 

@@ -63,15 +63,6 @@ private:
     mutable std::vector<std::pair<const char *, int>> m_indices;
 };
 
-QString soloDigitos(const QString &texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 QString dos(const TImporte &x)
 {
     return x.toString(2, M::MitadAlejandoseDeCero);
@@ -112,7 +103,7 @@ QStringList clientes()
                 LimpiarTextoAlfanumerico(f.Texto("Direccion")), zona, vendedor, f.Texto("Telefono"),
                 QStringLiteral("2"), QStringLiteral("1"), QString(), f.Texto("Localidad"),
                 QStringLiteral("0"), CondIvaZelkor(f.Texto("CodCondIVA").toInt()), QString(),
-                QString(), QString(), codigo, soloDigitos(f.Texto("CUIT")), f.Texto("EMail") };
+                QString(), QString(), codigo, SoloNumeros(f.Texto("CUIT")), f.Texto("EMail") };
         });
 }
 
@@ -229,8 +220,8 @@ std::pair<QString, QString> ZonaVendedorZelkor(const QString &codigoVendedor)
 {
     const qsizetype punto = codigoVendedor.indexOf(u'.');
     if (punto < 0)
-        return { QString(), soloDigitos(codigoVendedor) };
-    return { codigoVendedor.mid(punto + 1).remove(u'.'), soloDigitos(codigoVendedor.left(punto)) };
+        return { QString(), SoloNumeros(codigoVendedor) };
+    return { codigoVendedor.mid(punto + 1).remove(u'.'), SoloNumeros(codigoVendedor.left(punto)) };
 }
 
 QString CondIvaZelkor(int codCondIva)

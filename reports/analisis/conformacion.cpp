@@ -25,8 +25,7 @@ TSqlGrilla condiciones(const TParametrosConformacion &p)
         .Linea(QStringLiteral("AND (F.TipoComprobante  IN (")
             + (p.Tipos.vacio() ? QStringLiteral("NULL") : ConjuntoATexto(p.Tipos))
             + QStringLiteral("))"));
-    s.Valor(QStringLiteral("desde"), FechaAQDate(p.Desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(p.Hasta));
+    ValoresDesdeHasta(s, p.Desde, p.Hasta);
     if (p.IdEmpresa != 0)
         s.Linea(QStringLiteral("AND(F.Id_Empresa = :empresa)"))
             .Valor(QStringLiteral("empresa"), qint64(p.IdEmpresa));

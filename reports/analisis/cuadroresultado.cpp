@@ -38,8 +38,7 @@ TDescripcionGrilla DescripcionCuadroResultado(TDateTime desde, TDateTime hasta)
         .Linea(QStringLiteral("  AND (P.Dia1Per <= :hasta)"))
         .Linea(QStringLiteral("ORDER BY P.Ano, P.Mes"));
     // clang-format on
-    n.Sql.Valor(QStringLiteral("desde"), FechaAQDate(desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(hasta));
+    ValoresDesdeHasta(n.Sql, desde, hasta);
     n.Columnas = {
         ColumnaTexto(QStringLiteral("ANO"), QStringLiteral("Año"), 10),
         ColumnaTexto(QStringLiteral("MES"), QStringLiteral("Mes"), 8),

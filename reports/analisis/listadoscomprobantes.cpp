@@ -30,12 +30,6 @@ QString legal(const QString &alias)
     return QStringLiteral("CONCAT(%1NroPtoVta,'-',LPAD(%1NroComprobante,8,'0'))").arg(alias);
 }
 
-void fechas(TSqlGrilla &s, TDateTime desde, TDateTime hasta)
-{
-    s.Valor(QStringLiteral("desde"), FechaAQDate(desde));
-    s.Valor(QStringLiteral("hasta"), FechaAQDate(hasta));
-}
-
 TColumnaGrilla derecha(TColumnaGrilla c)
 {
     c.Alineacion = platform::report::Align::Right;
@@ -117,7 +111,7 @@ void ImprimirFacturadoConCosto()
         .Linea(QStringLiteral("WHERE EsComprobanteDeVenta(V.TipoComprobante)"))
         .Linea(QStringLiteral("  AND (V.Fecha >= :desde) AND (V.Fecha <= :hasta)"));
     // clang-format on
-    fechas(crear, desde, hasta);
+    ValoresDesdeHasta(crear, desde, hasta);
     AgregarFiltroUsuario(crear, kEntidadSucursalVivos, QStringLiteral("V"));
     EjecutarSqlGrilla(crear);
 
@@ -201,7 +195,7 @@ void ImprimirVencimientos()
         .Linea(QStringLiteral("AND (F.Estado=:estado)"))
         .Linea(QStringLiteral("AND (F.TipoComprobante IN (") + tipos + QStringLiteral("))"));
     // clang-format on
-    fechas(n.Sql, desde, hasta);
+    ValoresDesdeHasta(n.Sql, desde, hasta);
     n.Sql.Valor(QStringLiteral("estado"), kImpago);
     AgregarCondicionesFiltro(n.Sql, filtro, true);
     AgregarFiltroUsuario(n.Sql, kEntidadSucursalVivos, QStringLiteral("F"));
@@ -250,7 +244,7 @@ void ImprimirComprobantesConArticulo()
         .Linea(QStringLiteral("AND (EsComprobanteDeCompra(F.TipoComprobante) OR EsComprobanteDeVenta(F.TipoComprobante)"))
         .Linea(QStringLiteral("     OR EsComprobanteDePresupuesto(F.TipoComprobante) OR EsComprobanteDeRemitos(F.TipoComprobante))"));
     // clang-format on
-    fechas(n.Sql, desde, hasta);
+    ValoresDesdeHasta(n.Sql, desde, hasta);
     n.Sql.Valor(QStringLiteral("idart"), articulo.IdArticulo);
     AgregarCondicionesFiltro(n.Sql, filtro, true);
     AgregarFiltroUsuario(n.Sql, kEntidadNoBorrados, QStringLiteral("F"));
@@ -339,7 +333,7 @@ void ImprimirComprobantesPagos()
                            "F.Vence<>0"))
         .Linea(
             QStringLiteral("AND (F.Estado=:estado) AND (EsComprobanteDeVenta(F.TipoComprobante))"));
-    fechas(c, desde, hasta);
+    ValoresDesdeHasta(c, desde, hasta);
     c.Valor(QStringLiteral("estado"), kPago);
     AgregarCondicionesFiltro(c, filtro, true);
     AgregarFiltroUsuario(c, kEntidadSucursalVivos, QStringLiteral("F"));
@@ -361,7 +355,7 @@ void ImprimirComprobantesPagosPorVendedor()
                            "<> 0)"))
         .Linea(QStringLiteral(
             "AND (F.Estado = :estado) AND (EsComprobanteDeVenta(F.TipoComprobante))"));
-    fechas(c, desde, hasta);
+    ValoresDesdeHasta(c, desde, hasta);
     c.Valor(QStringLiteral("estado"), kPago);
     QString titulo = QStringLiteral("Reporte Comprobantes de Venta Pagos");
     QString etiqueta = QStringLiteral("Reporte Comprobantes de Venta Pagos ");

@@ -89,8 +89,7 @@ TSqlGrilla SqlTotalesVendedoresCobradores(
     }
     // clang-format on
     s.Linea(QStringLiteral("ORDER BY Total DESC"));
-    s.Valor(QStringLiteral("desde"), FechaAQDate(desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(hasta));
+    ValoresDesdeHasta(s, desde, hasta);
     return s;
 }
 

@@ -103,10 +103,8 @@ std::vector<TComp> TVerificacion::leer(int tipo) const
         .Linea(QStringLiteral("AND (F.TipoComprobante = :tipo)"))
         .Linea(QStringLiteral("AND (F.Id_PtoVta = :ptovta)"));
     // clang-format on
-    s.Valor(QStringLiteral("desde"), FechaAQDate(m_p.Desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(m_p.Hasta))
-        .Valor(QStringLiteral("tipo"), tipo)
-        .Valor(QStringLiteral("ptovta"), m_p.IdPtoVta);
+    ValoresDesdeHasta(s, m_p.Desde, m_p.Hasta);
+    s.Valor(QStringLiteral("tipo"), tipo).Valor(QStringLiteral("ptovta"), m_p.IdPtoVta);
     AgregarFiltroUsuario(s, kEntidadNoBorrados, QStringLiteral("F"));
     s.Linea(QStringLiteral(
         "ORDER BY F.NroPtoVta, F.FECHA, F.TipoComprobante, LPAD(F.NROCOMPROBANTE,8,'0')"));

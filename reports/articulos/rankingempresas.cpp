@@ -132,8 +132,7 @@ TSqlGrilla SqlRanking(const TParametrosRanking &p, QString &error)
         s.Linea(QStringLiteral("GROUP BY EMP.Id_Empresa"));
     }
     s.Linea(orden(p.Orden));
-    s.Valor(QStringLiteral("desde"), FechaAQDate(p.Desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(p.Hasta));
+    ValoresDesdeHasta(s, p.Desde, p.Hasta);
     if (p.IdVendedor != 0)
         s.Valor(QStringLiteral("vendedor"), p.IdVendedor);
     return s;

@@ -23,11 +23,6 @@ constexpr TFiltroSistema kFiltroSucursal = 99; // entity and branch, annulled an
 constexpr TFiltroSistema kFiltroEntidad = 97; // entity, annulled and deleted out
 constexpr TFiltroSistema kFiltroBorrados = 33; // entity, deleted out
 
-bool todasLasClases(const SetOfClasesEmpresas &c)
-{
-    return c.vacio() || c == ClasesEmpresa(QStringLiteral("*"));
-}
-
 // "AND (<columna> IN (:clase1, ...))" with each letter bound.
 void condicionClases(TSqlGrilla &s, const SetOfClasesEmpresas &clases, const QString &columna)
 {
@@ -61,7 +56,7 @@ TDescripcionGrilla DescripcionEmpresas(const TParamEmpresas &p)
     n.Sql.Linea(QStringLiteral("GetCodEmpresaXId(Id_Vendedor) AS CodVendedor"));
     n.Sql.Linea(QStringLiteral("FROM Empresas"));
     filtro(n.Sql, kFiltroActivas, QString());
-    if (!todasLasClases(p.Clases))
+    if (!TodasLasClases(p.Clases))
         condicionClases(n.Sql, p.Clases, QStringLiteral("Clase"));
     if (p.IdCat != 0) {
         n.Sql.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(Id_Empresa) = :categoria)"));
@@ -69,7 +64,7 @@ TDescripcionGrilla DescripcionEmpresas(const TParamEmpresas &p)
     }
     QString titulo = p.PorNombre ? QStringLiteral("Empresas Ordenadas por Nombre de Clase (")
                                  : QStringLiteral("Empresas Ordenadas por Código de Clase (");
-    titulo += (todasLasClases(p.Clases) ? QStringLiteral("Todas") : GetNombreClaseEmpresa(p.Clases))
+    titulo += (TodasLasClases(p.Clases) ? QStringLiteral("Todas") : GetNombreClaseEmpresa(p.Clases))
         + QStringLiteral(")");
     QString orden
         = p.PorNombre ? QStringLiteral("ORDER BY Nombre") : QStringLiteral("ORDER BY Codigo");
@@ -156,7 +151,7 @@ TSqlGrilla SqlUltimaOperacion(
     s.Linea(QStringLiteral("  GROUP BY F.Id_Empresa) AS U ON U.Id_Empresa = E.Id_Empresa"));
     s.Linea(QStringLiteral("LEFT JOIN Facturas AS F ON F.Id_Comprobante = U.Id"));
     filtro(s, kFiltroSucursal, QStringLiteral("E."));
-    if (!todasLasClases(clases))
+    if (!TodasLasClases(clases))
         condicionClases(s, clases, QStringLiteral("E.Clase"));
     if (idZona != 0) {
         s.Linea(QStringLiteral("AND (EmpresaEsDeZona(E.Id_Empresa, :zona))"));

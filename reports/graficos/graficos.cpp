@@ -69,12 +69,6 @@ void seriesLineas(TDescripcionGrafico &d, bool cantidad,
     }
 }
 
-void fechas(TSqlGrilla &s, TDateTime desde, TDateTime hasta)
-{
-    s.Valor(QStringLiteral("desde"), FechaAQDate(desde))
-        .Valor(QStringLiteral("hasta"), FechaAQDate(hasta));
-}
-
 QString enLista(const QString &lista)
 {
     const QString l = ListaEnteros(lista);
@@ -231,7 +225,7 @@ TSqlGrilla ArmarGraficoMensual(const QString &tabla, bool conCantidad,
         .Linea(QStringLiteral("  AND (P.Dia1Per <= :hasta)"))
         .Linea(QStringLiteral("ORDER BY P.Ano, P.Mes"));
     // clang-format on
-    fechas(s, desde, hasta);
+    ValoresDesdeHasta(s, desde, hasta);
     return s;
 }
 
@@ -254,7 +248,7 @@ void MostrarGraficoPorRubros()
     c.Linea(QStringLiteral("AND ") + enLista("V.TipoComprobante", p.Tipos));
     condicionEstados(c, estados);
     c.Linea(QStringLiteral("AND ") + enLista("V.Rubro", p.Rubros));
-    fechas(c, p.Desde, p.Hasta);
+    ValoresDesdeHasta(c, p.Desde, p.Hasta);
     TDescripcionGrafico d = grafico("TfrmArticulosGrafPorRubros", "Grafico Rubros",
         "DBChart_Mov_x_Rubros", "Periodo", "Grafico_por_rubros");
     seriesLineas(d, false);
@@ -285,7 +279,7 @@ void MostrarGraficoPorArticulo()
     c.Linea(QStringLiteral("AND ") + enLista("V.TipoComprobante", tipos));
     condicionEstados(c, estados);
     AgregarFiltroUsuario(c, kEntidadSucursalVivos, QStringLiteral("V"));
-    fechas(c, desde, hasta);
+    ValoresDesdeHasta(c, desde, hasta);
     TDescripcionGrafico d = grafico("TfrmArticulosGrafPorArticulo", "Gráfico Por Artículo",
         "DBChartArticulosGrafPorArticulo", "AnioMes", "Grafico_por_articulo");
     seriesLineas(d, true, "ChkBoxImporte");
@@ -322,7 +316,7 @@ void mostrarAgrupado(bool semanal)
         s.Linea(rubros).Linea(tipos);
     AgregarFiltroUsuario(s, kEntidadSucursalVivos, QStringLiteral("V"));
     s.Linea(QStringLiteral("GROUP BY ") + grupo).Linea(QStringLiteral("ORDER BY ") + grupo);
-    fechas(s, p.Desde, p.Hasta);
+    ValoresDesdeHasta(s, p.Desde, p.Hasta);
     TDescripcionGrafico d = semanal
         ? grafico("TfrmArticulosGrafPorEvoSemanal", "Gráfico Por Evolución Semanal",
             "DBChartArticulosGrafPorEvoSemanal", "NombreDia", "Grafico_por_evolucion_semannal",
@@ -415,7 +409,7 @@ void mostrarPorEmpresa(bool vendedor)
     c.Linea(QStringLiteral("AND ") + enLista("V.TipoComprobante", p.Tipos))
         .Linea(QStringLiteral("AND ") + enLista("V.Rubro", p.Rubros));
     condicionEstados(c, estados);
-    fechas(c, p.Desde, p.Hasta);
+    ValoresDesdeHasta(c, p.Desde, p.Hasta);
     TDescripcionGrafico d = vendedor
         ? grafico("TfrmEmpresasGrafPorVendedor", "Gráfico Por Vendedor",
             "DBChartEmpresasGrafPorVendedor", "Periodo", "Grafico_por_Vendedor")
@@ -467,7 +461,7 @@ void MostrarGraficoPorComprobante()
         .Linea(QStringLiteral("FROM FACTURAS AS F"))
         .Linea(QStringLiteral("WHERE (F.Fecha >= :desde) AND (F.Fecha <= :hasta)"));
     // clang-format on
-    fechas(s, desde, hasta);
+    ValoresDesdeHasta(s, desde, hasta);
     if (!tipos.vacio())
         s.Linea(QStringLiteral("AND(F.TipoComprobante IN (") + ConjuntoATexto(tipos)
             + QStringLiteral("))"));

@@ -70,22 +70,16 @@ TSqlGrilla condicionesArticulo(const TParamMovimientos &p)
     ValoresFechas(s, p);
     s.Linea(QStringLiteral("AND(V.TipoComprobante IN(") + ListaIn(p.Tipos) + QStringLiteral("))"));
     CondicionPtosVta(s, p, QStringLiteral("V."));
-    if (p.E.IdEmpresa != 0) {
-        s.Linea(QStringLiteral("AND(V.Id_Empresa = :empresa)"));
-        s.Valor(QStringLiteral("empresa"), p.E.IdEmpresa);
-    }
-    if (p.V.IdEmpresa != 0) {
-        s.Linea(QStringLiteral("AND(V.Id_Vendedor = :vendedor)"));
-        s.Valor(QStringLiteral("vendedor"), p.V.IdEmpresa);
-    }
-    if (p.IdCatEmp != 0) {
-        s.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :catemp)"));
-        s.Valor(QStringLiteral("catemp"), p.IdCatEmp);
-    }
-    if (p.IdCatVen != 0) {
-        s.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Vendedor) = :catven)"));
-        s.Valor(QStringLiteral("catven"), p.IdCatVen);
-    }
+    CondicionElegida(s, p.E.IdEmpresa, QStringLiteral("AND(V.Id_Empresa = :empresa)"),
+        QStringLiteral("empresa"));
+    CondicionElegida(s, p.V.IdEmpresa, QStringLiteral("AND(V.Id_Vendedor = :vendedor)"),
+        QStringLiteral("vendedor"));
+    CondicionElegida(s, p.IdCatEmp,
+        QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :catemp)"),
+        QStringLiteral("catemp"));
+    CondicionElegida(s, p.IdCatVen,
+        QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Vendedor) = :catven)"),
+        QStringLiteral("catven"));
     return s;
 }
 
@@ -461,10 +455,8 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
     n.Sql.Linea(QStringLiteral("(V.Rubro IN(") + ListaIn(p.Rubros) + QStringLiteral("))AND"));
     n.Sql.Linea(QStringLiteral("(V.TipoComprobante IN(") + ListaIn(p.Tipos) + QStringLiteral("))"));
     CondicionPtosVta(n.Sql, p, QStringLiteral("V."));
-    if (p.IdMarca != 0) {
-        n.Sql.Linea(QStringLiteral("AND(GetIdMarcaArticulo(V.Id_Articulo) = :marca)"));
-        n.Sql.Valor(QStringLiteral("marca"), p.IdMarca);
-    }
+    CondicionElegida(n.Sql, p.IdMarca,
+        QStringLiteral("AND(GetIdMarcaArticulo(V.Id_Articulo) = :marca)"), QStringLiteral("marca"));
     AgregarFiltroUsuario(n.Sql, kFiltroMovSucursal, QStringLiteral("V."));
     TColumnaGrilla fechaCompleta
         = ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 16);

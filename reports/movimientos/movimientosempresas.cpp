@@ -29,18 +29,13 @@ TSqlGrilla condicionesPorEmpresas(const TParamMovimientos &p)
     s.Linea(QStringLiteral("AND(V.TipoComprobante IN(") + ConjuntoATexto(TiposVentas)
         + QStringLiteral("))"));
     s.Linea(QStringLiteral("AND (V.Rubro IN(") + ListaIn(p.Rubros) + QStringLiteral("))"));
-    if (p.V.IdEmpresa != 0) {
-        s.Linea(QStringLiteral("AND(V.Id_Vendedor = :vendedor)"));
-        s.Valor(QStringLiteral("vendedor"), p.V.IdEmpresa);
-    }
-    if (p.IdZona != 0) {
-        s.Linea(QStringLiteral("AND( EmpresaEsDeZona( V.Id_Empresa, :zona))"));
-        s.Valor(QStringLiteral("zona"), p.IdZona);
-    }
-    if (p.IdCatEmp != 0) {
-        s.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :categoria)"));
-        s.Valor(QStringLiteral("categoria"), p.IdCatEmp);
-    }
+    CondicionElegida(s, p.V.IdEmpresa, QStringLiteral("AND(V.Id_Vendedor = :vendedor)"),
+        QStringLiteral("vendedor"));
+    CondicionElegida(s, p.IdZona, QStringLiteral("AND( EmpresaEsDeZona( V.Id_Empresa, :zona))"),
+        QStringLiteral("zona"));
+    CondicionElegida(s, p.IdCatEmp,
+        QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :categoria)"),
+        QStringLiteral("categoria"));
     return s;
 }
 
@@ -54,10 +49,8 @@ TSqlGrilla condicionesComisiones(const TParamMovimientos &p)
         + QStringLiteral("))"));
     s.Linea(QStringLiteral("AND(F.Id_Vendedor = :vendedor)"));
     s.Valor(QStringLiteral("vendedor"), p.V.IdEmpresa);
-    if (p.E.IdEmpresa != 0) {
-        s.Linea(QStringLiteral("AND(F.Id_Empresa = :empresa)"));
-        s.Valor(QStringLiteral("empresa"), p.E.IdEmpresa);
-    }
+    CondicionElegida(s, p.E.IdEmpresa, QStringLiteral("AND(F.Id_Empresa = :empresa)"),
+        QStringLiteral("empresa"));
     return s;
 }
 

@@ -19,8 +19,7 @@ QString EntreFechas(const TParamMovimientos &p)
 
 void ValoresFechas(TSqlGrilla &s, const TParamMovimientos &p)
 {
-    s.Valor(QStringLiteral("desde"), FechaAQDate(p.FDesde));
-    s.Valor(QStringLiteral("hasta"), FechaAQDate(p.FHasta));
+    ValoresDesdeHasta(s, p.FDesde, p.FHasta);
 }
 
 void CondicionPtosVta(TSqlGrilla &s, const TParamMovimientos &p, const QString &alias)

@@ -54,6 +54,15 @@ TSqlGrilla DivisasMovimientos(const QString &desde, const QString &alias,
 // The conditions narrowed to the rows of one currency within what the user may see of the
 // entity and branch.
 void SoloDivisaVisible(TSqlGrilla &s, const QString &alias, const QString &divisa);
+// The line with its value bound, when one is chosen (not 0).
+template <class T>
+void CondicionElegida(TSqlGrilla &s, T valor, const QString &linea, const QString &nombre)
+{
+    if (valor == 0)
+        return;
+    s.Linea(linea);
+    s.Valor(nombre, valor);
+}
 
 // The dialogs most of these reports ask, as steps of a chain (reports/marcoreporte.h): the date
 // range under that title, the categories (asked afresh each time), the movements to include.

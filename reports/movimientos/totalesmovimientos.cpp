@@ -176,19 +176,14 @@ void condicionesTodos(TSqlGrilla &s, const TParamMovimientos &p)
 {
     s.Linea(QStringLiteral("WHERE (V.Fecha >= :desde) AND (V.Fecha<= :hasta)"));
     ValoresFechas(s, p);
-    if (p.E.IdEmpresa != 0) {
-        s.Linea(QStringLiteral("AND (V.Id_Empresa = :empresa)"));
-        s.Valor(QStringLiteral("empresa"), p.E.IdEmpresa);
-    }
-    if (p.V.IdEmpresa != 0) {
-        s.Linea(QStringLiteral("AND (V.Id_Vendedor = :vendedor)"));
-        s.Valor(QStringLiteral("vendedor"), p.V.IdEmpresa);
-    }
+    CondicionElegida(s, p.E.IdEmpresa, QStringLiteral("AND (V.Id_Empresa = :empresa)"),
+        QStringLiteral("empresa"));
+    CondicionElegida(s, p.V.IdEmpresa, QStringLiteral("AND (V.Id_Vendedor = :vendedor)"),
+        QStringLiteral("vendedor"));
     s.Linea(QStringLiteral("AND (V.Rubro IN(") + ListaIn(p.Rubros) + QStringLiteral("))"));
-    if (p.IdMarca != 0) {
-        s.Linea(QStringLiteral("AND (GetIdMarcaArticulo(V.Id_Articulo) = :marca)"));
-        s.Valor(QStringLiteral("marca"), p.IdMarca);
-    }
+    CondicionElegida(s, p.IdMarca,
+        QStringLiteral("AND (GetIdMarcaArticulo(V.Id_Articulo) = :marca)"),
+        QStringLiteral("marca"));
     s.Linea(QStringLiteral("AND (V.TipoComprobante IN(") + ListaIn(p.Tipos) + QStringLiteral("))"));
     CondicionPtosVta(s, p, QStringLiteral("V."));
 }

@@ -163,18 +163,25 @@ TFigurasPosicion CalcularPosicion(const TRDashboardConfig &c, qint64 idEntidad, 
         if (error.isEmpty())
             error = MensajeConfiguracionInvalida(ajuste);
     };
-    if (c.ActivosSaldosAlDebe) {
-        if (!ClasesConfigValidas(c.ActivosSDebeClasesEmpIN))
-            invalido(QStringLiteral("Clases de Empresas del Saldo a Cobrar"));
-        else if (!IdsConfigValidos(c.ActivosSDebeNOTEmpIN))
-            invalido(QStringLiteral("Empresas que no componen el Saldo a Cobrar"));
-        else {
-            QStringList sql { QStringLiteral("SELECT SUM(Saldo)AS SaldoAlDebe"),
-                QStringLiteral("FROM SaldosTMP"), QStringLiteral("WHERE (Saldo > 0)") };
-            filtrosSaldo(sql, c.ActivosSDebeClasesEmpIN, c.ActivosSDebeNOTEmpIN);
-            f.VTActFSaldosAlDebe = sumaUnica(sql, "SaldoAlDebe");
-        }
-    }
+    // The balances of one side ("Cobrar" or "Pagar") over the companies its settings keep.
+    const auto saldos
+        = [&](const QString &clases, const QString &excluidas, const QString &lado,
+              const QString &select, const QString &signo, const char *columna, TImporte &destino) {
+              if (!ClasesConfigValidas(clases))
+                  invalido(QStringLiteral("Clases de Empresas del Saldo a ") + lado);
+              else if (!IdsConfigValidos(excluidas))
+                  invalido(QStringLiteral("Empresas que no componen el Saldo a ") + lado);
+              else {
+                  QStringList sql { select, QStringLiteral("FROM SaldosTMP"),
+                      QStringLiteral("WHERE (Saldo %1 0)").arg(signo) };
+                  filtrosSaldo(sql, clases, excluidas);
+                  destino = sumaUnica(sql, columna);
+              }
+          };
+    if (c.ActivosSaldosAlDebe)
+        saldos(c.ActivosSDebeClasesEmpIN, c.ActivosSDebeNOTEmpIN, QStringLiteral("Cobrar"),
+            QStringLiteral("SELECT SUM(Saldo)AS SaldoAlDebe"), QStringLiteral(">"), "SaldoAlDebe",
+            f.VTActFSaldosAlDebe);
     if (c.ActivosCajaEft)
         f.VTActFCajaEft = sumaUnica({ QStringLiteral("SELECT SUM(ImporteEft)AS TlEfectivo"),
                                         QStringLiteral("FROM CajaEftTMP") },
@@ -203,18 +210,10 @@ TFigurasPosicion CalcularPosicion(const TRDashboardConfig &c, qint64 idEntidad, 
         f.VTActFChqEnCartera = sumaUnica(
             { QStringLiteral("SELECT GetChequesEnCarteraTot(:entidad)AS TotalChqEnCartera") },
             "TotalChqEnCartera", entidad(idEntidad));
-    if (c.PasivosSaldosAlHaber) {
-        if (!ClasesConfigValidas(c.PasivosSHaberClasesEmpIN))
-            invalido(QStringLiteral("Clases de Empresas del Saldo a Pagar"));
-        else if (!IdsConfigValidos(c.PasivosSHaberNOTEmpIN))
-            invalido(QStringLiteral("Empresas que no componen el Saldo a Pagar"));
-        else {
-            QStringList sql { QStringLiteral("SELECT -SUM(Saldo)AS SaldoAlHaber"),
-                QStringLiteral("FROM SaldosTMP"), QStringLiteral("WHERE (Saldo < 0)") };
-            filtrosSaldo(sql, c.PasivosSHaberClasesEmpIN, c.PasivosSHaberNOTEmpIN);
-            f.VTPasFSaldosAlHaber = sumaUnica(sql, "SaldoAlHaber");
-        }
-    }
+    if (c.PasivosSaldosAlHaber)
+        saldos(c.PasivosSHaberClasesEmpIN, c.PasivosSHaberNOTEmpIN, QStringLiteral("Pagar"),
+            QStringLiteral("SELECT -SUM(Saldo)AS SaldoAlHaber"), QStringLiteral("<"),
+            "SaldoAlHaber", f.VTPasFSaldosAlHaber);
     if (c.PasivosChequesRechazados)
         f.VTPasFChqRechazados = sumaUnica(
             { QStringLiteral("SELECT GetChequesRechazadosTot(:entidad)AS TotalChqRechazados") },

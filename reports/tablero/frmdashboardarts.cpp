@@ -58,6 +58,13 @@ QString cantidad(const TImporte &i)
     return FormatearNumero(QStringLiteral("#,##0.00"), i);
 }
 
+// An article's or a variant's row: its name, quantity and total.
+QList<QTableWidgetItem *> celdasArticulo(const TFilaArticuloTablero &f)
+{
+    return { celda(f.Articulo), celda(cantidad(f.TtlCantidad), true),
+        celda(cantidad(f.Total), true) };
+}
+
 // Rebuilds a list with its reaction to row changes off, then runs it once for the first row.
 template <class T, class F>
 void llenar(QTableWidget *g, const QList<T> &filas, F celdas, const std::function<void()> &alElegir)
@@ -282,13 +289,7 @@ void TFrmDashboardArts::RubroElegido()
         ChartRubro, GraficoLineas(QString(), hay ? SerieArts(Filtro, cond) : TSerieTablero()));
     Articulos = hay ? ArticulosArts(Filtro, Rubros[fila].Rubro, UsaVarientes)
                     : QList<TFilaArticuloTablero>();
-    llenar(
-        GrdArts, Articulos,
-        [](const TFilaArticuloTablero &f) {
-            return QList<QTableWidgetItem *> { celda(f.Articulo),
-                celda(cantidad(f.TtlCantidad), true), celda(cantidad(f.Total), true) };
-        },
-        [this] { ArticuloElegido(); });
+    llenar(GrdArts, Articulos, celdasArticulo, [this] { ArticuloElegido(); });
 }
 
 void TFrmDashboardArts::ArticuloElegido()
@@ -305,13 +306,7 @@ void TFrmDashboardArts::ArticuloElegido()
     if (!UsaVarientes)
         return;
     Variantes = hay ? VariantesArts(Filtro, Articulos[fila].IdArt) : QList<TFilaArticuloTablero>();
-    llenar(
-        GrdArtsVar, Variantes,
-        [](const TFilaArticuloTablero &f) {
-            return QList<QTableWidgetItem *> { celda(f.Articulo),
-                celda(cantidad(f.TtlCantidad), true), celda(cantidad(f.Total), true) };
-        },
-        [this] { VarianteElegida(); });
+    llenar(GrdArtsVar, Variantes, celdasArticulo, [this] { VarianteElegida(); });
 }
 
 void TFrmDashboardArts::VarianteElegida()

@@ -134,6 +134,21 @@ QChart *nuevo(const QString &titulo)
     return c;
 }
 
+// Adds the axis to the chart on that side and binds the series to it.
+void eje(QChart *c, QAbstractSeries *serie, QAbstractAxis *a, Qt::Alignment lado)
+{
+    c->addAxis(a, lado);
+    serie->attachAxis(a);
+}
+
+QBarCategoryAxis *categorias(QChart *c, const QStringList &etiquetas)
+{
+    auto *x = new QBarCategoryAxis;
+    x->append(etiquetas);
+    c->addAxis(x, Qt::AlignBottom);
+    return x;
+}
+
 } // namespace
 
 QChart *GraficoColumnas(const QString &titulo, const TSerieTablero &puntos)
@@ -146,9 +161,7 @@ QChart *GraficoColumnas(const QString &titulo, const TSerieTablero &puntos)
         serie->append(set);
     }
     c->addSeries(serie);
-    auto *y = new QValueAxis;
-    c->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(y);
+    eje(c, serie, new QValueAxis, Qt::AlignLeft);
     return c;
 }
 
@@ -168,20 +181,16 @@ QChart *GraficoLineas(const QString &titulo, const TSerieTablero &puntos)
         mayor = std::max(mayor, v);
     }
     c->addSeries(serie);
-    auto *x = new QBarCategoryAxis;
-    x->append(etiquetas);
-    c->addAxis(x, Qt::AlignBottom);
+    categorias(c, etiquetas);
     // From 0 (or below), so that a single point or a flat line still has a scale.
     auto *y = new QValueAxis;
     y->setRange(menor, mayor > menor ? mayor * 1.05 : menor + 1);
-    c->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(y);
+    eje(c, serie, y, Qt::AlignLeft);
     // The category axis spans the point indexes.
     auto *xv = new QValueAxis;
     xv->setRange(-0.5, qMax(0.5, puntos.size() - 0.5));
     xv->setVisible(false);
-    c->addAxis(xv, Qt::AlignBottom);
-    serie->attachAxis(xv);
+    eje(c, serie, xv, Qt::AlignBottom);
     return c;
 }
 
@@ -198,13 +207,8 @@ QChart *GraficoPeriodo(const QString &titulo, const TSerieTablero &puntos)
     }
     serie->append(set);
     c->addSeries(serie);
-    auto *x = new QBarCategoryAxis;
-    x->append(etiquetas);
-    c->addAxis(x, Qt::AlignBottom);
-    serie->attachAxis(x);
-    auto *y = new QValueAxis;
-    c->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(y);
+    serie->attachAxis(categorias(c, etiquetas));
+    eje(c, serie, new QValueAxis, Qt::AlignLeft);
     return c;
 }
 

@@ -43,12 +43,6 @@ QString valorArchivo(const QVariant &v)
     return t;
 }
 
-size_t acumular(char *datos, size_t tam, size_t n, void *destino)
-{
-    static_cast<QByteArray *>(destino)->append(datos, qsizetype(tam * n));
-    return tam * n;
-}
-
 template <class Campo, int N> class TValores
 {
 public:
@@ -158,14 +152,6 @@ private:
         if (!url.isValid() || url.scheme() != QLatin1String("https"))
             throw ECOTSinRespuesta(
                 QStringLiteral("La dirección del servicio de COT no es válida: ") + url.toString());
-        QString error;
-        const TCurl *k = Curl(&error);
-        if (!k)
-            throw ECOTSinRespuesta(error);
-        CURL *c = k->easy_init();
-        if (!c)
-            throw ECOTSinRespuesta(QStringLiteral("No se pudo iniciar la conexión HTTP."));
-
         const QByteArray limite
             = "----CorvantaCOT" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         QByteArray cuerpo;
@@ -179,42 +165,24 @@ private:
             + archivo.toUtf8() + "\"\r\nContent-Type: text/plain\r\n\r\n" + contenido + "\r\n--"
             + limite + "--\r\n";
 
-        const QByteArray direccion = url.toEncoded();
-        const QByteArray ca
-            = LeerIniTexto(kSeccion, QStringLiteral("CertificadosCA")).toLocal8Bit();
         const int tiempo = LeerIniInteger(kSeccion, QStringLiteral("Tiempo"));
-        curl_slist *cabeceras = k->slist_append(
-            nullptr, ("Content-Type: multipart/form-data; boundary=" + limite).constData());
-        cabeceras = k->slist_append(cabeceras, "Expect:");
+        TPeticionHttp p;
+        p.Url = url.toEncoded();
+        p.Protocolos = "https";
+        p.CertificadosCA = LeerIniTexto(kSeccion, QStringLiteral("CertificadosCA")).toLocal8Bit();
+        p.Cabeceras = { "Content-Type: multipart/form-data; boundary=" + limite, "Expect:" };
+        p.Cuerpo = &cuerpo;
+        p.TiempoConexion = 15;
+        p.Tiempo = tiempo > 0 ? tiempo : 60;
+        p.Servicio = QStringLiteral("servicio de COT de ARBA");
         QByteArray respuesta;
-        char detalle[CURL_ERROR_SIZE] = {};
-        k->easy_setopt(c, CURLOPT_URL, direccion.constData());
-        k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-        k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-        k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!ca.isEmpty())
-            k->easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-        k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        k->easy_setopt(c, CURLOPT_USERAGENT, "Corvanta");
-        k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-        k->easy_setopt(c, CURLOPT_TIMEOUT, long(tiempo > 0 ? tiempo : 60));
-        k->easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
-        k->easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
-        k->easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo.constData());
-        k->easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(cuerpo.size()));
-        k->easy_setopt(c, CURLOPT_WRITEFUNCTION, &acumular);
-        k->easy_setopt(c, CURLOPT_WRITEDATA, &respuesta);
-        const CURLcode rc = k->easy_perform(c);
         long estado = 0;
-        k->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-        k->easy_cleanup(c);
-        k->slist_free_all(cabeceras);
+        QString error;
+        const bool enviado = EnviarHttp(p, respuesta, estado, error);
         // The body held the password: it does not outlive the send.
         cuerpo.fill('\0');
-        if (rc != CURLE_OK)
-            throw ECOTSinRespuesta(QStringLiteral("Sin respuesta del servicio de COT de ARBA: ")
-                + QString::fromUtf8(detalle[0] ? detalle : k->easy_strerror(rc)));
+        if (!enviado)
+            throw ECOTSinRespuesta(error);
         if (estado != 200 || !LeerRespuestaCOT(respuesta, m_exito, m_codigo, m_errores))
             throw ECOTSinRespuesta(
                 QStringLiteral("Respuesta inválida del servicio de COT de ARBA (HTTP %1).")

@@ -29,7 +29,7 @@ QString conceptoTributo(const TRetencionGanancias &r)
 
 QString ConceptoRetencionGanancias(const TRetencionGanancias &r)
 {
-    const QString numero = archivofiscal::Ceros(archivofiscal::SoloDigitos(r.Numero), 12);
+    const QString numero = archivofiscal::CerosDigitos(r.Numero, 12);
     if (r.PorNotaCredito)
         return QStringLiteral("Nota de Credito ") + numero;
     if (r.Devolucion)

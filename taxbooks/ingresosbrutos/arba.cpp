@@ -177,8 +177,8 @@ QString LineaPercepcionArba(const TFilaDatos &f, TMetodoArba metodo)
     QString l = cuitArba(f.Texto("NroCuit"));
     l += fecha;
     l += codigo;
-    l += Ceros(SoloDigitos(f.Texto("NroPtoVta")), 4);
-    l += Ceros(SoloDigitos(f.Texto("NroComprobante")), 8);
+    l += CerosDigitos(f.Texto("NroPtoVta"), 4);
+    l += CerosDigitos(f.Texto("NroComprobante"), 8);
     l += ImportePunto(f.Importe("BaseImp"), 12, kRedondeo, TSigno::MenosDelante, 0,
         QStringLiteral("Base imponible"));
     l += ImportePunto(

@@ -52,11 +52,6 @@ QString fechaFila(const TFilaDatos &f)
     return Fecha(f.Fecha("Fecha"), QStringLiteral("dd/MM/yyyy"));
 }
 
-QString numero(const QString &texto, int ancho)
-{
-    return Ceros(SoloDigitos(texto), ancho);
-}
-
 QString jurisdiccion(const TFilaDatos &f)
 {
     return Ceros(QString::number(f.Entero("Id_Provincia") + 900), 3);
@@ -192,13 +187,13 @@ QString lineaSufridaAgip(TArchivoIBB archivo, const TEntidadIBB &e, const TFilaD
 {
     using namespace camposibb;
     QString l = jurisdiccion(f) + cuit(f.Texto("CompCuit")) + fechaFila(f);
-    l += numero(f.Texto("CompPtoVta"), 4);
+    l += CerosDigitos(f.Texto("CompPtoVta"), 4);
     const QString monto = Importe(f.Importe("CompTotal"), 11, QStringLiteral("Total"));
     if (archivo == TArchivoIBB::AgipPercepcionesSufridas)
-        return l + numero(f.Texto("CompNro"), 8) + QStringLiteral("F")
+        return l + CerosDigitos(f.Texto("CompNro"), 8) + QStringLiteral("F")
             + LetraClase(e, int(f.Entero("EmpCondIVA"))) + monto;
-    return l + numero(f.Texto("CompNro"), 16) + QStringLiteral("OA")
-        + numero(f.Texto("CompNro"), 20) + monto;
+    return l + CerosDigitos(f.Texto("CompNro"), 16) + QStringLiteral("OA")
+        + CerosDigitos(f.Texto("CompNro"), 20) + monto;
 }
 
 // The multilateral line of a withholding (79) or perception (51) suffered.
@@ -214,8 +209,8 @@ QString lineaSifere(TArchivoIBB archivo, const TFilaDatos &f)
                 QStringLiteral("el tipo de comprobante %1 no tiene letra para el archivo.")
                     .arg(tipo));
         return jurisdiccion(f) + cuit(f.Texto("CompCuit")) + fechaFila(f)
-            + numero(f.Texto("CompPtoVta"), 4) + numero(f.Texto("CompNro"), 8) + QStringLiteral("F")
-            + QLatin1Char(letra) + monto;
+            + CerosDigitos(f.Texto("CompPtoVta"), 4) + CerosDigitos(f.Texto("CompNro"), 8)
+            + QStringLiteral("F") + QLatin1Char(letra) + monto;
     }
     const int tipoRef = int(f.Entero("RefTipo"));
     const char letraRef = GetLetraTipoComprobante(quint8(tipoRef));
@@ -224,8 +219,9 @@ QString lineaSifere(TArchivoIBB archivo, const TFilaDatos &f)
         : QStringLiteral("A");
     const QString pto = f.Texto("RefPtoVta");
     const QString nro = f.Texto("RefNro");
-    return jurisdiccion(f) + cuit(f.Texto("CertCuit")) + fechaFila(f) + numero(pto, 4)
-        + numero(nro, 16) + QStringLiteral("F") + letra + numero(pto, 12) + numero(nro, 8) + monto;
+    return jurisdiccion(f) + cuit(f.Texto("CertCuit")) + fechaFila(f) + CerosDigitos(pto, 4)
+        + CerosDigitos(nro, 16) + QStringLiteral("F") + letra + CerosDigitos(pto, 12)
+        + CerosDigitos(nro, 8) + monto;
 }
 
 } // namespace

@@ -41,12 +41,6 @@ QString cero15()
     return QString(15, QLatin1Char('0'));
 }
 
-// The digits of the text zero-padded on the left (a longer one keeps its first characters).
-QString numero(const QString &texto, int ancho)
-{
-    return Ceros(SoloDigitos(texto), ancho);
-}
-
 bool tieneDigitoSignificativo(const QString &texto)
 {
     for (QChar c : texto)
@@ -183,8 +177,8 @@ bool ArmarRegistrosVentasRG3685(
             }
             const bool credito = TiposNotasCredito.contiene(c.Tipo);
             auto abs = [credito](const TImporte &x) { return credito ? x.Abs() : x; };
-            const QString pto = numero(c.NroPtoVta, 5);
-            const QString nro = numero(c.NroComprobante, 20);
+            const QString pto = CerosDigitos(c.NroPtoVta, 5);
+            const QString nro = CerosDigitos(c.NroComprobante, 20);
             const QString fecha = Fecha(c.Fecha, QStringLiteral("yyyyMMdd"));
             QString l;
             l += fecha;
@@ -272,10 +266,11 @@ bool ArmarRegistrosComprasRG3685(
             }
             const bool despacho = c.Tipo == TipoCmp::DespachoAPlaza;
             const QString tipo = Ceros(QString::number(c.TipoAFIPBase), 3);
-            const QString pto = despacho ? QString(5, QLatin1Char('0')) : numero(c.NroPtoVta, 5);
+            const QString pto
+                = despacho ? QString(5, QLatin1Char('0')) : CerosDigitos(c.NroPtoVta, 5);
             const QString nro
-                = despacho ? QString(20, QLatin1Char('0')) : numero(c.NroComprobante, 20);
-            const QString nroDespacho = numero(c.NroComprobante, 16);
+                = despacho ? QString(20, QLatin1Char('0')) : CerosDigitos(c.NroComprobante, 20);
+            const QString nroDespacho = CerosDigitos(c.NroComprobante, 16);
             int cantidad = 0;
             if (!letraB && id.CodCondIva != kExento)
                 cantidad = tasas.empty() ? (letraC ? 0 : 1) : int(qMin<size_t>(tasas.size(), 9));
@@ -305,8 +300,7 @@ bool ArmarRegistrosComprasRG3685(
             s.Comprobantes << l;
             if (id.CodCondIva != kExento && id.CodCondIva != CondIVAMonotributo && !letraB) {
                 const QString cabecera = tipo + pto + nro
-                    + Ceros(QString::number(c.TipoDocEmpresa), 2)
-                    + Ceros(SoloDigitos(c.NroCUIT), 20);
+                    + Ceros(QString::number(c.TipoDocEmpresa), 2) + CerosDigitos(c.NroCUIT, 20);
                 if (tasas.empty())
                     s.Alicuotas << cabecera + importeRegistro(total, "Total")
                             + QStringLiteral("0003") + importeRegistro(TImporte(), "IVA");

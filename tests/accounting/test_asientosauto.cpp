@@ -101,6 +101,25 @@ TEST_F(AsientosAutoTest, EachMissingAccountIsNamed)
         + "Imposible generar el Asiento."));
 }
 
+// Apart, every article and every non-taxed concept brings its own line (debit lines of one
+// account stay apart unless equal); grouped by account, one line an account.
+TEST_F(AsientosAutoTest, GroupingByAccountJoinsWhatGoesToOneAccount)
+{
+    imputaciones({ 301, 302 });
+    comprobanteEscrito(76, TipoCmp::CompraA, 43, 2, "150", "70", nullptr);
+    exec("INSERT INTO Ventas (Id_Entidad, Id_Comprobante, Id_Articulo, CodigoArticulo, Cantidad, "
+         "Precio, Estado) VALUES (5, 76, 302, 'A2', 1, 50, 20)");
+    exec("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Comprobante, Id_TipoAnticipoTributo, "
+         "Id_Tributo, Id_Provincia, Concepto, Importe, Estado) VALUES (76, 1, 2, 4, 'Perc', 20, "
+         "20), (76, 0, 1, 0, 'NG1', 6, 20), (76, 0, 7, 0, 'NG7', 4, 20)");
+    EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 76, false),
+        (QStringList { "Proveedores:0:150", "No gravados:4:0", "No gravados:6:0",
+            "Perc compra:20:0", "Compras:50:0", "Compras:70:0" }));
+    EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 76, true),
+        (QStringList {
+            "Proveedores:0:150", "No gravados:10:0", "Perc compra:20:0", "Compras:120:0" }));
+}
+
 TEST_F(AsientosAutoTest, CollectionsBookEveryMeanAndZeroLines)
 {
     imputaciones();

@@ -2,6 +2,7 @@
 // and the model chart, through the program's routines on the private server.
 
 #include "accounting/cuentascontables.h"
+#include "foundation/kzstring.h"
 #include "tests/accounting/contab_prueba.h"
 
 namespace pruebas {
@@ -69,7 +70,7 @@ TEST(CodigosCuenta, SplitJoinAndMask)
     EXPECT_EQ(FormatearCodigoCuenta(d, "10101001"), "1.0.1/01/001");
     EXPECT_EQ(FormatearCodigoCuenta(d, "101"), "1.0.1/__/___");
     EXPECT_EQ(FormatearCodigoCuenta(datosModelo(), "1110101"), "1.1.1/01/01");
-    EXPECT_EQ(SoloDigitosCodigo("1.1.1/01/0_"), "111010");
+    EXPECT_EQ(SoloNumeros("1.1.1/01/0_"), "111010");
 }
 
 class CuentasContablesTest : public ContabTest

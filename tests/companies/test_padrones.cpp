@@ -2,6 +2,7 @@
 // table on the private server.
 
 #include "companies/padrones.h"
+#include "companies/padronesservice.h"
 #include "foundation/kzstring.h"
 #include "platform/db/connection.h"
 #include "tests/companies/padrones_prueba.h"
@@ -125,6 +126,26 @@ TEST_F(PadronEmpresaTest, AMalformedAnswerChangesNothing)
             << t(guion.ultimo().texto);
         EXPECT_EQ(columna(kFilas), QStringList("2:1.000/1.000:20:-:-"));
     }
+}
+
+TEST_F(PadronEmpresaTest, AnAnswerTooLargeForARegistryIsCutOffAsNoAnswer)
+{
+    TPadronesService servicio(servidor.url(QStringLiteral("/soap/IPadronesService")));
+    enPadron(QStringLiteral("20123456786"), QStringLiteral("3"), QStringLiteral("2"));
+    const auto leida
+        = servicio.BuscarEnPadronActivo(QStringLiteral("ARBA"), QStringLiteral("20123456786"));
+    ASSERT_TRUE(leida.has_value()) << t(servicio.UltimoError());
+
+    {
+        std::lock_guard<std::mutex> guard(padron.m);
+        padron.cuits[QStringLiteral("20123456786")]
+            = { { QStringLiteral("*"), QString(5 * 1024 * 1024, u'x') } };
+    }
+    EXPECT_FALSE(
+        servicio.BuscarEnPadronActivo(QStringLiteral("ARBA"), QStringLiteral("20123456786")));
+    EXPECT_TRUE(servicio.UltimoError().startsWith(
+        QStringLiteral("Sin respuesta del servicio de padrones: ")))
+        << t(servicio.UltimoError());
 }
 
 // ---- Bulk ---------------------------------------------------------------------------------

@@ -27,18 +27,13 @@
 #include <QVBoxLayout>
 
 TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
-    : TFrmDlgBase(owner,
+    : TFrmPeriodoIBB(owner,
         percepciones ? QStringLiteral("IB - Percepciones en Ventas")
                      : QStringLiteral("ARBA - IB - Retenciones en Pagos"),
-        false)
+        "MyQArba", QDate::currentDate())
     , Percepciones(percepciones)
+    , MyQArba(Consulta)
 {
-    PrepararBotonesIBB(this);
-    MyQArba = CrearConsultaDtMod(this, "MyQArba");
-    DBGrid = CrearGrillaDatos(this, "DBGrid");
-    const TCajasPeriodo cajas = CrearCajasPeriodo(this, QDate::currentDate());
-    CmbxMes = cajas.Mes;
-    CmbxAno = cajas.Anio;
     cxRdBtn1er = CrearControl<QRadioButton>(this, "cxRdBtn1er", QStringLiteral("1er. Quincena"));
     cxRdBtn1er->setChecked(true);
     cxRdBtn2da = CrearControl<QRadioButton>(this, "cxRdBtn2da", QStringLiteral("2da. Quincena"));
@@ -60,26 +55,14 @@ TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
             cxRdBtn2da->setEnabled(i == 0);
         });
     }
-    filtros->addWidget(new QLabel(QStringLiteral("Periodo :"), this));
-    filtros->addWidget(CmbxMes);
-    filtros->addWidget(CmbxAno);
+    AgregarPeriodo(filtros);
     filtros->addWidget(cxRdBtn1er);
     filtros->addWidget(cxRdBtn2da);
     filtros->addWidget(BtnConsultar);
-    filtros->addStretch(1);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(filtros);
-    if (percepciones)
-        PtosVta = AgregarFilaPtosVta(this, raiz);
-    raiz->addWidget(DBGrid, 1);
-    raiz->addWidget(LblTotal);
-    FilaBotones()->insertWidget(0, BtnReporte);
-    FilaBotones()->insertWidget(0, BtnGenerar);
-    raiz->addLayout(FilaBotones());
+    Disponer(filtros, percepciones, LblTotal, { BtnGenerar, BtnReporte });
     connect(BtnConsultar, &QPushButton::clicked, this, &TFrmArbaIBB::Consultar);
     connect(BtnGenerar, &QPushButton::clicked, this, &TFrmArbaIBB::GenerarArchivo);
     connect(BtnReporte, &QPushButton::clicked, this, &TFrmArbaIBB::Reporte);
-    resize(1100, 600);
 }
 
 void TFrmArbaIBB::habilitar(bool hay)
@@ -112,15 +95,13 @@ bool TFrmArbaIBB::Consultar()
     if (!Periodo(p))
         return false;
     habilitar(false);
-    try {
-        if (Percepciones)
-            AbrirPercepcionesArba(*MyQArba, p.Fechas(), PtosVta->Elegidos());
-        else
-            AbrirRetencionesArba(*MyQArba, p.Fechas());
-    } catch (const platform::DatabaseError &e) {
-        MsjError(QString::fromUtf8(e.what()));
+    if (!Abrir([&] {
+            if (Percepciones)
+                AbrirPercepcionesArba(*MyQArba, p.Fechas(), PtosVta->Elegidos());
+            else
+                AbrirRetencionesArba(*MyQArba, p.Fechas());
+        }))
         return false;
-    }
     m_consultado = p;
     // The preview shows the file's own line; a row that gives none shows why.
     MostrarLineasEnGrilla(DBGrid, *MyQArba, [this](const TFilaDatos &f) { return linea(f); });
@@ -186,12 +167,10 @@ void TFrmArbaIBB::Reporte()
         return;
     const QString ids = ListaIds(IdsDeFilas(*MyQArba,
         Percepciones ? QStringLiteral("Id_OtroTributo") : QStringLiteral("Id_Comprobante")));
-    TDescripcionGrilla d;
-    d.Titulo = Percepciones ? QStringLiteral("Percepciones en Ventas ARBA")
-                            : QStringLiteral("Retenciones en Pagos ARBA");
-    d.TituloEtiqueta = d.Titulo;
-    d.NombreArchivo = d.Titulo;
-    d.TituloConteoFinal = QStringLiteral("Cantidad :");
+    TDescripcionGrilla d
+        = DescripcionReporteIBB(Percepciones ? QStringLiteral("Percepciones en Ventas ARBA")
+                                             : QStringLiteral("Retenciones en Pagos ARBA"),
+            QStringLiteral("Cantidad :"));
     TNivelGrilla n;
     const QString nombre = SqlNombreAbrevYNroLegal(QStringLiteral("F"), QStringLiteral("T"));
     if (Percepciones)

@@ -3,31 +3,23 @@
 // with the point-of-sale choice) and withholdings made on payments (by fortnight). Each lists its
 // period, previews each row's file line, prints the list and writes the file.
 
-#include "foundation/frmdlgbase.h"
 #include "foundation/importe.h"
-#include "platform/datagridfwd.h"
 #include "taxbooks/ingresosbrutos/arba.h"
+#include "taxbooks/ingresosbrutos/pantalla/pantallaibb.h"
 
-class QComboBox;
-class QLabel;
 class QRadioButton;
-class TSelectorPtosVta;
 
-class TFrmArbaIBB : public TFrmDlgBase
+class TFrmArbaIBB : public TFrmPeriodoIBB
 {
     Q_OBJECT
 public:
     TFrmArbaIBB(QWidget *owner, bool percepciones);
 
     const bool Percepciones;
-    platform::Query *MyQArba;
-    platform::DataGrid *DBGrid;
+    platform::Query *const MyQArba;
     QComboBox *CboBxMetodo = nullptr; // perceptions only
-    QComboBox *CmbxMes;
-    QComboBox *CmbxAno;
     QRadioButton *cxRdBtn1er;
     QRadioButton *cxRdBtn2da;
-    TSelectorPtosVta *PtosVta = nullptr; // perceptions only
     QPushButton *BtnConsultar;
     QLabel *LblTotal;
     QPushButton *BtnGenerar;

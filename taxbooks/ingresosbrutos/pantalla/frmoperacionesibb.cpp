@@ -27,16 +27,11 @@
 
 TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     std::array<TArchivoIBB, 2> tipos, const QStringList &leyendas)
-    : TFrmDlgBase(owner, caption, false)
+    : TFrmPeriodoIBB(owner, caption, "MyQOperaciones", MesAnterior(QDate::currentDate()))
     , Tipos(tipos)
+    , MyQOperaciones(Consulta)
     , m_tipo(tipos[0])
 {
-    PrepararBotonesIBB(this);
-    MyQOperaciones = CrearConsultaDtMod(this, "MyQOperaciones");
-    DBGrid = CrearGrillaDatos(this, "DBGrid");
-    const TCajasPeriodo cajas = CrearCajasPeriodo(this, MesAnterior(QDate::currentDate()));
-    CmbxMes = cajas.Mes;
-    CmbxAno = cajas.Anio;
     CboBxTOper = CrearControl<QComboBox>(this, "CboBxTOper");
     CboBxTOper->addItems(leyendas);
     BtnConsultar = CrearBoton(this, "BtnConsultar", QStringLiteral("Consultar"));
@@ -54,30 +49,18 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
     habilitar(false);
 
     auto *filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Periodo :"), this));
-    filtros->addWidget(CmbxMes);
-    filtros->addWidget(CmbxAno);
+    AgregarPeriodo(filtros);
     filtros->addWidget(new QLabel(QStringLiteral("Tipo de Operación :"), this));
     filtros->addWidget(CboBxTOper);
     filtros->addWidget(BtnConsultar);
     if (ChkDebug)
         filtros->addWidget(ChkDebug);
-    filtros->addStretch(1);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(filtros);
-    if (tipos[0] == TArchivoIBB::AgipPracticadas)
-        PtosVta = AgregarFilaPtosVta(this, raiz);
-    raiz->addWidget(DBGrid, 1);
-    raiz->addWidget(LblEstado);
-    FilaBotones()->insertWidget(0, BtnExcel);
-    FilaBotones()->insertWidget(0, BtnReporte);
-    FilaBotones()->insertWidget(0, BtGeneraTxt);
-    raiz->addLayout(FilaBotones());
+    Disponer(filtros, tipos[0] == TArchivoIBB::AgipPracticadas, LblEstado,
+        { BtGeneraTxt, BtnReporte, BtnExcel });
     connect(BtnConsultar, &QPushButton::clicked, this, &TFrmOperacionesIBB::Consultar);
     connect(BtGeneraTxt, &QPushButton::clicked, this, &TFrmOperacionesIBB::GenerarArchivo);
     connect(BtnReporte, &QPushButton::clicked, this, &TFrmOperacionesIBB::Reporte);
     connect(BtnExcel, &QPushButton::clicked, this, &TFrmOperacionesIBB::ExportarExcel);
-    resize(1100, 600);
 }
 
 bool TFrmOperacionesIBB::esSifere() const
@@ -104,17 +87,15 @@ bool TFrmOperacionesIBB::Consultar()
         return false;
     habilitar(false);
     const TArchivoIBB tipo = Tipos[size_t(qBound(0, CboBxTOper->currentIndex(), 1))];
-    try {
-        // The box counts only for whom it is shown.
-        std::function<void(const QString &)> mostrarSql;
-        if (ChkDebug && EsSupervisor() && ChkDebug->isChecked())
-            mostrarSql = [](const QString &sql) { MsjMostrar(sql); };
-        AbrirOperacionesIBB(*MyQOperaciones, tipo, MesCompleto(anio, mes),
-            PtosVta ? PtosVta->Elegidos() : QList<qint64>(), mostrarSql);
-    } catch (const platform::DatabaseError &e) {
-        MsjError(QString::fromUtf8(e.what()));
+    // The box counts only for whom it is shown.
+    std::function<void(const QString &)> mostrarSql;
+    if (ChkDebug && EsSupervisor() && ChkDebug->isChecked())
+        mostrarSql = [](const QString &sql) { MsjMostrar(sql); };
+    if (!Abrir([&] {
+            AbrirOperacionesIBB(*MyQOperaciones, tipo, MesCompleto(anio, mes),
+                PtosVta ? PtosVta->Elegidos() : QList<qint64>(), mostrarSql);
+        }))
         return false;
-    }
     m_tipo = tipo;
     m_anio = anio;
     m_mes = mes;
@@ -183,11 +164,8 @@ void TFrmOperacionesIBB::Reporte()
     const bool porRetencion
         = m_tipo == TArchivoIBB::AgipPracticadas || m_tipo == TArchivoIBB::AgipPercepcionesSufridas;
     const QString ids = ListaIds(IdsDeFilas(*MyQOperaciones, QStringLiteral("Id_OtroTributo")));
-    TDescripcionGrilla d;
-    d.Titulo = NombresIBB(m_tipo).Reporte + mesAnio(QStringLiteral(" "));
-    d.TituloEtiqueta = d.Titulo;
-    d.NombreArchivo = d.Titulo;
-    d.TituloConteoFinal = QStringLiteral("Total :");
+    TDescripcionGrilla d = DescripcionReporteIBB(
+        NombresIBB(m_tipo).Reporte + mesAnio(QStringLiteral(" ")), QStringLiteral("Total :"));
     TNivelGrilla n;
     n.Sql
         .Linea(QStringLiteral("SELECT OT.Fecha, GetNombreAbrevYNroLegalComprobante(")

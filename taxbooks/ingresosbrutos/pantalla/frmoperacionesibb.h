@@ -3,18 +3,14 @@
 // one month of withholdings and perceptions, made or suffered, listed in a grid, printed,
 // exported to a spreadsheet and written as the agency's text file.
 
-#include "foundation/frmdlgbase.h"
-#include "platform/datagridfwd.h"
 #include "taxbooks/ingresosbrutos/operacionesibb.h"
+#include "taxbooks/ingresosbrutos/pantalla/pantallaibb.h"
 
 #include <array>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class TSelectorPtosVta;
 
-class TFrmOperacionesIBB : public TFrmDlgBase
+class TFrmOperacionesIBB : public TFrmPeriodoIBB
 {
     Q_OBJECT
 public:
@@ -23,12 +19,8 @@ public:
         const QStringList &leyendas);
 
     const std::array<TArchivoIBB, 2> Tipos;
-    platform::Query *MyQOperaciones;
-    platform::DataGrid *DBGrid;
-    QComboBox *CmbxMes;
-    QComboBox *CmbxAno;
+    platform::Query *const MyQOperaciones;
     QComboBox *CboBxTOper;
-    TSelectorPtosVta *PtosVta = nullptr; // the made ones only
     QPushButton *BtnConsultar;
     // The City's screens: shown to the supervisor only, it shows the query's SQL before it runs.
     QCheckBox *ChkDebug = nullptr;

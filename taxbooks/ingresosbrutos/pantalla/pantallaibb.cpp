@@ -1,6 +1,9 @@
 #include "taxbooks/ingresosbrutos/pantalla/pantallaibb.h"
 
+#include "articles/pantalla/formsarticulos.h"
 #include "foundation/frmdlgperiodo.h"
+#include "foundation/parametrossql.h"
+#include "platform/datagrid.h"
 #include "printing/reportegrilla.h"
 #include "taxbooks/ingresosbrutos/pantalla/selectorptosvta.h"
 
@@ -8,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 void PrepararBotonesIBB(TFrmDlgBase *f)
 {
@@ -58,4 +62,60 @@ void MostrarReporteIBB(const TDescripcionGrilla &d)
     } catch (const platform::DatabaseError &e) {
         MsjError(QString::fromUtf8(e.what()));
     }
+}
+
+TFrmPeriodoIBB::TFrmPeriodoIBB(
+    QWidget *owner, const QString &caption, const char *consulta, const QDate &mesInicial)
+    : TFrmDlgBase(owner, caption, false)
+    , Consulta(CrearConsultaDtMod(this, consulta))
+{
+    PrepararBotonesIBB(this);
+    DBGrid = CrearGrillaDatos(this, "DBGrid");
+    const TCajasPeriodo cajas = CrearCajasPeriodo(this, mesInicial);
+    CmbxMes = cajas.Mes;
+    CmbxAno = cajas.Anio;
+}
+
+void TFrmPeriodoIBB::AgregarPeriodo(QHBoxLayout *filtros)
+{
+    filtros->addWidget(new QLabel(QStringLiteral("Periodo :"), this));
+    filtros->addWidget(CmbxMes);
+    filtros->addWidget(CmbxAno);
+}
+
+void TFrmPeriodoIBB::Disponer(
+    QHBoxLayout *filtros, bool ptosVta, QLabel *pie, const QList<QPushButton *> &botones)
+{
+    filtros->addStretch(1);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(filtros);
+    if (ptosVta)
+        PtosVta = AgregarFilaPtosVta(this, raiz);
+    raiz->addWidget(DBGrid, 1);
+    raiz->addWidget(pie);
+    for (qsizetype i = botones.size(); i-- > 0;)
+        FilaBotones()->insertWidget(0, botones[i]);
+    raiz->addLayout(FilaBotones());
+    resize(1100, 600);
+}
+
+bool TFrmPeriodoIBB::Abrir(const std::function<void()> &abrir)
+{
+    try {
+        abrir();
+        return true;
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+TDescripcionGrilla DescripcionReporteIBB(const QString &titulo, const QString &conteo)
+{
+    TDescripcionGrilla d;
+    d.Titulo = titulo;
+    d.TituloEtiqueta = titulo;
+    d.NombreArchivo = titulo;
+    d.TituloConteoFinal = conteo;
+    return d;
 }
