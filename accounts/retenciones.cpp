@@ -197,9 +197,7 @@ void GuardarFilaRetencion(const char *tabla, TFilaRetencion &f)
                                  .arg(QLatin1String(tabla), cols.join(QStringLiteral(", ")),
                                      cols.join(QStringLiteral(", :"))) },
         params, kNoSeGuardo);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID() AS Id") });
-    q->open();
-    f.IdFila = EnteroCampo(*q, "Id");
+    f.IdFila = UltimoIdDtMod();
 }
 
 void EliminarFilaRetencion(const char *tabla, qint64 idFila)

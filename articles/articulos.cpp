@@ -4,7 +4,6 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -29,8 +28,7 @@ qint64 insertarConBloqueo(const QString &tabla, const TRArticulo &articulo)
     EnlazarRegistro(ColumnasArticulo(), articulo, *q, SeEscribeEnAlta);
     q->execSql();
     // The id the insert gave, read on the same connection while the lock is held.
-    auto qid = LeerDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
-    return qid->isEmpty() ? 0 : qid->field(0).asInteger();
+    return UltimoIdDtMod();
 }
 
 } // namespace

@@ -34,18 +34,15 @@ void desactivarOtras(qint64 idImagen)
 QVector<TImagenArticulo> ImagenesArticulo(qint64 idArticulo)
 {
     QVector<TImagenArticulo> r;
-    if (idArticulo == 0 || !DtModConectado())
-        return r;
-    auto q = ConsultaDtMod(
+    RecorrerFilasDtMod(
         { QStringLiteral("SELECT Id_ArtImagenes, Descripcion, Activa, FechaHoraAlta"),
             QStringLiteral("FROM Articulos_Imagenes"),
             QStringLiteral("WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
-            QStringLiteral("ORDER BY Id_ArtImagenes") });
-    porId(idArticulo)(*q);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        r.append({ q->field(0).asInteger(), q->field(1).asString(), q->field(2).asBoolean(),
-            QDateTimeAFecha(q->field(3).asDateTime()) });
+            QStringLiteral("ORDER BY Id_ArtImagenes") },
+        QStringLiteral("id"), idArticulo, [&r](const platform::Query &q) {
+            r.append({ q.field(0).asInteger(), q.field(1).asString(), q.field(2).asBoolean(),
+                QDateTimeAFecha(q.field(3).asDateTime()) });
+        });
     return r;
 }
 
@@ -99,9 +96,8 @@ qint64 AgregarImagenArticulo(qint64 idArticulo, const QByteArray &bytes, const Q
 
 bool BorrarImagenArticulo(qint64 idImagen)
 {
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE Articulos_Imagenes SET Estado:= 22 WHERE Id_ArtImagenes = :id") },
-        porId(idImagen), QStringLiteral("No se pudo borrar la imagen"));
+    return MarcarEliminadoDtMod("Articulos_Imagenes", "Id_ArtImagenes", idImagen,
+        QStringLiteral("No se pudo borrar la imagen"));
 }
 
 bool ActivarImagenArticulo(qint64 idImagen, bool activa)

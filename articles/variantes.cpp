@@ -6,17 +6,6 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
-namespace {
-
-void marcarEliminado(const char *tabla, const char *clave, qint64 id)
-{
-    EjecutarDtMod({ QStringLiteral("UPDATE %1 SET Estado = 22 WHERE %2 = :id")
-                          .arg(QLatin1String(tabla), QLatin1String(clave)) },
-        [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
-}
-
-} // namespace
-
 QVector<TGrupoVariantes> GruposVariantes()
 {
     QVector<TGrupoVariantes> r;
@@ -50,7 +39,7 @@ qint64 AgregarGrupoVariantes(const QString &nombre, int niveles)
 
 void EliminarGrupoVariantes(qint64 idGrupo)
 {
-    marcarEliminado("Articulos_VariantesCab", "Id_ArtVarCab", idGrupo);
+    MarcarEliminadoDtMod("Articulos_VariantesCab", "Id_ArtVarCab", idGrupo);
 }
 
 QVector<TItemVariante> ItemsVariantes(qint64 idGrupo, int nivel)
@@ -121,5 +110,5 @@ bool GuardarItemVariante(TItemVariante &item)
 
 void EliminarItemVariante(qint64 idItem)
 {
-    marcarEliminado("Articulos_VariantesDet", "Id_ArtVarDet", idItem);
+    MarcarEliminadoDtMod("Articulos_VariantesDet", "Id_ArtVarDet", idItem);
 }

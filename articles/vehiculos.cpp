@@ -142,8 +142,7 @@ bool GrabarVehiculo(TRVehiculo &v, QString &campo)
     if (!ok)
         return false;
     // This connection's insert, never the highest id: another workstation may have added one.
-    auto id = LeerDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    v.IdVehiculo = id->field(0).asInteger();
+    v.IdVehiculo = UltimoIdDtMod();
     v.Estado = EstadoVehiculoNoAsignado;
     return v.IdVehiculo != 0;
 }

@@ -142,19 +142,12 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
                 q.paramByName(QStringLiteral("id")).setAsInteger(r.Id_AgentePercRet);
         },
         QStringLiteral("No se pudo grabar el Agente de Percepción/Retención"));
-    if (ok && r.Id_AgentePercRet == 0) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-        q->open();
-        r.Id_AgentePercRet = qint32(q->field(0).asInteger());
-    }
+    if (ok && r.Id_AgentePercRet == 0)
+        r.Id_AgentePercRet = qint32(UltimoIdDtMod());
     return ok;
 }
 
 bool EliminarAgentePercRet(qint32 id)
 {
-    return id != 0
-        && EjecutarDtMod(
-            { QStringLiteral("UPDATE Entidades_AgentePercRet"), QStringLiteral("  SET Estado:= 22"),
-                QStringLiteral("WHERE (Id_AgentePercRet = :id);") },
-            [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
+    return MarcarEliminadoDtMod("Entidades_AgentePercRet", "Id_AgentePercRet", id);
 }

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -25,23 +26,6 @@ TDateTime fechaCampo(const platform::Field &f)
 {
     const QDate d = f.asDate();
     return d.isValid() ? QDateAFecha(d) : TDateTime(0);
-}
-
-bool marcarBorrado(const char *tabla, const char *clave, qint64 id, const QString &extra = {})
-{
-    return id != 0
-        && EjecutarDtMod(
-            { QStringLiteral("UPDATE %1 SET Estado = 22%2").arg(QLatin1String(tabla), extra),
-                QStringLiteral("WHERE (%1 = :id)").arg(QLatin1String(clave)) },
-            [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
-}
-
-// The id this connection's last insert produced.
-qint64 ultimoId()
-{
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    id->open();
-    return id->field(0).asInteger();
 }
 
 bool leerArchivo(const QString &ruta, QByteArray &contenido)
@@ -103,17 +87,14 @@ bool AbrirArchivoConEscritorio(const QString &ruta)
 QList<TRDocumentoEmpresa> DocumentosEmpresa(qint64 idEmpresa)
 {
     QList<TRDocumentoEmpresa> r;
-    if (idEmpresa == 0 || !DtModConectado())
-        return r;
-    auto q = ConsultaDtMod(
+    RecorrerFilasDtMod(
         { QStringLiteral("SELECT Id_EmpDocs, Fecha, FileName FROM Empresas_Documentos"),
             QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)"),
-            QStringLiteral("ORDER BY Fecha, Id_EmpDocs") });
-    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        r << TRDocumentoEmpresa { q->field(0).asInteger(), fechaCampo(q->field(1)),
-            q->field(2).asString() };
+            QStringLiteral("ORDER BY Fecha, Id_EmpDocs") },
+        QStringLiteral("emp"), idEmpresa, [&r](const platform::Query &q) {
+            r << TRDocumentoEmpresa { q.field(0).asInteger(), fechaCampo(q.field(1)),
+                q.field(2).asString() };
+        });
     return r;
 }
 
@@ -141,7 +122,7 @@ qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QB
         QStringLiteral("No se pudo guardar el documento"));
     if (!ok)
         return 0;
-    return ultimoId();
+    return UltimoIdDtMod();
 }
 
 qint64 AgregarArchivoEmpresa(qint64 idEmpresa, const QString &ruta, const QString &nombre)
@@ -178,7 +159,7 @@ bool RenombrarDocumentoEmpresa(qint64 idDocumento, const QString &nombre)
 
 bool QuitarDocumentoEmpresa(qint64 idDocumento)
 {
-    return marcarBorrado("Empresas_Documentos", "Id_EmpDocs", idDocumento);
+    return MarcarEliminadoDtMod("Empresas_Documentos", "Id_EmpDocs", idDocumento);
 }
 
 bool EsArchivoEjecutable(const QString &nombre, const QByteArray &contenido)
@@ -231,18 +212,15 @@ bool GuardarContenidoArchivo(const QString &ruta, const QByteArray &contenido)
 QList<TRConstanciaCUIT> ConstanciasCUITEmpresa(qint64 idEmpresa)
 {
     QList<TRConstanciaCUIT> r;
-    if (idEmpresa == 0 || !DtModConectado())
-        return r;
-    auto q = ConsultaDtMod(
+    RecorrerFilasDtMod(
         { QStringLiteral(
               "SELECT Id_EmpConsCUIT, FechaDesde, FechaHasta FROM Empresas_ConstanciasCuit"),
             QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)"),
-            QStringLiteral("ORDER BY FechaDesde") });
-    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        r << TRConstanciaCUIT { q->field(0).asInteger(), fechaCampo(q->field(1)),
-            fechaCampo(q->field(2)) };
+            QStringLiteral("ORDER BY FechaDesde") },
+        QStringLiteral("emp"), idEmpresa, [&r](const platform::Query &q) {
+            r << TRConstanciaCUIT { q.field(0).asInteger(), fechaCampo(q.field(1)),
+                fechaCampo(q.field(2)) };
+        });
     return r;
 }
 
@@ -264,7 +242,7 @@ qint64 GuardarConstanciaCUIT(
         QStringLiteral("No se pudo guardar la constancia de CUIT"));
     if (!ok)
         return 0;
-    return ultimoId();
+    return UltimoIdDtMod();
 }
 
 QByteArray LeerImagenConstanciaCUIT(qint64 idConstancia)
@@ -282,7 +260,7 @@ QByteArray LeerImagenConstanciaCUIT(qint64 idConstancia)
 
 bool QuitarConstanciaCUIT(qint64 idConstancia)
 {
-    return marcarBorrado("Empresas_ConstanciasCuit", "Id_EmpConsCUIT", idConstancia);
+    return MarcarEliminadoDtMod("Empresas_ConstanciasCuit", "Id_EmpConsCUIT", idConstancia);
 }
 
 // ---- Exemptions ------------------------------------------------------------------------------
@@ -290,21 +268,18 @@ bool QuitarConstanciaCUIT(qint64 idConstancia)
 QList<TRExencionEmpresa> ExencionesEmpresa(qint64 idEmpresa)
 {
     QList<TRExencionEmpresa> r;
-    if (idEmpresa == 0 || !DtModConectado())
-        return r;
-    auto q = ConsultaDtMod(
+    RecorrerFilasDtMod(
         { QStringLiteral("SELECT EE.Id_EmpExImp, EE.Id_AgentePercRet, EE.FechaHasta,"),
             QStringLiteral("       (SELECT A.Concepto FROM Entidades_AgentePercRet AS A"),
             QStringLiteral("        WHERE (A.Id_AgentePercRet = EE.Id_AgentePercRet))AS Cpto,"),
             QStringLiteral("       IF((CrtFileBin IS NULL), FALSE, TRUE)AS TieneCrt"),
             QStringLiteral("FROM Empresas_ExencionesImp AS EE"),
             QStringLiteral("WHERE (EE.Id_Empresa = :emp)AND NOT(Estado IN (3,22))"),
-            QStringLiteral("ORDER BY EE.Id_EmpExImp") });
-    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        r << TRExencionEmpresa { q->field(0).asInteger(), q->field(1).asInteger(),
-            q->field(3).asString(), fechaCampo(q->field(2)), q->field(4).asInteger() != 0 };
+            QStringLiteral("ORDER BY EE.Id_EmpExImp") },
+        QStringLiteral("emp"), idEmpresa, [&r](const platform::Query &q) {
+            r << TRExencionEmpresa { q.field(0).asInteger(), q.field(1).asInteger(),
+                q.field(3).asString(), fechaCampo(q.field(2)), q.field(4).asInteger() != 0 };
+        });
     return r;
 }
 
@@ -324,13 +299,13 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
         });
     if (!ok)
         return 0;
-    return ultimoId();
+    return UltimoIdDtMod();
 }
 
 bool EliminarExencionEmpresa(qint64 idExencion)
 {
-    return marcarBorrado(
-        "Empresas_ExencionesImp", "Id_EmpExImp", idExencion, QStringLiteral(", CrtFileBin = NULL"));
+    return MarcarEliminadoDtMod("Empresas_ExencionesImp", "Id_EmpExImp", idExencion, {},
+        QStringLiteral(", CrtFileBin = NULL"));
 }
 
 bool AgregarCertificadoExencion(qint64 idExencion, const QString &ruta)
@@ -364,19 +339,16 @@ bool LeerCertificadoExencion(qint64 idExencion, QString &nombre, QByteArray &con
 QList<TRZonaEmpresa> ZonasEmpresa(qint64 idEmpresa)
 {
     QList<TRZonaEmpresa> r;
-    if (idEmpresa == 0 || !DtModConectado())
-        return r;
-    auto q = ConsultaDtMod(
+    RecorrerFilasDtMod(
         { QStringLiteral("SELECT EZ.Id_EmpZona, EZ.Id_Zona, Z.Codigo, Z.Descripcion"),
             QStringLiteral(
                 "FROM Empresas_Zonas AS EZ LEFT JOIN Zonas AS Z ON (Z.Id_Zona = EZ.Id_Zona)"),
             QStringLiteral("WHERE (EZ.Id_Empresa = :emp)AND(EZ.Estado = 20)"),
-            QStringLiteral("ORDER BY EZ.Id_EmpZona") });
-    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        r << TRZonaEmpresa { q->field(0).asInteger(), q->field(1).asInteger(),
-            q->field(2).asString().trimmed(), q->field(3).asString().trimmed() };
+            QStringLiteral("ORDER BY EZ.Id_EmpZona") },
+        QStringLiteral("emp"), idEmpresa, [&r](const platform::Query &q) {
+            r << TRZonaEmpresa { q.field(0).asInteger(), q.field(1).asInteger(),
+                q.field(2).asString().trimmed(), q.field(3).asString().trimmed() };
+        });
     return r;
 }
 
@@ -392,10 +364,10 @@ qint64 AgregarZonaEmpresa(qint64 idEmpresa, qint64 idZona)
                 q.paramByName(QStringLiteral("zona")).setAsInteger(idZona);
             }))
         return 0;
-    return ultimoId();
+    return UltimoIdDtMod();
 }
 
 bool QuitarZonaEmpresa(qint64 idEmpresaZona)
 {
-    return marcarBorrado("Empresas_Zonas", "Id_EmpZona", idEmpresaZona);
+    return MarcarEliminadoDtMod("Empresas_Zonas", "Id_EmpZona", idEmpresaZona);
 }

@@ -193,14 +193,7 @@ bool AsignarActividadEntidad(qint64 idEntidad, qint64 codActividad, const QStrin
 
 bool QuitarActividadEntidad(qint64 idEntActividades)
 {
-    if (idEntActividades == 0)
-        return false;
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE Entidades_Actividades"), QStringLiteral("SET Estado:= 22"),
-            QStringLiteral("WHERE (Id_EntActividades = :id);") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(idEntActividades);
-        },
+    return MarcarEliminadoDtMod("Entidades_Actividades", "Id_EntActividades", idEntActividades,
         QStringLiteral("No se pudo quitar la Actividad"));
 }
 
@@ -252,9 +245,7 @@ qint32 CrearSucursalEntidad(qint64 idEntidad)
         QStringLiteral("No se pudo crear la Sucursal"));
     if (!ok)
         return 0;
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
-    id->open();
-    const qint32 r = id->isEmpty() ? 0 : qint32(id->field(0).asInteger());
+    const qint32 r = qint32(UltimoIdDtMod());
     return r != 0 ? r : qint32(GetMaxIdSucursal(idEntidad));
 }
 

@@ -676,10 +676,8 @@ void TFrmEmpresasABM::Borrar()
     if (!MsjConfirmacionDefectoNo(
             QStringLiteral("¿Borra Código : ") + E.Codigo.trimmed() + QStringLiteral("?")))
         return;
-    if (!EjecutarDtMod(
-            { QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE (Id_Empresa = :id)") },
-            [this](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(IdEmp); },
-            QStringLiteral("No se pudo eliminar la Empresa")))
+    if (!MarcarEliminadoDtMod(
+            "Empresas", "Id_Empresa", IdEmp, QStringLiteral("No se pudo eliminar la Empresa")))
         return;
     RegistrarLogUsuario(QStringLiteral("Eliminó Empresa"), QStringLiteral("EMPRESAS"), IdEmp, 22);
     ActualizarDisponibles();

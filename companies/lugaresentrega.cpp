@@ -108,20 +108,12 @@ bool GuardarLugarEntrega(TRLugarEntrega &l)
                 p("id").setAsInteger(l.IdEmpLugEntrega);
         },
         QStringLiteral("No se pudo grabar el lugar de entrega"));
-    if (ok && l.IdEmpLugEntrega == 0) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-        q->open();
-        l.IdEmpLugEntrega = qint32(q->field(0).asInteger());
-    }
+    if (ok && l.IdEmpLugEntrega == 0)
+        l.IdEmpLugEntrega = qint32(UltimoIdDtMod());
     return ok;
 }
 
 bool EliminarLugarEntrega(qint32 idEmpLugEntrega)
 {
-    return idEmpLugEntrega != 0
-        && EjecutarDtMod({ QStringLiteral("UPDATE Empresas_LugaresEntrega SET Estado:= 22"),
-                             QStringLiteral("WHERE (Id_EmpLugEntrega = :id)") },
-            [idEmpLugEntrega](platform::Query &q) {
-                q.paramByName(QStringLiteral("id")).setAsInteger(idEmpLugEntrega);
-            });
+    return MarcarEliminadoDtMod("Empresas_LugaresEntrega", "Id_EmpLugEntrega", idEmpLugEntrega);
 }

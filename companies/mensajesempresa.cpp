@@ -6,26 +6,6 @@
 #include "platform/db/query.h"
 #include "session/usuarios.h"
 
-namespace {
-
-qint32 ultimoId()
-{
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    q->open();
-    return qint32(q->field(0).asInteger());
-}
-
-bool baja(const char *tabla, qint32 id)
-{
-    return id != 0
-        && EjecutarDtMod(
-            { QStringLiteral("UPDATE ") + QLatin1String(tabla), QStringLiteral("  SET Estado:= 22"),
-                QStringLiteral("WHERE (Id_Empresa_Mensaje = :id);") },
-            [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
-}
-
-} // namespace
-
 qint32 GuardarMensajeEmpresa(const TREmpresa &e, qint32 idMensaje, const QString &texto)
 {
     if (e.IdEmpresa == 0)
@@ -51,12 +31,12 @@ qint32 GuardarMensajeEmpresa(const TREmpresa &e, qint32 idMensaje, const QString
         QStringLiteral("No se pudo grabar el mensaje"));
     if (!ok)
         return 0;
-    return idMensaje != 0 ? idMensaje : ultimoId();
+    return idMensaje != 0 ? idMensaje : qint32(UltimoIdDtMod());
 }
 
 bool EliminarMensajeEmpresa(qint32 idMensaje)
 {
-    return baja("Empresas_Mensajes", idMensaje);
+    return MarcarEliminadoDtMod("Empresas_Mensajes", "Id_Empresa_Mensaje", idMensaje);
 }
 
 qint32 GuardarMensajeAudioEmpresa(const TREmpresa &e, const QByteArray &wave)
@@ -82,7 +62,7 @@ qint32 GuardarMensajeAudioEmpresa(const TREmpresa &e, const QByteArray &wave)
             TextoParam(q.paramByName(QStringLiteral("usuario")), UsuarioActual.Usuario, 10);
         },
         QStringLiteral("No se pudo grabar el mensaje de audio"));
-    return ok ? ultimoId() : 0;
+    return ok ? qint32(UltimoIdDtMod()) : 0;
 }
 
 bool CambiarDescripcionMensajeAudio(qint32 idMensaje, const QString &descripcion)
@@ -98,7 +78,7 @@ bool CambiarDescripcionMensajeAudio(qint32 idMensaje, const QString &descripcion
 
 bool EliminarMensajeAudioEmpresa(qint32 idMensaje)
 {
-    return baja("Empresas_MensajesAudio", idMensaje);
+    return MarcarEliminadoDtMod("Empresas_MensajesAudio", "Id_Empresa_Mensaje", idMensaje);
 }
 
 QByteArray LeerMensajeAudioEmpresa(qint32 idMensaje)

@@ -18,3 +18,13 @@ std::unique_ptr<platform::Query> LeerDtMod(
     q->open();
     return q;
 }
+
+void RecorrerFilasDtMod(const QStringList &sql, const QString &parametro, qint64 id,
+    const std::function<void(const platform::Query &)> &porFila)
+{
+    if (id == 0 || !DtModConectado())
+        return;
+    auto q = LeerDtMod(sql, parametro, id);
+    for (q->first(); !q->eof(); q->next())
+        porFila(*q);
+}

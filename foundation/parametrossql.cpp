@@ -58,6 +58,27 @@ void EjecutarDtModOLanzar(const QStringList &sql,
         throw platform::DatabaseError(mensaje);
 }
 
+qint64 UltimoIdDtMod()
+{
+    if (!DtModConectado())
+        return 0;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
+    q->open();
+    return q->isEmpty() ? 0 : q->field(0).asInteger();
+}
+
+bool MarcarEliminadoDtMod(const char *tabla, const char *columnaId, qint64 id,
+    const QString &queHacia, const QString &masAsignaciones)
+{
+    return id != 0
+        && EjecutarDtMod(
+            { QStringLiteral("UPDATE %1 SET Estado = 22%2")
+                    .arg(QLatin1String(tabla), masAsignaciones),
+                QStringLiteral("WHERE (%1 = :id)").arg(QLatin1String(columnaId)) },
+            [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
+            queHacia);
+}
+
 int EjecutarEnUnidad(
     const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
 {

@@ -41,6 +41,15 @@ bool EjecutarDtMod(const QStringList &sql,
 // holding mensaje, the text the user reads, so that the caller's unit rolls back.
 void EjecutarDtModOLanzar(const QStringList &sql,
     const std::function<void(platform::Query &)> &parametros, const QString &mensaje);
+// The id this connection's last insert got for its auto-increment column (LAST_INSERT_ID(): never
+// the highest id, which another workstation may have added); 0 when it generated none or without
+// a connection.
+qint64 UltimoIdDtMod();
+// Marks the table's row whose column columnaId holds id deleted (state 22), with the further
+// assignments given (", Columna = NULL"), as EjecutarDtMod runs it with queHacia. False for id 0,
+// running nothing.
+bool MarcarEliminadoDtMod(const char *tabla, const char *columnaId, qint64 id,
+    const QString &queHacia = {}, const QString &masAsignaciones = {});
 // Runs one statement of a unit of work with the values parametros binds. Any failure (no
 // connection, a server error) throws platform::DatabaseError, so that the open unit rolls back
 // and the caller's caller reports it. The rows the statement affected.

@@ -111,9 +111,7 @@ bool GrabarChequera(TRChequera &ch)
                     param(q, "suc").setAsInteger(GetIdSucursal());
                     EnteroParam(param(q, "ptovta"), GetDefaultIdPtoVta());
                 });
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID() AS Id") });
-            q->open();
-            id = EnteroCampo(*q, "Id");
+            id = UltimoIdDtMod();
         },
         QStringLiteral("No se pudo grabar la Chequera"));
     if (ok)

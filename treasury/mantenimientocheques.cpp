@@ -123,10 +123,7 @@ bool EliminarChequeMantenimiento(const TRCheque &ch)
 
 bool EliminarImagenCheque(qint64 idImagen)
 {
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE Cheques_Imagenes SET Estado = 22 "
-                         "WHERE Id_ChqImagenes = :id") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idImagen); },
+    return MarcarEliminadoDtMod("Cheques_Imagenes", "Id_ChqImagenes", idImagen,
         QStringLiteral("No se pudo eliminar la imagen"));
 }
 

@@ -26,6 +26,38 @@ constexpr TFiltroSistema kFiltroEmpresasVivas = 0x61;
 
 const QString kTabla = QStringLiteral("TmpCCSaldo");
 
+// A listing of one row a company, counted at the end.
+TDescripcionGrilla descripcionEmpresas(const QString &titulo, const QString &archivo)
+{
+    TDescripcionGrilla d;
+    d.Titulo = titulo;
+    d.TituloEtiqueta = titulo;
+    d.NombreArchivo = archivo;
+    d.TituloConteoFinal = QStringLiteral("Cantidad de Empresas :");
+    return d;
+}
+
+// The balances of the temporary table with their company, its class and the currency.
+void desdeSaldosEmpresas(TSqlGrilla &s)
+{
+    // clang-format off
+    s.Linea(QStringLiteral("FROM TmpCCSaldo AS T JOIN Empresas AS E ON (E.Id_Empresa = T.Id_Empresa)"))
+        .Linea(QStringLiteral("  LEFT JOIN Empresas_Clases AS EC ON (EC.Tipo = E.Clase) AND (EC.Id_Entidad = E.Id_Entidad)"))
+        .Linea(QStringLiteral("  LEFT JOIN Divisas AS D ON (D.Codigo = T.Divisa)"));
+    // clang-format on
+}
+
+// The company's code, name, telephone and contact, first columns of the balance listings.
+std::vector<TColumnaGrilla> columnasContactoEmpresa()
+{
+    return {
+        ColumnaTexto(QStringLiteral("Codigo"), QStringLiteral("Código"), 20),
+        ColumnaTexto(QStringLiteral("Nombre"), QStringLiteral("Empresa"), 60),
+        ColumnaTexto(QStringLiteral("Telefono"), QStringLiteral("Teléfono"), 28),
+        ColumnaTexto(QStringLiteral("Contacto"), QStringLiteral("Contacto"), 30),
+    };
+}
+
 // "AND (alias.Clase IN (:clase65, ...))" with each letter bound; nothing for every class.
 void condicionClases(TSqlGrilla &s, const SetOfClasesEmpresas &clases, const QString &alias)
 {
@@ -167,21 +199,15 @@ void ArmarTmpCCSaldo(const TParamSaldosCtaCte &p)
 TDescripcionGrilla DescripcionSaldosDebeHaber(
     const TParamSaldosCtaCte &p, const QString &divisa, const QString &titulo)
 {
-    TDescripcionGrilla d;
-    d.Titulo = titulo;
-    d.TituloEtiqueta = titulo;
-    d.NombreArchivo = QStringLiteral("Saldos Cta Cte");
-    d.TituloConteoFinal = QStringLiteral("Cantidad de Empresas :");
+    TDescripcionGrilla d = descripcionEmpresas(titulo, QStringLiteral("Saldos Cta Cte"));
     TNivelGrilla n;
     // clang-format off
     n.Sql.Linea(QStringLiteral("SELECT E.Id_Empresa, E.Codigo, E.Nombre, E.CUIT AS Cuit, E.Telefono, E.Contacto,"))
         .Linea(QStringLiteral("  IFNULL(EC.Nombre, '') AS ClaseSTR, E.Clase, E.FechaUltimaOper, T.Divisa,"))
-        .Linea(QStringLiteral("  IFNULL(D.Abreviacion, '') AS DivisaAbrev, ABS(T.Saldo) AS Saldo"))
-        .Linea(QStringLiteral("FROM TmpCCSaldo AS T JOIN Empresas AS E ON (E.Id_Empresa = T.Id_Empresa)"))
-        .Linea(QStringLiteral("  LEFT JOIN Empresas_Clases AS EC ON (EC.Tipo = E.Clase) AND (EC.Id_Entidad = E.Id_Entidad)"))
-        .Linea(QStringLiteral("  LEFT JOIN Divisas AS D ON (D.Codigo = T.Divisa)"))
-        // A balance that shows as 0.00 is no balance.
-        .Linea(QStringLiteral("WHERE (T.Divisa = :divisa) AND (ROUND(T.Saldo, 2) ") + (p.AlDebe ? u'>' : u'<') + QStringLiteral(" 0)"))
+        .Linea(QStringLiteral("  IFNULL(D.Abreviacion, '') AS DivisaAbrev, ABS(T.Saldo) AS Saldo"));
+    desdeSaldosEmpresas(n.Sql);
+    // A balance that shows as 0.00 is no balance.
+    n.Sql.Linea(QStringLiteral("WHERE (T.Divisa = :divisa) AND (ROUND(T.Saldo, 2) ") + (p.AlDebe ? u'>' : u'<') + QStringLiteral(" 0)"))
         .Valor(QStringLiteral("divisa"), divisa);
     // clang-format on
     if (p.AgrupadoXVendedores)
@@ -194,15 +220,13 @@ TDescripcionGrilla DescripcionSaldosDebeHaber(
         n.Sql.Linea(QStringLiteral("  AND ") + f);
     n.Sql.Linea(p.PorNombre ? QStringLiteral("ORDER BY E.Nombre, E.Codigo")
                             : QStringLiteral("ORDER BY ABS(T.Saldo) DESC, E.Nombre"));
-    n.Columnas = {
-        ColumnaTexto(QStringLiteral("Codigo"), QStringLiteral("Código"), 20),
-        ColumnaTexto(QStringLiteral("Nombre"), QStringLiteral("Empresa"), 60),
-        ColumnaTexto(QStringLiteral("Telefono"), QStringLiteral("Teléfono"), 28),
-        ColumnaTexto(QStringLiteral("Contacto"), QStringLiteral("Contacto"), 30),
-        ColumnaImporte(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 24, true),
-        ColumnaTexto(QStringLiteral("ClaseSTR"), QStringLiteral("Clase"), 16),
-        ColumnaFecha(QStringLiteral("FechaUltimaOper"), QStringLiteral("F.Ult.Oper"), 14),
-    };
+    n.Columnas = columnasContactoEmpresa();
+    n.Columnas.insert(n.Columnas.end(),
+        {
+            ColumnaImporte(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 24, true),
+            ColumnaTexto(QStringLiteral("ClaseSTR"), QStringLiteral("Clase"), 16),
+            ColumnaFecha(QStringLiteral("FechaUltimaOper"), QStringLiteral("F.Ult.Oper"), 14),
+        });
     d.Niveles = { n };
     return d;
 }
@@ -218,37 +242,29 @@ void ArmarTmpCCSaldoGeneral(TDateTime hasta, const SetOfClasesEmpresas &clases, 
 
 TDescripcionGrilla DescripcionSaldosGenerales(const QString &titulo)
 {
-    TDescripcionGrilla d;
-    d.Titulo = titulo;
-    d.TituloEtiqueta = titulo;
-    d.NombreArchivo = QStringLiteral("Saldos Generales");
-    d.TituloConteoFinal = QStringLiteral("Cantidad de Empresas :");
+    TDescripcionGrilla d = descripcionEmpresas(titulo, QStringLiteral("Saldos Generales"));
     d.Apaisado = true;
     TNivelGrilla n;
     // clang-format off
     n.Sql.Linea(QStringLiteral("SELECT E.Id_Empresa, E.Codigo, E.Nombre, E.Telefono, E.Contacto, IFNULL(EC.Nombre, '') AS ClaseSTR,"))
         .Linea(QStringLiteral("  IF(T.Saldo > 0, T.Saldo, NULL) AS Debe, IF(T.Saldo < 0, -T.Saldo, NULL) AS Haber,"))
-        .Linea(QStringLiteral("  IFNULL(D.Abreviacion, '') AS DivisaAbrev, E.FechaUltimaOper, E.CUIT AS Cuit"))
-        .Linea(QStringLiteral("FROM TmpCCSaldo AS T JOIN Empresas AS E ON (E.Id_Empresa = T.Id_Empresa)"))
-        .Linea(QStringLiteral("  LEFT JOIN Empresas_Clases AS EC ON (EC.Tipo = E.Clase) AND (EC.Id_Entidad = E.Id_Entidad)"))
-        .Linea(QStringLiteral("  LEFT JOIN Divisas AS D ON (D.Codigo = T.Divisa)"));
+        .Linea(QStringLiteral("  IFNULL(D.Abreviacion, '') AS DivisaAbrev, E.FechaUltimaOper, E.CUIT AS Cuit"));
     // clang-format on
+    desdeSaldosEmpresas(n.Sql);
     const QString f = FiltroPtosVtaDenegados(kFiltroEmpresas, QStringLiteral("E"));
     if (!f.isEmpty())
         n.Sql.Linea(QStringLiteral("WHERE ") + f);
     n.Sql.Linea(QStringLiteral("ORDER BY E.Nombre, E.Codigo, T.Divisa"));
-    n.Columnas = {
-        ColumnaTexto(QStringLiteral("Codigo"), QStringLiteral("Código"), 20),
-        ColumnaTexto(QStringLiteral("Nombre"), QStringLiteral("Empresa"), 60),
-        ColumnaTexto(QStringLiteral("Telefono"), QStringLiteral("Teléfono"), 28),
-        ColumnaTexto(QStringLiteral("Contacto"), QStringLiteral("Contacto"), 30),
-        ColumnaTexto(QStringLiteral("ClaseSTR"), QStringLiteral("Clase"), 16),
-        ColumnaImporte(QStringLiteral("Debe"), QStringLiteral("Debe"), 24, true),
-        ColumnaImporte(QStringLiteral("Haber"), QStringLiteral("Haber"), 24, true),
-        ColumnaTexto(QStringLiteral("DivisaAbrev"), QStringLiteral("Div"), 8),
-        ColumnaFecha(QStringLiteral("FechaUltimaOper"), QStringLiteral("Ult.Oper"), 14),
-        ColumnaTexto(QStringLiteral("Cuit"), QStringLiteral("C.U.I.T."), 26),
-    };
+    n.Columnas = columnasContactoEmpresa();
+    n.Columnas.insert(n.Columnas.end(),
+        {
+            ColumnaTexto(QStringLiteral("ClaseSTR"), QStringLiteral("Clase"), 16),
+            ColumnaImporte(QStringLiteral("Debe"), QStringLiteral("Debe"), 24, true),
+            ColumnaImporte(QStringLiteral("Haber"), QStringLiteral("Haber"), 24, true),
+            ColumnaTexto(QStringLiteral("DivisaAbrev"), QStringLiteral("Div"), 8),
+            ColumnaFecha(QStringLiteral("FechaUltimaOper"), QStringLiteral("Ult.Oper"), 14),
+            ColumnaTexto(QStringLiteral("Cuit"), QStringLiteral("C.U.I.T."), 26),
+        });
     d.Niveles = { n };
     return d;
 }
@@ -265,12 +281,8 @@ TDescripcionGrilla DescripcionVerificacionSaldos(const SetOfClasesEmpresas &clas
         NotaCreditoCompraE, TicketCompra, FacturaCompraAFiscal, FacturaCompraBFiscal };
     const QString titulo
         = QStringLiteral("Reporte Verificacion Saldo Cta Contra Saldo Comprobantes");
-    TDescripcionGrilla d;
-    d.Titulo = titulo;
-    d.TituloEtiqueta = titulo;
-    d.NombreArchivo = titulo;
+    TDescripcionGrilla d = descripcionEmpresas(titulo, titulo);
     d.Apaisado = true;
-    d.TituloConteoFinal = QStringLiteral("Cantidad de Empresas :");
     TNivelGrilla n;
     // The ledger of the current entity only, neither annulled nor deleted, against the unpaid
     // vouchers of the same entity.

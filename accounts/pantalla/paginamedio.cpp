@@ -355,11 +355,8 @@ bool TPaginaMedio::Grabar()
         return false;
     }
     qint64 id = m_idEditando;
-    if (id == 0) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID() AS Id") });
-        q->open();
-        id = EnteroCampo(*q, "Id");
-    }
+    if (id == 0)
+        id = UltimoIdDtMod();
     m_editando = false;
     m_modificado = false;
     m_idEditando = 0;

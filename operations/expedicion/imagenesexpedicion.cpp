@@ -121,13 +121,8 @@ QString ExtraerImagenExpedicion(qint64 idExpCompEstImg)
 
 bool EliminarImagenExpedicion(qint64 idExpCompEstImg)
 {
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE ExpedicionComprobantesEstadosExp_Imagenes"),
-            QStringLiteral("  SET Estado = 22"), QStringLiteral("WHERE (Id_ExpCompEstImg = :id)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(idExpCompEstImg);
-        },
-        QStringLiteral("No se pudo eliminar la imagen"));
+    return MarcarEliminadoDtMod("ExpedicionComprobantesEstadosExp_Imagenes", "Id_ExpCompEstImg",
+        idExpCompEstImg, QStringLiteral("No se pudo eliminar la imagen"));
 }
 
 bool HayImagenesExpedicion(qint64 idExpCompEstados, bool esDocumento)

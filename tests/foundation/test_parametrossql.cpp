@@ -135,4 +135,33 @@ TEST_F(ParametrosSqlTest, ColumnsReadNullValuesAndNameTheMissingOne)
     }
 }
 
+TEST_F(ParametrosSqlTest, LastInsertIdIsThisConnectionsAndDeletionMarksOneRow)
+{
+    exec("CREATE TABLE fila (id_fila INT AUTO_INCREMENT PRIMARY KEY, nota VARCHAR(10), "
+         "estado TINYINT NOT NULL DEFAULT 20)");
+    const QStringList alta { QStringLiteral("INSERT INTO fila (nota) VALUES ('a')") };
+    ASSERT_TRUE(EjecutarDtMod(alta));
+    ASSERT_TRUE(EjecutarDtMod(alta));
+    // Another workstation's newer row does not change the id this connection got.
+    exec("INSERT INTO fila (nota) VALUES ('otra')");
+    EXPECT_EQ(UltimoIdDtMod(), 2);
+
+    const auto estados = [this] {
+        return testsupport::firstValue(db(),
+            "SELECT GROUP_CONCAT(CONCAT(id_fila, ':', estado, ':', IFNULL(nota, '-')) "
+            "ORDER BY id_fila) FROM fila")
+            ->toString();
+    };
+    EXPECT_FALSE(MarcarEliminadoDtMod("fila", "id_fila", 0));
+    EXPECT_EQ(estados(), QStringLiteral("1:20:a,2:20:a,3:20:otra"));
+    EXPECT_TRUE(MarcarEliminadoDtMod("fila", "id_fila", 2, {}, QStringLiteral(", nota = NULL")));
+    EXPECT_EQ(estados(), QStringLiteral("1:20:a,2:22:-,3:20:otra"));
+    // A refused statement is false and changes nothing.
+    EXPECT_FALSE(MarcarEliminadoDtMod("fila", "id_falta", 1));
+    EXPECT_EQ(estados(), QStringLiteral("1:20:a,2:22:-,3:20:otra"));
+
+    DtMod->MyConnection->close();
+    EXPECT_EQ(UltimoIdDtMod(), 0);
+}
+
 } // namespace

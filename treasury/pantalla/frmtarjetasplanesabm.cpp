@@ -191,11 +191,8 @@ void TFrmTarjetasPlanesABM::Elimina()
     if (MyQPlanes->isEmpty() || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el plan?")))
         return;
     const qint64 id = EnteroCampo(*MyQPlanes, "Id_TarjetaPlan");
-    EjecutarDtMod(
-        { QStringLiteral("UPDATE TarjetasPlanes SET Estado = 22 "
-                         "WHERE Id_TarjetaPlan = :id") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
-        QStringLiteral("No se pudo eliminar el plan"));
+    MarcarEliminadoDtMod(
+        "TarjetasPlanes", "Id_TarjetaPlan", id, QStringLiteral("No se pudo eliminar el plan"));
     AbrirPlanes();
 }
 
