@@ -11,8 +11,12 @@
 #include "platform/db/table.h"
 #include "platform/db/unitofwork.h"
 
+#include <QHash>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,6 +66,84 @@ QVariant valorSucursal(const char *campo, const QVariant &defecto)
         return defecto;
     platform::Field *f = DtMod->MyTSucursales->findField(QString::fromLatin1(campo));
     return (f && !f->isNull()) ? f->value() : defecto;
+}
+
+// What a value written into a column of a draft table becomes there: the CAST target (empty:
+// the value as it is) and whether the column drops trailing blanks (CHAR).
+struct TTipoColumna
+{
+    QString cast;
+    bool recortar = false;
+};
+
+// The columns of a draft table by lower-case name, read once per database.
+const QHash<QString, TTipoColumna> &tiposColumnas(const QString &tabla)
+{
+    static QHash<QString, QHash<QString, TTipoColumna>> leidas;
+    const QString clave
+        = DtMod->MyConnection->sqlDatabase().databaseName() + u'.' + tabla.toLower();
+    if (const auto it = leidas.constFind(clave); it != leidas.constEnd())
+        return *it;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT LOWER(COLUMN_NAME) AS Nombre, LOWER(DATA_TYPE) "
+                                            "AS Tipo, LOWER(COLUMN_TYPE) AS Columna,"),
+        QStringLiteral("  CHARACTER_MAXIMUM_LENGTH AS Largo, CHARACTER_SET_NAME AS Juego,"),
+        QStringLiteral("  NUMERIC_PRECISION AS Digitos, NUMERIC_SCALE AS Decimales, "
+                       "DATETIME_PRECISION AS Fraccion"),
+        QStringLiteral("FROM information_schema.COLUMNS"),
+        QStringLiteral("WHERE (TABLE_SCHEMA = DATABASE())AND(TABLE_NAME = :tabla)") });
+    q->paramByName(QStringLiteral("tabla")).setAsString(tabla);
+    q->open();
+    QHash<QString, TTipoColumna> tipos;
+    const auto texto = [&](const char *c) { return TextoCampo(*q, c); };
+    for (q->first(); !q->eof(); q->next()) {
+        const QString tipo = texto("Tipo");
+        TTipoColumna t;
+        if (tipo == QLatin1String("decimal")) {
+            t.cast = QStringLiteral("DECIMAL(%1,%2)")
+                         .arg(EnteroCampo(*q, "Digitos"))
+                         .arg(EnteroCampo(*q, "Decimales"));
+        } else if (tipo.endsWith(QLatin1String("int"))) {
+            t.cast = texto("Columna").contains(QLatin1String("unsigned"))
+                ? QStringLiteral("UNSIGNED")
+                : QStringLiteral("SIGNED");
+        } else if (tipo == QLatin1String("char") || tipo == QLatin1String("varchar")) {
+            t.cast = QStringLiteral("CHAR(%1) CHARACTER SET %2")
+                         .arg(EnteroCampo(*q, "Largo"))
+                         .arg(texto("Juego"));
+            t.recortar = tipo == QLatin1String("char");
+        } else if (tipo.endsWith(QLatin1String("text"))) {
+            t.cast = QStringLiteral("CHAR CHARACTER SET ") + texto("Juego");
+        } else if (tipo == QLatin1String("date") || tipo == QLatin1String("time")) {
+            t.cast = tipo.toUpper();
+        } else if (tipo == QLatin1String("datetime") || tipo == QLatin1String("timestamp")) {
+            t.cast = QStringLiteral("DATETIME(%1)").arg(EnteroCampo(*q, "Fraccion"));
+        } else if (tipo == QLatin1String("double")) {
+            t.cast = QStringLiteral("DOUBLE");
+        }
+        tipos.insert(texto("Nombre"), t);
+    }
+    return *leidas.insert(clave, tipos);
+}
+
+// One row of a dataset as a SELECT of its values as its table's columns hold them.
+QString filaComoColumnas(
+    const platform::Dataset &d, int fila, const QHash<QString, TTipoColumna> &tipos)
+{
+    const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    QStringList columnas;
+    columnas.reserve(d.fieldCount());
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        const QString &nombre = d.field(i).name();
+        QString valor = platform::sqlLiteral(db, valorSql(d.valueAt(fila, i)));
+        if (const auto t = tipos.constFind(nombre.toLower());
+            t != tipos.constEnd() && !t->cast.isEmpty()) {
+            valor = QStringLiteral("CAST(%1 AS %2)").arg(valor, t->cast);
+            if (t->recortar)
+                valor = QStringLiteral("RTRIM(%1)").arg(valor);
+        }
+        columnas << valor + QStringLiteral(" AS `") + nombre + u'`';
+    }
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -323,6 +405,38 @@ void TComprobanteTmp::PrepararRenglones(int n)
     m_preparados = n;
 }
 
+QString TComprobanteTmp::SqlCabeceraEnMemoria() const
+{
+    if (!MyQCompTMP->isActive() || MyQCompTMP->isEmpty())
+        return {};
+    return filaComoColumnas(
+        *MyQCompTMP, MyQCompTMP->recNo() - 1, tiposColumnas(QStringLiteral("TMP_Comprobante")));
+}
+
+QString TComprobanteTmp::SqlRenglonesEnMemoria() const
+{
+    platform::Query &d = *MyQCompDetTMP;
+    if (!d.isActive() || d.isEmpty())
+        return {};
+    const int nro = d.fieldByName(QStringLiteral("NroRenglon")).index();
+    const int id = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
+    // In the order the lines are read from the table: by number, then by id.
+    QList<int> filas;
+    for (int fila = 0; fila < d.recordCount(); ++fila)
+        filas << fila;
+    std::stable_sort(filas.begin(), filas.end(), [&](int a, int b) {
+        const auto clave = [&](int f) {
+            return std::pair(d.valueAt(f, nro).toLongLong(), d.valueAt(f, id).toLongLong());
+        };
+        return clave(a) < clave(b);
+    });
+    const auto &tipos = tiposColumnas(QStringLiteral("TMP_ComprobanteDetalle"));
+    QStringList selects;
+    for (int fila : std::as_const(filas))
+        selects << filaComoColumnas(d, fila, tipos);
+    return selects.join(QStringLiteral("\nUNION ALL "));
+}
+
 int TComprobanteTmp::TomarRenglonPreparado()
 {
     if (!m_diferido || m_tomados >= m_preparados || m_tomados >= MyQCompDetTMP->recordCount())
@@ -370,6 +484,12 @@ void TComprobanteTmp::CerrarConsultas()
         q->close();
     }
     m_presenciaEscrita = false;
+    // What was edited in memory goes with the draft.
+    m_cab->FijarEnMemoria(false);
+    m_det->FijarEnMemoria(false);
+    m_diferido = false;
+    m_cabeceraLeida.reset();
+    m_renglonesLeidos.clear();
 }
 
 void TComprobanteTmp::Borrar()

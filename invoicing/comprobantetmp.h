@@ -65,6 +65,11 @@ public:
     bool TomarPresenciaEscrita() { return std::exchange(m_presenciaEscrita, false); }
     // The record number of the next prepared line to fill, taken; 0 when none is left.
     int TomarRenglonPreparado();
+    // While the draft is edited in memory: a SELECT (no table) that gives its header row, or its
+    // lines in line order, as the server would hold them once written (each value cast to its
+    // column's type). Empty when there is no row. Throws DatabaseError.
+    QString SqlCabeceraEnMemoria() const;
+    QString SqlRenglonesEnMemoria() const;
     // Deletes every row of the draft in the seven tables and closes the live queries.
     void Borrar();
     // Closes the live queries and forgets the draft, whose rows stay for BorrarBorradores.

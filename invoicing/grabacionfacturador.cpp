@@ -434,10 +434,41 @@ QString UnirListasBloqueo(const QStringList &listas)
     return r.join(QStringLiteral(", "));
 }
 
+bool GrabableDesdeMemoria(const TEdicionComprobante &ed)
+{
+    const TComprobanteTmp *borrador = ed.Borrador();
+    if (!borrador || !borrador->Diferido() || !ed.SinVentana || ed.EsEdit || !ed.EsConcepto
+        || ed.EsCompra || ed.EsMovIntStk || ed.EsFiscal || ed.EsWS || ed.ESWSFex
+        || ed.ProcesandoComprobanteBase || ed.EsFacturacionAgrupadaDeRemitos
+        || ed.TipoFacturador == TFacturador::TFNDebChequesRech || !ed.EfectivoRecibido.EsCero())
+        return false;
+    // The prompts, the delivered quantities of a base and the payment flow read the draft.
+    const TServiciosGrabacionFacturador &g = ServiciosGrabacionFacturador();
+    if (g.ConfirmarDatosComprobante.isProvided() || g.ProcesarCobroComprobante.isProvided()
+        || g.ActualizarEntregadosComprobanteBase.isProvided())
+        return false;
+    // Lots and series are checked and copied by the ids of the written lines.
+    for (const platform::Query *q :
+        { borrador->MyQCompDetLotesTMP, borrador->MyQCompDetLotesSeriesTMP })
+        if (q->isActive() && !q->isEmpty())
+            return false;
+    const platform::Query &d = *borrador->MyQCompDetTMP;
+    const platform::Field *lotes = d.findField(QStringLiteral("UsaLotesSeries"));
+    for (int fila = 0; lotes && fila < d.recordCount(); ++fila)
+        if (d.valueAt(fila, lotes->index()).toBool())
+            return false;
+    return true;
+}
+
 bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
 {
     if (!DtModComprobantesListo())
         return false;
+    // A draft edited in memory that this save cannot store from there is written first.
+    if (frm.Borrador() && frm.Borrador()->Diferido() && !GrabableDesdeMemoria(frm)) {
+        frm.DiferirBorrador = false;
+        frm.Borrador()->DiferirEscrituras(false);
+    }
 
     // A draft becomes one voucher only: pressed again after its voucher was stored (a reply of
     // the server lost on the way), the save tells which one and stores nothing. The same read
@@ -445,9 +476,10 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     qint32 previo = 0;
     bool hayBorrador = false;
     try {
-        // A draft just written from memory was there then, and is new: no voucher came of it.
+        // A draft just written from memory was there then, and is new: no voucher came of it;
+        // so is one still in memory.
         hayBorrador = frm.Borrador()
-            && (frm.Borrador()->TomarPresenciaEscrita()
+            && (frm.Borrador()->Diferido() || frm.Borrador()->TomarPresenciaEscrita()
                 || borradorYSuComprobante(frm.IdCompTmp(), previo));
     } catch (const platform::DatabaseError &) {
         // The check below meets the same connection and tells it.

@@ -19,6 +19,13 @@ class TEdicionComprobante;
 // stored annulled, with no payment, stock or expedition effect, and the draft stays for another
 // try).
 bool GrabarComprobanteFacturador(TEdicionComprobante &ed);
+// The save of that edit reads nothing of its draft but what the edit holds in memory, so that
+// the draft need not be written before it: no window, nothing asked or read by the prompts and
+// the payment flow, a service invoice or note of sale, neither fiscal nor electronic, without a
+// base voucher, lots or series (vehicles, which no express save attaches, stop the save).
+// GrabarComprobanteFacturador then stores the draft edited in memory (TComprobanteTmp::Diferido)
+// as it is there, with the same rows.
+bool GrabableDesdeMemoria(const TEdicionComprobante &ed);
 
 // The tables the steps inside the unit write or read, for the saves that run under table locks
 // (vouchers received from third parties, and saves that lost several deadlocks in a row).

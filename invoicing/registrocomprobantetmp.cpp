@@ -200,6 +200,8 @@ struct TLecturaRetenida
     std::shared_ptr<TRenglonesLeidos> renglones;
     // A write that goes with the header's read (EscribirAntesDeLeer).
     std::optional<TEscrituraBorrador> antes;
+    // Read from the edit's memory: the draft's rows on the server were never written.
+    bool enMemoria = false;
 };
 
 TLecturaRetenida &retenida()
@@ -301,9 +303,51 @@ const QStringList kSqlRenglones { QStringLiteral("SELECT ") + kRenglonesYArticul
     QStringLiteral("FROM TMP_ComprobanteDetalle AS D"), kArticuloDelRenglon,
     QStringLiteral("WHERE (D.Id_TmpComp = :id)"), kOrdenRenglones };
 
+// A draft edited in memory is read from there: its rows on the server are not written yet.
+bool borradorEnMemoria(const TEdicionComprobante &f)
+{
+    return f.Borrador() && f.Borrador()->Diferido();
+}
+
+// Where the draft's header (as T) or lines (as D) are read from.
+QString origenCabecera(const TEdicionComprobante &f)
+{
+    if (!borradorEnMemoria(f))
+        return QStringLiteral("TMP_Comprobante AS T");
+    const QString fila = f.Borrador()->SqlCabeceraEnMemoria();
+    return fila.isEmpty() ? QStringLiteral("TMP_Comprobante AS T")
+                          : QStringLiteral("(") + fila + QStringLiteral(") AS T");
+}
+
 std::shared_ptr<TRenglonesLeidos> leerRenglones(const TEdicionComprobante &f)
 {
-    return std::make_shared<TRenglonesLeidos>(leer(f, kSqlRenglones));
+    if (!borradorEnMemoria(f))
+        return std::make_shared<TRenglonesLeidos>(leer(f, kSqlRenglones));
+    const QString filas = f.Borrador()->SqlRenglonesEnMemoria();
+    // Without lines in memory there are none to read.
+    return std::make_shared<TRenglonesLeidos>(leer(f,
+        { QStringLiteral("SELECT ") + kRenglonesYArticulo,
+            filas.isEmpty() ? QStringLiteral("FROM TMP_ComprobanteDetalle AS D")
+                            : QStringLiteral("FROM (") + filas + QStringLiteral(") AS D"),
+            kArticuloDelRenglon,
+            QStringLiteral("WHERE (D.Id_TmpComp = :id)")
+                + (filas.isEmpty() ? QStringLiteral(" AND FALSE") : QString()),
+            kOrdenRenglones }));
+}
+
+// Some line in memory carries an article, as the read of the draft asks it.
+bool renglonConArticuloEnMemoria(const TEdicionComprobante &f)
+{
+    const platform::Query &d = *f.MyQCompDetTMP();
+    const platform::Field *articulo = d.findField(QStringLiteral("Id_Articulo"));
+    if (!d.isActive() || !articulo)
+        return false;
+    for (int fila = 0; fila < d.recordCount(); ++fila) {
+        const QVariant v = d.valueAt(fila, articulo->index());
+        if (!v.isNull() && v.toLongLong() != 0)
+            return true;
+    }
+    return false;
 }
 
 // Inside the save: the header with what the save would ask one value at a time, then the lines
@@ -313,9 +357,10 @@ void leerBorradorEntero(const TEdicionComprobante &f)
 {
     TLecturaRetenida &r = retenida();
     if (r.idCompTmp != f.IdCompTmp())
-        r = { r.abiertas, f.IdCompTmp(), {}, {}, {} };
+        r = { r.abiertas, f.IdCompTmp(), {}, {}, {}, false };
     if (r.cabecera)
         return;
+    r.enMemoria = borradorEnMemoria(f);
     const auto filas = [](const char *tabla) {
         return QStringLiteral("(SELECT COUNT(*) FROM %1 AS X WHERE (X.Id_TmpComp = T.Id_TmpComp))")
             .arg(QString::fromLatin1(tabla));
@@ -328,8 +373,12 @@ void leerBorradorEntero(const TEdicionComprobante &f)
         QStringLiteral("  kztables.GetPais(T.Id_Pais) AS PaisLeido,"),
         QStringLiteral("  (SELECT P.MismoNroFactNDebNCre FROM PuntosDeVentas AS P WHERE "
                        "(P.Id_PtoVta = T.Id_PtoVta) LIMIT 1) AS MismoNroFactNDebNCreLeido,"),
-        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS X WHERE (X.Id_TmpComp = "
-                       "T.Id_TmpComp) AND (X.Id_Articulo <> 0)) AS TieneArticulosLeido,"),
+        r.enMemoria
+            ? (renglonConArticuloEnMemoria(f) ? QStringLiteral("  TRUE AS TieneArticulosLeido,")
+                                              : QStringLiteral("  FALSE AS TieneArticulosLeido,"))
+            : QStringLiteral("  EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS X WHERE "
+                             "(X.Id_TmpComp = T.Id_TmpComp) AND (X.Id_Articulo <> 0)) AS "
+                             "TieneArticulosLeido,"),
         filas("TMP_CompOtrosTributos") + QStringLiteral(" AS OtrosTributosLeidos,"),
         filas("TMP_CompDetalleLotes") + QStringLiteral(" AS LotesLeidos,"),
         filas("TMP_CompDetalleLotesSeries") + QStringLiteral(" AS SeriesLeidas,"),
@@ -348,7 +397,7 @@ void leerBorradorEntero(const TEdicionComprobante &f)
             ", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
             "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
                    .arg(t);
-    sql << QStringLiteral("FROM TMP_Comprobante AS T")
+    sql << QStringLiteral("FROM ") + origenCabecera(f)
         << QStringLiteral("WHERE (T.Id_TmpComp = :id)");
     const std::optional<TEscrituraBorrador> antes = std::exchange(r.antes, std::nullopt);
     r.cabecera = leer(f, sql, antes);
@@ -389,8 +438,8 @@ std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
 {
     if (retenida().abiertas == 0)
         return leer(f,
-            { QStringLiteral("SELECT * FROM TMP_Comprobante"),
-                QStringLiteral("WHERE (Id_TmpComp = :id) LIMIT 1") });
+            { QStringLiteral("SELECT T.* FROM ") + origenCabecera(f),
+                QStringLiteral("WHERE (T.Id_TmpComp = :id) LIMIT 1") });
     leerBorradorEntero(f);
     return retenida().cabecera;
 }
@@ -429,7 +478,7 @@ bool EscribirAntesDeLeer(qint64 idCompTmp, TEscrituraBorrador escritura)
     if (r.abiertas == 0 || r.antes || (r.cabecera && r.idCompTmp == idCompTmp))
         return false;
     if (r.idCompTmp != idCompTmp)
-        r = { r.abiertas, idCompTmp, {}, {}, {} };
+        r = { r.abiertas, idCompTmp, {}, {}, {}, false };
     r.antes = std::move(escritura);
     return true;
 }
@@ -465,6 +514,17 @@ TLecturaUnicaBorrador::~TLecturaUnicaBorrador()
 bool TLecturaUnicaBorrador::Abierta()
 {
     return retenida().abiertas > 0;
+}
+
+bool TLecturaUnicaBorrador::DeMemoria(qint64 idCompTmp)
+{
+    return Cabecera(idCompTmp) && retenida().enMemoria;
+}
+
+TRenglonesLeidos *TLecturaUnicaBorrador::Renglones(qint64 idCompTmp)
+{
+    const TLecturaRetenida &r = retenida();
+    return Cabecera(idCompTmp) ? r.renglones.get() : nullptr;
 }
 
 const platform::Query *TLecturaUnicaBorrador::Cabecera(qint64 idCompTmp)

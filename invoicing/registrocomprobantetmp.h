@@ -110,6 +110,10 @@ public:
     TLecturaUnicaBorrador &operator=(const TLecturaUnicaBorrador &) = delete;
     // The read header of that draft inside one; null otherwise or before the first read.
     static const platform::Query *Cabecera(qint64 idCompTmp);
+    // That read came from the edit's memory (the draft's rows on the server were never
+    // written), and its lines; null as Cabecera.
+    static bool DeMemoria(qint64 idCompTmp);
+    static TRenglonesLeidos *Renglones(qint64 idCompTmp);
     static bool Abierta();
 };
 } // namespace detail

@@ -156,6 +156,27 @@ qint32 depositoDelTipo(const TEdicionComprobante &f)
     return deposito;
 }
 
+// In memory, what the statement below writes for a voucher that moves no stock: the header
+// and every line unmarked, every line with the deposit (none below 0).
+void marcarEnMemoria(TEdicionComprobante &f, qint32 deposito)
+{
+    platform::Query &cab = *f.MyQCompTMP();
+    cab.edit();
+    cab.fieldByName(QStringLiteral("AfectoStock")).setAsBoolean(false);
+    cab.post();
+    platform::Query &d = *f.MyQCompDetTMP();
+    const int actual = d.recNo();
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(false);
+        if (deposito >= 0)
+            d.fieldByName(QStringLiteral("Id_Deposito")).setAsInteger(deposito);
+        d.post();
+    }
+    if (actual > 0)
+        d.setRecNo(actual);
+}
+
 // AfectoStock of the header and AfectaStock of the lines; with conDepositos also every line's
 // deposit, in the same statement.
 void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
@@ -171,6 +192,15 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
         datos.TipoBase = GetTipoComprobante(f.IdCompOri);
     const bool mueve = ComprobanteAfectaStock(datos);
     const qint32 deposito = conDepositos ? depositoDelTipo(f) : -1;
+    if (f.Borrador() && f.Borrador()->Diferido()) {
+        // A draft edited in memory takes the marks there when nothing moves: no line asks the
+        // server whether its article keeps stock. Otherwise it is written first.
+        if (!mueve) {
+            marcarEnMemoria(f, deposito);
+            return;
+        }
+        f.Borrador()->DiferirEscrituras(false);
+    }
 
     // The header and its lines in one statement (a header without lines is still marked). When
     // the voucher moves stock only the lines with an article take the flag; the deposit goes to
@@ -217,7 +247,7 @@ void AsignarAfectaStockTmp(TEdicionComprobante &ed)
     if (!f)
         return;
     escribirAfectaStock(*f, false);
-    if (detail::TLecturaUnicaBorrador::Abierta())
+    if (detail::TLecturaUnicaBorrador::Abierta() || f->Borrador()->Diferido())
         return;
     f->MyQCompTMP()->refresh();
     f->MyQCompDetTMP()->refresh();
@@ -652,6 +682,10 @@ std::optional<detail::TEscrituraBorrador> EscrituraIdsRenglonesTmp(
         if (!detPorNumero.contains(nro) || det < detPorNumero.value(nro))
             detPorNumero.insert(nro, det);
     }
+    // Lines read from the edit's memory were never written: their stored ids go with the
+    // companion copy (GrabarTablasCalcTras), and only the header is marked.
+    if (detail::TLecturaUnicaBorrador::DeMemoria(f->IdCompTmp()))
+        detPorNumero.clear();
     if (detPorNumero.isEmpty() && !marcarBorrador)
         return std::nullopt;
     QStringList dets;

@@ -7,9 +7,12 @@
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 
+#include <QHash>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -257,6 +260,106 @@ QStringList guionGrabar(qint64 idCompTmp)
     return *guion;
 }
 
+// A value the save read as its column holds it, as a literal.
+QString literalLeido(const QSqlDatabase &db, const platform::Field &f)
+{
+    return platform::sqlLiteral(
+        db, f.value(), f.kind() == platform::FieldKind::Decimal && !f.isNull());
+}
+
+// A draft the save read from its edit's memory (its rows on the server were never written): the
+// same copy from the rows as read, with what the mark writes into the draft before the copy
+// (the header's values of the stored voucher, each line the id stored for its number).
+QStringList guionDesdeLectura(const TRComprobante &comp, qint64 idCompTmp)
+{
+    const platform::Query *h = detail::TLecturaUnicaBorrador::Cabecera(idCompTmp);
+    detail::TRenglonesLeidos *d = detail::TLecturaUnicaBorrador::Renglones(idCompTmp);
+    if (!h || !d)
+        throw platform::DatabaseError(QStringLiteral(
+            "Falta el borrador leído del comprobante para grabar sus tablas de cálculo."));
+    // Lots, series and vehicles name the lines by the ids the mark writes into the draft's lines.
+    const auto hay = [&](const char *campo) {
+        return h->fieldByName(QString::fromLatin1(campo)).asInteger() != 0;
+    };
+    if (hay("LotesLeidos") || hay("SeriesLeidas") || hay("VehiculosLeidos"))
+        throw platform::DatabaseError(
+            QStringLiteral("El borrador tiene lotes, series o vehículos de renglones que no se "
+                           "escribieron: no se guardó el comprobante."));
+    const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    QHash<QString, QVariant> marca;
+    for (const auto &[columna, valor] : DatosNumeroTmp(comp))
+        if (columna != QLatin1String("Numero"))
+            marca.insert(columna.toLower(), valor);
+    const auto valorCabecera = [&](const QString &columna) {
+        const auto it = marca.constFind(columna.toLower());
+        return it != marca.constEnd() ? platform::sqlLiteral(db, *it)
+                                      : literalLeido(db, h->fieldByName(columna));
+    };
+    QStringList exprs;
+    for (const TColumna &c : columnasCabecera()) {
+        if (c.nombre == QLatin1String("Fecha"))
+            exprs << QStringLiteral("DATE(%1)").arg(valorCabecera(QStringLiteral("FECHA_y_Hora")));
+        else if (c.nombre == QLatin1String("Numero"))
+            exprs << QStringLiteral("COALESCE(:numero, %1)").arg(valorCabecera(c.nombre));
+        else
+            exprs << valorCabecera(c.nombre);
+    }
+    QStringList s { QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, ")
+            + lista(columnasCabecera()) + QStringLiteral(", Estado)"),
+        QStringLiteral("SELECT :comp, ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(", ")
+            + kEstadoComprobante + u';' };
+    // The first line of each number takes the first stored row of that number, as the mark
+    // writes it; a line whose number was not stored keeps its id.
+    QHash<qint64, qint64> primera;
+    for (d->first(); !d->eof(); d->next()) {
+        const qint64 nro = d->fieldByName(QStringLiteral("NroRenglon")).asInteger();
+        const qint64 det = d->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+        if (!primera.contains(nro) || det < primera.value(nro))
+            primera.insert(nro, det);
+    }
+    QStringList filas;
+    for (d->first(); !d->eof(); d->next()) {
+        const qint64 nro = d->fieldByName(QStringLiteral("NroRenglon")).asInteger();
+        const bool esPrimera
+            = primera.value(nro) == d->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+        QStringList valores { QStringLiteral(":comp") };
+        for (const TColumna &c : columnasRenglon()) {
+            const QString propio = literalLeido(db, d->fieldByName(c.nombre));
+            valores << (esPrimera && c.nombre == QLatin1String("Id_CompDetalle")
+                    ? QStringLiteral("IFNULL((SELECT MIN(Ventas.Id_Venta) FROM Ventas WHERE "
+                                     "(Ventas.Id_Comprobante = :comp)AND(Ventas.NroDeRenglon = "
+                                     "%1)), %2)")
+                          .arg(nro)
+                          .arg(propio)
+                    : propio);
+        }
+        filas << u'(' + valores.join(QStringLiteral(", ")) + u')';
+    }
+    if (!filas.isEmpty())
+        s << QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, ") + lista(columnasRenglon())
+                + QStringLiteral(")")
+          << QStringLiteral("VALUES ") + filas.join(QStringLiteral(",\n")) + u';';
+    // The other taxes and the export data are the draft's own rows on the server.
+    const QStringList servidor = guionGrabar(idCompTmp);
+    for (qsizetype i = 0; i < servidor.size(); ++i) {
+        if (!servidor[i].startsWith(QLatin1String("INSERT INTO CompCalc")))
+            continue;
+        for (; i < servidor.size(); ++i) {
+            s << servidor[i];
+            if (servidor[i].endsWith(u';'))
+                break;
+        }
+    }
+    return s;
+}
+
+// The copy for that draft as the save read it.
+QStringList guionSegunLectura(const TRComprobante &comp, qint64 idCompTmp)
+{
+    return detail::TLecturaUnicaBorrador::DeMemoria(idCompTmp) ? guionDesdeLectura(comp, idCompTmp)
+                                                               : guionGrabar(idCompTmp);
+}
+
 // "T.X = D.X, ..." for the columns an edit refreshes.
 QString asignaciones(
     const std::vector<TColumna> &cols, const QString &destino, const QString &origen)
@@ -332,7 +435,7 @@ void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
 {
     // Without its header row the voucher would be stored without what its print and its
     // authorisation read: the save is undone instead.
-    if (correrGuion(guionGrabar(idCompTmp), comp, idCompTmp) != 1)
+    if (correrGuion(guionSegunLectura(comp, idCompTmp), comp, idCompTmp) != 1)
         throw platform::DatabaseError(QStringLiteral(
             "El borrador del comprobante ya no existe: no se guardó el comprobante."));
 }
@@ -340,7 +443,7 @@ void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
 bool GrabarTablasCalcTras(
     const TRComprobante &comp, qint64 idCompTmp, const detail::TEscrituraBorrador &antes)
 {
-    return correrGuion(guionGrabar(idCompTmp), comp, idCompTmp, &antes) > 0;
+    return correrGuion(guionSegunLectura(comp, idCompTmp), comp, idCompTmp, &antes) > 0;
 }
 
 void ActualizarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)

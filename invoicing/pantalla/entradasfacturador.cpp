@@ -13,6 +13,7 @@
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
+#include "invoicing/grabacionfacturador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
@@ -241,7 +242,10 @@ TModalResult AbrirFacturadorConComprobante(
     return r;
 }
 
-bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
+namespace {
+
+// The draft's filling, in memory while the edit defers its writes.
+bool llenarEnMemoria(TEdicionComprobante &ed, const TRComprobante &comp,
     const TARCompDetalle &detalles, const QString &nota)
 {
     CargarEmpresaEnCompTMP(ed, comp.IdEmpresa);
@@ -270,8 +274,18 @@ bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
         if (EsRegistroDetalleCargado(det))
             CargarRenglonDetalle(ed, det);
     recalcularTodo(ed);
-    // A draft filled in memory goes to the server once, for the save to read.
     ed.DiferirBorrador = false;
+    return true;
+}
+
+} // namespace
+
+bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
+    const TARCompDetalle &detalles, const QString &nota)
+{
+    if (!llenarEnMemoria(ed, comp, detalles, nota))
+        return false;
+    // A draft filled in memory goes to the server once, for the save to read.
     ed.Borrador()->DiferirEscrituras(false);
     return true;
 }
@@ -295,8 +309,12 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     ed.MuestraDlgs = muestraDlgs;
     ed.PasoEnUnidad = enUnidad;
     ed.TablasPasoEnUnidad = tablasEnUnidad;
-    if (!LlenarBorradorDirecto(ed, comp, detalles, nota))
+    if (!llenarEnMemoria(ed, comp, detalles, nota))
         return false;
+    // A draft filled in memory goes to the server once, for the finishing steps and the save to
+    // read, unless the save reads nothing of it but what the edit holds.
+    if (!GrabableDesdeMemoria(ed))
+        ed.Borrador()->DiferirEscrituras(false);
     // The save itself tells when the draft is gone.
     TerminarComprobante(ed);
     idComp = ed.IdUltCompGenerado;

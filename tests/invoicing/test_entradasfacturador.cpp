@@ -3,6 +3,7 @@
 // start, copy and finishing steps on a workstation with its layouts.
 
 #include "foundation/kzfechas.h"
+#include "invoicing/cobrocomprobante.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/entradasfacturador.h"
@@ -537,6 +538,132 @@ TEST_F(EntradasFacturadorTest, ElBorradorLlenadoEnMemoriaEsElMismoQueRenglonPorR
     const QStringList esperadas = llenar(false, lineas);
     ASSERT_EQ(esperadas.size(), 4);
     EXPECT_EQ(llenar(true, lineas), esperadas);
+}
+
+TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQueDesdeElBorrador)
+{
+    // An express save that asks nothing stores the draft it filled in memory without writing it:
+    // every stored column of every voucher table is the one the save through the written draft
+    // stores (but for what differs between two such saves: ids, numbers, clock values), for a
+    // company with an account and a surcharge, fractional quantities and prices, a discount, two
+    // VAT rates and a description of its own; each copied line names its stored line; the
+    // draft's lines on the server stay empty, and the save sends fewer statements.
+    exec("UPDATE Articulos SET Id_TasaIva = 4 WHERE Id_Articulo = 2");
+    const auto formularios = formulariosDeConceptos();
+    TRComprobante comp;
+    comp.IdEmpresa = 40;
+    comp.IdPtoVta = 1;
+    comp.Concepto = QStringLiteral("Período 03/2026");
+    comp.Fecha = CodificarFecha(2026, 3, 1);
+    comp.FechaLibroIVA = comp.Fecha;
+    TARCompDetalle lineas {};
+    const char *const cantidades[] = { "3", "1.5", "0.333" };
+    const char *const precios[] = { "100.333", "49.99", "1234.5678" };
+    for (int k = 0; k < 3; ++k) {
+        lineas[size_t(k)].IdArticulo = 1 + k % 2;
+        lineas[size_t(k)].IdEmpresa = 40;
+        lineas[size_t(k)].Cantidad = imp(cantidades[k]);
+        lineas[size_t(k)].Precio = imp(precios[k]);
+    }
+    lineas[1].Descuento = imp("12.5");
+    lineas[2].DescripcionArticulo = QStringLiteral("Ajuste");
+    // The current-account movement is the program's, as billing posts it.
+    platform::ScopedHook<void(TEdicionComprobante &, const TRComprobante &)> preparar(
+        ServiciosGrabacionFacturador().PrepararCobroComprobante,
+        [](TEdicionComprobante &ed, const TRComprobante &c) { PrepararCobroEnGrabacion(ed, c); });
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> asentar(
+        ServiciosGrabacionFacturador().AsentarCobroComprobante,
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return AsentarCobroEnGrabacion(ed, c);
+        });
+
+    // Every table that names the voucher, each row's columns by "table[row].column".
+    QStringList tablas;
+    {
+        QSqlQuery t(db());
+        ASSERT_TRUE(t.exec("SELECT DISTINCT TABLE_NAME FROM information_schema.COLUMNS WHERE "
+                           "TABLE_SCHEMA = DATABASE() AND COLUMN_NAME IN ('Id_Comprobante', "
+                           "'Id_Comp') AND TABLE_NAME NOT LIKE 'TMP%' AND TABLE_NAME IN (SELECT "
+                           "TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                           "DATABASE() AND TABLE_TYPE = 'BASE TABLE') ORDER BY 1"));
+        while (t.next())
+            tablas << t.value(0).toString();
+    }
+    const auto filasDe = [&](qint32 id) {
+        QMap<QString, QString> r;
+        for (const QString &tabla : std::as_const(tablas)) {
+            QSqlQuery c(db());
+            c.exec(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                                  "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND "
+                                  "COLUMN_NAME IN ('Id_Comprobante', 'Id_Comp') LIMIT 1")
+                       .arg(tabla));
+            c.next();
+            QSqlQuery q(db());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM `%1` WHERE `%2` = %3 ORDER BY 1")
+                                   .arg(tabla, c.value(0).toString())
+                                   .arg(id)));
+            for (int fila = 0; q.next(); ++fila) {
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i)
+                    r.insert(QStringLiteral("%1[%2].%3").arg(tabla).arg(fila).arg(rec.fieldName(i)),
+                        q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            }
+        }
+        return r;
+    };
+    QSqlDatabase sesion = DtMod->MyConnection->sqlDatabase();
+    qint64 lineasEscritas = -1;
+    const auto guardar = [&](bool desdeMemoria, qint64 &sentencias) {
+        // A prompt of the program's may read the draft: the save then writes it first.
+        std::optional<platform::ScopedHook<bool(TEdicionComprobante &)>> pregunta;
+        if (!desdeMemoria)
+            pregunta.emplace(ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
+                [](TEdicionComprobante &) { return true; });
+        const auto paso = [&](const TRComprobante &) {
+            lineasEscritas = entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE "
+                                    "IFNULL(Id_Articulo, 0) <> 0");
+            return true;
+        };
+        const auto antes = testsupport::SentenciasDeSesion(sesion);
+        qint32 id = 0;
+        MsjGuion guion;
+        EXPECT_TRUE(FacturarComprobanteDirecto(
+            TFacturador::TFFactConcepto, comp, lineas, id, QStringLiteral("nota"), false, paso, {}))
+            << guion.textos().join(u'\n').toStdString();
+        sentencias = testsupport::SentenciasDeSesion(sesion)[0] - antes[0];
+        return id;
+    };
+    qint64 sentenciasBorrador = 0, sentenciasMemoria = 0;
+    guardar(false, sentenciasBorrador); // what the program reads once in its life is not counted
+    const auto primera = filasDe(guardar(false, sentenciasBorrador));
+    EXPECT_EQ(lineasEscritas, 3);
+    const auto segunda = filasDe(guardar(false, sentenciasBorrador));
+    const qint32 id = guardar(true, sentenciasMemoria);
+    EXPECT_EQ(lineasEscritas, 0);
+    EXPECT_LT(sentenciasMemoria, sentenciasBorrador);
+    const auto memoria = filasDe(id);
+    ASSERT_EQ(memoria.keys(), primera.keys());
+    // The current-account movement and the third line's companion row are among them.
+    const auto hay = [&](const QString &fila) {
+        return std::any_of(primera.keyBegin(), primera.keyEnd(),
+            [&](const QString &k) { return k.startsWith(fila, Qt::CaseInsensitive); });
+    };
+    EXPECT_TRUE(hay(QStringLiteral("CCEmpre[0].")));
+    EXPECT_TRUE(hay(QStringLiteral("CompDetallesCalc[2].")));
+    QStringList distintas;
+    for (auto it = primera.constBegin(); it != primera.constEnd(); ++it)
+        if (segunda.value(it.key()) == it.value() && memoria.value(it.key()) != it.value())
+            distintas << it.key() + u' ' + it.value() + QStringLiteral(" / ")
+                    + memoria.value(it.key());
+    EXPECT_EQ(distintas, QStringList());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CompDetallesCalc C JOIN Ventas V ON "
+                                    "(V.Id_Comprobante = C.Id_Comp)AND(V.NroDeRenglon = "
+                                    "C.NroRenglon)AND(V.Id_Venta = C.Id_CompDetalle) WHERE "
+                                    "C.Id_Comp = %1")
+                         .arg(id)),
+        3);
+    EXPECT_EQ(borradores(), 0);
 }
 
 TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse)
