@@ -324,9 +324,10 @@ std::shared_ptr<TRenglonesLeidos> leerRenglones(const TEdicionComprobante &f)
     if (!borradorEnMemoria(f))
         return std::make_shared<TRenglonesLeidos>(leer(f, kSqlRenglones));
     const QString filas = f.Borrador()->SqlRenglonesEnMemoria();
-    // Without lines in memory there are none to read.
+    // Without lines in memory there are none to read. The lines in memory are copied into the
+    // calculation tables from this read: every column.
     return std::make_shared<TRenglonesLeidos>(leer(f,
-        { QStringLiteral("SELECT ") + kRenglonesYArticulo,
+        { QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
             filas.isEmpty() ? QStringLiteral("FROM TMP_ComprobanteDetalle AS D")
                             : QStringLiteral("FROM (") + filas + QStringLiteral(") AS D"),
             kArticuloDelRenglon,
@@ -366,7 +367,9 @@ void leerBorradorEntero(const TEdicionComprobante &f)
             .arg(QString::fromLatin1(tabla));
     };
     static const QString columnas = kColumnasCabecera + QStringLiteral(", ") + columnasSlotsIVA();
-    QStringList sql { QStringLiteral("SELECT ") + columnas + QStringLiteral(","),
+    // A draft in memory is copied into the calculation tables from this read: every column.
+    QStringList sql { QStringLiteral("SELECT ") + (r.enMemoria ? QStringLiteral("T.*") : columnas)
+            + QStringLiteral(","),
         QStringLiteral("  SYSDATE() AS HoraServidorLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
                        " AS CotizacionLocalLeida,"),
