@@ -57,7 +57,9 @@ protected:
         // The workstation's point of sale numbers the inventories.
         SetRegDefaultIdPtoVta(1, 1, pruebas::kEntidad);
         UsuarioActual.Usuario = QStringLiteral("inventarista");
+        m_hoy = valor(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
     }
+    QString m_hoy;
 
     // Code, deposit and stock of each row of the work table, by code.
     QStringList previo()
@@ -70,12 +72,15 @@ protected:
             r << q->field(0).asString();
         return r;
     }
+    // The last part says the row is dated today; a test that waits out lost replies may end
+    // after midnight, so "today" starts at the fixture's start.
     QStringList renglones(qint32 id)
     {
         return columna(QStringLiteral("SELECT CONCAT(CodigoArt, '|', Id_Deposito, '|', Stock, '|', "
-                                      "Fecha = CURDATE()) FROM InvetarioDetalle WHERE "
-                                      "Id_CompInventario = %1 ORDER BY CodigoArt")
-                           .arg(id));
+                                      "Fecha BETWEEN '%2' AND CURDATE()) FROM InvetarioDetalle "
+                                      "WHERE Id_CompInventario = %1 ORDER BY CodigoArt")
+                           .arg(id)
+                           .arg(m_hoy));
     }
     int inventarios()
     {
