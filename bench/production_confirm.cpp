@@ -108,6 +108,16 @@ bool sembrar(QSqlDatabase db, int total)
     return true;
 }
 
+// A lost deadlock or lock wait is run again, up to 50 attempts; anything else is told and ends.
+bool otraVez(const platform::DatabaseError &e, int intento)
+{
+    if ((e.nativeCode() == 1213 || e.nativeCode() == 1205) && intento < 50)
+        return true;
+    std::fprintf(
+        stderr, "%s (code %d, attempt %d)\n", qPrintable(e.message()), e.nativeCode(), intento);
+    return false;
+}
+
 // One unit of the workstation's, run again after a lost deadlock as the program's units are.
 bool enUnidad(platform::Connection &c, const std::function<bool()> &trabajo)
 {
@@ -122,11 +132,8 @@ bool enUnidad(platform::Connection &c, const std::function<bool()> &trabajo)
             if (u.errorCode() != 1213 || intento >= 50)
                 return false;
         } catch (const platform::DatabaseError &e) {
-            if ((e.nativeCode() != 1213 && e.nativeCode() != 1205) || intento >= 50) {
-                std::fprintf(stderr, "%s (code %d, attempt %d)\n", qPrintable(e.message()),
-                    e.nativeCode(), intento);
+            if (!otraVez(e, intento))
                 return false;
-            }
         }
         QThread::usleep(100 * intento);
     }
@@ -153,11 +160,8 @@ int Medicion(const QStringList &args)
                     std::fprintf(stderr, "order %d not confirmed: result %d\n", i + 1, int(r));
                 return r == TResultadoConfirmacion::Confirmado;
             } catch (const platform::DatabaseError &e) {
-                if ((e.nativeCode() != 1213 && e.nativeCode() != 1205) || intento >= 50) {
-                    std::fprintf(stderr, "%s (code %d, attempt %d)\n", qPrintable(e.message()),
-                        e.nativeCode(), intento);
+                if (!otraVez(e, intento))
                     return false;
-                }
             }
             QThread::usleep(100 * intento);
         }

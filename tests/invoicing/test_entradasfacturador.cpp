@@ -466,13 +466,10 @@ TEST_F(EntradasFacturadorTest, UnLoteGuardaLasMismasFilasConMenosSentencias)
     EXPECT_EQ(entero("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas"), 5);
 }
 
-TEST_F(EntradasFacturadorTest, ElBorradorLlenadoEnMemoriaEsElMismoQueRenglonPorRenglon)
+// Three lines for company 40 with fractional quantities and prices, a discount and a
+// description of its own.
+TARCompDetalle lineasConDecimales()
 {
-    // The express save fills its draft in memory and writes it once: the draft the save reads
-    // is, column by column, the one written row by row as the screen writes it: a company with a
-    // surcharge, fractional quantities and prices, a discount, two VAT rates.
-    exec("UPDATE Articulos SET Id_TasaIva = 4 WHERE Id_Articulo = 2");
-    const auto formularios = formulariosDeConceptos();
     TARCompDetalle lineas {};
     const char *const cantidades[] = { "3", "1.5", "0.333" };
     const char *const precios[] = { "100.333", "49.99", "1234.5678" };
@@ -484,6 +481,17 @@ TEST_F(EntradasFacturadorTest, ElBorradorLlenadoEnMemoriaEsElMismoQueRenglonPorR
     }
     lineas[1].Descuento = imp("12.5");
     lineas[2].DescripcionArticulo = QStringLiteral("Ajuste");
+    return lineas;
+}
+
+TEST_F(EntradasFacturadorTest, ElBorradorLlenadoEnMemoriaEsElMismoQueRenglonPorRenglon)
+{
+    // The express save fills its draft in memory and writes it once: the draft the save reads
+    // is, column by column, the one written row by row as the screen writes it: a company with a
+    // surcharge, fractional quantities and prices, a discount, two VAT rates.
+    exec("UPDATE Articulos SET Id_TasaIva = 4 WHERE Id_Articulo = 2");
+    const auto formularios = formulariosDeConceptos();
+    TARCompDetalle lineas = lineasConDecimales();
 
     const auto filasBorrador = [this](qint64 id) {
         QStringList r;
@@ -556,17 +564,7 @@ TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQue
     comp.Concepto = QStringLiteral("Período 03/2026");
     comp.Fecha = CodificarFecha(2026, 3, 1);
     comp.FechaLibroIVA = comp.Fecha;
-    TARCompDetalle lineas {};
-    const char *const cantidades[] = { "3", "1.5", "0.333" };
-    const char *const precios[] = { "100.333", "49.99", "1234.5678" };
-    for (int k = 0; k < 3; ++k) {
-        lineas[size_t(k)].IdArticulo = 1 + k % 2;
-        lineas[size_t(k)].IdEmpresa = 40;
-        lineas[size_t(k)].Cantidad = imp(cantidades[k]);
-        lineas[size_t(k)].Precio = imp(precios[k]);
-    }
-    lineas[1].Descuento = imp("12.5");
-    lineas[2].DescripcionArticulo = QStringLiteral("Ajuste");
+    TARCompDetalle lineas = lineasConDecimales();
     // The current-account movement is the program's, as billing posts it.
     platform::ScopedHook<void(TEdicionComprobante &, const TRComprobante &)> preparar(
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
