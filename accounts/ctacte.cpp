@@ -459,7 +459,6 @@ bool InsertarCtaCtes(const std::vector<TRComprobante> &comps)
 
 std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp)
 {
-    const bool conceptoDelNumero = comp.Concepto.trimmed().isEmpty();
     // One read for what ArmarCtaCte asks one value at a time: the company's currency ('P' when
     // it has none), its value (0 when the catalogue lacks it) and the type's short name.
     auto q = ConsultaDtMod({ QStringLiteral("SELECT D.Divisa, (SELECT Valor FROM Divisas WHERE "
@@ -471,10 +470,18 @@ std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRCompro
     q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
     q->paramByName(QStringLiteral("empresa")).setAsInteger(comp.IdEmpresa);
     q->open();
+    return PrepararCtaCte(comp, TextoCampo(*q, "Divisa").at(0), ImporteCampo(*q, "Valor"),
+        TextoCampo(*q, "Abreviado"));
+}
+
+std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(
+    const TRComprobante &comp, QChar divisa, const TImporte &valor, const QString &abreviadoLeido)
+{
+    const bool conceptoDelNumero = comp.Concepto.trimmed().isEmpty();
     TLeidoCtaCte leido;
-    leido.divisa = TextoCampo(*q, "Divisa").at(0);
-    leido.cotizacion = ImporteCampo(*q, "Valor");
-    const QString abreviado = TextoCampo(*q, "Abreviado").trimmed();
+    leido.divisa = divisa;
+    leido.cotizacion = valor;
+    const QString abreviado = abreviadoLeido.trimmed();
     if (conceptoDelNumero)
         leido.abreviado = abreviado;
     TRCtaCte armado;

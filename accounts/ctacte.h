@@ -87,6 +87,10 @@ bool InsertarCtaCtes(const std::vector<TRComprobante> &comps);
 // the server refuses it. A conversion into a currency worth 0 is told to the user now (outside a
 // unit) and the routine then refuses the save.
 std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp);
+// The same from what was already read: the company's currency letter, its value and the short
+// name of the voucher's type (as the routine above reads them).
+std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(
+    const TRComprobante &comp, QChar divisa, const TImporte &valor, const QString &abreviado);
 
 // Rewrites every movement of the voucher from it (the concept as it stands, the amount converted
 // into the company's currency at current values, neither cut nor signed), keeping their state.

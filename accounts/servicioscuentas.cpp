@@ -31,7 +31,11 @@ void RegistrarServiciosCuentas()
     // The invoicing screen posts a stored voucher to the company's account.
     TServiciosCobroComprobante &c = ServiciosCobroComprobante();
     c.InsertarCtaCte.provide([](const TRComprobante &comp) { return InsertarCtaCte(comp); });
-    c.PrepararCtaCte.provide([](const TRComprobante &comp) { return PrepararCtaCte(comp); });
+    c.PrepararCtaCte.provide(
+        [](const TRComprobante &comp, const std::optional<TCtaCteLeida> &leida) {
+            return leida ? PrepararCtaCte(comp, leida->divisa, leida->valor, leida->abreviado)
+                         : PrepararCtaCte(comp);
+        });
     c.CargarCtaCteXComprobante.provide([](qint32 id) {
         TRCtaCte cc;
         return CargarCtaCteXComprobante(id, cc);

@@ -447,6 +447,21 @@ void InsertarCtaCteComprobante(TEdicionComprobante &frm, const TRComprobante &co
         s.InsertarCtaCte(comp);
 }
 
+namespace {
+
+// What the movement takes, as the save read it with the draft of that company and type.
+std::optional<TCtaCteLeida> ctaCteLeida(const platform::Query *leida, const TRComprobante &comp)
+{
+    if (!leida || leida->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != comp.IdEmpresa
+        || leida->fieldByName(QStringLiteral("Tipo")).asInteger() != comp.TipoComprobante)
+        return std::nullopt;
+    return TCtaCteLeida { TextoCampo(*leida, "DivisaCtaCteLeida").at(0),
+        ImporteCampo(*leida, "ValorDivisaCtaCteLeido"),
+        TextoCampo(*leida, "AbreviadoCtaCteLeido") };
+}
+
+} // namespace
+
 void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     TCobroEnGrabacion &p = enGrabacion();
@@ -464,7 +479,7 @@ void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &com
     if (p.empresaConCtaCte) {
         // An express purchase other than a credit note is paid at once in cash, with no movement.
         if (!(frm.EsCompra && frm.EsExpress && !TiposNotasCreditoCompra.contiene(tipo)))
-            p.ctaCte = cobros().PrepararCtaCte(comp);
+            p.ctaCte = cobros().PrepararCtaCte(comp, ctaCteLeida(leida, comp));
         // A sale whose terms are the account (chosen, or none chosen) is charged to it without
         // a question after the save: its cash row is written with the movement.
         const quint8 condicion = quint8(cabecera(frm, "TipoCondPagoSeleccionado").asInteger());
@@ -577,8 +592,9 @@ void ProcesarPagoCompraExpress(TEdicionComprobante &frm, TRComprobante comp)
 
 TServiciosCobroComprobante::TServiciosCobroComprobante()
     : InsertarCtaCte([](const TRComprobante &) { return false; })
-    , PrepararCtaCte(
-          [](const TRComprobante &) { return std::function<bool(const TRComprobante &)>(); })
+    , PrepararCtaCte([](const TRComprobante &, const std::optional<TCtaCteLeida> &) {
+        return std::function<bool(const TRComprobante &)>();
+    })
     , CargarCtaCteXComprobante([](qint32) { return false; })
     , AnularCtaCteXComprobante([](qint32, bool, quint8) { return false; })
     , InsertarCajaDetComprobante([](const TRComprobante &, const QString &, const QString &) {})

@@ -367,6 +367,11 @@ void leerBorradorEntero(const TEdicionComprobante &f)
             .arg(QString::fromLatin1(tabla));
     };
     static const QString columnas = kColumnasCabecera + QStringLiteral(", ") + columnasSlotsIVA();
+    // The companies' table may be a temporary one for a while: named each time.
+    const QString divisaEmpresa
+        = QStringLiteral("IFNULL(NULLIF(LEFT((SELECT Divisa FROM %1 WHERE (Id_Empresa = "
+                         "T.Id_Empresa) LIMIT 1), 1), ''), 'P')")
+              .arg(TablaEmpresas());
     // A draft in memory is copied into the calculation tables from this read: every column.
     QStringList sql { QStringLiteral("SELECT ") + (r.enMemoria ? QStringLiteral("T.*") : columnas)
             + QStringLiteral(","),
@@ -392,6 +397,13 @@ void leerBorradorEntero(const TEdicionComprobante &f)
         QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = T.Id_Empresa) LIMIT 1) AS "
                        "CuentaCCLeida,")
             .arg(TablaEmpresas()),
+        // What the voucher's current-account movement takes: the company's currency ('P' when
+        // it has none), its value and the type's short name.
+        divisaEmpresa + QStringLiteral(" AS DivisaCtaCteLeida,"),
+        QStringLiteral("  (SELECT Valor FROM Divisas WHERE Codigo = %1 LIMIT 1) AS "
+                       "ValorDivisaCtaCteLeido,")
+            .arg(divisaEmpresa),
+        QStringLiteral("  GetNombreAbrevComprobante(T.Tipo) AS AbreviadoCtaCteLeido,"),
         QStringLiteral("  EXISTS(SELECT 1 FROM UsuariosAlistsEspeciales WHERE (Id_AListEsp = %1)"
                        " AND NOT(Estado = 22)) AS UsaContabilidadLeida")
             .arg(kListaContabilidad) };

@@ -13,15 +13,28 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+// What a voucher's current-account movement takes from the database, read with the draft: the
+// company's currency letter ('P' when it has none), that currency's value (0 when the catalogue
+// lacks it) and the short name of the voucher's type.
+struct TCtaCteLeida
+{
+    QChar divisa;
+    TImporte valor;
+    QString abreviado;
+};
 
 struct TServiciosCobroComprobante
 {
     // The voucher's current-account movement; false when not written. Fallback: nothing, false.
     platform::Hook<bool(const TRComprobante &comp)> InsertarCtaCte;
     // The voucher's movement built before the save's unit of work, for the unit to insert with
-    // the stored voucher (the routine gives false, or throws, when refused). Fallback: no routine
-    // (the movement is then inserted after the commit, as InsertarCtaCte does).
-    platform::Hook<std::function<bool(const TRComprobante &guardado)>(const TRComprobante &comp)>
+    // the stored voucher (the routine gives false, or throws, when refused); leida: what the save
+    // already read for it with the draft (none: the routine reads it). Fallback: no routine (the
+    // movement is then inserted after the commit, as InsertarCtaCte does).
+    platform::Hook<std::function<bool(const TRComprobante &guardado)>(
+        const TRComprobante &comp, const std::optional<TCtaCteLeida> &leida)>
         PrepararCtaCte;
     // The voucher has a current-account movement. Fallback: false.
     platform::Hook<bool(qint32 idComprobante)> CargarCtaCteXComprobante;

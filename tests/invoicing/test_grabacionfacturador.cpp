@@ -1009,6 +1009,117 @@ TEST_F(GrabacionTest, UnPuestoMuertoEnMedioNoDejaComprobanteSinMovimiento)
     cuentaIgualASusComprobantes(1);
 }
 
+// The save's first read tells whether the lines need tidying: a blank line is deleted and the
+// voucher stored without it; with lots checked, a line that uses lots and has none stops the save.
+TEST_F(GrabacionTest, LaGrabacionBorraLosRenglonesVaciosYPideLosLotes)
+{
+    const auto renglonesDelBorrador = [&] {
+        return entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp());
+    };
+    {
+        SCOPED_TRACE("renglón vacío");
+        factura();
+        exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, "
+             "ImportePantalla) VALUES ("
+            + idTmp() + ", 3, ' ', 0)");
+        ASSERT_EQ(renglonesDelBorrador(), 3);
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(renglonesDelBorrador(), 2);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = "
+                      + QString::number(FrmFacturador->Edicion().IdUltCompGenerado)),
+            2);
+    }
+    {
+        SCOPED_TRACE("renglón sin lote");
+        TFrmFacturador &frm = factura();
+        frm.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
+        frm.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
+        exec("UPDATE TMP_ComprobanteDetalle SET UsaLotesSeries = TRUE WHERE Id_TmpComp = " + idTmp()
+            + " AND NroRenglon = 1");
+        const int tipo = tipoBorrador();
+        const qint64 proximo = proximoNro(tipo);
+        const qint64 antes = filas("Facturas");
+        {
+            MsjGuion guion;
+            EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
+            EXPECT_FALSE(guion.textos().isEmpty());
+        }
+        EXPECT_EQ(filas("Facturas"), antes);
+        EXPECT_EQ(proximoNro(tipo), proximo);
+        // Lots still checked, no line that needs one: stored.
+        exec("UPDATE TMP_ComprobanteDetalle SET UsaLotesSeries = FALSE WHERE Id_TmpComp = "
+            + idTmp());
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(filas("Facturas"), antes + 1);
+    }
+}
+
+// The customer's movement goes in the company's currency (the peso when it names none) at that
+// currency's value, with the type's short name before the number; a currency without a value
+// refuses the save before anything is stored.
+TEST_F(GrabacionTest, ElMovimientoDelClienteVaEnLaDivisaDeSuEmpresa)
+{
+    PromptsYCobroReales reales;
+    exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('D', 'DOLARES', "
+         "'U$S', 1000)");
+    struct Caso
+    {
+        const char *divisaEmpresa; // NULL: none
+        // The movement's currency|value|amount from the voucher's row; nullptr: refused.
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "D", "D|1000|TRUNCATE(F.Total / 1000, 2)" },
+        { "P", "P|1|F.Total" },
+        { "", "P|1|F.Total" },
+        { nullptr, "P|1|F.Total" },
+        { "X", nullptr },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.divisaEmpresa ? c.divisaEmpresa : "NULL");
+        exec(QStringLiteral("UPDATE Empresas SET Divisa = %1 WHERE Id_Empresa = 40")
+                 .arg(c.divisaEmpresa ? u'\'' + QString::fromLatin1(c.divisaEmpresa) + u'\''
+                                      : QStringLiteral("NULL")));
+        factura();
+        const int tipo = tipoBorrador();
+        const qint64 proximo = proximoNro(tipo);
+        const qint64 antes = filas("Facturas");
+        MsjGuion guion;
+        const bool guardado = GrabarComprobanteFacturador(FrmFacturador->Edicion());
+        if (!c.esperado) {
+            EXPECT_FALSE(guardado);
+            EXPECT_TRUE(guion.textos().join(u'\n').contains(
+                QStringLiteral("la divisa \"X\" de la empresa no tiene cotización")))
+                << guion.textos().join(u'\n').toStdString();
+            EXPECT_EQ(filas("Facturas"), antes);
+            EXPECT_EQ(proximoNro(tipo), proximo);
+            continue;
+        }
+        ASSERT_TRUE(guardado) << guion.textos().join(u'\n').toStdString();
+        const QStringList partes = QString::fromLatin1(c.esperado).split(u'|');
+        EXPECT_EQ(valor(QStringLiteral(
+                            "SELECT CONCAT_WS('|', C.Divisa, C.Cotizacion = %5, C.Importe = %1, "
+                            "C.Concepto = CONCAT(TRIM(GetNombreAbrevComprobante(%2)), ' ', "
+                            "'%3')) FROM CCEmpre C JOIN Facturas F ON F.Id_Comprobante "
+                            "= C.Id_Comprobante WHERE F.Id_Comprobante = %4")
+                            .arg(partes[2])
+                            .arg(tipo)
+                            .arg(FormatearNroComprobanteTxt(
+                                valor("SELECT NroPtoVta FROM Facturas ORDER BY Id_Comprobante DESC "
+                                      "LIMIT 1")
+                                    .toString(),
+                                QString::number(proximo)))
+                            .arg(FrmFacturador->Edicion().IdUltCompGenerado)
+                            .arg(partes[1]))
+                      .toString(),
+            partes[0] + QStringLiteral("|1|1|1"));
+    }
+}
+
 using testsupport::ConexionPorRelevo;
 
 // The reply to the statement that commits the save is lost on the way (the numbering call that
