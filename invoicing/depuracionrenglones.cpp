@@ -88,10 +88,16 @@ void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
 
 namespace {
 
-void depurar(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> *sinLote)
+bool nadaQueDepurar(TEdicionComprobante &ed)
+{
+    return ed.EsConcepto || !ed.Borrador() || !ed.MyQCompDetTMP()->isActive();
+}
+
+void depurar(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> *sinLote,
+    const std::optional<TRevisionDepuracion> &revision = std::nullopt)
 {
     TEdicionComprobante *f = &ed;
-    if (!f || f->EsConcepto || !f->Borrador() || !f->MyQCompDetTMP()->isActive())
+    if (!f || nadaQueDepurar(*f))
         return;
     platform::Query &d = *f->MyQCompDetTMP();
     if (d.isEditing())
@@ -106,7 +112,10 @@ void depurar(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> *sin
     }
     // The draft is this workstation's own: what it reads is what it deletes. Nothing to change
     // sends nothing more and leaves the grid as it is.
-    const QList<qint64> vacios = renglonesVacios(tmp, lotes);
+    // A line without an article, or one without its lot, is what the read looks for.
+    const bool nadaQueLeer
+        = revision && !revision->sinArticulo && (!lotes || (revision->lotes && !revision->sinLote));
+    const QList<qint64> vacios = nadaQueLeer ? QList<qint64>() : renglonesVacios(tmp, lotes);
     const bool despacho
         = f->EsImp && f->TipoFacturador == TFacturador::TFDespachoAPlaza && f->IdDespachoUnico != 0;
     if (vacios.isEmpty() && !despacho)
@@ -134,4 +143,26 @@ void DepurarRenglonesTmp(TEdicionComprobante &ed, std::optional<QList<TRenglonSi
 {
     sinLote.reset();
     depurar(ed, &sinLote);
+}
+
+QString ColumnasRevisionDepuracion(TEdicionComprobante &ed, bool lotes)
+{
+    // What the screen still has to write is written by the tidying, before its read.
+    if (nadaQueDepurar(ed) || ed.MyQCompDetTMP()->isEditing()
+        || (lotes && ed.MyQCompTMP()->isEditing()))
+        return {};
+    QString sql = QStringLiteral(
+        ", EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS X WHERE (X.Id_TmpComp = :tmp) AND "
+        "(IFNULL(X.Id_Articulo, 0) = 0)) AS RenglonesSinArticulo");
+    if (lotes)
+        sql += QStringLiteral(", EXISTS(") + SqlRenglonesSinLote()
+            + QStringLiteral(") AS RenglonesSinLote");
+    return sql;
+}
+
+void DepurarRenglonesTmp(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> &sinLote,
+    const std::optional<TRevisionDepuracion> &revision)
+{
+    sinLote.reset();
+    depurar(ed, &sinLote, revision);
 }

@@ -2,6 +2,7 @@
 // Last tidying of the edit's draft lines before it is stored.
 
 #include <QList>
+#include <QString>
 #include <optional>
 
 class TEdicionComprobante;
@@ -16,3 +17,18 @@ void DepurarRenglonesTmp(TEdicionComprobante &ed);
 // lack one (those it deletes left out) into sinLote, for VerificarLotesAsignados; left empty
 // (nullopt) when they were not read.
 void DepurarRenglonesTmp(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> &sinLote);
+
+// What a read of the draft made just before the tidying already told of its lines: whether any
+// lacks an article, and, when lotes, whether any lacks its lot. With nothing of either (and
+// nothing of the screen pending), the tidying reads nothing.
+struct TRevisionDepuracion
+{
+    bool lotes = false;
+    bool sinArticulo = true;
+    bool sinLote = true;
+};
+// Columns for that read, over the draft's header as T with the parameter :tmp; empty when the
+// tidying reads nothing anyway. lotes: what LotesSeVerifican says.
+QString ColumnasRevisionDepuracion(TEdicionComprobante &ed, bool lotes);
+void DepurarRenglonesTmp(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> &sinLote,
+    const std::optional<TRevisionDepuracion> &revision);

@@ -54,16 +54,27 @@ bool retenerBorrador(qint64 idCompTmp)
 }
 
 // Whether the draft is there, and the voucher it already became (not deleted; 0 when none).
-bool borradorYSuComprobante(qint64 idCompTmp, qint32 &idComprobante)
+// revision: the same read also asks what the tidying of the edit's lines looks for.
+bool borradorYSuComprobante(qint64 idCompTmp, qint32 &idComprobante,
+    TEdicionComprobante *edicion = nullptr, std::optional<TRevisionDepuracion> *revision = nullptr)
 {
+    const bool lotes = edicion && LotesSeVerifican(*edicion);
+    const QString columnas = edicion ? ColumnasRevisionDepuracion(*edicion, lotes) : QString();
     platform::Query q(DtMod->MyConnection);
-    q.setSql({ QStringLiteral("SELECT F.Id_Comprobante FROM TMP_Comprobante T"),
+    q.setSql({ QStringLiteral("SELECT F.Id_Comprobante") + columnas,
+        QStringLiteral("FROM TMP_Comprobante T"),
         QStringLiteral(
             "  LEFT JOIN Facturas F ON (F.Id_Comprobante = T.Id_CompGuardado)AND(F.Estado <> 22)"),
         QStringLiteral("WHERE (T.Id_TmpComp = :id)") });
     q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
+    if (!columnas.isEmpty())
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(idCompTmp);
     q.open();
     idComprobante = q.isEmpty() ? 0 : qint32(q.field(0).asInteger());
+    if (revision && !columnas.isEmpty() && !q.isEmpty())
+        revision->emplace(TRevisionDepuracion { lotes,
+            q.fieldByName(QStringLiteral("RenglonesSinArticulo")).asBoolean(),
+            lotes && q.fieldByName(QStringLiteral("RenglonesSinLote")).asBoolean() });
     return !q.isEmpty();
 }
 
@@ -475,12 +486,13 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     // tells whether the draft is there.
     qint32 previo = 0;
     bool hayBorrador = false;
+    std::optional<TRevisionDepuracion> revision;
     try {
         // A draft just written from memory was there then, and is new: no voucher came of it;
         // so is one still in memory.
         hayBorrador = frm.Borrador()
             && (frm.Borrador()->Diferido() || frm.Borrador()->TomarPresenciaEscrita()
-                || borradorYSuComprobante(frm.IdCompTmp(), previo));
+                || borradorYSuComprobante(frm.IdCompTmp(), previo, &frm, &revision));
     } catch (const platform::DatabaseError &) {
         // The check below meets the same connection and tells it.
     }
@@ -508,7 +520,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     try {
         // The lines without a lot come with the tidying's read.
         std::optional<QList<TRenglonSinLote>> sinLote;
-        DepurarRenglonesTmp(frm, sinLote);
+        DepurarRenglonesTmp(frm, sinLote, revision);
         if (!VerificarVehiculosAsignados(frm)
             || !(sinLote ? VerificarLotesAsignados(frm, *sinLote) : VerificarLotesAsignados(frm))
             || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante(frm))
