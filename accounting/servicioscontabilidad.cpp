@@ -5,9 +5,8 @@
 #include "accounting/imputaciones.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "accounting/pantalla/frmcontabprincipal.h"
-#include "articles/serviciosexternosarticulos.h"
-#include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/serviciosimputacioncontab.h"
 #include "invoicing/pasosgrabacion.h"
 #include "session/comandosmenu.h"
 #include "vouchers/anulacion.h"
@@ -40,25 +39,21 @@ void RegistrarServiciosContabilidad()
 
     // The quick creation of companies and articles asks for the new object's account; the
     // account travels as the text of its id.
-    auto servir = [](auto &s) {
-        s.PreguntaImputacionCtaNuevoObjeto.provide(
-            [] { return PreguntaImputacionCtaNuevoObjeto(); });
-        s.ExisteImputacionContab.provide(
-            [](int tipo, qint64 idObjeto) { return ExisteImputacionContab(tipo, idObjeto) > 0; });
-        s.SeleccionarCuentaImputable.provide([](const QString &titulo, QString &cuenta) {
-            qint64 id = cuenta.toLongLong();
-            if (SeleccionarCuentaImputable(titulo, id, true) != QMessageBox::Ok || id == 0)
-                return false;
-            cuenta = QString::number(id);
-            return true;
+    TServiciosImputacionContab &s = ServiciosImputacionContab();
+    s.PreguntaImputacionCtaNuevoObjeto.provide([] { return PreguntaImputacionCtaNuevoObjeto(); });
+    s.ExisteImputacionContab.provide(
+        [](int tipo, qint64 idObjeto) { return ExisteImputacionContab(tipo, idObjeto) > 0; });
+    s.SeleccionarCuentaImputable.provide([](const QString &titulo, QString &cuenta) {
+        qint64 id = cuenta.toLongLong();
+        if (SeleccionarCuentaImputable(titulo, id, true) != QMessageBox::Ok || id == 0)
+            return false;
+        cuenta = QString::number(id);
+        return true;
+    });
+    s.InsertarImputacionContab.provide(
+        [](int grupo, int tipo, qint64 idObjeto, const QString &cuenta, int nroCuenta,
+            const QString &nombre, const QString &codigo) {
+            InsertarImputacionContab(
+                grupo, tipo, idObjeto, codigo, nombre, nroCuenta, cuenta.toLongLong());
         });
-        s.InsertarImputacionContab.provide(
-            [](int grupo, int tipo, qint64 idObjeto, const QString &cuenta, int nroCuenta,
-                const QString &nombre, const QString &codigo) {
-                InsertarImputacionContab(
-                    grupo, tipo, idObjeto, codigo, nombre, nroCuenta, cuenta.toLongLong());
-            });
-    };
-    servir(ServiciosExternosEmpresas());
-    servir(ServiciosExternosArticulos());
 }

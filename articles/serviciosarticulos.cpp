@@ -5,6 +5,7 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/codificacion.h"
 #include "articles/comandosmantenimiento.h"
+#include "articles/pantalla/articulosporrubros.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosabmconvariantes.h"
 #include "articles/pantalla/frmarticuloscodigo.h"
@@ -20,7 +21,6 @@
 #include "articles/pantalla/frmlistadepreciosespeciales.h"
 #include "articles/pantalla/frmlistadepreciosformatos.h"
 #include "articles/pantalla/frmlotesseriesmuestra.h"
-#include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposmovsstockabm.h"
 #include "articles/pantalla/frmvehiculosmuestra.h"
 #include "articles/stock/stock.h"
@@ -36,11 +36,8 @@ namespace {
 // Categories first, then the browser in that order.
 void muestraPorRubros(TArticulosOrdenadosX orden)
 {
-    QString rubros, texto;
-    if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
-        return;
     TRArticulo articulo;
-    MostrarArticulos(orden, 127, rubros, {}, true, true, false, articulo);
+    ElegirArticuloPorRubros(orden, articulo);
 }
 
 } // namespace

@@ -32,20 +32,6 @@ struct TServiciosExternosArticulos
             if (mostrar)
                 mostrar();
         } };
-    // Accounting: whether new articles ask for their ledger account, whether the article has
-    // one already, the picker of an imputable account (its id as text, in and out; false when
-    // cancelled) and the row that imputes the account to the article.
-    platform::Hook<bool()> PreguntaImputacionCtaNuevoObjeto { [] { return false; } };
-    platform::Hook<bool(int tipoImputacion, qint64 idObjeto)> ExisteImputacionContab {
-        [](int, qint64) { return true; }
-    };
-    platform::Hook<bool(const QString &titulo, QString &cuenta)> SeleccionarCuentaImputable {
-        [](const QString &, QString &) { return false; }
-    };
-    platform::Hook<void(int tipoObjeto, int tipoImputacion, qint64 idObjeto, const QString &cuenta,
-        int marca, const QString &nombre, const QString &codigo)>
-        InsertarImputacionContab { [](int, int, qint64, const QString &, int, const QString &,
-                                       const QString &) {} };
     // The VAT-rate picker: `idTasa` in and out; true when a rate was chosen.
     platform::Hook<bool(quint8 &idTasa)> SeleccionarTasaIVA { [](quint8 &) {
         MsjInformacion(QStringLiteral("Disponible próximamente."));

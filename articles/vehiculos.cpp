@@ -8,6 +8,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
@@ -177,22 +178,14 @@ QStringList SQLListaVehiculos(const TFiltroVehiculos &f)
         sql << (esListaIds(f.WhereIdIN)
                 ? QStringLiteral("WHERE (V.Id_Vehiculo IN (%1))").arg(f.WhereIdIN)
                 : QStringLiteral("WHERE FALSE"));
-    else {
-        switch (f.Campo) {
-        case TBusquedaVehiculo::Motor:
-            sql << QStringLiteral("WHERE (V.NroMotor LIKE :texto)");
-            break;
-        case TBusquedaVehiculo::Chasis:
-            sql << QStringLiteral("WHERE (V.NroChasis LIKE :texto)");
-            break;
-        case TBusquedaVehiculo::Patente:
-            sql << QStringLiteral("WHERE (V.Patente LIKE :texto)");
-            break;
-        case TBusquedaVehiculo::Titular:
-            sql << QStringLiteral("WHERE (GetNombreEmpresaXId(V.Id_Empresa) LIKE :texto)");
-            break;
-        }
-    }
+    else
+        sql << QStringLiteral("WHERE (%1 LIKE :texto)")
+                   .arg(TextoSegunTabla(f.Campo,
+                       { { TBusquedaVehiculo::Motor, "V.NroMotor" },
+                           { TBusquedaVehiculo::Chasis, "V.NroChasis" },
+                           { TBusquedaVehiculo::Patente, "V.Patente" },
+                           { TBusquedaVehiculo::Titular, "GetNombreEmpresaXId(V.Id_Empresa)" } },
+                       "V.NroMotor"));
     if (f.IdArt != 0)
         sql << QStringLiteral("AND (V.Id_Articulo = :articulo)");
     if (!f.Estados.vacio())

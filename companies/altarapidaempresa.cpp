@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/serviciosimputacioncontab.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "session/usuarios.h"
@@ -108,15 +109,9 @@ TResultadoAltaRapida GrabarAltaRapidaEmpresa(TREmpresa &e, bool codigoSugerido)
         ServiciosExternosEmpresas().AvanzarProximoCodigoClaseEmpresa(e.Clase);
     int tipoImputacion = 0;
     int tipoObjeto = 0;
-    if (UsaContabilidad() && ServiciosExternosEmpresas().PreguntaImputacionCtaNuevoObjeto()
-        && imputacionClase(e.Clase, tipoImputacion, tipoObjeto)
-        && !ServiciosExternosEmpresas().ExisteImputacionContab(tipoImputacion, e.IdEmpresa)) {
-        QString cuenta;
-        if (ServiciosExternosEmpresas().SeleccionarCuentaImputable(
-                QStringLiteral("Imputar Cuenta a ") + e.Nombre, cuenta))
-            ServiciosExternosEmpresas().InsertarImputacionContab(
-                tipoObjeto, tipoImputacion, e.IdEmpresa, cuenta, 1, e.Nombre, e.Codigo);
-    }
+    if (imputacionClase(e.Clase, tipoImputacion, tipoObjeto))
+        ImputarCuentaObjetoNuevo(tipoObjeto, tipoImputacion, e.IdEmpresa,
+            QStringLiteral("Imputar Cuenta a ") + e.Nombre, e.Nombre, e.Codigo);
     RegistrarLogUsuario(QStringLiteral("Alta Empresa"), QStringLiteral("EMPRESAS"), e.IdEmpresa,
         EstadoEmpresaActiva);
     return TResultadoAltaRapida::Guardada;

@@ -1,8 +1,9 @@
 #pragma once
 // What the company forms ask of higher subsystems: the automatic codes of the article subsystem,
-// the tax agency's taxpayer registry of the fiscal subsystem, the ledger imputations of
-// accounting, the company master form and the map page. The subsystems that build them provide
-// the routines in their registration; until then each call answers with its fallback.
+// the tax agency's taxpayer registry of the fiscal subsystem, the company master form and the map
+// page (the ledger account of a new company: foundation/serviciosimputacioncontab.h). The
+// subsystems that build them provide the routines in their registration; until then each call
+// answers with its fallback.
 
 #include "companies/empresa.h"
 #include "foundation/kzconjcodigos.h"
@@ -46,19 +47,6 @@ struct TServiciosExternosEmpresas
             MsjInformacion(QStringLiteral("La consulta al padrón de AFIP no está disponible."));
             return false;
         } };
-    // Accounting: whether new companies ask for their ledger account.
-    platform::Hook<bool()> PreguntaImputacionCtaNuevoObjeto { [] { return false; } };
-    platform::Hook<bool(int tipoImputacion, qint64 idObjeto)> ExisteImputacionContab {
-        [](int, qint64) { return true; }
-    };
-    // Asks for an imputable account; false when the user cancelled.
-    platform::Hook<bool(const QString &titulo, QString &cuenta)> SeleccionarCuentaImputable {
-        [](const QString &, QString &) { return false; }
-    };
-    platform::Hook<void(int tipoObjeto, int tipoImputacion, qint64 idObjeto, const QString &cuenta,
-        int marca, const QString &nombre, const QString &codigo)>
-        InsertarImputacionContab { [](int, int, qint64, const QString &, int, const QString &,
-                                       const QString &) {} };
     // The company master form on a company.
     platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa { [](qint64) {
         detail::disponibleProximamente();

@@ -72,28 +72,50 @@ struct TDestino
 {
     QByteArray &cuerpo;
     qsizetype limite;
+    bool excedido = false;
 };
 
 size_t acumular(char *datos, size_t tam, size_t n, void *destino)
 {
     auto *d = static_cast<TDestino *>(destino);
-    if (d->limite > 0 && d->cuerpo.size() > d->limite)
-        return 0;
-    d->cuerpo.append(datos, qsizetype(tam * n));
+    const qsizetype largo = qsizetype(tam * n);
+    if (d->limite > 0 && d->cuerpo.size() + largo > d->limite) {
+        d->excedido = true;
+        return 0; // ends the transfer as a failure
+    }
+    d->cuerpo.append(datos, largo);
     return tam * n;
+}
+
+TFallaHttp::Tipo motivo(CURLcode rc, bool excedido)
+{
+    if (excedido)
+        return TFallaHttp::Tipo::RespuestaExcedida;
+    switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return TFallaHttp::Tipo::TiempoAgotado;
+    case CURLE_COULDNT_CONNECT:
+        return TFallaHttp::Tipo::ConexionRechazada;
+    default:
+        return TFallaHttp::Tipo::Otra;
+    }
 }
 
 } // namespace
 
-bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QString &error)
+bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, TFallaHttp &falla)
 {
     estado = 0;
-    const TCurl *k = Curl(&error);
-    if (!k)
+    falla = TFallaHttp();
+    const TCurl *k = Curl(&falla.Detalle);
+    if (!k) {
+        falla.Motivo = TFallaHttp::Tipo::SinIniciar;
         return false;
+    }
     CURL *c = k->easy_init();
     if (!c) {
-        error = QStringLiteral("No se pudo iniciar la conexión HTTP.");
+        falla = { TFallaHttp::Tipo::SinIniciar,
+            QStringLiteral("No se pudo iniciar la conexión HTTP.") };
         return false;
     }
     curl_slist *cabeceras = nullptr;
@@ -102,7 +124,10 @@ bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QSt
     char detalle[CURL_ERROR_SIZE] = {};
     k->easy_setopt(c, CURLOPT_URL, p.Url.constData());
     k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, p.Protocolos);
-    k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    k->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, p.Protocolos);
+    k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, p.Redirecciones > 0 ? 1L : 0L);
+    if (p.Redirecciones > 0)
+        k->easy_setopt(c, CURLOPT_MAXREDIRS, p.Redirecciones);
     k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!p.CertificadosCA.isEmpty())
@@ -110,8 +135,11 @@ bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QSt
     k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     if (p.Agente)
         k->easy_setopt(c, CURLOPT_USERAGENT, "Corvanta");
-    k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, p.TiempoConexion);
-    k->easy_setopt(c, CURLOPT_TIMEOUT, p.Tiempo);
+    k->easy_setopt(
+        c, CURLOPT_CONNECTTIMEOUT_MS, p.TiempoMs > 0 ? p.TiempoMs : p.TiempoConexion * 1000);
+    k->easy_setopt(c, CURLOPT_TIMEOUT_MS, p.TiempoMs > 0 ? p.TiempoMs : p.Tiempo * 1000);
+    if (p.EstadoDeErrorFalla)
+        k->easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     k->easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
     if (cabeceras)
         k->easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
@@ -128,9 +156,20 @@ bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QSt
     k->easy_cleanup(c);
     k->slist_free_all(cabeceras);
     if (rc != CURLE_OK) {
-        error = QStringLiteral("Sin respuesta del ") + p.Servicio + QStringLiteral(": ")
-            + QString::fromUtf8(detalle[0] ? detalle : k->easy_strerror(rc));
+        falla = { motivo(rc, destino.excedido),
+            QString::fromUtf8(detalle[0] ? detalle : k->easy_strerror(rc)) };
         return false;
     }
     return true;
+}
+
+bool EnviarHttp(const TPeticionHttp &p, QByteArray &respuesta, long &estado, QString &error)
+{
+    TFallaHttp falla;
+    if (EnviarHttp(p, respuesta, estado, falla))
+        return true;
+    error = falla.Motivo == TFallaHttp::Tipo::SinIniciar
+        ? falla.Detalle
+        : QStringLiteral("Sin respuesta del ") + p.Servicio + QStringLiteral(": ") + falla.Detalle;
+    return false;
 }

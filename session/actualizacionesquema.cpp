@@ -138,15 +138,11 @@ public:
 
     QStringList Tablas(const QString &esquema)
     {
-        QSqlQuery q
-            = Consulta(QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
-                                      "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' "
-                                      "ORDER BY TABLE_NAME"),
-                { esquema });
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
+        return PrimeraColumna(
+            QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
+                           "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' "
+                           "ORDER BY TABLE_NAME"),
+            { esquema });
     }
 
 private:
@@ -178,16 +174,22 @@ private:
         return q.numRowsAffected();
     }
 
-    QStringList Columnas(const QString &esquema, const QString &tabla)
+    // The first column of every row, in the order the statement gives.
+    QStringList PrimeraColumna(const QString &sql, const QVariantList &valores)
     {
-        QSqlQuery q = Consulta(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
-                                              "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
-                                              "ORDER BY ORDINAL_POSITION"),
-            { esquema, tabla });
+        QSqlQuery q = Consulta(sql, valores);
         QStringList out;
         while (q.next())
             out << q.value(0).toString();
         return out;
+    }
+
+    QStringList Columnas(const QString &esquema, const QString &tabla)
+    {
+        return PrimeraColumna(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
+                                             "ORDER BY ORDINAL_POSITION"),
+            { esquema, tabla });
     }
 
     static bool Contiene(const QStringList &lista, const QString &nombre)
@@ -519,14 +521,11 @@ private:
 
     void SincronizarDisparadores(const QString &origen, const QString &destino)
     {
-        QSqlQuery q
-            = Consulta(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
-                                      "WHERE TRIGGER_SCHEMA = ? ORDER BY "
-                                      "EVENT_OBJECT_TABLE, ACTION_ORDER"),
+        const QStringList nombres
+            = PrimeraColumna(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                                            "WHERE TRIGGER_SCHEMA = ? ORDER BY "
+                                            "EVENT_OBJECT_TABLE, ACTION_ORDER"),
                 { origen });
-        QStringList nombres;
-        while (q.next())
-            nombres << q.value(0).toString();
         for (const QString &nombre : std::as_const(nombres)) {
             const QString actual
                 = Definicion(QStringLiteral("SHOW CREATE TRIGGER ") + Q(origen, nombre));

@@ -8,6 +8,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/transaccion.h"
 #include "session/leyendasacciones.h"
 #include "session/permisos.h"
@@ -45,30 +46,18 @@ std::unique_ptr<platform::Query> consulta(const QStringList &sql)
 // The kind as the users' stored procedures number it.
 int numeroTipo(TTipoGrant tipo)
 {
-    switch (tipo) {
-    case TTipoGrant::Acciones:
-        return 1;
-    case TTipoGrant::AccionesEspeciales:
-        return 2;
-    case TTipoGrant::Permisos:
-        break;
-    }
-    return 0;
+    return SegunTabla<TTipoGrant, int>(
+        tipo, { { TTipoGrant::Acciones, 1 }, { TTipoGrant::AccionesEspeciales, 2 } }, 0);
 }
 
 } // namespace
 
 const TDefGrant &DefGrant(TTipoGrant tipo)
 {
-    switch (tipo) {
-    case TTipoGrant::Acciones:
-        return kAcciones;
-    case TTipoGrant::AccionesEspeciales:
-        return kAccionesEspeciales;
-    case TTipoGrant::Permisos:
-        break;
-    }
-    return kPermisos;
+    return *SegunTabla<TTipoGrant, const TDefGrant *>(tipo,
+        { { TTipoGrant::Acciones, &kAcciones },
+            { TTipoGrant::AccionesEspeciales, &kAccionesEspeciales } },
+        &kPermisos);
 }
 
 bool PuedeAdministrarUsuarios()

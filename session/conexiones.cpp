@@ -113,6 +113,15 @@ TRConexion leerFila(const QSqlQuery &q)
     return c;
 }
 
+// The row's own columns, as leerFila reads them back: address and port encrypted.
+void enlazarFila(QSqlQuery &q, const TRConexion &c)
+{
+    q.bindValue(QStringLiteral(":Conexion"), noNulo(c.Conexion));
+    q.bindValue(QStringLiteral(":DB"), noNulo(c.DB));
+    q.bindValue(QStringLiteral(":Server"), noNulo(EncriptarTexto(c.Server.trimmed())));
+    q.bindValue(QStringLiteral(":Port"), noNulo(EncriptarTexto(c.Port.trimmed())));
+}
+
 } // namespace
 
 QString ArchivoConexiones()
@@ -248,11 +257,8 @@ qint32 TArchivoConexiones::Insertar(const TRConexion &conexion)
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
     q.prepare(QStringLiteral("INSERT INTO Conexiones (Conexion, PrefijoDB, DB, Server, Port) "
                              "VALUES (:Conexion, :PrefDB, :DB, :Server, :Port)"));
-    q.bindValue(QStringLiteral(":Conexion"), noNulo(conexion.Conexion));
+    enlazarFila(q, conexion);
     q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    q.bindValue(QStringLiteral(":DB"), noNulo(conexion.DB));
-    q.bindValue(QStringLiteral(":Server"), noNulo(EncriptarTexto(conexion.Server.trimmed())));
-    q.bindValue(QStringLiteral(":Port"), noNulo(EncriptarTexto(conexion.Port.trimmed())));
     if (!q.exec()) {
         fallo(q.lastError().text());
         return 0;
@@ -268,10 +274,7 @@ bool TArchivoConexiones::Modificar(const TRConexion &conexion)
     q.prepare(QStringLiteral("UPDATE Conexiones SET Conexion = :Conexion, DB = :DB, "
                              "Server = :Server, Port = :Port "
                              "WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"));
-    q.bindValue(QStringLiteral(":Conexion"), noNulo(conexion.Conexion));
-    q.bindValue(QStringLiteral(":DB"), noNulo(conexion.DB));
-    q.bindValue(QStringLiteral(":Server"), noNulo(EncriptarTexto(conexion.Server.trimmed())));
-    q.bindValue(QStringLiteral(":Port"), noNulo(EncriptarTexto(conexion.Port.trimmed())));
+    enlazarFila(q, conexion);
     q.bindValue(QStringLiteral(":Id"), conexion.IdConexion);
     q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
     if (!q.exec()) {

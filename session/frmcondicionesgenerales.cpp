@@ -286,28 +286,36 @@ void TFrmDatosCondicionesGenerales::MostrarDepositos()
     EdNomDepOut->setText(NomDepOut);
 }
 
+namespace {
+
+// The branch's default deposit of one direction, picked and stored at once; false when cancelled.
+bool elegirDepositoPredeterminado(
+    const QString &titulo, qint16 &idDeposito, void (*fijar)(int idSucursal, int idDeposito))
+{
+    int id = idDeposito;
+    if (ServiciosCondiciones().MostrarDepositos(titulo, false, id) != QMessageBox::Ok)
+        return false;
+    idDeposito = qint16(id);
+    fijar(GetIdSucursal(), idDeposito);
+    return true;
+}
+
+} // namespace
+
 void TFrmDatosCondicionesGenerales::BtnDepInClick()
 {
-    int id = IdDepIn;
-    if (ServiciosCondiciones().MostrarDepositos(
-            QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id)
-        != QMessageBox::Ok)
-        return;
-    IdDepIn = qint16(id);
-    SetDefaultIdDepositoIN(GetIdSucursal(), IdDepIn);
-    MostrarDepositos();
+    if (elegirDepositoPredeterminado(
+            QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), IdDepIn,
+            SetDefaultIdDepositoIN))
+        MostrarDepositos();
 }
 
 void TFrmDatosCondicionesGenerales::BtnDepOutClick()
 {
-    int id = IdDepOut;
-    if (ServiciosCondiciones().MostrarDepositos(
-            QStringLiteral("Seleccione el depósito predeterminado de Egreso"), false, id)
-        != QMessageBox::Ok)
-        return;
-    IdDepOut = qint16(id);
-    SetDefaultIdDepositoOUT(GetIdSucursal(), IdDepOut);
-    MostrarDepositos();
+    if (elegirDepositoPredeterminado(
+            QStringLiteral("Seleccione el depósito predeterminado de Egreso"), IdDepOut,
+            SetDefaultIdDepositoOUT))
+        MostrarDepositos();
 }
 
 bool TFrmDatosCondicionesGenerales::Validar()

@@ -65,6 +65,23 @@ void soloCampo(platform::Dataset *ds, const char *campo)
         ds->field(i).setVisible(ds->field(i).name() == QLatin1String(campo));
 }
 
+// The entity of the selected row of the entity list; 0 with none.
+qint64 entidadElegida(platform::Query *entidades)
+{
+    return entidades->isActive() && !entidades->isEmpty()
+        ? entidades->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
+        : 0;
+}
+
+// Before an assignment is removed: the selected row of the list, named by its column, confirmed
+// by the user. False with no row or when the user says no.
+bool confirmarQuitarAsignacion(platform::Query *lista, const QString &deQue, const char *campo)
+{
+    return lista->isActive() && !lista->isEmpty()
+        && MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación ") + deQue
+            + lista->fieldByName(QLatin1String(campo)).asString() + QStringLiteral(" ?"));
+}
+
 void disponibleProximamente()
 {
     MsjInformacion(QStringLiteral("Disponible próximamente."));
@@ -409,21 +426,24 @@ void TFrmUsuariosPropiedades::LimpiarVendedor()
 
 void TFrmUsuariosPropiedades::abrirDetallesEntidad()
 {
-    const qint64 entidad = MyQEnt->isActive() && !MyQEnt->isEmpty()
-        ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
-        : 0;
-    MyQSuc->close();
-    MyQSuc->setSql(SqlSucursalesUsuario());
-    MyQSuc->paramByName(QStringLiteral("usuario")).setAsInteger(m_idUsuario);
-    MyQSuc->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
-    MyQSuc->open();
-    soloCampo(MyQSuc, "CodNomSuc");
-    MyQPVDen->close();
-    MyQPVDen->setSql(SqlPtosVtaDenegadosUsuario());
-    MyQPVDen->paramByName(QStringLiteral("usuario")).setAsInteger(m_idUsuario);
-    MyQPVDen->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
-    MyQPVDen->open();
-    soloCampo(MyQPVDen, "PtoVta");
+    const qint64 entidad = entidadElegida(MyQEnt);
+    const struct
+    {
+        platform::Query *Lista;
+        QStringList Sql;
+        const char *Campo;
+    } listas[] = {
+        { MyQSuc, SqlSucursalesUsuario(), "CodNomSuc" },
+        { MyQPVDen, SqlPtosVtaDenegadosUsuario(), "PtoVta" },
+    };
+    for (const auto &l : listas) {
+        l.Lista->close();
+        l.Lista->setSql(l.Sql);
+        l.Lista->paramByName(QStringLiteral("usuario")).setAsInteger(m_idUsuario);
+        l.Lista->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
+        l.Lista->open();
+        soloCampo(l.Lista, l.Campo);
+    }
     for (platform::DataGrid *g : { DBGridSucursales, DBGridPtosVta })
         if (g->datasetModel())
             g->datasetModel()->refreshColumns();
@@ -441,10 +461,7 @@ void TFrmUsuariosPropiedades::AgregarEntidad()
 
 void TFrmUsuariosPropiedades::EliminaEntidad()
 {
-    if (!MyQEnt->isActive() || MyQEnt->isEmpty())
-        return;
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación de la Entidad ")
-            + MyQEnt->fieldByName(QStringLiteral("RazonSocial")).asString() + QStringLiteral(" ?")))
+    if (!confirmarQuitarAsignacion(MyQEnt, QStringLiteral("de la Entidad "), "RazonSocial"))
         return;
     SetEstadoUsuarioEntidad(
         m_idUsuario, false, 22, MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger());
@@ -456,9 +473,7 @@ void TFrmUsuariosPropiedades::EliminaEntidad()
 
 void TFrmUsuariosPropiedades::AgregarSucursal()
 {
-    qint64 entidad = MyQEnt->isActive() && !MyQEnt->isEmpty()
-        ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
-        : 0;
+    qint64 entidad = entidadElegida(MyQEnt);
     qint16 sucursal = 0;
     if (ServiciosEntidades().SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
         return;
@@ -468,10 +483,7 @@ void TFrmUsuariosPropiedades::AgregarSucursal()
 
 void TFrmUsuariosPropiedades::EliminaSucursal()
 {
-    if (!MyQSuc->isActive() || MyQSuc->isEmpty())
-        return;
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación de la Sucursal ")
-            + MyQSuc->fieldByName(QStringLiteral("CodNomSuc")).asString() + QStringLiteral(" ?")))
+    if (!confirmarQuitarAsignacion(MyQSuc, QStringLiteral("de la Sucursal "), "CodNomSuc"))
         return;
     SetEstadoUsuarioSucursal(m_idUsuario,
         qint32(MyQSuc->fieldByName(QStringLiteral("Id_Sucursal")).asInteger()), false, 22);
@@ -484,9 +496,7 @@ void TFrmUsuariosPropiedades::AgregarPtoVta()
         disponibleProximamente();
         return;
     }
-    const qint64 entidad = MyQEnt->isActive() && !MyQEnt->isEmpty()
-        ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
-        : 0;
+    const qint64 entidad = entidadElegida(MyQEnt);
     qint64 ptoVta = 0;
     if (g_seleccionarPtoVta(entidad, ptoVta) != QMessageBox::Ok)
         return;
@@ -496,11 +506,8 @@ void TFrmUsuariosPropiedades::AgregarPtoVta()
 
 void TFrmUsuariosPropiedades::EliminaPtoVta()
 {
-    if (!MyQPVDen->isActive() || MyQPVDen->isEmpty())
-        return;
-    if (!MsjConfirmacionDefectoNo(
-            QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado ")
-            + MyQPVDen->fieldByName(QStringLiteral("PtoVta")).asString() + QStringLiteral(" ?")))
+    if (!confirmarQuitarAsignacion(
+            MyQPVDen, QStringLiteral("del Punto de Venta denegado "), "PtoVta"))
         return;
     SetEstadoUsuarioPtoVtaDenegado(
         m_idUsuario, MyQPVDen->fieldByName(QStringLiteral("Id_PtoVta")).asInteger(), false, 22);

@@ -2,6 +2,7 @@
 
 #include "foundation/kzini.h"
 #include "foundation/kzwindows.h"
+#include "foundation/tablacasos.h"
 #include "platform/curlbajodemanda.h"
 #include "platform/network.h"
 
@@ -28,22 +29,15 @@ bool conectadoPorDefecto()
     return platform::hasRunningInterface();
 }
 
-struct Acumulador
+// Why the echo page gave no address, in the user's words where there are some.
+QString motivo(const TFallaHttp &falla)
 {
-    QByteArray datos;
-    bool excedido = false;
-};
-
-size_t acumular(char *ptr, size_t size, size_t nmemb, void *userdata)
-{
-    auto *a = static_cast<Acumulador *>(userdata);
-    const size_t n = size * nmemb;
-    if (a->datos.size() + qsizetype(n) > kRespuestaMaxima) {
-        a->excedido = true;
-        return 0; // aborts the transfer
-    }
-    a->datos.append(ptr, qsizetype(n));
-    return n;
+    using T = TFallaHttp::Tipo;
+    return SegunTabla<T, QString>(falla.Motivo,
+        { { T::RespuestaExcedida, QStringLiteral("la respuesta es demasiado larga") },
+            { T::TiempoAgotado, QStringLiteral("se agotó el tiempo de espera") },
+            { T::ConexionRechazada, QStringLiteral("el servidor rechazó la conexión") } },
+        falla.Detalle);
 }
 
 // The contents of a small text file of the system; empty when missing.
@@ -156,55 +150,26 @@ bool GetIPPublica(QString &ip, QString *error)
     if (!ConectadoAInternet())
         return true;
 
-    QString sinBiblioteca;
-    const TCurl *k = Curl(&sinBiblioteca);
-    if (!k) {
+    // Only web addresses (also where it redirects): the setting must not turn this into a file
+    // or other protocol read. No user agent, and an error status is a failure.
+    TPeticionHttp p;
+    p.Url = DireccionIPPublica().toUtf8();
+    p.Agente = false;
+    p.TiempoMs = TiempoLimiteIPPublica();
+    p.Redirecciones = 3;
+    p.EstadoDeErrorFalla = true;
+    p.Limite = kRespuestaMaxima;
+    QByteArray respuesta;
+    long estado = 0;
+    TFallaHttp falla;
+    if (!EnviarHttp(p, respuesta, estado, falla)) {
         if (error)
-            *error = sinBiblioteca;
+            *error = falla.Motivo == TFallaHttp::Tipo::SinIniciar
+                ? falla.Detalle
+                : QStringLiteral("No se pudo obtener la IP Pública (%1).").arg(motivo(falla));
         return false;
     }
-    CURL *curl = k->easy_init();
-    if (!curl) {
-        if (error)
-            *error = QStringLiteral("No se pudo iniciar la consulta HTTP.");
-        return false;
-    }
-    const QByteArray url = DireccionIPPublica().toUtf8();
-    const long limite = TiempoLimiteIPPublica();
-    Acumulador acumulado;
-    char detalle[CURL_ERROR_SIZE] = {};
-    k->easy_setopt(curl, CURLOPT_URL, url.constData());
-    // Only web addresses: the setting must not turn this into a file or other protocol read.
-    k->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    k->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    k->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    k->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    k->easy_setopt(curl, CURLOPT_TIMEOUT_MS, limite);
-    k->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limite);
-    k->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    k->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    k->easy_setopt(curl, CURLOPT_ERRORBUFFER, detalle);
-    k->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &acumular);
-    k->easy_setopt(curl, CURLOPT_WRITEDATA, &acumulado);
-    const CURLcode r = k->easy_perform(curl);
-    k->easy_cleanup(curl);
-
-    if (r != CURLE_OK || acumulado.excedido) {
-        if (error) {
-            QString motivo;
-            if (acumulado.excedido)
-                motivo = QStringLiteral("la respuesta es demasiado larga");
-            else if (r == CURLE_OPERATION_TIMEDOUT)
-                motivo = QStringLiteral("se agotó el tiempo de espera");
-            else if (r == CURLE_COULDNT_CONNECT)
-                motivo = QStringLiteral("el servidor rechazó la conexión");
-            else
-                motivo = QString::fromUtf8(*detalle ? detalle : k->easy_strerror(r));
-            *error = QStringLiteral("No se pudo obtener la IP Pública (%1).").arg(motivo);
-        }
-        return false;
-    }
-    ip = ExtraerIPDeRespuesta(acumulado.datos);
+    ip = ExtraerIPDeRespuesta(respuesta);
     return true;
 }
 

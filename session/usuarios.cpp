@@ -154,30 +154,33 @@ bool CargarUsuario(qint32 idUsuario, TRUsuario &usuario)
     return true;
 }
 
-bool CargarUsuarioPorNombre(const QString &nombre, const QString &passW, TRUsuario &usuario)
+namespace {
+
+// An active user by name, its password checked when `comprobarClave`; the record stays cleared
+// when there is none or the password is wrong.
+bool cargarPorNombre(
+    const QString &nombre, const QString &passW, bool comprobarClave, TRUsuario &usuario)
 {
     LimpiarRegistroUsuario(usuario);
     if (nombre.isEmpty() || !DtModConectado())
         return false;
     TRUsuario u = buscarPorNombre(nombre, 0x20);
-    if (u.IdUsuario == 0)
-        return false;
-    if (!passW.isEmpty() && !contraseniaValida(u, passW))
+    if (u.IdUsuario == 0 || (comprobarClave && !contraseniaValida(u, passW)))
         return false;
     usuario = u;
     return true;
 }
 
+} // namespace
+
+bool CargarUsuarioPorNombre(const QString &nombre, const QString &passW, TRUsuario &usuario)
+{
+    return cargarPorNombre(nombre, passW, !passW.isEmpty(), usuario);
+}
+
 bool CargarUsuarioConClave(const QString &nombre, const QString &passW, TRUsuario &usuario)
 {
-    LimpiarRegistroUsuario(usuario);
-    if (nombre.isEmpty() || !DtModConectado())
-        return false;
-    TRUsuario u = buscarPorNombre(nombre, 0x20);
-    if (u.IdUsuario == 0 || !contraseniaValida(u, passW))
-        return false;
-    usuario = u;
-    return true;
+    return cargarPorNombre(nombre, passW, true, usuario);
 }
 
 bool ExisteUsuario(const QString &nombre)

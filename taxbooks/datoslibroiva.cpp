@@ -6,6 +6,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/volcadosql.h"
 #include "platform/db/databaseerror.h"
@@ -152,15 +153,8 @@ QStringList ColumnasTasas(const char *prefijo)
 
 QString NombreClaseLIva(TClaseLIva clase)
 {
-    switch (clase) {
-    case TClaseLIva::Ventas:
-        return QStringLiteral("Ventas");
-    case TClaseLIva::Compras:
-        return QStringLiteral("Compras");
-    case TClaseLIva::Recibos:
-        break;
-    }
-    return QStringLiteral("Recibos");
+    return TextoSegunTabla(
+        clase, { { TClaseLIva::Ventas, "Ventas" }, { TClaseLIva::Compras, "Compras" } }, "Recibos");
 }
 
 SetOfTipoComprobante TiposClaseLIva(TClaseLIva clase)

@@ -4,9 +4,8 @@
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabdlgtipocta.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "articles/pantalla/articulosporrubros.h"
 #include "articles/pantalla/formsarticulos.h"
-#include "articles/pantalla/frmarticulosmuestra.h"
-#include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
@@ -92,13 +91,7 @@ TSelectoresImputacion selectoresReales()
                    false, ClasesEmpresa(clases), ids)
             == QMessageBox::Ok;
     };
-    s.Articulos = [](QString &ids) {
-        QString rubros, texto;
-        if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
-            return false;
-        return SeleccionarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, true, ids)
-            == QMessageBox::Ok;
-    };
+    s.Articulos = SeleccionarArticulosPorRubros;
     s.Cuenta = [](const QString &titulo, qint64 &idCuenta) {
         return SeleccionarCuentaImputable(titulo, idCuenta, true) == QMessageBox::Ok;
     };

@@ -60,6 +60,15 @@ QString mascaraEntrada(const QString &mask)
     return out + QStringLiteral(";_");
 }
 
+// The level of a node of the tree: 1 for a root (and for no node at all).
+int nivelDe(const QTreeWidgetItem *nodo)
+{
+    int nivel = 1;
+    for (const QTreeWidgetItem *p = nodo ? nodo->parent() : nullptr; p; p = p->parent())
+        ++nivel;
+    return nivel;
+}
+
 } // namespace
 
 TFrmContabPlanDeCuentasABM::TFrmContabPlanDeCuentasABM(QWidget *owner)
@@ -401,10 +410,7 @@ void TFrmContabPlanDeCuentasABM::Agregar()
 {
     if (m_editando && !Grabar())
         return;
-    QTreeWidgetItem *nodo = Arbol->currentItem();
-    int nivel = 1;
-    for (QTreeWidgetItem *p = nodo ? nodo->parent() : nullptr; p; p = p->parent())
-        ++nivel;
+    const int nivel = nivelDe(Arbol->currentItem());
     TRCuentaContable actual;
     const bool hay = IdActual() != 0 && CargarCuentaContable(IdActual(), actual);
     qint64 padres[TRCuentaContable::MaxPadres] = {};
@@ -420,10 +426,7 @@ void TFrmContabPlanDeCuentasABM::AgregarSubCuenta()
 {
     if (IdActual() == 0 || (m_editando && !Grabar()))
         return;
-    QTreeWidgetItem *nodo = Arbol->currentItem();
-    int nivel = 2;
-    for (QTreeWidgetItem *p = nodo ? nodo->parent() : nullptr; p; p = p->parent())
-        ++nivel;
+    const int nivel = nivelDe(Arbol->currentItem()) + 1;
     TRCuentaContable actual;
     if (!CargarCuentaContable(IdActual(), actual))
         return;

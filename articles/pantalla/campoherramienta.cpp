@@ -1,8 +1,7 @@
 #include "articles/pantalla/campoherramienta.h"
 
+#include "articles/pantalla/articulosporrubros.h"
 #include "articles/pantalla/formsarticulos.h"
-#include "articles/pantalla/frmarticulosmuestra.h"
-#include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/controlnombrado.h"
@@ -64,13 +63,8 @@ void TCampoArticuloHerramienta::Buscar()
 
 void TCampoArticuloHerramienta::Elegir()
 {
-    QString rubros, texto;
-    if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
-        return;
     TRArticulo a;
-    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, false, a)
-            != QMessageBox::Ok
-        || a.IdArticulo == 0)
+    if (!ElegirArticuloPorRubros(ArtOrdXDescripcion, a))
         return;
     Articulo = a;
     EdtCodigo->setText(a.Codigo.trimmed());

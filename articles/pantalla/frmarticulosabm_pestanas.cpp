@@ -4,15 +4,14 @@
 #include "articles/pantalla/frmarticulosabm.h"
 
 #include "articles/mantenimientoarticulo.h"
+#include "articles/pantalla/articulosporrubros.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticuloslotesseriesabm.h"
 #include "articles/pantalla/frmarticulosmarcasabm.h"
-#include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "articles/pantalla/frmdepositosabm.h"
 #include "articles/pantalla/frmdepositosarticulos.h"
-#include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/panelimagenesarticulo.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/combosempresas.h"
@@ -122,13 +121,8 @@ void TFrmArticulosABM::ConstruirOtrasPestanas()
 
 void TFrmArticulosABM::Buscar()
 {
-    QString rubros, texto;
-    if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
-        return;
     TRArticulo elegido;
-    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, false, elegido)
-            != QMessageBox::Ok
-        || elegido.IdArticulo == 0)
+    if (!ElegirArticuloPorRubros(ArtOrdXDescripcion, elegido))
         return;
     CargarIndice(elegido.IdArticulo); // pending edits are discarded
     EdCodigo->setFocus();

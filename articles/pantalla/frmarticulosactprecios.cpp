@@ -232,34 +232,33 @@ void TFrmArticulosActPrecios::CalcularXVenta()
     Recalculado();
 }
 
-void TFrmArticulosActPrecios::SalirRecargo(int n)
+void TFrmArticulosActPrecios::salirDelPar(int n, bool recargo)
 {
-    const TImporte r = deEdit(EdtRecargo[n]);
-    if (r != Recargos[n]) {
-        Recargos[n] = r;
+    const TImporte leido = deEdit(recargo ? EdtRecargo[n] : EdtNeto[n]);
+    TImporte &valor = recargo ? Recargos[n] : Precios[n];
+    if (leido != valor) {
+        valor = leido;
         Modificado = true;
     }
     if (!ChkBxCalcAuto->isChecked())
         return;
-    Precios[n] = importes::MasPorcentaje(NuevoCosto, Recargos[n]);
+    if (recargo)
+        Precios[n] = importes::MasPorcentaje(NuevoCosto, Recargos[n]);
+    else
+        Recargos[n] = importes::PorcentajeDeAumento(NuevoCosto, Precios[n]);
     Modificado = true;
     ReCalculoPrecios = true;
     CalcularPreciosFinales();
 }
 
+void TFrmArticulosActPrecios::SalirRecargo(int n)
+{
+    salirDelPar(n, true);
+}
+
 void TFrmArticulosActPrecios::SalirNeto(int n)
 {
-    const TImporte p = deEdit(EdtNeto[n]);
-    if (p != Precios[n]) {
-        Precios[n] = p;
-        Modificado = true;
-    }
-    if (!ChkBxCalcAuto->isChecked())
-        return;
-    Recargos[n] = importes::PorcentajeDeAumento(NuevoCosto, Precios[n]);
-    Modificado = true;
-    ReCalculoPrecios = true;
-    CalcularPreciosFinales();
+    salirDelPar(n, false);
 }
 
 void TFrmArticulosActPrecios::SalirFinal(int n)

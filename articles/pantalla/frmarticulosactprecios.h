@@ -71,6 +71,9 @@ protected:
 
 private:
     void Recalculado();
+    // A list's markup (or net price) left: kept when it changed, and with automatic calculation
+    // the other one of the pair follows it.
+    void salirDelPar(int n, bool recargo);
     std::array<TImporte, kListas> m_recargosOrig;
     std::array<TImporte, kListas> m_preciosOrig;
 };

@@ -2,12 +2,11 @@
 
 #include "articles/codificacion.h"
 #include "articles/pantalla/formsarticulos.h"
-#include "articles/serviciosexternosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
-#include "foundation/dtmodescalares.h"
+#include "foundation/serviciosimputacioncontab.h"
 #include "platform/db/databaseerror.h"
 
 #include <QHBoxLayout>
@@ -95,18 +94,11 @@ void TFrmArticulosAltaRapida::VerificarCodigo()
 // With accounting in use and its setting on, the new article's purchase account is asked for.
 void ImputarCuentaArticuloNuevo(const TRArticulo &art)
 {
-    TServiciosExternosArticulos &s = ServiciosExternosArticulos();
     constexpr int kTipoConceptos = 22;
     constexpr int kGrupoComerciales = 2;
-    if (!UsaContabilidad() || !s.PreguntaImputacionCtaNuevoObjeto()
-        || s.ExisteImputacionContab(kTipoConceptos, art.IdArticulo))
-        return;
-    QString cuenta;
-    if (s.SeleccionarCuentaImputable(QStringLiteral("Imputar Cuenta a ") + art.Codigo
-                + QStringLiteral(" - ") + art.Descripcion,
-            cuenta))
-        s.InsertarImputacionContab(kGrupoComerciales, kTipoConceptos, art.IdArticulo, cuenta, 1,
-            art.Descripcion, art.Codigo);
+    ImputarCuentaObjetoNuevo(kGrupoComerciales, kTipoConceptos, art.IdArticulo,
+        QStringLiteral("Imputar Cuenta a ") + art.Codigo + QStringLiteral(" - ") + art.Descripcion,
+        art.Descripcion, art.Codigo);
 }
 
 bool TFrmArticulosAltaRapida::Validar()

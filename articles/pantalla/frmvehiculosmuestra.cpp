@@ -8,6 +8,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 
@@ -177,20 +178,11 @@ int TFrmVehiculosMuestra::Listar(TBusquedaVehiculo campo)
     f.IdVehiculo = IdVehiculo;
     IdVehiculo = 0;
     f.Campo = campo;
-    switch (campo) {
-    case TBusquedaVehiculo::Motor:
-        f.Texto = EdMotor->text();
-        break;
-    case TBusquedaVehiculo::Chasis:
-        f.Texto = EdChasis->text();
-        break;
-    case TBusquedaVehiculo::Patente:
-        f.Texto = EdPatente->text();
-        break;
-    case TBusquedaVehiculo::Titular:
-        f.Texto = EdTitular->text();
-        break;
-    }
+    const QLineEdit *buscado = SegunTabla<TBusquedaVehiculo, QLineEdit *>(campo,
+        { { TBusquedaVehiculo::Motor, EdMotor }, { TBusquedaVehiculo::Chasis, EdChasis },
+            { TBusquedaVehiculo::Patente, EdPatente }, { TBusquedaVehiculo::Titular, EdTitular } },
+        EdMotor);
+    f.Texto = buscado->text();
     Grilla->setRowCount(0);
     if (DtModConectado()) {
         auto q = ConsultaDtMod(SQLListaVehiculos(f));

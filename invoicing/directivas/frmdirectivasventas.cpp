@@ -1,9 +1,8 @@
 #include "invoicing/directivas/frmdirectivasventas.h"
 
+#include "articles/pantalla/articulosporrubros.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
-#include "articles/pantalla/frmarticulosmuestra.h"
-#include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/combosempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
@@ -50,13 +49,7 @@ TSelectoresDirectivas selectoresReales()
                    ClasesEmpresa(QStringLiteral("V")), ids)
             == QMessageBox::Ok;
     };
-    s.Articulos = [](QString &ids) {
-        QString rubros, texto;
-        if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
-            return false;
-        return SeleccionarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, true, ids)
-            == QMessageBox::Ok;
-    };
+    s.Articulos = SeleccionarArticulosPorRubros;
     s.PuntoDeVenta = [](qint64 &id) {
         quint16 pto = 0;
         if (SeleccionarPuntoDeVenta({}, pto, GetIdEntidad()) != QMessageBox::Ok)

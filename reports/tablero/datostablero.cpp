@@ -456,32 +456,27 @@ TSerieTablero SerieArts(const TFiltroArts &f, const TCondicionArts &cond)
     else if (cond.IdArticulo != 0)
         condicion = QStringLiteral("      AND (Id_Articulo = :articulo)");
     // One point per hour, day or month with sales, labelled by its first line.
-    QStringList sql;
-    switch (f.Periodo) {
-    case TPeriodoArts::Diario:
-        sql << QStringLiteral("SELECT TIME_FORMAT(MIN(Hora), '%H:%i') AS ItemPer,");
-        break;
-    case TPeriodoArts::Mensual:
-        sql << QStringLiteral("SELECT CONCAT(LPAD(DAYOFMONTH(MIN(Fecha)), 2, '0'),' ',"
-                              "kztables.GetNombreDiaAbrv(MIN(Fecha)))AS ItemPer,");
-        break;
-    case TPeriodoArts::Anual:
-        sql << QStringLiteral("SELECT CONCAT(LPAD(MONTH(MIN(Fecha)), 2, '0'),'-',"
-                              "kztables.GetNombreMesAbrev(MIN(Fecha)))AS ItemPer,");
-        break;
-    }
-    sql << medida(f) << cuerpo(condicion);
-    switch (f.Periodo) {
-    case TPeriodoArts::Diario:
-        sql << QStringLiteral("GROUP BY HOUR(Hora)") << QStringLiteral("ORDER BY HOUR(Hora)");
-        break;
-    case TPeriodoArts::Mensual:
-        sql << QStringLiteral("GROUP BY DAY(Fecha)") << QStringLiteral("ORDER BY DAY(Fecha)");
-        break;
-    case TPeriodoArts::Anual:
-        sql << QStringLiteral("GROUP BY MONTH(Fecha)") << QStringLiteral("ORDER BY MONTH(Fecha)");
-        break;
-    }
+    struct TPuntoSerie
+    {
+        TPeriodoArts Periodo;
+        const char *Etiqueta;
+        const char *Grupo;
+    };
+    // clang-format off
+    static constexpr TPuntoSerie kPuntos[] = {
+        { TPeriodoArts::Diario, "TIME_FORMAT(MIN(Hora), '%H:%i')", "HOUR(Hora)" },
+        { TPeriodoArts::Mensual, "CONCAT(LPAD(DAYOFMONTH(MIN(Fecha)), 2, '0'),' ',kztables.GetNombreDiaAbrv(MIN(Fecha)))", "DAY(Fecha)" },
+        { TPeriodoArts::Anual, "CONCAT(LPAD(MONTH(MIN(Fecha)), 2, '0'),'-',kztables.GetNombreMesAbrev(MIN(Fecha)))", "MONTH(Fecha)" },
+    };
+    // clang-format on
+    // The last row serves any period the others are not.
+    const TPuntoSerie &punto = *std::find_if(std::begin(kPuntos), std::end(kPuntos) - 1,
+        [&f](const TPuntoSerie &p) { return p.Periodo == f.Periodo; });
+    const QString grupo = QLatin1String(punto.Grupo);
+    QStringList sql { QStringLiteral("SELECT ") + QLatin1String(punto.Etiqueta)
+        + QStringLiteral(" AS ItemPer,") };
+    sql << medida(f) << cuerpo(condicion) << QStringLiteral("GROUP BY ") + grupo
+        << QStringLiteral("ORDER BY ") + grupo;
     return serie(
         sql,
         [&](platform::Query &q) {

@@ -5,6 +5,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
@@ -66,17 +67,11 @@ TPeriodoIB PeriodoIB(int anio, int mes, bool primera, bool segunda)
 
 QString TituloIB(TRegimenIB regimen)
 {
-    switch (regimen) {
-    case TRegimenIB::PercepcionesCompras:
-        return QStringLiteral("Percepciones en Compras");
-    case TRegimenIB::PercepcionesVentas:
-        return QStringLiteral("Percepciones en Ventas");
-    case TRegimenIB::RetencionesCobros:
-        return QStringLiteral("Retenciones en Cobros");
-    case TRegimenIB::RetencionesPagos:
-        break;
-    }
-    return QStringLiteral("Retenciones en Pagos");
+    return TextoSegunTabla(regimen,
+        { { TRegimenIB::PercepcionesCompras, "Percepciones en Compras" },
+            { TRegimenIB::PercepcionesVentas, "Percepciones en Ventas" },
+            { TRegimenIB::RetencionesCobros, "Retenciones en Cobros" } },
+        "Retenciones en Pagos");
 }
 
 QString MensajeSinIB(TRegimenIB regimen)
@@ -97,21 +92,11 @@ int ArmarIBBTmp(TRegimenIB regimen, const TPeriodoIB &periodo)
         QStringLiteral("  BaseImp DECIMAL(20,9), Importe DECIMAL(20,9), KEY (Id_Comprobante))") });
     q->execSql();
     const bool percepcion = esPercepcion(regimen);
-    QString condicion;
-    switch (regimen) {
-    case TRegimenIB::PercepcionesCompras:
-        condicion = QStringLiteral("EsComprobanteDeCompra(COT.TipoCompCertificado)");
-        break;
-    case TRegimenIB::PercepcionesVentas:
-        condicion = QStringLiteral("EsComprobanteDeVenta(COT.TipoCompCertificado)");
-        break;
-    case TRegimenIB::RetencionesCobros:
-        condicion = QStringLiteral("EsComprobanteDeCobro(F.TipoComprobante)");
-        break;
-    case TRegimenIB::RetencionesPagos:
-        condicion = QStringLiteral("EsComprobanteDePago(F.TipoComprobante)");
-        break;
-    }
+    const QString condicion = TextoSegunTabla(regimen,
+        { { TRegimenIB::PercepcionesCompras, "EsComprobanteDeCompra(COT.TipoCompCertificado)" },
+            { TRegimenIB::PercepcionesVentas, "EsComprobanteDeVenta(COT.TipoCompCertificado)" },
+            { TRegimenIB::RetencionesCobros, "EsComprobanteDeCobro(F.TipoComprobante)" } },
+        "EsComprobanteDePago(F.TipoComprobante)");
     // Perceptions in purchases count by the voucher's VAT-book date, the rest by the line's date.
     const QString periodoSql = regimen == TRegimenIB::PercepcionesCompras
         ? QStringLiteral("AND (F.FechaLibroIVA BETWEEN :desde AND :hasta)")

@@ -2,9 +2,11 @@
 // price-type picker and quick creation.
 
 #include "articles/codificacion.h"
+#include "articles/pantalla/articulosporrubros.h"
 #include "articles/pantalla/frmarticulosaltarapida.h"
 #include "articles/pantalla/frmarticuloscodigo.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -169,6 +171,66 @@ TEST_F(FrmArticulosMuestraTest, MultipleChoiceGivesTheSelectedIds)
     EXPECT_EQ(obtenidos.size(), 4);
     for (const QString &e : esperados)
         EXPECT_TRUE(obtenidos.contains(e)) << t(ids);
+}
+
+TEST_F(FrmArticulosMuestraTest, CategoriesFirstThenTheBrowserLimitedToThem)
+{
+    exec("UPDATE Articulos SET Rubro = 7 WHERE Codigo IN ('A1', 'C3', 'D4')");
+    MsjGuion guion;
+    const auto rubros = [](const QString &texto) {
+        AlMostrarse<TFrmRubrosArticulos>([texto](TFrmRubrosArticulos *f) {
+            if (texto.isEmpty()) {
+                QTest::keyClick(f, Qt::Key_Escape);
+                return;
+            }
+            Completar(f->EdtRubros, texto);
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+    };
+    const auto primerPrecio = [] {
+        AlMostrarse<TFrmTiposDePrecios>(
+            [](TFrmTiposDePrecios *f) { QTest::keyClick(f->cxGrdTiposPrecios, Qt::Key_Return); });
+    };
+
+    // Cancelling the categories shows no browser and chooses nothing.
+    QString ids;
+    TRArticulo a;
+    rubros(QString());
+    EXPECT_FALSE(SeleccionarArticulosPorRubros(ids));
+    rubros(QString());
+    EXPECT_FALSE(ElegirArticuloPorRubros(ArtOrdXCodigo, a));
+    EXPECT_EQ(a.IdArticulo, 0);
+
+    // Several: active articles of the chosen categories, by description.
+    rubros(QStringLiteral("7"));
+    primerPrecio();
+    AlMostrarse<TFrmArticulosMuestra>([](TFrmArticulosMuestra *f) {
+        EXPECT_EQ(f->ArtOrdX, ArtOrdXDescripcion);
+        buscar(f->EdtCodigo, QString());
+        EXPECT_EQ(codigos(f), QStringList({ "D4", "A1" }));
+        f->cxChkBxSelAll->setChecked(true);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    EXPECT_TRUE(SeleccionarArticulosPorRubros(ids));
+    QStringList elegidos = ids.split(u',');
+    elegidos.sort();
+    QStringList esperados { QString::number(a1), QString::number(d4) };
+    esperados.sort();
+    EXPECT_EQ(elegidos, esperados);
+
+    // One: inactive articles too, in the caller's order; the chosen one is loaded.
+    rubros(QStringLiteral("7"));
+    primerPrecio();
+    AlMostrarse<TFrmArticulosMuestra>([](TFrmArticulosMuestra *f) {
+        EXPECT_EQ(f->ArtOrdX, ArtOrdXCodigo);
+        buscar(f->EdtDescripcion, QStringLiteral("tornillo"));
+        EXPECT_EQ(codigos(f), QStringList({ "A1", "C3" }));
+        buscar(f->EdtDescripcion, QStringLiteral("viejo"));
+        QTest::keyClick(f->cxGrdArticulos, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ElegirArticuloPorRubros(ArtOrdXCodigo, a));
+    EXPECT_EQ(a.IdArticulo, c3);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
 }
 
 TEST_F(FrmArticulosMuestraTest, PriceTypeAskedFirstAndCostOnlyWithPermission)

@@ -164,6 +164,13 @@ TEST_F(VehiculosTest, BrowserListsPicksAndFilters)
     EXPECT_EQ(chasis(f.Grilla), (QStringList { "CH5", "CH10" }));
     f.CboEstado->setCurrentIndex(0);
     EXPECT_EQ(f.Grilla->rowCount(), 4);
+    // Each edit searches its own column: "m1" is in a motor number, in no chassis.
+    dialogos::Completar(f.EdMotor, QStringLiteral("m1"));
+    QTest::keyClick(f.EdMotor, Qt::Key_Return);
+    EXPECT_EQ(chasis(f.Grilla), QStringList { "CH10" });
+    dialogos::Completar(f.EdChasis, QStringLiteral("m1"));
+    QTest::keyClick(f.EdChasis, Qt::Key_Return);
+    EXPECT_TRUE(chasis(f.Grilla).isEmpty());
     dialogos::Completar(f.EdChasis, QStringLiteral("h1"));
     QTest::keyClick(f.EdChasis, Qt::Key_Return);
     EXPECT_EQ(chasis(f.Grilla), QStringList { "CH10" });

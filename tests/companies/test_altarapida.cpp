@@ -7,6 +7,7 @@
 #include "companies/localidadescp.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmod.h"
+#include "foundation/serviciosimputacioncontab.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/companies/padrones_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -375,7 +376,7 @@ TEST_F(AltaRapidaTest, AsksForTheLedgerAccountOfCustomersSuppliersAndBanksWhenAc
 {
     exec("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp, Estado) VALUES (1, 3605, "
          "20)");
-    TServiciosExternosEmpresas &s = ServiciosExternosEmpresas();
+    TServiciosImputacionContab &s = ServiciosImputacionContab();
     struct Imputacion
     {
         int objeto, tipo;

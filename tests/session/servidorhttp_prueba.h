@@ -21,11 +21,12 @@ class ServidorHttp
 public:
     enum class Modo { Responder, Callar };
 
-    ServidorHttp(Modo modo, int estado = 200, QByteArray cuerpo = {})
+    // `cabeceras`: more lines of the head, each ending in CR LF ("Location: ...\r\n").
+    ServidorHttp(Modo modo, int estado = 200, QByteArray cuerpo = {}, QByteArray cabeceras = {})
         : m_modo(modo)
     {
         m_respuesta = "HTTP/1.1 " + QByteArray::number(estado) + " X\r\nContent-Type: text/html\r\n"
-            + "Content-Length: " + QByteArray::number(cuerpo.size())
+            + cabeceras + "Content-Length: " + QByteArray::number(cuerpo.size())
             + "\r\nConnection: close\r\n\r\n" + cuerpo;
         m_escucha = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in dir {};

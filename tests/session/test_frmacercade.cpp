@@ -253,6 +253,38 @@ TEST_F(AcercaDe, IPPublicaDeLaPaginaDeEco)
     }
 }
 
+TEST_F(AcercaDe, PaginaDeEcoRedirigidaYDeLargoAcotado)
+{
+    // A moved page is followed to where it says.
+    ServidorHttp destino(ServidorHttp::Modo::Responder, 200, "198.51.100.9");
+    ServidorHttp movida(
+        ServidorHttp::Modo::Responder, 302, {}, "Location: " + destino.url().toUtf8() + "\r\n");
+    paginaIP(movida.url());
+    QString ip;
+    QString error;
+    EXPECT_TRUE(GetIPPublica(ip, &error)) << error.toStdString();
+    EXPECT_EQ(ip, QStringLiteral("198.51.100.9"));
+    EXPECT_EQ(destino.pedidos(), 1);
+
+    // An echo page is a few bytes: 64 KiB are read, one more is not.
+    constexpr qsizetype kMaximo = 64 * 1024;
+    const QByteArray direccion = "203.0.113.5";
+    for (const qsizetype largo : { kMaximo, kMaximo + 1 }) {
+        SCOPED_TRACE(largo);
+        ServidorHttp servidor(ServidorHttp::Modo::Responder, 200,
+            QByteArray(largo - direccion.size(), ' ') + direccion);
+        paginaIP(servidor.url(), 2000);
+        const bool cabe = largo == kMaximo;
+        EXPECT_EQ(GetIPPublica(ip, &error), cabe);
+        EXPECT_EQ(ip, cabe ? QString::fromLatin1(direccion) : QString());
+        if (!cabe) {
+            EXPECT_EQ(error,
+                QStringLiteral(
+                    "No se pudo obtener la IP Pública (la respuesta es demasiado larga)."));
+        }
+    }
+}
+
 TEST_F(AcercaDe, PaginaDeEcoSoloPorWeb)
 {
     // The address is a setting: anything other than a web address is refused, not read.

@@ -17,6 +17,7 @@
 #include "foundation/kzwindows.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/serviciosimputacioncontab.h"
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/dialogosgrilla.h"
@@ -240,23 +241,20 @@ const TGancho kGanchos[] = {
     H(ServiciosExternosArticulos, AbrirComprobante),
     H(ServiciosExternosArticulos, ImprimirImagen),
     H(ServiciosExternosArticulos, SeleccionarTasaIVA),
-    H(ServiciosExternosArticulos, PreguntaImputacionCtaNuevoObjeto),
-    H(ServiciosExternosArticulos, ExisteImputacionContab),
-    H(ServiciosExternosArticulos, SeleccionarCuentaImputable),
-    H(ServiciosExternosArticulos, InsertarImputacionContab),
     // articles/precios/serviciosexternoslistas.h
     H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
     // taxbooks/cot/servicioscot.h
     H(ServiciosCOT, MostrarMapaDestino),
+    // foundation/serviciosimputacioncontab.h
+    H(ServiciosImputacionContab, PreguntaImputacionCtaNuevoObjeto),
+    H(ServiciosImputacionContab, ExisteImputacionContab),
+    H(ServiciosImputacionContab, SeleccionarCuentaImputable),
+    H(ServiciosImputacionContab, InsertarImputacionContab),
     // companies/serviciosexternosempresas.h
     H(ServiciosExternosEmpresas, AbrirArchivoExterno),
     H(ServiciosExternosEmpresas, ProximoCodigoClaseEmpresa),
     H(ServiciosExternosEmpresas, AvanzarProximoCodigoClaseEmpresa),
     H(ServiciosExternosEmpresas, ConsultarPadronFE),
-    H(ServiciosExternosEmpresas, PreguntaImputacionCtaNuevoObjeto),
-    H(ServiciosExternosEmpresas, ExisteImputacionContab),
-    H(ServiciosExternosEmpresas, SeleccionarCuentaImputable),
-    H(ServiciosExternosEmpresas, InsertarImputacionContab),
     H(ServiciosExternosEmpresas, MostrarDatosEmpresa),
     H(ServiciosExternosEmpresas, ContarComprobantesEmpresa),
     H(ServiciosExternosEmpresas, GetUltIdComprobanteEmpresaXFecha),

@@ -282,6 +282,9 @@ TEST_F(UsuariosTest, LoadingByIdAndByName)
     EXPECT_FALSE(CargarUsuarioPorNombre(QString(), QString(), u));
     // With the password always checked, an empty one is a wrong one.
     EXPECT_FALSE(CargarUsuarioConClave(QStringLiteral("carla"), QString(), u));
+    EXPECT_FALSE(CargarUsuarioConClave(QStringLiteral("carla"), QStringLiteral("clave5"), u));
+    EXPECT_TRUE(CargarUsuarioConClave(QStringLiteral("carla"), QStringLiteral("Clave5"), u));
+    EXPECT_EQ(u.IdUsuario, id);
     EXPECT_FALSE(ExisteUsuario(QStringLiteral("carla"))); // annulled
     SetEstadoUsuario(id, false, 20);
     EXPECT_TRUE(ExisteUsuario(QStringLiteral("Carla")));

@@ -233,10 +233,15 @@ TEST_F(SiapTest, IngresosBrutosRetencionesEnCobrosYLasOtrasPantallasDelMenu)
 {
     MsjGuion guion;
     int vistas = 0;
-    for (const char *accion :
-        { "ActSiapIBRetEnCobros", "ActSiapIBPerEnCompras", "ActSiapIBRetEnPagos" }) {
-        AlMostrarse<TFrmSiapIB>([&](TFrmSiapIB *f) {
+    const std::pair<const char *, const char *> pantallas[] = {
+        { "ActSiapIBRetEnCobros", "IB - Retenciones en Cobros" },
+        { "ActSiapIBPerEnCompras", "IB - Percepciones en Compras" },
+        { "ActSiapIBRetEnPagos", "IB - Retenciones en Pagos" },
+    };
+    for (const auto &[accion, titulo] : pantallas) {
+        AlMostrarse<TFrmSiapIB>([&, titulo = titulo](TFrmSiapIB *f) {
             ++vistas;
+            EXPECT_EQ(f->windowTitle(), QString::fromUtf8(titulo));
             f->CmbxMes->setCurrentIndex(2);
             f->CmbxAno->setCurrentText(QStringLiteral("2026"));
             const bool hay = f->Consultar();
