@@ -8,6 +8,7 @@
 #include "foundation/insercionfilas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -460,21 +461,34 @@ bool InsertarCtaCtes(const std::vector<TRComprobante> &comps)
 std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp)
 {
     const bool conceptoDelNumero = comp.Concepto.trimmed().isEmpty();
-    // One read for what ArmarCtaCte asks one value at a time: the company's currency ('P' when
-    // it has none), its value (0 when the catalogue lacks it) and the type's short name.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.Divisa, (SELECT Valor FROM Divisas WHERE "
-                                            "Codigo = D.Divisa LIMIT 1) AS Valor,"),
-        QStringLiteral("  GetNombreAbrevComprobante(:tipo) AS Abreviado"),
-        QStringLiteral("FROM (SELECT IFNULL(NULLIF(LEFT((SELECT Divisa FROM %1 WHERE "
-                       "(Id_Empresa = :empresa) LIMIT 1), 1), ''), 'P') AS Divisa) AS D")
-            .arg(TablaEmpresas()) });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
-    q->paramByName(QStringLiteral("empresa")).setAsInteger(comp.IdEmpresa);
-    q->open();
     TLeidoCtaCte leido;
-    leido.divisa = TextoCampo(*q, "Divisa").at(0);
-    leido.cotizacion = ImporteCampo(*q, "Valor");
-    const QString abreviado = TextoCampo(*q, "Abreviado").trimmed();
+    QString abreviado;
+    if (detail::MemoActivo()) {
+        // A batch reads the type's short name and each currency's value once, and each
+        // company's currency once: the same values as the single read below.
+        QChar divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
+        if (divisa.isNull() || divisa.isSpace())
+            divisa = QLatin1Char('P');
+        leido.divisa = divisa;
+        leido.cotizacion = GetValorDivisa(divisa);
+        abreviado = GetNombreAbrevComprobante(comp.TipoComprobante).trimmed();
+    } else {
+        // One read for what ArmarCtaCte asks one value at a time: the company's currency ('P'
+        // when it has none), its value (0 when the catalogue lacks it) and the type's short
+        // name.
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT D.Divisa, (SELECT Valor FROM Divisas "
+                                                "WHERE Codigo = D.Divisa LIMIT 1) AS Valor,"),
+            QStringLiteral("  GetNombreAbrevComprobante(:tipo) AS Abreviado"),
+            QStringLiteral("FROM (SELECT IFNULL(NULLIF(LEFT((SELECT Divisa FROM %1 WHERE "
+                           "(Id_Empresa = :empresa) LIMIT 1), 1), ''), 'P') AS Divisa) AS D")
+                .arg(TablaEmpresas()) });
+        q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+        q->paramByName(QStringLiteral("empresa")).setAsInteger(comp.IdEmpresa);
+        q->open();
+        leido.divisa = TextoCampo(*q, "Divisa").at(0);
+        leido.cotizacion = ImporteCampo(*q, "Valor");
+        abreviado = TextoCampo(*q, "Abreviado").trimmed();
+    }
     if (conceptoDelNumero)
         leido.abreviado = abreviado;
     TRCtaCte armado;
