@@ -597,7 +597,12 @@ TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQue
         const QDateTime ahora = QDateTime::currentDateTime();
         if (v.typeId() == QMetaType::QDateTime && std::abs(v.toDateTime().secsTo(ahora)) < 60)
             return QStringLiteral("ahora");
-        if (v.typeId() == QMetaType::QTime && std::abs(v.toTime().secsTo(ahora.time())) < 60)
+        // A TIME column may come as its text.
+        const QTime hora = v.typeId() == QMetaType::QTime ? v.toTime()
+            : v.typeId() == QMetaType::QString
+            ? QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss"))
+            : QTime();
+        if (hora.isValid() && std::abs(hora.secsTo(ahora.time())) < 60)
             return QStringLiteral("ahora");
         return v.toString();
     };
