@@ -6,7 +6,8 @@
 // and total, advances the numerator and commits. Each side runs in a process of its own on the
 // same clean tables. Prints both rates, their ratio, the numbers skipped or repeated and the server
 // round trips per invoice of each side (the server's statement counters: every connection of the
-// billing process, its heartbeat's included). Needs the private server's CORVANTA_DB_*
+// billing process, its heartbeat's included) and the CPU the billing process spent per invoice
+// (user and system, the billing alone). Needs the private server's CORVANTA_DB_*
 // (scripts/bench.sh subscription_billing).
 //
 //     build/bench/bench_subscription_billing [companies]
@@ -25,11 +26,21 @@
 
 #include <QDataStream>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kPtoVta = 1;
+
+// CPU time (user and system) this process used so far, in microseconds.
+qint64 CpuProceso()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return (qint64(r.ru_utime.tv_sec) + r.ru_stime.tv_sec) * 1000000 + r.ru_utime.tv_usec
+        + r.ru_stime.tv_usec;
+}
 
 // Statements the server answered since it started, for every connection (prepares included).
 qint64 ViajesServidor()
@@ -77,7 +88,9 @@ int Facturar(const QString &base, qint32 abono, const QString &largada)
     MsjGuion guion;
     bench::EsperarLargada(largada);
     const qint64 viajes = ViajesServidor();
+    const qint64 cpu = CpuProceso();
     FacturarPeriodoAbono(abono);
+    std::printf("CPU %lld\n", CpuProceso() - cpu);
     std::printf("VIAJES %lld\n", ViajesServidor() - viajes - 1);
     const int fallas = int(informe.count(QStringLiteral("NO\n")));
     if (!guion.textos().isEmpty())
@@ -212,16 +225,22 @@ int Medicion(const QStringList &args)
               facturado.salidas.empty() ? QByteArray() : facturado.salidas[0], "VIAJES")
                      .value(0))
         / empresas;
+    const double cpuFacturado
+        = double(bench::NumerosTras(
+              facturado.salidas.empty() ? QByteArray() : facturado.salidas[0], "CPU")
+                     .value(0))
+        / 1000.0 / empresas;
     // The replay: its statements, the numerator's read and advance, the start and the commit.
     const qsizetype viajesPlano = sentencias.size() + 4;
     const auto tasa = [empresas](double ms) { return ms > 0 ? empresas / (ms / 1000.0) : 0.0; };
-    std::printf("Billing a period of %d companies: %.1f invoices/s through the express save "
-                "(period: count|state|total equal = %s), the same rows replayed plainly %.1f/s "
-                "(%d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld); round "
-                "trips a voucher: %.1f against %lld%s\n",
+    std::printf(
+        "Billing a period of %d companies: %.1f invoices/s through the express save "
+        "(period: count|state|total equal = %s), the same rows replayed plainly %.1f/s "
+        "(%d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld); round "
+        "trips a voucher: %.1f against %lld; the billing process's CPU a voucher: %.2f ms%s\n",
         empresas, tasa(facturado.ms), qPrintable(periodo), tasa(plano.ms), filasVoucher,
         facturado.ms > 0 && plano.ms > 0 ? tasa(facturado.ms) / tasa(plano.ms) : 0.0,
-        desviosFacturado, desviosPlano, viajesFacturado, qint64(viajesPlano),
+        desviosFacturado, desviosPlano, viajesFacturado, qint64(viajesPlano), cpuFacturado,
         facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
     return 0;
 }

@@ -285,7 +285,7 @@ qint64 TComprobanteTmp::Crear(const TDefectos &d)
                          "LIMIT 1"));
     NoGravadoVerificado = {};
     m_presenciaEscrita = false;
-    AbrirConsultas();
+    AbrirConsultas(!d.EnMemoria);
     m_preparados = d.Renglones > 0 ? MyQCompDetTMP->recordCount() : 0;
     m_tomados = 0;
     return m_id;
@@ -314,6 +314,8 @@ void TComprobanteTmp::DiferirEscrituras(bool diferir)
     m_det->FijarEnMemoria(false);
     m_diferido = false;
     m_preparados = m_tomados = 0;
+    // Written out, the draft is read as any other from here on.
+    AbrirAuxiliares();
     // The header and the lines that changed, in one round trip that ends reading whether the
     // header is there.
     auto q = ConsultaDtMod();
@@ -444,16 +446,25 @@ int TComprobanteTmp::TomarRenglonPreparado()
     return ++m_tomados;
 }
 
-void TComprobanteTmp::AbrirConsultas()
+namespace {
+
+void prepararConsulta(platform::Query *q, qint64 id, const QString &tabla, const QString &orden)
+{
+    q->close();
+    QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + tabla,
+        QStringLiteral("WHERE (Id_TmpComp = :id)") };
+    if (!orden.isEmpty())
+        sql << orden;
+    q->setSql(sql);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+}
+
+} // namespace
+
+void TComprobanteTmp::AbrirConsultas(bool auxiliares)
 {
     const auto abrir = [this](platform::Query *q, const QString &tabla, const QString &orden) {
-        q->close();
-        QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + tabla,
-            QStringLiteral("WHERE (Id_TmpComp = :id)") };
-        if (!orden.isEmpty())
-            sql << orden;
-        q->setSql(sql);
-        q->paramByName(QStringLiteral("id")).setAsInteger(m_id);
+        prepararConsulta(q, m_id, tabla, orden);
         q->open();
     };
     abrir(MyQCompTMP, QStringLiteral("TMP_Comprobante"), QStringLiteral("LIMIT 1"));
@@ -469,10 +480,24 @@ void TComprobanteTmp::AbrirConsultas()
     }
     abrir(MyQCompDetTMP, QStringLiteral("TMP_ComprobanteDetalle"),
         QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet"));
-    abrir(MyQCompDetLotesTMP, QStringLiteral("TMP_CompDetalleLotes"), {});
-    abrir(MyQCompDetLotesSeriesTMP, QStringLiteral("TMP_CompDetalleLotesSeries"), {});
-    abrir(MyQCompTMPOtrosTributos, QStringLiteral("TMP_CompOtrosTributos"), {});
-    abrir(MyQCompTMPExpImp, QStringLiteral("TMP_CompExpImp"), {});
+    // Left closed, each is still set on this draft: whoever refreshes one reads it.
+    prepararConsulta(MyQCompDetLotesTMP, m_id, QStringLiteral("TMP_CompDetalleLotes"), {});
+    prepararConsulta(
+        MyQCompDetLotesSeriesTMP, m_id, QStringLiteral("TMP_CompDetalleLotesSeries"), {});
+    prepararConsulta(MyQCompTMPOtrosTributos, m_id, QStringLiteral("TMP_CompOtrosTributos"), {});
+    prepararConsulta(MyQCompTMPExpImp, m_id, QStringLiteral("TMP_CompExpImp"), {});
+    m_auxiliaresPendientes = true;
+    if (auxiliares)
+        AbrirAuxiliares();
+}
+
+void TComprobanteTmp::AbrirAuxiliares()
+{
+    if (!std::exchange(m_auxiliaresPendientes, false))
+        return;
+    for (platform::Query *q :
+        { MyQCompDetLotesTMP, MyQCompDetLotesSeriesTMP, MyQCompTMPOtrosTributos, MyQCompTMPExpImp })
+        q->open();
 }
 
 void TComprobanteTmp::CerrarConsultas()
@@ -484,6 +509,7 @@ void TComprobanteTmp::CerrarConsultas()
         q->close();
     }
     m_presenciaEscrita = false;
+    m_auxiliaresPendientes = false;
     // What was edited in memory goes with the draft.
     m_cab->FijarEnMemoria(false);
     m_det->FijarEnMemoria(false);

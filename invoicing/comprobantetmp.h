@@ -40,6 +40,9 @@ public:
         // Empty lines (numbered 1..n) inserted with the header, in its round trip, for an edit in
         // memory to fill (see PrepararRenglones).
         int Renglones = 0;
+        // Edited in memory from the start: the lot, series, other-tax and export rows, which a
+        // new draft has none of, are read once the draft is written out (or on a refresh).
+        bool EnMemoria = false;
     };
     // The defaults for the logged-in entity, branch and user.
     static TDefectos DefectosSesion(bool afectoStock);
@@ -103,7 +106,8 @@ public:
     } NoGravadoVerificado;
 
 private:
-    void AbrirConsultas();
+    void AbrirConsultas(bool auxiliares);
+    void AbrirAuxiliares();
     void CerrarConsultas();
     // The common draft (its header there, no lot, series or vehicle rows) deleted in one
     // statement; false, nothing deleted, otherwise.
@@ -123,6 +127,8 @@ private:
     int m_preparados = 0;
     int m_tomados = 0;
     bool m_presenciaEscrita = false;
+    // The lot, series, other-tax and export queries are set on the draft but not read yet.
+    bool m_auxiliaresPendientes = false;
 };
 
 // The draft tables, in the order their rows are deleted (lines before the header).

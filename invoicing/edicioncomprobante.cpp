@@ -170,8 +170,10 @@ void TEdicionComprobante::CrearBorrador()
     }
     TComprobanteTmp::TDefectos defectos
         = TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador));
-    if (DiferirBorrador)
+    if (DiferirBorrador) {
         defectos.Renglones = std::exchange(RenglonesAlCrear, 0);
+        defectos.EnMemoria = true;
+    }
     m_borrador->Crear(defectos);
     m_borrador->DiferirEscrituras(DiferirBorrador);
     OtrosTributos.fill(TROtrosTributos());

@@ -4,6 +4,7 @@
 #include "accounts/ctacte.h"
 #include "accounts/saldosempresas.h"
 #include "foundation/kzstring.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
@@ -218,6 +219,50 @@ TEST_F(CtaCteTest, OtraDivisaSePasaALaDeLaEmpresaYUnaDivisaSinValorSeRechaza)
         EXPECT_EQ(fila(comp.IdComprobante, "Importe"), QString());
         EXPECT_EQ(fila(id, "Importe"), QString());
     }
+}
+
+// Prepared inside a batch (its look-ups read once) or alone, the movement is the same: the
+// company's currency (a blank or a missing company's in pesos), its value, the type's name in
+// the concept, and the same refusal for a currency without a value.
+TEST_F(CtaCteTest, PrepararEnUnLoteArmaLoMismoQueSolo)
+{
+    exec("UPDATE Empresas SET Divisa = ' ' WHERE Id_Empresa = 41");
+    struct Caso
+    {
+        qint32 empresa;
+        quint8 tipo;
+        const char *concepto;
+    };
+    const Caso casos[] = { { 40, 12, "" }, { 44, 12, "" }, { 44, 4, "" }, { 41, 12, "" },
+        { 9999, 12, "" }, { 40, 12, "Anticipo" }, { 45, 12, "" }, { 46, 12, "" } };
+    qint32 id = 700;
+    const auto preparar = [&](const Caso &c, QStringList &mensajes) {
+        TRComprobante comp = comprobante(++id, c.tipo, c.empresa, "10.5");
+        comp.Divisa = 'D';
+        comp.CotizacionDivisa = imp("1000");
+        comp.Concepto = QString::fromUtf8(c.concepto);
+        MsjGuion guion;
+        const bool guardado = PrepararCtaCte(comp)(comp);
+        mensajes = guion.textos();
+        return guardado ? fila(id, "Importe, Divisa, Cotizacion, Concepto, Id_Empresa")
+                        : QStringLiteral("no guardado");
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.empresa);
+        QStringList soloMensajes, loteMensajes;
+        const QString solo = preparar(c, soloMensajes);
+        QString enLote;
+        {
+            TMemoConsultas memo;
+            QStringList otra;
+            preparar(c, otra); // what the batch reads first
+            enLote = preparar(c, loteMensajes);
+        }
+        EXPECT_EQ(enLote, solo);
+        EXPECT_EQ(loteMensajes, soloMensajes);
+    }
+    EXPECT_EQ(fila(701, "Divisa"), QStringLiteral("P"));
+    EXPECT_EQ(fila(704, "Divisa"), QStringLiteral("D"));
 }
 
 TEST_F(CtaCteTest, SumasYCuentasPorFechaIncluyenSusBordes)

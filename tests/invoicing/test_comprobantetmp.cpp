@@ -168,6 +168,51 @@ TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpBorraSieteTablasSoloDelBorrador)
     EXPECT_EQ(frm.Edicion().IdCompTmp(), 0);
 }
 
+// A draft edited in memory from its start reads its lot, series, other-tax and export rows only
+// when asked (a refresh) or once written out, and then only its own; any other draft reads them
+// with its creation.
+TEST_F(ComprobanteTmpTest, BorradorEnMemoriaLeeSusFilasAuxiliaresAlPedirlasOAlEscribirse)
+{
+    const auto activas = [](const TComprobanteTmp &b) {
+        QList<int> r;
+        for (const platform::Query *q : { b.MyQCompDetLotesTMP, b.MyQCompDetLotesSeriesTMP,
+                 b.MyQCompTMPOtrosTributos, b.MyQCompTMPExpImp })
+            r << (q->isActive() ? q->recordCount() : -1);
+        return r;
+    };
+    TComprobanteTmp comun;
+    comun.Crear(TComprobanteTmp::DefectosSesion(false));
+    EXPECT_EQ(activas(comun), (QList<int> { 0, 0, 0, 0 }));
+
+    TComprobanteTmp::TDefectos defectos = TComprobanteTmp::DefectosSesion(false);
+    defectos.Renglones = 2;
+    defectos.EnMemoria = true;
+    TComprobanteTmp borrador;
+    const qint64 id = borrador.Crear(defectos);
+    borrador.DiferirEscrituras(true);
+    EXPECT_EQ(borrador.MyQCompDetTMP->recordCount(), 2);
+    EXPECT_EQ(activas(borrador), (QList<int> { -1, -1, -1, -1 }));
+    // Rows its perceptions or lots would add, and another draft's.
+    hijos(id);
+    hijos(comun.IdCompTmp());
+    borrador.MyQCompTMPOtrosTributos->refresh();
+    EXPECT_EQ(activas(borrador), (QList<int> { -1, -1, 1, -1 }));
+    EXPECT_EQ(
+        borrador.MyQCompTMPOtrosTributos->fieldByName(QStringLiteral("Id_TmpComp")).asInteger(),
+        id);
+    borrador.MyQCompTMP->edit();
+    borrador.MyQCompTMP->fieldByName(QStringLiteral("CONCEPTO")).setAsString(QStringLiteral("x"));
+    borrador.MyQCompTMP->post();
+    borrador.DiferirEscrituras(false);
+    EXPECT_EQ(activas(borrador), (QList<int> { 1, 1, 1, 1 }));
+    EXPECT_EQ(
+        testsupport::firstText(db(),
+            QStringLiteral("SELECT CONCEPTO FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(id)),
+        QStringLiteral("x"));
+    borrador.Borrar();
+    comun.Borrar();
+}
+
 // A draft without lot, series or vehicle rows goes in one statement, any other with its unit;
 // a header another workstation's purge took still loses its lines. Either way nothing of another
 // draft is touched.

@@ -13,9 +13,11 @@
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/depositos/transferenciadepositos.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <cstdlib>
 
 namespace pruebas {
 namespace {
@@ -587,6 +589,23 @@ TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQue
         while (t.next())
             tablas << t.value(0).toString();
     }
+    // The saves run seconds apart: a time stamp of the moment (a minute around now) reads as
+    // such, whichever second it fell in; every other value as it is.
+    const auto valor = [](const QVariant &v) {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        const QDateTime ahora = QDateTime::currentDateTime();
+        if (v.typeId() == QMetaType::QDateTime && std::abs(v.toDateTime().secsTo(ahora)) < 60)
+            return QStringLiteral("ahora");
+        // A TIME column may come as its text.
+        const QTime hora = v.typeId() == QMetaType::QTime ? v.toTime()
+            : v.typeId() == QMetaType::QString
+            ? QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss"))
+            : QTime();
+        if (hora.isValid() && std::abs(hora.secsTo(ahora.time())) < 60)
+            return QStringLiteral("ahora");
+        return v.toString();
+    };
     const auto filasDe = [&](qint32 id) {
         QMap<QString, QString> r;
         for (const QString &tabla : std::as_const(tablas)) {
@@ -605,7 +624,7 @@ TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQue
                 const QSqlRecord rec = q.record();
                 for (int i = 0; i < rec.count(); ++i)
                     r.insert(QStringLiteral("%1[%2].%3").arg(tabla).arg(fila).arg(rec.fieldName(i)),
-                        q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+                        valor(q.value(i)));
             }
         }
         return r;
