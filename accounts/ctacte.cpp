@@ -466,8 +466,8 @@ std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRCompro
         QChar divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
         if (divisa.isNull() || divisa.isSpace())
             divisa = QLatin1Char('P');
-        return PrepararCtaCte(comp, divisa, GetValorDivisa(divisa),
-            GetNombreAbrevComprobante(comp.TipoComprobante));
+        return PrepararCtaCte(
+            comp, divisa, GetValorDivisa(divisa), GetNombreAbrevComprobante(comp.TipoComprobante));
     }
     // One read for what ArmarCtaCte asks one value at a time: the company's currency ('P' when
     // it has none), its value (0 when the catalogue lacks it) and the type's short name.
