@@ -657,7 +657,8 @@ cuerpo: BEGIN
   -- una sola sentencia por renglón, el UPDATE de la fila de saldo cuyo disparador
   -- (TrgBeforeUpdateStockInx) retira la fila activa y escribe la nueva: una sentencia menos que
   -- tomar la fila, retirar e insertar, y el disparador de Stock no vuelve a escribir la fila de
-  -- saldo. Los demás casos (sin fila de saldo, fila que no nombra ninguna, artículo sin código o
+  -- saldo (comprobantes de cuatro renglones: 0,59 a 0,62 de los inserts sueltos con una conexión
+  -- contra 0,46 a 0,57; con ocho, 0,40 a 0,44 contra 0,35 a 0,42). Los demás casos (sin fila de saldo, fila que no nombra ninguna, artículo sin código o
   -- inexistente) van por el camino largo de abajo, que también da sus mensajes.
   DECLARE vActiva BIGINT;
   DECLARE vArticulos INT;
@@ -771,9 +772,11 @@ BEGIN
   -- En su transacción propia el camino de siempre (fila de saldo que nombra una fila del diario,
   -- artículo con código, cantidad) es una sola sentencia, la de InsertStockMov: un UPDATE de la
   -- fila de saldo cuyo disparador retira la fila activa y escribe la nueva, confirmado por el
-  -- autocommit, sin START TRANSACTION, lectura aparte ni COMMIT. Si no toca ninguna fila, nada
-  -- cambió y el movimiento entero lo hace InsertStockMov en una transacción, que resuelve los
-  -- demás casos y sus mensajes.
+  -- autocommit, sin START TRANSACTION, lectura aparte ni COMMIT: 0,41 a 0,44 de los inserts
+  -- sueltos de las mismas filas con una conexión y 0,35 a 0,41 con ocho, contra 0,34 a 0,37 y
+  -- 0,32 a 0,37 tomando la fila con SELECT ... FOR UPDATE (bench stock_movements, tres rondas
+  -- alternadas). Si no toca ninguna fila, nada cambió y el movimiento entero lo hace
+  -- InsertStockMov en una transacción, que resuelve los demás casos y sus mensajes.
   DECLARE vIntentos INT DEFAULT 0;
   IF @@in_transaction OR NOT @@autocommit THEN
     CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
