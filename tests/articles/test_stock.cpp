@@ -457,13 +457,15 @@ TEST_F(ArticulosTest, AKeyFirstMovedByTwoWorkstationsAtOnceHasOneLiveBalanceWith
             "5" },
         { 2, false, { "0.000000000|3.000000000|3.000000000|1|NK1" }, "3" },
     };
-    // Connections of this test's database waiting for a lock. The second workstation's locking
-    // read by the unique key waits while the optimizer reads that one row ("Statistics"), before
-    // InnoDB lists its transaction, so both kinds of wait count.
+    // Connections of this test's database waiting for a lock. A locking read by the unique key
+    // waits while the optimizer reads that one row ("Statistics"), and the lone movement's
+    // update of the balance row waits in "Updating" (where an update not waiting is for a
+    // moment only), both before InnoDB lists the transaction, so every kind of wait counts.
     const QString esperas = QStringLiteral(
         "SELECT COUNT(*) FROM information_schema.PROCESSLIST AS P LEFT JOIN "
         "information_schema.INNODB_TRX AS T ON T.trx_mysql_thread_id = P.ID WHERE P.DB = '%1' "
-        "AND P.ID <> CONNECTION_ID() AND (T.trx_state = 'LOCK WAIT' OR P.STATE = 'Statistics')")
+        "AND P.ID <> CONNECTION_ID() AND (T.trx_state = 'LOCK WAIT' OR P.STATE = 'Statistics' "
+        "OR (P.STATE = 'Updating' AND P.INFO LIKE 'UPDATE StockInx%' AND P.TIME_MS > 100))")
                                 .arg(databaseName());
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.deposito);

@@ -228,13 +228,15 @@ TEST_F(ProduccionPuestosTest, ConfirmationsTakingTwoRowsInOppositeOrdersAllEndCo
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     };
     // Workstations of this test's database waiting for a row (the locking read by the unique key
-    // may wait while the optimizer reads that row, before InnoDB lists its transaction).
+    // may wait while the optimizer reads that row, and the update of a balance row in "Updating",
+    // before InnoDB lists its transaction; an update not waiting is there for a moment only).
     const auto esperan = [&](int n) {
         const QString esperas = QStringLiteral(
             "SELECT COUNT(*) FROM information_schema.PROCESSLIST AS P LEFT JOIN "
             "information_schema.INNODB_TRX AS T ON T.trx_mysql_thread_id = P.ID WHERE P.DB = '%1' "
             "AND P.ID <> CONNECTION_ID() AND (T.trx_state = 'LOCK WAIT' OR P.STATE = "
-            "'Statistics')")
+            "'Statistics' OR (P.STATE = 'Updating' AND P.INFO LIKE 'UPDATE StockInx%' AND "
+            "P.TIME_MS > 100))")
                                     .arg(databaseName());
         for (int i = 0; i < 1000; ++i) {
             if (entero(esperas) >= n)

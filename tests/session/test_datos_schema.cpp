@@ -662,7 +662,7 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
         QStringList archivos;
     };
     const Case cases[] = {
-        { "Stock", { "triggers/TrgAfterInsertStock" } },
+        { "Stock", { "triggers/TrgAfterInsertStock", "triggers/TrgBeforeUpdateStockInx" } },
         { "CCEmpre",
             { "routines/SaldosCCEmpre", "triggers/TrgBeforeInsertCCEmpre",
                 "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre",

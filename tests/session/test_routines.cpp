@@ -114,6 +114,7 @@ protected:
         exec(kStock);
         exec(kStockInx);
         runResource(":/schema/triggers/TrgAfterInsertStock.sql");
+        runResource(":/schema/triggers/TrgBeforeUpdateStockInx.sql");
     }
 
     void createCompanyTables()
@@ -603,6 +604,30 @@ TEST_F(RutinasTest, ALoneMovementStoresTheSameRowsInItsOwnTransactionAsInTheCall
     EXPECT_EQ(sinArticulo.diario,
         "1|7|1|1|10|0|0|0|A1|0.000000000|5.000000000|5.000000000|0 / "
         "2|7|1|1|11|0|0|0|A1|5.000000000|2.000000000|7.000000000|1");
+}
+
+// A movement refused inside the balance row's trigger (its new balance does not fit) leaves
+// nothing, and the journal's trigger keeps the balance of the next direct insert of the session.
+TEST_F(RutinasTest, AMovementRefusedInTheBalanceTriggerLeavesDirectInsertsCounted)
+{
+    createStockTables();
+    exec("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (1, 'A1')");
+    exec("CALL InsertStock(1, 7, 1, 0, 0, 0, 10, 5)");
+    exec("CALL InsertStock(1, 7, 1, 0, 0, 0, 11, 2)");
+    EXPECT_EQ(text("SELECT @cvtStkInxMov IS NULL"), "1");
+    for (const char *llamada : { "CALL InsertStock(1, 7, 1, 0, 0, 0, 12, 99999999999)",
+             "CALL InsertStockComprobante(7, 12, '1,1,0,0,99999999999')" }) {
+        EXPECT_FALSE(lastError(llamada).isEmpty()) << llamada;
+        EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_Comp, ':', Stock + 0e0, ':', Activo) ORDER "
+                       "BY Id_Stock) FROM Stock"),
+            "10:5:0,11:7:1")
+            << llamada;
+        EXPECT_EQ(text("SELECT CONCAT(Stock + 0e0, ':', Id_Stock) FROM StockInx"), "7:2")
+            << llamada;
+    }
+    exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, StkAnt, StkComp, Stock, Activo) "
+         "VALUES (7, 1, 1, 7, 1, 8, TRUE)");
+    EXPECT_EQ(text("SELECT CONCAT(Stock + 0e0, ':', Id_Stock) FROM StockInx"), "8:3");
 }
 
 TEST_F(RutinasTest, StockTriggerCopiesDirectInserts)

@@ -71,3 +71,4 @@ CREATE TABLE `Stock_TipoMovimientos` (
 
 -- Disparadores y rutinas de estas tablas
 -- #incluir triggers/TrgAfterInsertStock.sql
+-- #incluir triggers/TrgBeforeUpdateStockInx.sql

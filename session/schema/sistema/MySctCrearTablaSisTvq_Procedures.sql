@@ -648,15 +648,18 @@ cuerpo: BEGIN
   -- una llamada anidada por movimiento costaría tanto como una de sus sentencias. No abre ni
   -- cierra transacciones: lo hace InsertStock, o la transacción o la sentencia de quien llama
   -- (InsertStockComprobante, InsertStockFunc).
-  -- La fila viva de la clave en StockInx, tomada FOR UPDATE hasta el fin de la transacción,
-  -- ordena los movimientos simultáneos de la clave (una fila angosta: la del artículo es ancha y
-  -- otras claves del artículo no esperan); las lecturas con bloqueo y las escrituras leen siempre
-  -- lo último confirmado, aunque la transacción haya empezado antes. La fila activa anterior es
-  -- la que nombra StockInx: se retira por su id y deja su saldo.
-  -- El camino de siempre (fila de saldo con su fila activa, artículo con código) pasa por dos
-  -- condiciones por renglón además de las del bucle: cada condición del cuerpo cuesta una fracción
-  -- de sentencia y, en una confirmación de producción, los renglones que siguen al primer insumo
-  -- se hacen con su fila de saldo ya tomada.
+  -- La fila viva de la clave en StockInx, tomada hasta el fin de la transacción, ordena los
+  -- movimientos simultáneos de la clave (una fila angosta: la del artículo es ancha y otras
+  -- claves del artículo no esperan); las lecturas con bloqueo y las escrituras leen siempre lo
+  -- último confirmado, aunque la transacción haya empezado antes. La fila activa anterior es la
+  -- que nombra StockInx: se retira por su id y deja su saldo.
+  -- El camino de siempre (fila de saldo que nombra una fila del diario, artículo con código) es
+  -- una sola sentencia por renglón, el UPDATE de la fila de saldo cuyo disparador
+  -- (TrgBeforeUpdateStockInx) retira la fila activa y escribe la nueva: una sentencia menos que
+  -- tomar la fila, retirar e insertar, y el disparador de Stock no vuelve a escribir la fila de
+  -- saldo (comprobantes de cuatro renglones: 0,59 a 0,62 de los inserts sueltos con una conexión
+  -- contra 0,46 a 0,57; con ocho, 0,40 a 0,44 contra 0,35 a 0,42). Los demás casos (sin fila de saldo, fila que no nombra ninguna, artículo sin código o
+  -- inexistente) van por el camino largo de abajo, que también da sus mensajes.
   DECLARE vActiva BIGINT;
   DECLARE vArticulos INT;
   DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci;
@@ -685,10 +688,26 @@ cuerpo: BEGIN
           IdLote = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vMov, ',', 4), ',', -1) AS SIGNED),
           StockComp = CAST(SUBSTRING_INDEX(vMov, ',', -1) AS DECIMAL(20,9));
     END IF;
-    -- La fila de saldo se toma y trae el código del artículo en la misma lectura (la subconsulta
-    -- no toma la fila del artículo). No INSERT ... SELECT del artículo: tomaría el contador de
-    -- Stock para toda la tabla hasta el fin de la sentencia (autoinc_lock_mode 1). Sin fila, el
-    -- manejador deja vActiva en NULL.
+    -- El camino de siempre (fila de saldo que nombra una fila del diario, artículo con código)
+    -- es una sola sentencia: el UPDATE toma la fila de saldo, lee el código del artículo (la
+    -- subconsulta no toma su fila) y deja lo demás al disparador de StockInx, que retira la fila
+    -- activa y escribe la nueva. Si no toca ninguna fila, nada cambió y sigue el camino largo.
+    UPDATE StockInx SET Id_Stock = -1
+     WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
+       AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie AND Viva = 1
+       AND Id_Stock > 0
+       AND (@cvtStkCod := (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A
+                            WHERE A.Id_Articulo = IdArt)) IS NOT NULL
+       AND (@cvtStkCant := StockComp) IS NOT NULL AND (@cvtStkComp := IdComp) IS NOT NULL;
+    IF ROW_COUNT() > 0 THEN
+      IF IFNULL(vResto, '') = '' THEN
+        LEAVE movimiento;
+      END IF;
+      ITERATE movimiento;
+    END IF;
+    -- La fila de saldo se toma y trae el código del artículo en la misma lectura. No INSERT ...
+    -- SELECT del artículo: tomaría el contador de Stock para toda la tabla hasta el fin de la
+    -- sentencia (autoinc_lock_mode 1). Sin fila, el manejador deja vActiva en NULL.
     SELECT Id_Stock, (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A WHERE A.Id_Articulo = IdArt)
       INTO vActiva, vCod FROM StockInx
      WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
@@ -750,18 +769,15 @@ BEGIN
   -- Confirma en el servidor: un movimiento suelto es una sola ida y vuelta; la unidad del cliente
   -- agrega tres (autocommit, COMMIT, autocommit): 1614 movimientos/s contra 2512/s así, 0,24 y
   -- 0,37 de los inserts sueltos de las mismas filas (bench stock_movements, una conexión).
-  -- En su transacción propia el camino de siempre (fila de saldo con su fila activa, artículo con
-  -- código, cantidad) va en este cuerpo: la llamada anidada a InsertStockMov costaba más que una
-  -- de sus sentencias, 152 µs de CPU del servidor por movimiento contra 128 así (183 contra 158 µs
-  -- por movimiento en el cliente; con ocho conexiones, 233 contra 200 µs de CPU; medianas de
-  -- rondas alternadas). La fila de saldo se toma como allí; si la fila que nombra no se puede
-  -- retirar (no hay fila de saldo, nombra 0 o una fila ya inactiva, el artículo no existe o no
-  -- tiene código, falta la cantidad), nada cambió y el movimiento entero lo hace InsertStockMov,
-  -- que resuelve esos casos y sus mensajes.
+  -- En su transacción propia el camino de siempre (fila de saldo que nombra una fila del diario,
+  -- artículo con código, cantidad) es una sola sentencia, la de InsertStockMov: un UPDATE de la
+  -- fila de saldo cuyo disparador retira la fila activa y escribe la nueva, confirmado por el
+  -- autocommit, sin START TRANSACTION, lectura aparte ni COMMIT: 0,41 a 0,44 de los inserts
+  -- sueltos de las mismas filas con una conexión y 0,35 a 0,41 con ocho, contra 0,34 a 0,37 y
+  -- 0,32 a 0,37 tomando la fila con SELECT ... FOR UPDATE (bench stock_movements, tres rondas
+  -- alternadas). Si no toca ninguna fila, nada cambió y el movimiento entero lo hace
+  -- InsertStockMov en una transacción, que resuelve los demás casos y sus mensajes.
   DECLARE vIntentos INT DEFAULT 0;
-  DECLARE vActiva BIGINT;
-  DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vActiva = NULL;
   IF @@in_transaction OR NOT @@autocommit THEN
     CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
                         NULL);
@@ -784,28 +800,22 @@ BEGIN
         -- Sin bloqueos de huecos: los movimientos de claves vecinas no se traban entre sí (la
         -- fila de saldo de la clave ya ordena los de la misma clave).
         SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
-        START TRANSACTION;
-        -- Una clave con algún NULL no encuentra fila (va por InsertStockMov, que los lleva a 0);
-        -- sólo una fila encontrada llega al INSERT, con vActiva y vCod de esta lectura.
-        SELECT Id_Stock, (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A WHERE A.Id_Articulo = IdArt)
-          INTO vActiva, vCod FROM StockInx
+        -- Una clave con algún NULL no encuentra fila (va por InsertStockMov, que los lleva a 0).
+        UPDATE StockInx SET Id_Stock = -1
          WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
            AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie AND Viva = 1
-           FOR UPDATE;
-        UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
-         WHERE Id_Stock = NULLIF(vActiva, 0) AND Activo = TRUE AND vCod IS NOT NULL
-           AND StockComp IS NOT NULL;
+           AND Id_Stock > 0
+           AND (@cvtStkCod := (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A
+                                WHERE A.Id_Articulo = IdArt)) IS NOT NULL
+           AND (@cvtStkCant := StockComp) IS NOT NULL
+           AND (@cvtStkComp := IFNULL(IdComp, 0)) IS NOT NULL;
         IF ROW_COUNT() = 0 THEN
+          SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+          START TRANSACTION;
           CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp,
                               StockComp, NULL);
-        ELSE
-          INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote,
-                             Id_Serie, FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
-          VALUES (IdEnt, IdArt, IdDeposito, IFNULL(IdComp, 0), IdDespacho, IdLote, IdSerie,
-                  CURRENT_TIMESTAMP, vCod, @cvtStkAntMov, StockComp, @cvtStkAntMov + StockComp,
-                  TRUE);
+          COMMIT;
         END IF;
-        COMMIT;
         LEAVE intento;
       END;
     END LOOP intento;
