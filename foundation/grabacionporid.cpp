@@ -25,3 +25,9 @@ bool GrabarFilaPorId(const char *tabla, const char *columnaId, const QStringList
         id = qint32(UltimoIdDtMod());
     return ok;
 }
+
+qint64 InsertarFilaDtMod(const QStringList &sql,
+    const std::function<void(platform::Query &)> &parametros, const QString &queHacia)
+{
+    return EjecutarDtMod(sql, parametros, queHacia) ? UltimoIdDtMod() : 0;
+}

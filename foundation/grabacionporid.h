@@ -1,6 +1,6 @@
 #pragma once
-// A row kept by its auto-increment id: the one rule of the small registers that insert a new row
-// and update a known one with the same assignments.
+// Rows kept by their auto-increment id: the id a new row got is the caller's only when its insert
+// succeeded (never an earlier insert's), and a known row is updated with the same assignments.
 
 #include <QString>
 #include <QStringList>
@@ -16,3 +16,6 @@ class Query;
 // is written back into id. False on failure, as EjecutarDtMod reports it with queHacia.
 bool GrabarFilaPorId(const char *tabla, const char *columnaId, const QStringList &asignaciones,
     qint32 &id, const std::function<void(platform::Query &)> &parametros, const QString &queHacia);
+// Inserts one row as EjecutarDtMod runs it with queHacia; the id the row got, 0 on failure.
+qint64 InsertarFilaDtMod(const QStringList &sql,
+    const std::function<void(platform::Query &)> &parametros, const QString &queHacia = {});

@@ -165,7 +165,7 @@ TEST_F(ParametrosSqlTest, LastInsertIdIsThisConnectionsAndDeletionMarksOneRow)
     EXPECT_EQ(UltimoIdDtMod(), 0);
 }
 
-TEST_F(ParametrosSqlTest, ARowKeptByIdIsInsertedOnceThenUpdatedInPlace)
+TEST_F(ParametrosSqlTest, ARowKeptByIdIsInsertedOnceThenUpdatedInPlaceAndAFailedInsertHasNoId)
 {
     exec("CREATE TABLE fila (id_fila INT AUTO_INCREMENT PRIMARY KEY, nota VARCHAR(10), "
          "estado TINYINT NOT NULL DEFAULT 20)");
@@ -201,6 +201,13 @@ TEST_F(ParametrosSqlTest, ARowKeptByIdIsInsertedOnceThenUpdatedInPlace)
     EXPECT_FALSE(GrabarFilaPorId("fila", "id_falta", asignaciones, existente, ligar, {}));
     EXPECT_EQ(existente, 2);
     EXPECT_EQ(contenido(), QStringLiteral("1:20:otra,2:20:b"));
+
+    // A plain insert gives its own row's id, and 0 when refused.
+    nota = QStringLiteral("c");
+    EXPECT_EQ(
+        InsertarFilaDtMod({ QStringLiteral("INSERT INTO fila (nota) VALUES (:nota)") }, ligar), 3);
+    EXPECT_EQ(InsertarFilaDtMod({ QStringLiteral("INSERT INTO fila (falta) VALUES (1)") }, {}), 0);
+    EXPECT_EQ(contenido(), QStringLiteral("1:20:otra,2:20:b,3:20:c"));
 }
 
 } // namespace
