@@ -7,6 +7,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -118,17 +119,14 @@ void TFrmEmpresasCodigo::BtnBuscarClick()
 
 bool TFrmEmpresasCodigo::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        if (BtnAceptar->isEnabled())
-            Aceptar();
-        return true;
-    case Qt::Key_F3:
-        BtnBuscarClick();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    return AtenderTecla(ev,
+               { { Qt::Key_F2,
+                     [this] {
+                         if (BtnAceptar->isEnabled())
+                             Aceptar();
+                     } },
+                   { Qt::Key_F3, [this] { BtnBuscarClick(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmEmpresasCodigo::eventFilter(QObject *obj, QEvent *ev)

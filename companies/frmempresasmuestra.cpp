@@ -14,6 +14,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "foundation/muestrabusqueda.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -289,35 +290,30 @@ QString TFrmEmpresasMuestra::IdsSeleccionados() const
 
 bool TFrmEmpresasMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        // Accepts even with an empty list: the caller then gets a cleared record.
-        BtnAceptar->setEnabled(true);
-        Aceptar();
-        return true;
-    case Qt::Key_F3:
-    case Qt::Key_F4: {
-        const bool codigo = ev->key() == Qt::Key_F3;
-        QString texto;
-        if (PedirLinea(codigo ? QStringLiteral("Buscar empresa por código")
-                              : QStringLiteral("Buscar empresa por nombre"),
-                texto, false)
-            == QMessageBox::Ok) {
-            QLineEdit *e = codigo ? EdtBuscaCodigo : EdtBuscaNombre;
-            e->setText(texto);
-            Buscar(e);
-        }
-        return true;
-    }
-    case Qt::Key_F8:
-        CambiarClase();
-        return true;
-    case Qt::Key_F10:
-        AltaRapida();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    const auto buscarPor = [this](bool codigo) {
+        return [this, codigo] {
+            QString texto;
+            if (PedirLinea(codigo ? QStringLiteral("Buscar empresa por código")
+                                  : QStringLiteral("Buscar empresa por nombre"),
+                    texto, false)
+                == QMessageBox::Ok) {
+                QLineEdit *e = codigo ? EdtBuscaCodigo : EdtBuscaNombre;
+                e->setText(texto);
+                Buscar(e);
+            }
+        };
+    };
+    return AtenderTecla(ev,
+               { { Qt::Key_F2,
+                     [this] {
+                         // Accepts even with an empty list: the caller then gets a cleared record.
+                         BtnAceptar->setEnabled(true);
+                         Aceptar();
+                     } },
+                   { Qt::Key_F3, buscarPor(true) }, { Qt::Key_F4, buscarPor(false) },
+                   { Qt::Key_F8, [this] { CambiarClase(); } },
+                   { Qt::Key_F10, [this] { AltaRapida(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmEmpresasMuestra::eventFilter(QObject *obj, QEvent *ev)
