@@ -10,6 +10,7 @@
 #include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
@@ -20,7 +21,6 @@
 #include "session/permisos.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,25 +50,23 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     MyQMuestraEmpresas = CrearConsultaLectura(this, "MyQMuestraEmpresas");
     auto *raiz = new QVBoxLayout(this);
 
-    auto *busqueda = new QGridLayout;
-    EdtBuscaCodigo = CrearEdit(this, "EdtBuscaCodigo", 10);
-    EdtBuscaNombre = CrearEdit(this, "EdtBuscaNombre", 60);
-    EdtBuscaCuit = CrearEdit(this, "EdtBuscaCuit", 20);
-    EdtBuscaLoc = CrearEdit(this, "EdtBuscaLoc", 60);
-    EdtBuscaProv = CrearEdit(this, "EdtBuscaProv", 20);
-    EdtBuscaDir = CrearEdit(this, "EdtBuscaDir", 60);
-    const std::pair<const char *, QLineEdit *> edits[]
-        = { { "Código :", EdtBuscaCodigo }, { "Nombre :", EdtBuscaNombre },
-              { "CUIT/ DNI:", EdtBuscaCuit }, { "Localidad :", EdtBuscaLoc },
-              { "Provincia :", EdtBuscaProv }, { "Dirección :", EdtBuscaDir } };
-    int i = 0;
-    for (const auto &[titulo, edit] : edits) {
-        busqueda->addWidget(new QLabel(QString::fromUtf8(titulo), this), i / 3, (i % 3) * 2);
-        busqueda->addWidget(edit, i / 3, (i % 3) * 2 + 1);
-        edit->installEventFilter(this);
-        ++i;
-    }
-    raiz->addLayout(busqueda);
+    auto *busqueda = new QWidget(this);
+    EdtBuscaCodigo = CrearEdit(busqueda, "EdtBuscaCodigo", 10);
+    EdtBuscaNombre = CrearEdit(busqueda, "EdtBuscaNombre", 60);
+    EdtBuscaCuit = CrearEdit(busqueda, "EdtBuscaCuit", 20);
+    EdtBuscaLoc = CrearEdit(busqueda, "EdtBuscaLoc", 60);
+    EdtBuscaProv = CrearEdit(busqueda, "EdtBuscaProv", 20);
+    EdtBuscaDir = CrearEdit(busqueda, "EdtBuscaDir", 60);
+    DisponerFilas(busqueda,
+        { { "Código :", EdtBuscaCodigo }, { "Nombre :", EdtBuscaNombre },
+            { "CUIT/ DNI:", EdtBuscaCuit }, { "Localidad :", EdtBuscaLoc },
+            { "Provincia :", EdtBuscaProv }, { "Dirección :", EdtBuscaDir } },
+        3)
+        ->setContentsMargins(0, 0, 0, 0);
+    for (QLineEdit *e :
+        { EdtBuscaCodigo, EdtBuscaNombre, EdtBuscaCuit, EdtBuscaLoc, EdtBuscaProv, EdtBuscaDir })
+        e->installEventFilter(this);
+    raiz->addWidget(busqueda);
 
     GrpBoxMuestraEmp = CrearControl<QGroupBox>(this, "GrpBoxMuestraEmp");
     auto *grupo = new QVBoxLayout(GrpBoxMuestraEmp);
