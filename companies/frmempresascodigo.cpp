@@ -7,6 +7,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
@@ -27,11 +28,7 @@ TFrmEmpresasCodigo::TFrmEmpresasCodigo(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     JvEditCod = CrearEdit(this, "JvEditCod", 10);
-    connect(JvEditCod, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = JvEditCod->cursorPosition();
-        JvEditCod->setText(t.toUpper());
-        JvEditCod->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(JvEditCod);
     JvEditCod->installEventFilter(this);
     cxDBLkpCboBxNombre = CrearControl<QComboBox>(this, "cxDBLkpCboBxNombre");
     cxDBLkpCboBxNombre->setMinimumWidth(320);
