@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/grabacionporid.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -111,16 +112,8 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
         QStringLiteral("UsaPadron = :padron"), QStringLiteral("PorcDefault = :porc"),
         QStringLiteral("ImporteMinimo = :minimo"), QStringLiteral("Nota = :nota"),
         QStringLiteral("Usuario = :usuario"), QStringLiteral("Estado = 20") };
-    QStringList sql;
-    if (r.Id_AgentePercRet == 0)
-        sql << QStringLiteral("INSERT INTO Entidades_AgentePercRet SET ")
-                + columnas.join(QStringLiteral(", "));
-    else
-        sql << QStringLiteral("UPDATE Entidades_AgentePercRet SET ")
-                + columnas.join(QStringLiteral(", "))
-                + QStringLiteral(" WHERE (Id_AgentePercRet = :id)");
-    const bool ok = EjecutarDtMod(
-        sql,
+    return GrabarFilaPorId(
+        "Entidades_AgentePercRet", "Id_AgentePercRet", columnas, r.Id_AgentePercRet,
         [&r](platform::Query &q) {
             q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             q.paramByName(QStringLiteral("trib")).setAsInteger(r.Id_TipoTributo);
@@ -138,13 +131,8 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
             else
                 q.paramByName(QStringLiteral("nota")).setValue(r.Nota.toLatin1().left(255));
             TextoParam(q.paramByName(QStringLiteral("usuario")), UsuarioActual.Usuario, 20);
-            if (r.Id_AgentePercRet != 0)
-                q.paramByName(QStringLiteral("id")).setAsInteger(r.Id_AgentePercRet);
         },
         QStringLiteral("No se pudo grabar el Agente de Percepción/Retención"));
-    if (ok && r.Id_AgentePercRet == 0)
-        r.Id_AgentePercRet = qint32(UltimoIdDtMod());
-    return ok;
 }
 
 bool EliminarAgentePercRet(qint32 id)

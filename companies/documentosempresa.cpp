@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/grabacionporid.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
@@ -108,7 +109,7 @@ qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QB
         return 0;
     }
     const TDateTime hoy = GetFechaHoraServidor();
-    const bool ok = EjecutarDtMod(
+    return InsertarFilaDtMod(
         { QStringLiteral(
               "INSERT INTO Empresas_Documentos(Id_Empresa, Fecha, FileName, FileBin, Id_Usuario)"),
             QStringLiteral("VALUES(:emp, :fecha, :nombre, :bin, :usuario)") },
@@ -120,9 +121,6 @@ qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QB
             q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
         },
         QStringLiteral("No se pudo guardar el documento"));
-    if (!ok)
-        return 0;
-    return UltimoIdDtMod();
 }
 
 qint64 AgregarArchivoEmpresa(qint64 idEmpresa, const QString &ruta, const QString &nombre)
@@ -229,7 +227,7 @@ qint64 GuardarConstanciaCUIT(
 {
     if (idEmpresa == 0 || jpeg.isEmpty() || !DtModConectado())
         return 0;
-    const bool ok = EjecutarDtMod(
+    return InsertarFilaDtMod(
         { QStringLiteral("INSERT INTO Empresas_ConstanciasCuit(Id_Empresa, FechaDesde, FechaHasta, "
                          "Imagen, Estado)"),
             QStringLiteral("VALUES(:emp, :desde, :hasta, :imagen, 20)") },
@@ -240,9 +238,6 @@ qint64 GuardarConstanciaCUIT(
             q.paramByName(QStringLiteral("imagen")).setValue(jpeg);
         },
         QStringLiteral("No se pudo guardar la constancia de CUIT"));
-    if (!ok)
-        return 0;
-    return UltimoIdDtMod();
 }
 
 QByteArray LeerImagenConstanciaCUIT(qint64 idConstancia)
@@ -287,7 +282,7 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
 {
     if (idEmpresa == 0 || idAgentePercRet == 0)
         return 0;
-    const bool ok = EjecutarDtMod(
+    return InsertarFilaDtMod(
         { QStringLiteral("INSERT INTO Empresas_ExencionesImp(Id_Empresa, Id_AgentePercRet, "
                          "FechaAlta, FechaHasta, Id_Usuario)VALUES"),
             QStringLiteral("(:emp, :agente, CURDATE(), :hasta, :usuario)") },
@@ -297,9 +292,6 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
             FechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
             q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
         });
-    if (!ok)
-        return 0;
-    return UltimoIdDtMod();
 }
 
 bool EliminarExencionEmpresa(qint64 idExencion)
@@ -356,15 +348,13 @@ qint64 AgregarZonaEmpresa(qint64 idEmpresa, qint64 idZona)
 {
     if (idEmpresa == 0 || idZona == 0)
         return 0;
-    if (!EjecutarDtMod(
-            { QStringLiteral(
-                "INSERT INTO Empresas_Zonas(Id_Empresa, Id_Zona, Estado)VALUES(:emp, :zona, 20)") },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-                q.paramByName(QStringLiteral("zona")).setAsInteger(idZona);
-            }))
-        return 0;
-    return UltimoIdDtMod();
+    return InsertarFilaDtMod(
+        { QStringLiteral(
+            "INSERT INTO Empresas_Zonas(Id_Empresa, Id_Zona, Estado)VALUES(:emp, :zona, 20)") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+            q.paramByName(QStringLiteral("zona")).setAsInteger(idZona);
+        });
 }
 
 bool QuitarZonaEmpresa(qint64 idEmpresaZona)

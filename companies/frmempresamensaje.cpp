@@ -12,6 +12,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/presentacioncampos.h"
+#include "foundation/teclasform.h"
 #include "foundation/temporizador.h"
 #include "platform/audiorecorder.h"
 #include "platform/datagrid.h"
@@ -444,54 +445,53 @@ bool TFrmEmpresaMensaje::TeclaDialogo(QKeyEvent *ev)
     if (platform::audioRecorder().isRecording())
         return ev->key() != Qt::Key_Space; // only the stop button works while recording
     const bool editable = !SoloLectura && !m_editando;
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-        if (m_editando) {
-            CancelarEdicion();
+    const auto mover = [this](void (platform::Query::*paso)()) {
+        return [this, paso] {
+            if (m_editando)
+                return false;
+            (MyQEmpresaMensaje->*paso)();
             return true;
-        }
-        break;
-    case Qt::Key_F2:
-        if (m_editando) {
-            Guardar();
-            return true;
-        }
-        accept();
-        return true;
-    case Qt::Key_F7:
-        Imprimir();
-        return true;
-    case Qt::Key_Insert:
-        if (editable)
-            Nuevo();
-        return true;
-    case Qt::Key_F4:
-        if (editable)
-            Edita();
-        return true;
-    case Qt::Key_Delete:
-        if (editable && !cxDBMemoEmpresaMensajeUltimo->hasFocus())
-            Eliminar();
-        return editable && !cxDBMemoEmpresaMensajeUltimo->hasFocus();
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (m_editando)
-            return false;
-        if (ev->key() == Qt::Key_PageUp)
-            MyQEmpresaMensaje->prior();
-        else if (ev->key() == Qt::Key_PageDown)
-            MyQEmpresaMensaje->next();
-        else if (ev->key() == Qt::Key_Home)
-            MyQEmpresaMensaje->first();
-        else
-            MyQEmpresaMensaje->last();
-        return true;
-    default:
-        break;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+        };
+    };
+    return AtenderTecla(ev,
+               { { Qt::Key_Escape,
+                     [this] {
+                         // Esc leaves an edit; otherwise it closes the dialog.
+                         if (!m_editando)
+                             return false;
+                         CancelarEdicion();
+                         return true;
+                     } },
+                   { Qt::Key_F2,
+                       [this] {
+                           if (m_editando)
+                               Guardar();
+                           else
+                               accept();
+                       } },
+                   { Qt::Key_F7, [this] { Imprimir(); } },
+                   { Qt::Key_Insert,
+                       [this, editable] {
+                           if (editable)
+                               Nuevo();
+                       } },
+                   { Qt::Key_F4,
+                       [this, editable] {
+                           if (editable)
+                               Edita();
+                       } },
+                   { Qt::Key_Delete,
+                       [this, editable] {
+                           const bool borra = editable && !cxDBMemoEmpresaMensajeUltimo->hasFocus();
+                           if (borra)
+                               Eliminar();
+                           return borra;
+                       } },
+                   { Qt::Key_PageUp, mover(&platform::Query::prior) },
+                   { Qt::Key_PageDown, mover(&platform::Query::next) },
+                   { Qt::Key_Home, mover(&platform::Query::first) },
+                   { Qt::Key_End, mover(&platform::Query::last) } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 TModalResult MostrarABMMensajesEmpresa(const TREmpresa &e)

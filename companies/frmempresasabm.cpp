@@ -22,6 +22,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
@@ -871,45 +872,23 @@ void TFrmEmpresasABM::keyPressEvent(QKeyEvent *ev)
 {
     if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
         return;
-    const bool ctrl = ev->modifiers() & Qt::ControlModifier;
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        if (ctrl)
-            MostrarComprobantes();
-        else
-            Grabar();
-        return;
-    case Qt::Key_F3:
-        if (m_modificado)
-            CargarIndice(IdEmp);
-        Buscar();
-        return;
-    case Qt::Key_F4:
-        Borrar();
-        return;
-    case Qt::Key_F5:
-        if (!ctrl)
-            BtnMensajes->click();
-        return;
-    case Qt::Key_F6:
-        BtnDescuentos->click();
-        return;
-    case Qt::Key_F7:
-        BtnComisiones->click();
-        return;
-    case Qt::Key_F8:
-        BtnCtaCte->click();
-        return;
-    case Qt::Key_F1:
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(ev);
+    const bool tomada = AtenderTecla(ev,
+        { { Qt::Key_F2, Qt::ControlModifier, [this] { MostrarComprobantes(); } },
+            { Qt::Key_F2, [this] { Grabar(); } },
+            { Qt::Key_F3,
+                [this] {
+                    if (m_modificado)
+                        CargarIndice(IdEmp);
+                    Buscar();
+                } },
+            { Qt::Key_F4, [this] { Borrar(); } }, { Qt::Key_F5, Qt::ControlModifier, [] {} },
+            { Qt::Key_F5, [this] { BtnMensajes->click(); } },
+            { Qt::Key_F6, [this] { BtnDescuentos->click(); } },
+            { Qt::Key_F7, [this] { BtnComisiones->click(); } },
+            { Qt::Key_F8, [this] { BtnCtaCte->click(); } }, { Qt::Key_F1, [] {} },
+            { { Qt::Key_Return, Qt::Key_Enter }, [this] { focusNextChild(); } } });
+    if (!tomada)
+        QDialog::keyPressEvent(ev);
 }
 
 bool MostrarDatosEmpresa(qint64 idEmpresa)

@@ -11,6 +11,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
@@ -66,11 +67,7 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     auto *filaCodigo = new QHBoxLayout(PnlCodigo);
     filaCodigo->setContentsMargins(0, 0, 0, 0);
     JvEditCod = CrearEdit(PnlCodigo, "JvEditCod", 10);
-    connect(JvEditCod, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = JvEditCod->cursorPosition();
-        JvEditCod->setText(t.toUpper());
-        JvEditCod->setCursorPosition(cursor);
-    });
+    MayusculasAlEditar(JvEditCod);
     JvTranspBtnPost = CrearBoton(PnlCodigo, "JvTranspBtnPost", QStringLiteral("»"));
     JvXPBtnSugerirCodEmp
         = CrearBoton(PnlCodigo, "JvXPBtnSugerirCodEmp", QStringLiteral("&Sugerir Código [F10]"));

@@ -7,6 +7,8 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/editmayusculas.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -26,11 +28,7 @@ TFrmEmpresasCodigo::TFrmEmpresasCodigo(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     JvEditCod = CrearEdit(this, "JvEditCod", 10);
-    connect(JvEditCod, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = JvEditCod->cursorPosition();
-        JvEditCod->setText(t.toUpper());
-        JvEditCod->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(JvEditCod);
     JvEditCod->installEventFilter(this);
     cxDBLkpCboBxNombre = CrearControl<QComboBox>(this, "cxDBLkpCboBxNombre");
     cxDBLkpCboBxNombre->setMinimumWidth(320);
@@ -118,17 +116,14 @@ void TFrmEmpresasCodigo::BtnBuscarClick()
 
 bool TFrmEmpresasCodigo::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        if (BtnAceptar->isEnabled())
-            Aceptar();
-        return true;
-    case Qt::Key_F3:
-        BtnBuscarClick();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    return AtenderTecla(ev,
+               { { Qt::Key_F2,
+                     [this] {
+                         if (BtnAceptar->isEnabled())
+                             Aceptar();
+                     } },
+                   { Qt::Key_F3, [this] { BtnBuscarClick(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmEmpresasCodigo::eventFilter(QObject *obj, QEvent *ev)

@@ -6,6 +6,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -16,7 +17,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,14 +35,6 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     Lista = MyQLugares;
 
     PnlDatos = CrearControl<QWidget>(this, "PnlDatos");
-    auto *g = new QGridLayout(PnlDatos);
-    int fila = 0;
-    auto agregar = [&](const QString &titulo, QWidget *w) {
-        const int col = (fila % 2) * 2;
-        g->addWidget(new QLabel(titulo, PnlDatos), fila / 2, col);
-        g->addWidget(w, fila / 2, col + 1);
-        ++fila;
-    };
     DBEditCodigo = CrearEdit(PnlDatos, "DBEditCodigo", 10);
     DBEditDescripcion = CrearEdit(PnlDatos, "DBEditDescripcion", 60);
     CboPais = CrearCombo(PnlDatos, "CboPais");
@@ -61,23 +53,16 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     DBEditHorario = CrearEdit(PnlDatos, "DBEditHorario", 20);
     DBEditContacto = CrearEdit(PnlDatos, "DBEditContacto", 40);
     DBEditObservaciones = CrearEdit(PnlDatos, "DBEditObservaciones", 200);
-    agregar(QStringLiteral("Código"), DBEditCodigo);
-    agregar(QStringLiteral("Lugar de entrega"), DBEditDescripcion);
-    agregar(QStringLiteral("País"), CboPais);
-    agregar(QStringLiteral("Provincia"), CboProvincia);
-    agregar(QStringLiteral("Localidad"), CboLocalidad);
-    agregar(QStringLiteral("C.P."), DBEditCodPostal);
-    agregar(QStringLiteral("Dirección de Entrega"), DBEditDireccion);
-    agregar(QStringLiteral("Entre calle"), DBEditCalleEntre1);
-    agregar(QStringLiteral("y calle"), DBEditCalleEntre2);
-    agregar(QStringLiteral("Barrio"), DBEditBarrio);
-    agregar(QStringLiteral("Piso"), DBEditPiso);
-    agregar(QStringLiteral("U.F."), DBEditUF);
-    agregar(QStringLiteral("Transporte"), CboTransporte);
-    agregar(QStringLiteral("Teléfonos"), DBEditTelefonos);
-    agregar(QStringLiteral("Horario"), DBEditHorario);
-    agregar(QStringLiteral("Contacto"), DBEditContacto);
-    agregar(QStringLiteral("Observaciones"), DBEditObservaciones);
+    DisponerFilas(PnlDatos,
+        { { "Código", DBEditCodigo }, { "Lugar de entrega", DBEditDescripcion },
+            { "País", CboPais }, { "Provincia", CboProvincia }, { "Localidad", CboLocalidad },
+            { "C.P.", DBEditCodPostal }, { "Dirección de Entrega", DBEditDireccion },
+            { "Entre calle", DBEditCalleEntre1 }, { "y calle", DBEditCalleEntre2 },
+            { "Barrio", DBEditBarrio }, { "Piso", DBEditPiso }, { "U.F.", DBEditUF },
+            { "Transporte", CboTransporte }, { "Teléfonos", DBEditTelefonos },
+            { "Horario", DBEditHorario }, { "Contacto", DBEditContacto },
+            { "Observaciones", DBEditObservaciones } },
+        2);
 
     auto *botones = new QHBoxLayout;
     BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo"));

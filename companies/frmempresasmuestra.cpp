@@ -10,16 +10,17 @@
 #include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "foundation/muestrabusqueda.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,25 +50,23 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     MyQMuestraEmpresas = CrearConsultaLectura(this, "MyQMuestraEmpresas");
     auto *raiz = new QVBoxLayout(this);
 
-    auto *busqueda = new QGridLayout;
-    EdtBuscaCodigo = CrearEdit(this, "EdtBuscaCodigo", 10);
-    EdtBuscaNombre = CrearEdit(this, "EdtBuscaNombre", 60);
-    EdtBuscaCuit = CrearEdit(this, "EdtBuscaCuit", 20);
-    EdtBuscaLoc = CrearEdit(this, "EdtBuscaLoc", 60);
-    EdtBuscaProv = CrearEdit(this, "EdtBuscaProv", 20);
-    EdtBuscaDir = CrearEdit(this, "EdtBuscaDir", 60);
-    const std::pair<const char *, QLineEdit *> edits[]
-        = { { "Código :", EdtBuscaCodigo }, { "Nombre :", EdtBuscaNombre },
-              { "CUIT/ DNI:", EdtBuscaCuit }, { "Localidad :", EdtBuscaLoc },
-              { "Provincia :", EdtBuscaProv }, { "Dirección :", EdtBuscaDir } };
-    int i = 0;
-    for (const auto &[titulo, edit] : edits) {
-        busqueda->addWidget(new QLabel(QString::fromUtf8(titulo), this), i / 3, (i % 3) * 2);
-        busqueda->addWidget(edit, i / 3, (i % 3) * 2 + 1);
-        edit->installEventFilter(this);
-        ++i;
-    }
-    raiz->addLayout(busqueda);
+    auto *busqueda = new QWidget(this);
+    EdtBuscaCodigo = CrearEdit(busqueda, "EdtBuscaCodigo", 10);
+    EdtBuscaNombre = CrearEdit(busqueda, "EdtBuscaNombre", 60);
+    EdtBuscaCuit = CrearEdit(busqueda, "EdtBuscaCuit", 20);
+    EdtBuscaLoc = CrearEdit(busqueda, "EdtBuscaLoc", 60);
+    EdtBuscaProv = CrearEdit(busqueda, "EdtBuscaProv", 20);
+    EdtBuscaDir = CrearEdit(busqueda, "EdtBuscaDir", 60);
+    DisponerFilas(busqueda,
+        { { "Código :", EdtBuscaCodigo }, { "Nombre :", EdtBuscaNombre },
+            { "CUIT/ DNI:", EdtBuscaCuit }, { "Localidad :", EdtBuscaLoc },
+            { "Provincia :", EdtBuscaProv }, { "Dirección :", EdtBuscaDir } },
+        3)
+        ->setContentsMargins(0, 0, 0, 0);
+    for (QLineEdit *e :
+        { EdtBuscaCodigo, EdtBuscaNombre, EdtBuscaCuit, EdtBuscaLoc, EdtBuscaProv, EdtBuscaDir })
+        e->installEventFilter(this);
+    raiz->addWidget(busqueda);
 
     GrpBoxMuestraEmp = CrearControl<QGroupBox>(this, "GrpBoxMuestraEmp");
     auto *grupo = new QVBoxLayout(GrpBoxMuestraEmp);
@@ -289,35 +288,30 @@ QString TFrmEmpresasMuestra::IdsSeleccionados() const
 
 bool TFrmEmpresasMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        // Accepts even with an empty list: the caller then gets a cleared record.
-        BtnAceptar->setEnabled(true);
-        Aceptar();
-        return true;
-    case Qt::Key_F3:
-    case Qt::Key_F4: {
-        const bool codigo = ev->key() == Qt::Key_F3;
-        QString texto;
-        if (PedirLinea(codigo ? QStringLiteral("Buscar empresa por código")
-                              : QStringLiteral("Buscar empresa por nombre"),
-                texto, false)
-            == QMessageBox::Ok) {
-            QLineEdit *e = codigo ? EdtBuscaCodigo : EdtBuscaNombre;
-            e->setText(texto);
-            Buscar(e);
-        }
-        return true;
-    }
-    case Qt::Key_F8:
-        CambiarClase();
-        return true;
-    case Qt::Key_F10:
-        AltaRapida();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    const auto buscarPor = [this](bool codigo) {
+        return [this, codigo] {
+            QString texto;
+            if (PedirLinea(codigo ? QStringLiteral("Buscar empresa por código")
+                                  : QStringLiteral("Buscar empresa por nombre"),
+                    texto, false)
+                == QMessageBox::Ok) {
+                QLineEdit *e = codigo ? EdtBuscaCodigo : EdtBuscaNombre;
+                e->setText(texto);
+                Buscar(e);
+            }
+        };
+    };
+    return AtenderTecla(ev,
+               { { Qt::Key_F2,
+                     [this] {
+                         // Accepts even with an empty list: the caller then gets a cleared record.
+                         BtnAceptar->setEnabled(true);
+                         Aceptar();
+                     } },
+                   { Qt::Key_F3, buscarPor(true) }, { Qt::Key_F4, buscarPor(false) },
+                   { Qt::Key_F8, [this] { CambiarClase(); } },
+                   { Qt::Key_F10, [this] { AltaRapida(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmEmpresasMuestra::eventFilter(QObject *obj, QEvent *ev)

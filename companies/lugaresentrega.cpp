@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/grabacionporid.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -68,14 +69,8 @@ bool GuardarLugarEntrega(TRLugarEntrega &l)
         QStringLiteral("Horario = :horario"), QStringLiteral("Contacto = :contacto"),
         QStringLiteral("Id_Transporte = :transp"), QStringLiteral("Cod_Transporte = :codtransp"),
         QStringLiteral("Observaciones = :obs"), QStringLiteral("Estado = 20") };
-    const QString sql = l.IdEmpLugEntrega == 0
-        ? QStringLiteral("INSERT INTO Empresas_LugaresEntrega SET ")
-            + columnas.join(QStringLiteral(", "))
-        : QStringLiteral("UPDATE Empresas_LugaresEntrega SET ")
-            + columnas.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE (Id_EmpLugEntrega = :id)");
-    const bool ok = EjecutarDtMod(
-        { sql },
+    return GrabarFilaPorId(
+        "Empresas_LugaresEntrega", "Id_EmpLugEntrega", columnas, l.IdEmpLugEntrega,
         [&l](platform::Query &q) {
             auto p = [&q](const char *n) -> platform::Param & {
                 return q.paramByName(QLatin1String(n));
@@ -104,13 +99,8 @@ bool GuardarLugarEntrega(TRLugarEntrega &l)
             EnteroParam(p("transp"), l.Id_Transporte);
             TextoParam(p("codtransp"), l.Cod_Transporte, 10);
             TextoParam(p("obs"), l.Observaciones, 200);
-            if (l.IdEmpLugEntrega != 0)
-                p("id").setAsInteger(l.IdEmpLugEntrega);
         },
         QStringLiteral("No se pudo grabar el lugar de entrega"));
-    if (ok && l.IdEmpLugEntrega == 0)
-        l.IdEmpLugEntrega = qint32(UltimoIdDtMod());
-    return ok;
 }
 
 bool EliminarLugarEntrega(qint32 idEmpLugEntrega)

@@ -1,5 +1,6 @@
 #include "companies/mensajesempresa.h"
 
+#include "foundation/grabacionporid.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/audiorecorder.h"
@@ -51,7 +52,7 @@ qint32 GuardarMensajeAudioEmpresa(const TREmpresa &e, const QByteArray &wave)
         MsjError(QStringLiteral("La grabación es demasiado extensa."));
         return 0;
     }
-    const bool ok = EjecutarDtMod(
+    return qint32(InsertarFilaDtMod(
         { QStringLiteral("INSERT INTO Empresas_MensajesAudio(Id_Empresa, CodEmpresa, "
                          "MsjeAudio, Usuario, Estado)"),
             QStringLiteral("VALUES(:emp, :cod, :audio, :usuario, 20)") },
@@ -61,8 +62,7 @@ qint32 GuardarMensajeAudioEmpresa(const TREmpresa &e, const QByteArray &wave)
             q.paramByName(QStringLiteral("audio")).setValue(wave);
             TextoParam(q.paramByName(QStringLiteral("usuario")), UsuarioActual.Usuario, 10);
         },
-        QStringLiteral("No se pudo grabar el mensaje de audio"));
-    return ok ? qint32(UltimoIdDtMod()) : 0;
+        QStringLiteral("No se pudo grabar el mensaje de audio")));
 }
 
 bool CambiarDescripcionMensajeAudio(qint32 idMensaje, const QString &descripcion)

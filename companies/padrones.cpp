@@ -80,6 +80,30 @@ struct TFilaPadron
     TImporte Percepcion, Retencion; // 2 decimals
 };
 
+// The registry row's parameters, shared by the stored row and the work table's; the CUIT column
+// is narrower in the work table.
+void ligarFilaPadron(
+    platform::Query &q, const TPadronIB &padron, const TFilaPadron &f, int largoCuit)
+{
+    auto p = [&q](const char *nombre) -> platform::Param & {
+        return q.paramByName(QLatin1String(nombre));
+    };
+    EnteroParam(p("entidad"), f.IdEntidad);
+    EnteroParam(p("sucursal"), f.IdSucursal);
+    p("emp").setAsInteger(f.IdEmpresa);
+    TextoParam(p("cuit"), f.CUIT, largoCuit);
+    p("prov").setAsInteger(padron.Provincia);
+    FechaParam(p("fpub"), f.FPublicacion);
+    FechaParam(p("fdesde"), f.FDesde);
+    FechaParam(p("fhasta"), f.FHasta);
+    TextoParam(p("clase"), f.Clase, 1);
+    TextoParam(p("altabaja"), f.AltaBaja, 1);
+    TextoParam(p("cambio"), f.Cambio, 1);
+    ImporteParam(p("perc"), f.Percepcion);
+    ImporteParam(p("ret"), f.Retencion);
+    TextoParam(p("usuario"), usuarioSesion(), 20);
+}
+
 void reemplazarFilaPadron(const TPadronIB &padron, const TFilaPadron &f)
 {
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
@@ -99,20 +123,7 @@ void reemplazarFilaPadron(const TPadronIB &padron, const TFilaPadron &f)
                                                "Percepcion, Retencion, ModoSincro, Usuario)VALUES"),
         QStringLiteral("(:entidad, :sucursal, :emp, :cuit, 2, :prov, :fpub, :fdesde, :fhasta, "
                        ":clase, :altabaja, :cambio, :perc, :ret, True, :usuario);") });
-    EnteroParam(alta->paramByName(QStringLiteral("entidad")), f.IdEntidad);
-    EnteroParam(alta->paramByName(QStringLiteral("sucursal")), f.IdSucursal);
-    alta->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
-    TextoParam(alta->paramByName(QStringLiteral("cuit")), f.CUIT, 50);
-    alta->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-    FechaParam(alta->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-    FechaParam(alta->paramByName(QStringLiteral("fdesde")), f.FDesde);
-    FechaParam(alta->paramByName(QStringLiteral("fhasta")), f.FHasta);
-    TextoParam(alta->paramByName(QStringLiteral("clase")), f.Clase, 1);
-    TextoParam(alta->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
-    TextoParam(alta->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
-    ImporteParam(alta->paramByName(QStringLiteral("perc")), f.Percepcion);
-    ImporteParam(alta->paramByName(QStringLiteral("ret")), f.Retencion);
-    TextoParam(alta->paramByName(QStringLiteral("usuario")), usuarioSesion(), 20);
+    ligarFilaPadron(*alta, padron, f, 50);
     alta->execSql();
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
@@ -377,22 +388,9 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
                     "(:entidad, :sucursal, :emp, :codigo, :nombre, :cuit, 2, :prov, :fpub, "
                     ":fdesde, :fhasta, :clase, :altabaja, :cambio, :perc, :ret, True, "
                     ":usuario);") });
-            EnteroParam(ins->paramByName(QStringLiteral("entidad")), f.IdEntidad);
-            EnteroParam(ins->paramByName(QStringLiteral("sucursal")), f.IdSucursal);
-            ins->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
+            ligarFilaPadron(*ins, padron, f, 30);
             TextoParam(ins->paramByName(QStringLiteral("codigo")), f.Codigo, 10);
             TextoParam(ins->paramByName(QStringLiteral("nombre")), f.Nombre, 120);
-            TextoParam(ins->paramByName(QStringLiteral("cuit")), f.CUIT, 30);
-            ins->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-            FechaParam(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-            FechaParam(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
-            FechaParam(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
-            TextoParam(ins->paramByName(QStringLiteral("clase")), f.Clase, 1);
-            TextoParam(ins->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
-            TextoParam(ins->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
-            ImporteParam(ins->paramByName(QStringLiteral("perc")), f.Percepcion);
-            ImporteParam(ins->paramByName(QStringLiteral("ret")), f.Retencion);
-            TextoParam(ins->paramByName(QStringLiteral("usuario")), usuarioSesion(), 20);
             ins->execSql();
         }
         r.Encontradas = int(filas.size());

@@ -93,46 +93,54 @@ QString GetMascaraCotizacion()
 
 // ---- Field formatting of any dataset ------------------------------------------------------
 
+namespace {
+
+// Aligns and masks every field of the dataset that the condition picks.
+template <typename Condicion>
+void formatearCampos(
+    platform::Dataset &dataset, Condicion elegido, Qt::Alignment alineacion, const QString &formato)
+{
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        platform::Field &f = dataset.field(i);
+        if (!elegido(f))
+            continue;
+        f.setAlignment(alineacion);
+        f.setDisplayFormat(formato);
+    }
+}
+
+} // namespace
+
 void FormatearCamposReales(platform::Dataset *dataset)
 {
     if (!dataset)
         return;
-    const QString m = GetMascaraImporte();
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        if (!f.isFloating())
-            continue;
-        f.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        f.setDisplayFormat(m);
-    }
+    formatearCampos(
+        *dataset, [](const platform::Field &f) { return f.isFloating(); },
+        Qt::AlignRight | Qt::AlignVCenter, GetMascaraImporte());
 }
 
 void FormatearCamposFecha(const QString &formato, platform::Dataset *dataset)
 {
     if (!dataset)
         return;
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        if (f.kind() != platform::FieldKind::Date)
-            continue;
-        f.setAlignment(Qt::AlignCenter);
-        f.setDisplayFormat(formato);
-    }
+    formatearCampos(
+        *dataset, [](const platform::Field &f) { return f.kind() == platform::FieldKind::Date; },
+        Qt::AlignCenter, formato);
 }
 
 void FormatearCamposFechaHora(const QString &formato, platform::Dataset *dataset)
 {
     if (!dataset)
         return;
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        const platform::FieldKind k = f.kind();
-        if (k != platform::FieldKind::Date && k != platform::FieldKind::Time
-            && k != platform::FieldKind::DateTime)
-            continue;
-        f.setAlignment(Qt::AlignCenter);
-        f.setDisplayFormat(formato);
-    }
+    formatearCampos(
+        *dataset,
+        [](const platform::Field &f) {
+            const platform::FieldKind k = f.kind();
+            return k == platform::FieldKind::Date || k == platform::FieldKind::Time
+                || k == platform::FieldKind::DateTime;
+        },
+        Qt::AlignCenter, formato);
 }
 
 void RedondearCamposReales(platform::Dataset *dataset, int decimales)

@@ -1,6 +1,7 @@
 #include "foundation/frmdlgbase.h"
 
 #include "foundation/frmpropietariodialogos.h"
+#include "foundation/teclasform.h"
 #include "platform/gradientpanel.h"
 
 #include <QApplication>
@@ -54,22 +55,14 @@ bool TFrmDlgBase::TeclaDialogo(QKeyEvent *ev)
 {
     if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        Aceptar();
-        return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!m_enterAcepta)
-            return false;
-        Aceptar();
-        return true;
-    default:
-        return false;
-    }
+    return AtenderTecla(ev,
+        { { Qt::Key_F2, [this] { Aceptar(); } }, { Qt::Key_Escape, [this] { reject(); } },
+            { { Qt::Key_Return, Qt::Key_Enter }, [this] {
+                 if (!m_enterAcepta)
+                     return false;
+                 Aceptar();
+                 return true;
+             } } });
 }
 
 void TFrmDlgBase::TraerAlFrente()

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmdlgperiodo.h"
+#include "foundation/teclasform.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -221,36 +222,18 @@ bool TFrmFechasDesdeHasta::Validar()
 
 bool TFrmFechasDesdeHasta::TeclaDialogo(QKeyEvent *ev)
 {
-    if (!(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
-        QRadioButton *periodo = nullptr;
-        switch (ev->key()) {
-        case Qt::Key_F5:
-            periodo = RdoBtnHoy;
-            break;
-        case Qt::Key_F6:
-            periodo = RdoBtnMesActual;
-            break;
-        case Qt::Key_F7:
-            periodo = RdoBtnAnoActual;
-            break;
-        case Qt::Key_F8:
-            periodo = RdoBtnUlt6Meses;
-            break;
-        case Qt::Key_F9:
-            periodo = RdoBtnUlt12Meses;
-            break;
-        case Qt::Key_F12:
-            periodo = RdoBtnSinFechas;
-            break;
-        default:
-            break;
-        }
-        if (periodo) {
-            AplicarPeriodo(periodo);
-            return true;
-        }
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    const auto periodo
+        = [this](QRadioButton *boton) { return [this, boton] { AplicarPeriodo(boton); }; };
+    const bool sinModificador
+        = !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    return (sinModificador
+               && AtenderTecla(ev,
+                   { { Qt::Key_F5, periodo(RdoBtnHoy) }, { Qt::Key_F6, periodo(RdoBtnMesActual) },
+                       { Qt::Key_F7, periodo(RdoBtnAnoActual) },
+                       { Qt::Key_F8, periodo(RdoBtnUlt6Meses) },
+                       { Qt::Key_F9, periodo(RdoBtnUlt12Meses) },
+                       { Qt::Key_F12, periodo(RdoBtnSinFechas) } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmFechasDesdeHasta::showEvent(QShowEvent *ev)

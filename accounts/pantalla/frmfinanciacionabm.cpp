@@ -11,6 +11,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/importesreglas.h"
@@ -152,11 +153,7 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     connect(BtnGenerar, &QPushButton::clicked, this, &TFrmFinanciacionABM::Generar);
     connect(BtnNuevos, &QPushButton::clicked, this, &TFrmFinanciacionABM::NuevosParametros);
     connect(BtnBuscarEmpresa, &QPushButton::clicked, this, &TFrmFinanciacionABM::BuscarEmpresa);
-    connect(EdtCodigoEmpresa, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdtCodigoEmpresa->cursorPosition();
-        EdtCodigoEmpresa->setText(t.toUpper());
-        EdtCodigoEmpresa->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(EdtCodigoEmpresa);
     connect(EdtCodigoEmpresa, &QLineEdit::editingFinished, this,
         [this] { TomarEmpresa(EdtCodigoEmpresa->text().trimmed()); });
     connect(BtnVerCtaCte, &QPushButton::clicked, this,

@@ -12,6 +12,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
@@ -100,11 +101,7 @@ void mayusculasSiSucursal(QLineEdit *e)
 {
     if (!OpcionSucursal("TodosLosCamposEnMayuscula"))
         return;
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(e);
 }
 
 } // namespace

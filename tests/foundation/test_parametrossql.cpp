@@ -2,6 +2,7 @@
 // database of the private server.
 
 #include "foundation/dtmod.h"
+#include "foundation/grabacionporid.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -162,6 +163,51 @@ TEST_F(ParametrosSqlTest, LastInsertIdIsThisConnectionsAndDeletionMarksOneRow)
 
     DtMod->MyConnection->close();
     EXPECT_EQ(UltimoIdDtMod(), 0);
+}
+
+TEST_F(ParametrosSqlTest, ARowKeptByIdIsInsertedOnceThenUpdatedInPlaceAndAFailedInsertHasNoId)
+{
+    exec("CREATE TABLE fila (id_fila INT AUTO_INCREMENT PRIMARY KEY, nota VARCHAR(10), "
+         "estado TINYINT NOT NULL DEFAULT 20)");
+    exec("INSERT INTO fila (nota) VALUES ('otra')");
+    const auto contenido = [this] {
+        return testsupport::firstValue(db(),
+            "SELECT GROUP_CONCAT(CONCAT(id_fila, ':', estado, ':', nota) ORDER BY id_fila) FROM "
+            "fila")
+            ->toString();
+    };
+    const QStringList asignaciones { QStringLiteral("nota = :nota"),
+        QStringLiteral("estado = 20") };
+    QString nota = QStringLiteral("a");
+    const auto ligar
+        = [&nota](platform::Query &q) { q.paramByName(QStringLiteral("nota")).setAsString(nota); };
+
+    qint32 id = 0;
+    ASSERT_TRUE(GrabarFilaPorId("fila", "id_fila", asignaciones, id, ligar, {}));
+    EXPECT_EQ(id, 2);
+    exec("UPDATE fila SET estado = 22 WHERE id_fila = 2");
+    nota = QStringLiteral("b");
+    ASSERT_TRUE(GrabarFilaPorId("fila", "id_fila", asignaciones, id, ligar, {}));
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(contenido(), QStringLiteral("1:20:otra,2:20:b"));
+
+    // A refused statement is false, changes nothing and leaves the id as it was: a failed insert
+    // must not take the id of this connection's earlier insert.
+    qint32 nuevo = 0;
+    EXPECT_FALSE(
+        GrabarFilaPorId("fila", "id_fila", { QStringLiteral("falta = 1") }, nuevo, {}, {}));
+    EXPECT_EQ(nuevo, 0);
+    qint32 existente = 2;
+    EXPECT_FALSE(GrabarFilaPorId("fila", "id_falta", asignaciones, existente, ligar, {}));
+    EXPECT_EQ(existente, 2);
+    EXPECT_EQ(contenido(), QStringLiteral("1:20:otra,2:20:b"));
+
+    // A plain insert gives its own row's id, and 0 when refused.
+    nota = QStringLiteral("c");
+    EXPECT_EQ(
+        InsertarFilaDtMod({ QStringLiteral("INSERT INTO fila (nota) VALUES (:nota)") }, ligar), 3);
+    EXPECT_EQ(InsertarFilaDtMod({ QStringLiteral("INSERT INTO fila (falta) VALUES (1)") }, {}), 0);
+    EXPECT_EQ(contenido(), QStringLiteral("1:20:otra,2:20:b,3:20:c"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -51,11 +52,7 @@ TFrmCajaRetiroMoneda::TFrmCajaRetiroMoneda(QWidget *owner, TOperCaja operacion)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addLayout(FilaBotones());
-    connect(EdtConcepto, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdtConcepto->cursorPosition();
-        EdtConcepto->setText(t.toUpper());
-        EdtConcepto->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(EdtConcepto);
     connect(EdtConcepto, &QLineEdit::textChanged, this, &TFrmCajaRetiroMoneda::HabilitarAceptar);
     connect(EdtImporte, &QLineEdit::textChanged, this, &TFrmCajaRetiroMoneda::HabilitarAceptar);
     BtnAceptar->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -772,35 +773,17 @@ void TFrmComprobantesABM::changeEvent(QEvent *ev)
 
 bool TFrmComprobantesABM::teclaNavegador(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_PageUp:
-        MyQListado->prior();
-        return true;
-    case Qt::Key_PageDown:
-        MyQListado->next();
-        return true;
-    case Qt::Key_End:
-        MyQListado->last();
-        return true;
-    case Qt::Key_Home:
-        MyQListado->first();
-        return true;
-    case Qt::Key_F2:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        done(ResultadoNavegador::Ok);
-        return true;
-    case Qt::Key_F3:
-        Buscar();
-        return true;
-    case Qt::Key_F7:
-        if (BtnImprimir->isEnabled())
-            Imprimir();
-        return true;
-    default:
-        return false;
-    }
+    return AtenderTecla(ev,
+        { { Qt::Key_PageUp, [this] { MyQListado->prior(); } },
+            { Qt::Key_PageDown, [this] { MyQListado->next(); } },
+            { Qt::Key_End, [this] { MyQListado->last(); } },
+            { Qt::Key_Home, [this] { MyQListado->first(); } },
+            { { Qt::Key_F2, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter },
+                [this] { done(ResultadoNavegador::Ok); } },
+            { Qt::Key_F3, [this] { Buscar(); } }, { Qt::Key_F7, [this] {
+                                                       if (BtnImprimir->isEnabled())
+                                                           Imprimir();
+                                                   } } });
 }
 
 void TFrmComprobantesABM::keyPressEvent(QKeyEvent *ev)

@@ -14,6 +14,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -601,46 +602,41 @@ qint64 TFrmComprobantesABMLIva::FilaActual(QTableWidget *g) const
 void TFrmComprobantesABMLIva::keyPressEvent(QKeyEvent *ev)
 {
     const bool edita = Modo != TModoLIva::Consulta;
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        Grabar();
-        return;
-    case Qt::Key_Insert:
-        Nuevo();
-        return;
-    case Qt::Key_Delete:
-        if (!edita)
-            Eliminar();
-        return;
-    case Qt::Key_F4:
-        if (!edita && BtnBuscar->isVisible())
-            BtnBuscar->click();
-        return;
-    case Qt::Key_F3:
-        if (edita)
-            BuscarEmpresa();
-        return;
-    case Qt::Key_F5:
-        if (edita && PnlTotales->isEnabled())
-            EdtTotal->setFocus();
-        return;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (!edita && PnlNavegacion->isVisible()) {
-            const int destino = ev->key() == Qt::Key_Home ? 0
-                : ev->key() == Qt::Key_End                ? int(Ids.size()) - 1
-                : ev->key() == Qt::Key_PageUp             ? Actual - 1
-                                                          : Actual + 1;
-            Mover(destino);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(ev);
+    const auto navegar = [this, edita, ev] {
+        if (edita || !PnlNavegacion->isVisible())
+            return false;
+        const int destino = ev->key() == Qt::Key_Home ? 0
+            : ev->key() == Qt::Key_End                ? int(Ids.size()) - 1
+            : ev->key() == Qt::Key_PageUp             ? Actual - 1
+                                                      : Actual + 1;
+        Mover(destino);
+        return true;
+    };
+    const bool tomada = AtenderTecla(ev,
+        { { Qt::Key_F2, [this] { Grabar(); } }, { Qt::Key_Insert, [this] { Nuevo(); } },
+            { Qt::Key_Delete,
+                [this, edita] {
+                    if (!edita)
+                        Eliminar();
+                } },
+            { Qt::Key_F4,
+                [this, edita] {
+                    if (!edita && BtnBuscar->isVisible())
+                        BtnBuscar->click();
+                } },
+            { Qt::Key_F3,
+                [this, edita] {
+                    if (edita)
+                        BuscarEmpresa();
+                } },
+            { Qt::Key_F5,
+                [this, edita] {
+                    if (edita && PnlTotales->isEnabled())
+                        EdtTotal->setFocus();
+                } },
+            { { Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown }, navegar } });
+    if (!tomada)
+        QDialog::keyPressEvent(ev);
 }
 
 void TFrmComprobantesABMLIva::reject()

@@ -8,6 +8,7 @@
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/displayformat.h"
 #include "platform/db/query.h"
@@ -324,25 +325,18 @@ void TFrmComprobantesMuestra::EditarActual()
 
 bool TFrmComprobantesMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return TFrmDlgBase::TeclaDialogo(ev);
-    switch (ev->key()) {
-    case Qt::Key_F4:
-        Detalle();
-        return true;
-    case Qt::Key_F5:
-        CargarLista();
-        return true;
-    case Qt::Key_F7:
-        Imprimir();
-        return true;
-    case Qt::Key_F10:
-        if (!PnlSelection->isHidden())
-            ChkSelTodos->setChecked(!ChkSelTodos->isChecked());
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    const bool sinModificador = !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return (sinModificador
+               && AtenderTecla(ev,
+                   { { Qt::Key_F4, [this] { Detalle(); } },
+                       { Qt::Key_F5, [this] { CargarLista(); } },
+                       { Qt::Key_F7, [this] { Imprimir(); } },
+                       { Qt::Key_F10,
+                           [this] {
+                               if (!PnlSelection->isHidden())
+                                   ChkSelTodos->setChecked(!ChkSelTodos->isChecked());
+                           } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmComprobantesMuestra::showEvent(QShowEvent *ev)

@@ -4,6 +4,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -243,36 +244,22 @@ void TFrmComprobantesTiposEstados::showEvent(QShowEvent *ev)
 
 bool TFrmComprobantesTiposEstados::TeclaDialogo(QKeyEvent *ev)
 {
-    QRadioButton *boton = nullptr;
-    switch (ev->key()) {
-    case Qt::Key_F4:
-        boton = RdBtnDeVentas;
-        break;
-    case Qt::Key_F5:
-        boton = RdBtnDeCompras;
-        break;
-    case Qt::Key_F6:
-        boton = RdBtnRetenciones;
-        break;
-    case Qt::Key_F7:
-        boton = RdBtnDePagos;
-        break;
-    case Qt::Key_F8:
-        boton = RdBtnDeCobros;
-        break;
-    case Qt::Key_F9:
-        boton = RdBtnInternos;
-        break;
-    case Qt::Key_F10:
-        if (cxChkBxAllTypes->isVisible())
-            cxChkBxAllTypes->setChecked(true);
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
-    if (m_verTipos)
-        AplicarGrupo(boton);
-    return true;
+    const auto grupo = [this](QRadioButton *boton) {
+        return [this, boton] {
+            if (m_verTipos)
+                AplicarGrupo(boton);
+        };
+    };
+    return AtenderTecla(ev,
+               { { Qt::Key_F4, grupo(RdBtnDeVentas) }, { Qt::Key_F5, grupo(RdBtnDeCompras) },
+                   { Qt::Key_F6, grupo(RdBtnRetenciones) }, { Qt::Key_F7, grupo(RdBtnDePagos) },
+                   { Qt::Key_F8, grupo(RdBtnDeCobros) }, { Qt::Key_F9, grupo(RdBtnInternos) },
+                   { Qt::Key_F10,
+                       [this] {
+                           if (cxChkBxAllTypes->isVisible())
+                               cxChkBxAllTypes->setChecked(true);
+                       } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 TModalResult SeleccionarTiposEstadosComprobantes(

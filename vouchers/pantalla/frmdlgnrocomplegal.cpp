@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 
@@ -23,12 +24,8 @@ TFrmDlgNroCompLegal::TFrmDlgNroCompLegal(QWidget *owner)
     EdtSuc->setValidator(permitidos);
     EdtNro = CrearEdit(this, "EdtNro", 20);
     EdtNro->setValidator(permitidos);
-    for (QLineEdit *e : { EdtSuc, EdtNro })
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
+    MayusculasAlEditar(EdtSuc);
+    MayusculasAlEditar(EdtNro);
     DisponerFilas(f, { { "Pto.Vta.:", EdtSuc }, { "Número :", EdtNro } })
         ->setContentsMargins(0, 0, 0, 0);
     v->addWidget(f);

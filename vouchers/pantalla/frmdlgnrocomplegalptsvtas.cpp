@@ -4,6 +4,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
@@ -30,11 +31,7 @@ TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(
     EdtNro = CrearEdit(this, "EdtNro", 8);
     EdtNro->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), EdtNro));
-    connect(EdtNro, &QLineEdit::textEdited, EdtNro, [this](const QString &t) {
-        const int pos = EdtNro->cursorPosition();
-        EdtNro->setText(t.toUpper());
-        EdtNro->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(EdtNro);
     DisponerFilas(f, { { "Pto.Vta.:", CmbPtoVta }, { "Número :", EdtNro } })
         ->setContentsMargins(0, 0, 0, 0);
     v->addWidget(f);

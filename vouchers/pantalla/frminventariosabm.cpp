@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "platform/datagrid.h"
@@ -15,7 +16,6 @@
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/filtrogrilla.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,20 +33,18 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
     setObjectName(QStringLiteral("FrmInventariosABM"));
     MyQInventTMP = CrearConsultaLectura(this, "MyQInventTMP");
     auto *raiz = new QVBoxLayout(this);
-    auto *datos = new QGridLayout;
-    datos->addWidget(new QLabel(QStringLiteral("Deposito :"), this), 0, 0);
-    EdtDeposito = CrearEdit(this, "EdtDeposito", 60);
+    auto *datos = new QWidget(this);
+    EdtDeposito = CrearEdit(datos, "EdtDeposito", 60);
     EdtDeposito->setReadOnly(true);
     EdtDeposito->setText(kSinDeposito);
-    datos->addWidget(EdtDeposito, 0, 1);
-    BtnDeposito = CrearBoton(this, "BtnDeposito", QStringLiteral("..."));
-    datos->addWidget(BtnDeposito, 0, 2);
-    datos->addWidget(new QLabel(QStringLiteral("Responsable :"), this), 1, 0);
-    EdtResponsable = CrearEdit(this, "EdtResponsable", 40);
+    BtnDeposito = CrearBoton(datos, "BtnDeposito", QStringLiteral("..."));
+    EdtResponsable = CrearEdit(datos, "EdtResponsable", 40);
     EdtResponsable->setReadOnly(true);
     EdtResponsable->setText(UsuarioActual.Usuario);
-    datos->addWidget(EdtResponsable, 1, 1);
-    raiz->addLayout(datos);
+    DisponerFilas(datos,
+        { { "Deposito :", { EdtDeposito, BtnDeposito } }, { "Responsable :", EdtResponsable } })
+        ->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(datos);
 
     auto *grupo = new QLabel(QStringLiteral("Inventario previsualizo"), this);
     raiz->addWidget(grupo);
