@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/mensajes.h"
@@ -80,11 +81,7 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
         b->setAutoDefault(false);
 
     // Variant codes become part of article codes: typed in upper case.
-    connect(EdCodigo, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdCodigo->cursorPosition();
-        EdCodigo->setText(t.toUpper());
-        EdCodigo->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(EdCodigo);
     connect(CboGrupos, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_cargando)
             ElegirGrupo(i);

@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -36,11 +37,7 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
     CmbConjunto = CrearControl<QComboBox>(Panel, "CmbConjunto");
     LblConjunto = new QLabel(QStringLiteral("Conjunto :"), Panel);
     EdPrefijo = CrearEdit(Panel, "EdPrefijo", 5);
-    connect(EdPrefijo, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdPrefijo->cursorPosition();
-        EdPrefijo->setText(t.toUpper());
-        EdPrefijo->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(EdPrefijo);
     EdCharRelleno = CrearEdit(Panel, "EdCharRelleno", 1);
     ChkCompletar
         = CrearControl<QCheckBox>(Panel, "ChkCompletar", QStringLiteral("Completar espacios"));

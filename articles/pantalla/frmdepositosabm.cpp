@@ -7,6 +7,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
@@ -69,11 +70,7 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         { DBEdtCodPostal, QStringLiteral("CodPostal") },
         { DBEdtHorario, QStringLiteral("Horario") }, { DBEdtTelefono, QStringLiteral("Telefono") },
         { DBEdtEMail, QStringLiteral("EMail") }, { DBEdtContacto, QStringLiteral("Contaco") } };
-    connect(DBEdtCodigo, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = DBEdtCodigo->cursorPosition();
-        DBEdtCodigo->setText(t.toUpper());
-        DBEdtCodigo->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(DBEdtCodigo);
 
     auto paises = LeerDtMod({ QStringLiteral("SELECT Codigo, Denominacion"),
         QStringLiteral("FROM kztables.afip_paises"), QStringLiteral("ORDER BY Denominacion") });

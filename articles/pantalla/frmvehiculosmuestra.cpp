@@ -6,6 +6,7 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmvehiculosabm.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -83,11 +84,7 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     filtros->addWidget(ChkTodos, 3, 3);
     raiz->addLayout(filtros);
     EdPatente->setValidator(nullptr);
-    connect(EdPatente, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdPatente->cursorPosition();
-        EdPatente->setText(t.toUpper());
-        EdPatente->setCursorPosition(pos);
-    });
+    MayusculasAlEditar(EdPatente);
     const std::pair<QLineEdit *, TBusquedaVehiculo> campos[]
         = { { EdMotor, TBusquedaVehiculo::Motor }, { EdChasis, TBusquedaVehiculo::Chasis },
               { EdPatente, TBusquedaVehiculo::Patente },
