@@ -8,7 +8,6 @@
 #include "foundation/insercionfilas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
-#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -460,15 +459,6 @@ bool InsertarCtaCtes(const std::vector<TRComprobante> &comps)
 
 std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp)
 {
-    if (detail::MemoActivo()) {
-        // A batch reads the type's short name and each currency's value once, and each
-        // company's currency once: the same values as the single read below.
-        QChar divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
-        if (divisa.isNull() || divisa.isSpace())
-            divisa = QLatin1Char('P');
-        return PrepararCtaCte(
-            comp, divisa, GetValorDivisa(divisa), GetNombreAbrevComprobante(comp.TipoComprobante));
-    }
     // One read for what ArmarCtaCte asks one value at a time: the company's currency ('P' when
     // it has none), its value (0 when the catalogue lacks it) and the type's short name.
     auto q = ConsultaDtMod({ QStringLiteral("SELECT D.Divisa, (SELECT Valor FROM Divisas WHERE "
