@@ -7,7 +7,9 @@
 // same clean tables. Prints both rates, their ratio, the numbers skipped or repeated and the server
 // round trips per invoice of each side (the server's statement counters: every connection of the
 // billing process, its heartbeat's included) and the CPU the billing process spent per invoice
-// (user and system, the billing alone). Needs the private server's CORVANTA_DB_*
+// (user and system, the billing alone) and, when the server is a process of ours, the CPU the
+// server spent meanwhile (every thread: the statements' own cost, free of the waits and
+// preemptions their timers count on a busy machine). Needs the private server's CORVANTA_DB_*
 // (scripts/bench.sh subscription_billing).
 //
 //     build/bench/bench_subscription_billing [companies]
@@ -25,8 +27,11 @@
 #include "tests/invoicing/grabacion_prueba.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,6 +45,27 @@ qint64 CpuProceso()
     getrusage(RUSAGE_SELF, &r);
     return (qint64(r.ru_utime.tv_sec) + r.ru_stime.tv_sec) * 1000000 + r.ru_utime.tv_usec
         + r.ru_stime.tv_usec;
+}
+
+// CPU time (user and system) the private server used so far, in microseconds; -1 when its
+// process is not ours to read (the pid file beside its socket).
+qint64 CpuServidor()
+{
+    const QString socket = qEnvironmentVariable("CORVANTA_DB_SOCKET");
+    if (socket.isEmpty())
+        return -1;
+    QFile pid(QFileInfo(socket).dir().filePath(QStringLiteral("mysqld.pid")));
+    if (!pid.open(QIODevice::ReadOnly))
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const QByteArray linea = stat.readAll();
+    const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return -1;
+    return (campos[11].toLongLong() + campos[12].toLongLong()) * 1000000 / sysconf(_SC_CLK_TCK);
 }
 
 // Statements the server answered since it started, for every connection (prepares included).
@@ -89,8 +115,11 @@ int Facturar(const QString &base, qint32 abono, const QString &largada)
     bench::EsperarLargada(largada);
     const qint64 viajes = ViajesServidor();
     const qint64 cpu = CpuProceso();
+    const qint64 cpuServidor = CpuServidor();
     FacturarPeriodoAbono(abono);
     std::printf("CPU %lld\n", CpuProceso() - cpu);
+    if (cpuServidor >= 0)
+        std::printf("SERVIDOR %lld\n", CpuServidor() - cpuServidor);
     std::printf("VIAJES %lld\n", ViajesServidor() - viajes - 1);
     const int fallas = int(informe.count(QStringLiteral("NO\n")));
     if (!guion.textos().isEmpty())
@@ -230,6 +259,12 @@ int Medicion(const QStringList &args)
               facturado.salidas.empty() ? QByteArray() : facturado.salidas[0], "CPU")
                      .value(0))
         / 1000.0 / empresas;
+    const QList<qint64> servidor = bench::NumerosTras(
+        facturado.salidas.empty() ? QByteArray() : facturado.salidas[0], "SERVIDOR");
+    const QString cpuServidor = servidor.isEmpty()
+        ? QString()
+        : QStringLiteral("; the server's CPU a voucher while billing: %1 ms")
+              .arg(double(servidor[0]) / 1000.0 / empresas, 0, 'f', 2);
     // The replay: its statements, the numerator's read and advance, the start and the commit.
     const qsizetype viajesPlano = sentencias.size() + 4;
     const auto tasa = [empresas](double ms) { return ms > 0 ? empresas / (ms / 1000.0) : 0.0; };
@@ -237,11 +272,11 @@ int Medicion(const QStringList &args)
         "Billing a period of %d companies: %.1f invoices/s through the express save "
         "(period: count|state|total equal = %s), the same rows replayed plainly %.1f/s "
         "(%d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld); round "
-        "trips a voucher: %.1f against %lld; the billing process's CPU a voucher: %.2f ms%s\n",
+        "trips a voucher: %.1f against %lld; the billing process's CPU a voucher: %.2f ms%s%s\n",
         empresas, tasa(facturado.ms), qPrintable(periodo), tasa(plano.ms), filasVoucher,
         facturado.ms > 0 && plano.ms > 0 ? tasa(facturado.ms) / tasa(plano.ms) : 0.0,
         desviosFacturado, desviosPlano, viajesFacturado, qint64(viajesPlano), cpuFacturado,
-        facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
+        qPrintable(cpuServidor), facturado.ms < 0 || plano.ms < 0 ? " FAILURES" : "");
     return 0;
 }
 

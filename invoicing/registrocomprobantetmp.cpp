@@ -362,25 +362,40 @@ void leerBorradorEntero(const TEdicionComprobante &f)
     if (r.cabecera)
         return;
     r.enMemoria = borradorEnMemoria(f);
-    const auto filas = [](const char *tabla) {
-        return QStringLiteral("(SELECT COUNT(*) FROM %1 AS X WHERE (X.Id_TmpComp = T.Id_TmpComp))")
-            .arg(QString::fromLatin1(tabla));
+    // A header in memory goes inline, its key columns as the integers it holds: a derived table
+    // of its values would be materialized on the server for every read.
+    if (r.enMemoria)
+        postearBorrador(f);
+    const QString enMemoria = r.enMemoria ? f.Borrador()->SqlCabeceraEnMemoria() : QString();
+    const auto t = [&](const char *columna) {
+        const QString nombre = QString::fromLatin1(columna);
+        if (enMemoria.isEmpty())
+            return QStringLiteral("T.") + nombre;
+        const platform::Field &c = f.MyQCompTMP()->fieldByName(nombre);
+        return c.isNull() ? QStringLiteral("NULL") : QString::number(c.asInteger());
+    };
+    const auto filas = [&](const char *tabla) {
+        return QStringLiteral("(SELECT COUNT(*) FROM %1 AS X WHERE (X.Id_TmpComp = %2))")
+            .arg(QString::fromLatin1(tabla), t("Id_TmpComp"));
     };
     static const QString columnas = kColumnasCabecera + QStringLiteral(", ") + columnasSlotsIVA();
     // The companies' table may be a temporary one for a while: named each time.
     const QString divisaEmpresa
         = QStringLiteral("IFNULL(NULLIF(LEFT((SELECT Divisa FROM %1 WHERE (Id_Empresa = "
-                         "T.Id_Empresa) LIMIT 1), 1), ''), 'P')")
-              .arg(TablaEmpresas());
+                         "%2) LIMIT 1), 1), ''), 'P')")
+              .arg(TablaEmpresas(), t("Id_Empresa"));
     // A draft in memory is copied into the calculation tables from this read: every column.
-    QStringList sql { QStringLiteral("SELECT ") + (r.enMemoria ? QStringLiteral("T.*") : columnas)
+    QStringList sql { (enMemoria.isEmpty() ? QStringLiteral("SELECT ")
+                                  + (r.enMemoria ? QStringLiteral("T.*") : columnas)
+                                           : enMemoria)
             + QStringLiteral(","),
         QStringLiteral("  SYSDATE() AS HoraServidorLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
                        " AS CotizacionLocalLeida,"),
-        QStringLiteral("  kztables.GetPais(T.Id_Pais) AS PaisLeido,"),
+        QStringLiteral("  kztables.GetPais(%1) AS PaisLeido,").arg(t("Id_Pais")),
         QStringLiteral("  (SELECT P.MismoNroFactNDebNCre FROM PuntosDeVentas AS P WHERE "
-                       "(P.Id_PtoVta = T.Id_PtoVta) LIMIT 1) AS MismoNroFactNDebNCreLeido,"),
+                       "(P.Id_PtoVta = %1) LIMIT 1) AS MismoNroFactNDebNCreLeido,")
+            .arg(t("Id_PtoVta")),
         r.enMemoria
             ? (renglonConArticuloEnMemoria(f) ? QStringLiteral("  TRUE AS TieneArticulosLeido,")
                                               : QStringLiteral("  FALSE AS TieneArticulosLeido,"))
@@ -394,26 +409,29 @@ void leerBorradorEntero(const TEdicionComprobante &f)
         filas("TMP_CompExpImp") + QStringLiteral(" AS ExpImpLeidos,"),
         // The company's account and the database's accounting, which the steps around the
         // save ask.
-        QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = T.Id_Empresa) LIMIT 1) AS "
+        QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = %2) LIMIT 1) AS "
                        "CuentaCCLeida,")
-            .arg(TablaEmpresas()),
+            .arg(TablaEmpresas(), t("Id_Empresa")),
         // What the voucher's current-account movement takes: the company's currency ('P' when
         // it has none), its value and the type's short name.
         divisaEmpresa + QStringLiteral(" AS DivisaCtaCteLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE Codigo = %1 LIMIT 1) AS "
                        "ValorDivisaCtaCteLeido,")
             .arg(divisaEmpresa),
-        QStringLiteral("  GetNombreAbrevComprobante(T.Tipo) AS AbreviadoCtaCteLeido,"),
+        QStringLiteral("  GetNombreAbrevComprobante(%1) AS AbreviadoCtaCteLeido,").arg(t("Tipo")),
         QStringLiteral("  EXISTS(SELECT 1 FROM UsuariosAlistsEspeciales WHERE (Id_AListEsp = %1)"
                        " AND NOT(Estado = 22)) AS UsaContabilidadLeida")
             .arg(kListaContabilidad) };
-    for (int t = 1; t <= 4; ++t)
-        sql << QStringLiteral(
-            ", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
-            "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
-                   .arg(t);
-    sql << QStringLiteral("FROM ") + origenCabecera(f)
-        << QStringLiteral("WHERE (T.Id_TmpComp = :id)");
+    for (int n = 1; n <= 4; ++n)
+        sql << QStringLiteral(", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
+                              "(O.Id_TmpComp = %2) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
+                   .arg(n)
+                   .arg(t("Id_TmpComp"));
+    if (enMemoria.isEmpty())
+        sql << QStringLiteral("FROM ") + origenCabecera(f)
+            << QStringLiteral("WHERE (T.Id_TmpComp = :id)");
+    else
+        sql << QStringLiteral("FROM DUAL WHERE (%1 = :id)").arg(t("Id_TmpComp"));
     const std::optional<TEscrituraBorrador> antes = std::exchange(r.antes, std::nullopt);
     r.cabecera = leer(f, sql, antes);
     r.renglones = leerRenglones(f);
