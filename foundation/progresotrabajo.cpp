@@ -8,12 +8,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TProgresoTrabajo::~TProgresoTrabajo() = default;
 
 void TProgresoTrabajo::Iniciar(const QString &titulo, int maximo, bool cancelable)
 {
     m_cancelado = false;
+    m_pendiente = false;
     m_ventana = std::make_unique<QDialog>(PropietarioDialogo());
     m_ventana->setObjectName(QStringLiteral("FrmProgresoTrabajo"));
     m_ventana->setWindowTitle(titulo);
@@ -42,20 +44,35 @@ void TProgresoTrabajo::Paso(int posicion, const QString &texto)
 {
     if (!m_ventana)
         return;
-    m_texto->setText(texto);
-    m_barra->setValue(qMin(posicion, m_barra->maximum()));
     // A repaint costs more than a short step (an instalment, an invoice): the window is drawn
-    // some twenty times a second and at the last step, which is all the eye follows.
-    if (posicion >= m_barra->maximum() || !m_dibujado.isValid() || m_dibujado.elapsed() >= 50) {
-        m_ventana->repaint();
-        m_dibujado.start();
+    // some twenty times a second and at the last step, which is all the eye follows. The caption
+    // and the bar change only then too: each change lays out and paints the window again at the
+    // next events.
+    m_pendiente = true;
+    m_posicionPendiente = posicion;
+    m_textoPendiente = texto;
+    if (posicion >= m_barra->maximum() || !m_dibujado.isValid() || m_dibujado.elapsed() >= 50)
+        dibujar();
+}
+
+void TProgresoTrabajo::dibujar()
+{
+    if (std::exchange(m_pendiente, false)) {
+        m_texto->setText(m_textoPendiente);
+        m_barra->setValue(qMin(m_posicionPendiente, m_barra->maximum()));
     }
+    m_ventana->repaint();
+    m_dibujado.start();
 }
 
 bool TProgresoTrabajo::Cancelado()
 {
-    if (m_ventana && m_cancelar)
+    if (m_ventana && m_cancelar) {
+        // A step that took long shows its caption while the user may cancel.
+        if (m_pendiente && m_dibujado.elapsed() >= 50)
+            dibujar();
         QCoreApplication::processEvents();
+    }
     return m_cancelado;
 }
 

@@ -32,6 +32,11 @@ private:
     QPushButton *m_cancelar = nullptr;
     bool m_cancelado = false;
     QElapsedTimer m_dibujado; // since the window was last drawn
+    // The step not drawn yet: its caption and position reach the window when it is drawn.
+    bool m_pendiente = false;
+    int m_posicionPendiente = 0;
+    QString m_textoPendiente;
+    void dibujar();
 };
 
 // The job's own window when the caller gives none.
