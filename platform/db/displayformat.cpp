@@ -1,7 +1,6 @@
 #include "platform/db/displayformat.h"
 
 #include <QMutex>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace platform {
@@ -53,8 +52,25 @@ void setDisplaySeparators(const NumberSeparators &separators)
 
 bool isDecimalText(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    return re.match(text).hasMatch();
+    // Scanned by hand: it runs for every text value that becomes an SQL literal, where a pattern
+    // match allocated and cost more than the statement's own text. As the pattern did, a single
+    // line feed may end it.
+    const qsizetype n = text.endsWith(u'\n') ? text.size() - 1 : text.size();
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    if (!digits())
+        return false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
 }
 
 QString shortestDecimalText(double value)
