@@ -16,6 +16,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -257,22 +258,12 @@ void TFrmChequesABM::RefrescarIndice(qint64 idCheque)
 
 bool TFrmChequesABM::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_Home:
-        MyQChequesIndice->first();
-        return true;
-    case Qt::Key_PageUp:
-        MyQChequesIndice->prior();
-        return true;
-    case Qt::Key_PageDown:
-        MyQChequesIndice->next();
-        return true;
-    case Qt::Key_End:
-        MyQChequesIndice->last();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    return AtenderTecla(ev,
+               { { Qt::Key_Home, [this] { MyQChequesIndice->first(); } },
+                   { Qt::Key_PageUp, [this] { MyQChequesIndice->prior(); } },
+                   { Qt::Key_PageDown, [this] { MyQChequesIndice->next(); } },
+                   { Qt::Key_End, [this] { MyQChequesIndice->last(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmChequesABM::Busca()
