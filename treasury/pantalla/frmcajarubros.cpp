@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmcajarubros.h"
 
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -19,10 +20,7 @@ TFrmCajaRubros::TFrmCajaRubros(QWidget *owner)
     : TFrmListaABM(owner, QStringLiteral("Rubros de Caja"))
 {
     setObjectName(QStringLiteral("FrmCajaRubros"));
-    MyQGastosRubros = CrearConsultaLectura(this, "MyQGastosRubros");
-    MyQGastosRubros->setReadOnly(false);
-    MyQGastosRubros->setUpdatingTable(QStringLiteral("CajaRub"));
-    MyQGastosRubros->setSql(
+    MyQGastosRubros = CrearConsultaEditable(this, "MyQGastosRubros", QStringLiteral("CajaRub"),
         { QStringLiteral("SELECT * FROM CajaRub"), QStringLiteral("ORDER BY CODIGO") });
     AplicarFiltroSistema(0x61, {}, MyQGastosRubros);
     Lista = MyQGastosRubros;

@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -72,10 +73,7 @@ TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
                 QStringLiteral("Descripción Medio de Cobro Electrónico") } } })
 {
     setObjectName(QStringLiteral("FrmMediosCobrosElectronicosABM"));
-    MyQMedios = CrearConsultaLectura(this, "MyQMedios");
-    MyQMedios->setReadOnly(false);
-    MyQMedios->setUpdatingTable(QStringLiteral("MediosCobrosElectronicos"));
-    MyQMedios->setSql(
+    MyQMedios = CrearConsultaEditable(this, "MyQMedios", QStringLiteral("MediosCobrosElectronicos"),
         { QStringLiteral("SELECT *"), QStringLiteral("FROM MediosCobrosElectronicos") });
     AplicarFiltroSistema(0x21, {}, MyQMedios);
     Lista = MyQMedios;
