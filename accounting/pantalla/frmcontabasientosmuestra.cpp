@@ -13,6 +13,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -216,16 +217,10 @@ void TFrmContabAsientosMuestra::Imprimir()
 
 bool TFrmContabAsientosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7) {
-        Imprimir();
-        return true;
-    }
-    if (ev->key() == Qt::Key_F2) {
-        // Even on an empty list.
-        accept();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // F2 takes the list even when it is empty.
+    return AtenderTecla(
+               ev, { { Qt::Key_F7, [this] { Imprimir(); } }, { Qt::Key_F2, [this] { accept(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 TModalResult MostrarAsientos(qint64 &idAsiento)

@@ -7,6 +7,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/report/arialfont.h"
@@ -68,12 +69,13 @@ void TFrmContabConsultaEjercicio::Habilitar()
 
 bool TFrmContabConsultaEjercicio::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7) {
-        if (BtnImprimir->isEnabled())
-            Imprimir();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTecla(ev,
+               { { Qt::Key_F7,
+                   [this] {
+                       if (BtnImprimir->isEnabled())
+                           Imprimir();
+                   } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void ArmarListadoContab(

@@ -153,19 +153,18 @@ void TFrmEmpresaImporteAImputar::ActualizarAceptar()
 
 bool TFrmEmpresaImporteAImputar::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F8) {
-        BtnCtaCte->click();
-        return true;
-    }
-    if (ev->key() == Qt::Key_F4) {
-        BtnImpagos->click();
-        return true;
-    }
-    if (ev->key() == Qt::Key_F2 && !BtnAceptar->isEnabled())
-        return true;
-    if (ev->key() == Qt::Key_F2)
-        Resultado = 1;
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTecla(ev,
+               { { Qt::Key_F8, [this] { BtnCtaCte->click(); } },
+                   { Qt::Key_F4, [this] { BtnImpagos->click(); } },
+                   // F2 does nothing without a valid amount, and otherwise accepts with it.
+                   { Qt::Key_F2,
+                       [this] {
+                           if (!BtnAceptar->isEnabled())
+                               return true;
+                           Resultado = 1;
+                           return false;
+                       } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 int MostrarEmpresaImporteAImputar(const TREmpresa &empresa, TImporte &importe)

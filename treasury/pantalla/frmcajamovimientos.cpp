@@ -8,6 +8,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "treasury/divisas.h"
@@ -146,11 +147,10 @@ void TFrmCajaMovimientos::VerComprobante()
 
 bool TFrmCajaMovimientos::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7 && ev->modifiers() == Qt::NoModifier) {
-        Reporte();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Reporte(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarCajaMovimientos(TReporteCaja tipo)
