@@ -6,6 +6,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -71,9 +72,8 @@ void TFrmCajaRubros::MostrarFila()
     const bool hay = !alta && MyQGastosRubros->isActive() && !MyQGastosRubros->isEmpty();
     if (alta) {
         // What the code will be: the highest id so far plus one.
-        auto q = ConsultaDtMod(
+        auto q = LeerDtMod(
             { QStringLiteral("SELECT IFNULL(MAX(Id_CajaRub), 0) + 1 AS Result FROM CajaRub") });
-        q->open();
         DBEditCodigo->setText(QString::number(EnteroCampo(*q, "Result")));
     } else
         DBEditCodigo->setText(hay ? TextoCampo(*MyQGastosRubros, "CODIGO") : QString());
@@ -120,10 +120,9 @@ QString TFrmCajaRubros::PreguntaEliminar()
 bool TFrmCajaRubros::PuedeEliminar()
 {
     // Any movement, annulled ones too: the rubro stays for them.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CajaGas"),
-        QStringLiteral("WHERE (Id_CjaRubGas = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(IdActual());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CajaGas"),
+                           QStringLiteral("WHERE (Id_CjaRubGas = :id)") },
+        QStringLiteral("id"), IdActual());
     if (EnteroCampo(*q, "Result") == 0)
         return true;
     MsjInformacion(QStringLiteral("No se Puede Borrar el Rubro porque posee Movimientos."));

@@ -8,6 +8,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -363,9 +364,8 @@ void MostrarMediosCobrosElectronicos()
     TEnterComoTabGuard enter(true);
     // A means must exist first.
     for (int i = 0; i < 3; ++i) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM MediosCobrosElectronicos"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM MediosCobrosElectronicos"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
-        q->open();
         if (q->field(0).asInteger() > 0)
             break;
         qint32 id = 0;
