@@ -505,10 +505,7 @@ void TFrmContabPlanDeCuentasABM::Eliminar()
     }
     if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar la Cuenta : ") + descripcion))
         return;
-    if (!EjecutarDtMod(
-            { QStringLiteral("UPDATE ContabCuentas SET Estado = 22"),
-                QStringLiteral("WHERE (Id_CuentaContab = :id)") },
-            [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
+    if (!MarcarEliminadoDtMod("ContabCuentas", "Id_CuentaContab", id,
             QStringLiteral("No se pudo eliminar la Cuenta")))
         return;
     m_editando = false;
