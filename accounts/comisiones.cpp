@@ -8,6 +8,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
@@ -311,9 +312,7 @@ namespace {
 
 std::vector<qint32> ids(const QStringList &sql, qint32 id)
 {
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("id"), id);
     std::vector<qint32> r;
     for (; !q->eof(); q->next())
         r.push_back(qint32(q->field(0).asInteger()));

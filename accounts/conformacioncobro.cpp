@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -130,10 +131,9 @@ void depurarCheques()
     const QString grupo = QStringLiteral(
         "FechaDeposito, NroCheque, Importe, IFNULL(Id_EntidadBancaria, 0), IFNULL(Id_Banco, 0), "
         "IFNULL(FirmanteCuit, '')");
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT 1 FROM "
-                                            "CobroConfCheques GROUP BY %1 HAVING COUNT(*) > 1) R")
-                                 .arg(grupo) });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT 1 FROM "
+                                        "CobroConfCheques GROUP BY %1 HAVING COUNT(*) > 1) R")
+                             .arg(grupo) });
     if (q->isEmpty() || EnteroCampo(*q, "N") == 0)
         return;
     // The rows have no key: the first of each group is kept through a copy.
@@ -173,9 +173,8 @@ void TConformacionCobro::InicializarConformacion(TDateTime fecha)
     Fecha = EsFechaVacia(fecha) ? GetFechaHoraServidor() : fecha;
     Nota.clear();
     DivisaOperacion = GetMonedaSucursal();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT GetMonedaExtranjeraSucursal(:s) AS M") });
-    q->paramByName(QStringLiteral("s")).setAsInteger(GetIdSucursal());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT GetMonedaExtranjeraSucursal(:s) AS M") },
+        QStringLiteral("s"), GetIdSucursal());
     const QString extranjera = q->isEmpty() ? QString() : TextoCampo(*q, "M");
     DivisaExtranjeraEfectivoCaja = extranjera.isEmpty() ? QChar() : extranjera.at(0);
     CtaCteSaldoActual = E.SaldoCtaCteTMP;
@@ -299,12 +298,11 @@ void TConformacionCobro::RecalcularTotales()
     const QString porDivisa
         = QStringLiteral("SELECT '%1' AS Tabla, Divisa, SUM(Importe) AS Ttl, %2 FROM %3 GROUP BY "
                          "Divisa UNION ALL ");
-    auto q = ConsultaDtMod({ porDivisa.arg(QStringLiteral("C"), nulos.join(QStringLiteral(", ")),
-                                 QLatin1String(TablasConformacion::Cheques))
+    auto q = LeerDtMod({ porDivisa.arg(QStringLiteral("C"), nulos.join(QStringLiteral(", ")),
+                             QLatin1String(TablasConformacion::Cheques))
         + porDivisa.arg(QStringLiteral("T"), nulos.join(QStringLiteral(", ")),
             QLatin1String(TablasConformacion::Transferencias))
         + QStringLiteral("SELECT 'S', NULL, NULL, ") + sumas.join(QStringLiteral(", ")) });
-    q->open();
     TotCheques = TImporte();
     TotTrfBco = TImporte();
     for (; !q->eof(); q->next()) {

@@ -13,6 +13,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -129,10 +130,9 @@ QString nombreComprobante(const TRComprobante &c)
 // The entry takes the balance left and the state; the balance found is returned.
 TImporte saldar(TRComprobanteImpago &e, TDateTime fecha)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Saldo FROM Facturas"),
-        QStringLiteral("WHERE Id_Comprobante = :id FOR UPDATE") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(e.C.IdComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Saldo FROM Facturas"),
+                           QStringLiteral("WHERE Id_Comprobante = :id FOR UPDATE") },
+        QStringLiteral("id"), e.C.IdComprobante);
     if (q->isEmpty())
         throw EKzError(QStringLiteral("El comprobante ") + nombreComprobante(e.C)
             + QStringLiteral(" ya no existe."));
@@ -195,8 +195,7 @@ struct TConformacionLeida
 
 std::unique_ptr<platform::Query> leerTabla(const QString &sql)
 {
-    auto q = ConsultaDtMod({ sql });
-    q->open();
+    auto q = LeerDtMod({ sql });
     return q;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -116,9 +117,7 @@ void TImputacionImpagos::Cargar(const TAComprobantesImpagos &dados)
             sql << QStringLiteral("  AND F.TipoComprobante IN (%1)").arg(listaTipos(tipos));
         sql << QStringLiteral("ORDER BY F.Estado, F.Fecha, F.Id_Comprobante LIMIT %1")
                    .arg(kMaxImpagos);
-        auto q = ConsultaDtMod(sql);
-        q->paramByName(QStringLiteral("empresa")).setAsInteger(E.IdEmpresa);
-        q->open();
+        auto q = LeerDtMod(sql, QStringLiteral("empresa"), E.IdEmpresa);
         std::vector<qint32> ids;
         for (; !q->eof(); q->next())
             ids.push_back(qint32(EnteroCampo(*q, "Id_Comprobante")));

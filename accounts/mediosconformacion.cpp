@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/databaseerror.h"
@@ -19,8 +20,7 @@ const QString kNoSeAgrego = QStringLiteral("No se pudo agregar el medio de pago.
 
 QString lista(const QString &sql)
 {
-    auto q = ConsultaDtMod({ sql });
-    q->open();
+    auto q = LeerDtMod({ sql });
     QStringList r;
     for (; !q->eof(); q->next())
         r << q->field(0).asString();
@@ -143,9 +143,8 @@ bool ChequePropioEnConformacion(const QString &nroCheque, qint64 idBanco)
 
 QList<qint64> IdsChequesConformacion()
 {
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT Id_Cheque FROM CobroConfCheques WHERE Id_Cheque > 0 LIMIT 255") });
-    q->open();
     QList<qint64> ids;
     for (; !q->eof(); q->next())
         ids << EnteroCampo(*q, "Id_Cheque");

@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -211,9 +212,8 @@ void EliminarFilaRetencion(const char *tabla, qint64 idFila)
 std::vector<TFilaRetencion> FilasRetencion(const char *tabla)
 {
     const QStringList cols = columnas(tabla);
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT * FROM %1 ORDER BY Id_Fila").arg(QLatin1String(tabla)) });
-    q->open();
     std::vector<TFilaRetencion> filas;
     for (; !q->eof(); q->next()) {
         TFilaRetencion f;
@@ -282,9 +282,8 @@ bool CargarConceptoRG830(const QString &codigo, TConceptoRG830 &c)
 
 std::vector<TTramoRG830> EscalaRG830()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM kztables.Afip_RetGanRG830_Escala "
-                                            "WHERE Estado = 20 ORDER BY Id_RG830Escala") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM kztables.Afip_RetGanRG830_Escala "
+                                        "WHERE Estado = 20 ORDER BY Id_RG830Escala") });
     std::vector<TTramoRG830> escala;
     for (; !q->eof(); q->next())
         escala.push_back({ ImporteCampo(*q, "ImportesDesde"), ImporteCampo(*q, "ImportesHasta"),
@@ -470,9 +469,8 @@ QString TextoBotonIVA(const TARCompIVA &iva)
 
 void AjustarBaseNotasCredito(TConformacionCobro &m)
 {
-    auto q = ConsultaDtMod({ QStringLiteral(
+    auto q = LeerDtMod({ QStringLiteral(
         "SELECT SUM(Importe) AS T, GROUP_CONCAT(IdCompNC) AS Ids FROM CobroConfNotasCredito") });
-    q->open();
     m.TotNCs = q->isEmpty() ? TImporte() : ImporteCampo(*q, "T");
     const QString ids = q->isEmpty() ? QString() : TextoCampo(*q, "Ids");
     TImporte base, ivaNotas, baseOT, otrosNotas;

@@ -5,6 +5,7 @@
 #include "companies/empresa.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/divisassucursal.h"
@@ -21,10 +22,9 @@ QChar letra(QChar divisa)
 
 TImporte limiteSucursal()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT LimiteCtaCte FROM Sucursales"),
-        QStringLiteral("WHERE (Id_Sucursal = :suc)") });
-    q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT LimiteCtaCte FROM Sucursales"),
+                           QStringLiteral("WHERE (Id_Sucursal = :suc)") },
+        QStringLiteral("suc"), GetIdSucursal());
     return q->isEmpty() ? TImporte() : ImporteCampo(*q, "LimiteCtaCte");
 }
 
@@ -39,13 +39,13 @@ TServiciosRiesgoCredito &ServiciosRiesgoCredito()
 TImporte GetTotalRemitosNoFacturados(qint64 idEmpresa)
 {
     // Every delivery-note type, not only the first of a grouped sum.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Total) AS Total FROM Facturas"),
-        QStringLiteral("WHERE (TipoComprobante IN (%1))").arg(ConjuntoATexto(TiposRemitos)),
-        QStringLiteral("  AND (Estado = %1)").arg(kRemitoNoFacturado),
-        QStringLiteral("  AND (Id_Empresa = :emp)"),
-        QStringLiteral("  AND ") + ArmaFiltroSistema(0x01) });
-    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT SUM(Total) AS Total FROM Facturas"),
+            QStringLiteral("WHERE (TipoComprobante IN (%1))").arg(ConjuntoATexto(TiposRemitos)),
+            QStringLiteral("  AND (Estado = %1)").arg(kRemitoNoFacturado),
+            QStringLiteral("  AND (Id_Empresa = :emp)"),
+            QStringLiteral("  AND ") + ArmaFiltroSistema(0x01) },
+        QStringLiteral("emp"), idEmpresa);
     return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Total");
 }
 

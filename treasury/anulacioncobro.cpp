@@ -3,6 +3,7 @@
 #include "accounts/comisiones.h"
 #include "accounts/ctacte.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
@@ -35,11 +36,11 @@ struct TDetalle
 
 std::vector<TDetalle> detalle(qint32 id)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ModoPago, Id_ComprobanteModoPago FROM "
-                                            "ComprobantesFormaPagoDetalle"),
-        QStringLiteral("WHERE (Id_Comprobante = :id) AND NOT (IFNULL(Estado, 0) IN (3, 22))") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT ModoPago, Id_ComprobanteModoPago FROM "
+                         "ComprobantesFormaPagoDetalle"),
+            QStringLiteral("WHERE (Id_Comprobante = :id) AND NOT (IFNULL(Estado, 0) IN (3, 22))") },
+        QStringLiteral("id"), id);
     std::vector<TDetalle> filas;
     for (; !q->eof(); q->next())
         filas.push_back(

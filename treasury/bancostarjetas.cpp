@@ -1,6 +1,7 @@
 #include "treasury/bancostarjetas.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -8,9 +9,7 @@ namespace {
 
 qint64 valor(const QStringList &sql, qint64 id)
 {
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("id"), id);
     return q->isEmpty() ? 0 : EnteroCampo(*q, "Result");
 }
 

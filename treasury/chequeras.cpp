@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/unidadleida.h"
@@ -60,9 +61,8 @@ QString ValidarRangoChequera(qint64 desde, qint64 hasta)
 
 qint32 ProximoNroChequera()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(MAX(NroChequera), 0) + 1 AS Nro "
-                                            "FROM Chequeras") });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT IFNULL(MAX(NroChequera), 0) + 1 AS Nro "
+                                        "FROM Chequeras") });
     return qint32(EnteroCampo(*q, "Nro"));
 }
 
@@ -217,9 +217,8 @@ QStringList NumerosLibresChequera(
     ArmarTMPChqChequera(idChequera);
     const bool excluye = lista(idsChequeras).contains(QString::number(idChequera));
     const QSet<QString> usados = lista(nrosCheques);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT NroCheque FROM TMPChqChequera"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT NroCheque FROM TMPChqChequera"),
         QStringLiteral("WHERE EstadoStr = 'Disponible' ORDER BY CAST(NroCheque AS UNSIGNED)") });
-    q->open();
     QStringList r;
     for (; !q->eof(); q->next()) {
         const QString n = NroChequeSinCeros(TextoCampo(*q, "NroCheque"));

@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/unidadleida.h"
@@ -418,10 +419,9 @@ std::optional<TRChequeRechazado> RechazarCheque(const TRRechazoCheque &r)
 {
     if (r.IdCheque <= 0)
         return std::nullopt;
-    auto leido = ConsultaDtMod({ QStringLiteral("SELECT Divisa, Importe, Cotizacion FROM Cheques"),
-        QStringLiteral("WHERE (Id_Cheque = :id) FOR UPDATE") });
-    leido->paramByName(QStringLiteral("id")).setAsInteger(r.IdCheque);
-    leido->open();
+    auto leido = LeerDtMod({ QStringLiteral("SELECT Divisa, Importe, Cotizacion FROM Cheques"),
+                               QStringLiteral("WHERE (Id_Cheque = :id) FOR UPDATE") },
+        QStringLiteral("id"), r.IdCheque);
     if (leido->isEmpty())
         return std::nullopt;
     TRChequeRechazado cheque;

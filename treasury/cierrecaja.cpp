@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -34,11 +35,10 @@ QChar letra(const QString &t)
 
 QString sucursal(const char *columna)
 {
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT %1 AS Result FROM Sucursales").arg(QLatin1String(columna)),
-            QStringLiteral("WHERE (Id_Sucursal = :suc)") });
-    q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
-    q->open();
+            QStringLiteral("WHERE (Id_Sucursal = :suc)") },
+        QStringLiteral("suc"), GetIdSucursal());
     return q->isEmpty() ? QString() : TextoCampo(*q, "Result");
 }
 
@@ -228,11 +228,10 @@ TEstadoCaja LeerEstadoCierre(qint64 idCierre)
 
 qint64 UltimoCierreCaja()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) AS Result"),
-        QStringLiteral("FROM Facturas WHERE (TipoComprobante = :tipo) AND ")
-            + ArmaFiltroSistema(0x63) });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(TipoCmp::CierreCaja);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) AS Result"),
+                           QStringLiteral("FROM Facturas WHERE (TipoComprobante = :tipo) AND ")
+                               + ArmaFiltroSistema(0x63) },
+        QStringLiteral("tipo"), TipoCmp::CierreCaja);
     return EnteroCampo(*q, "Result");
 }
 

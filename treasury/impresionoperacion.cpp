@@ -10,6 +10,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -140,12 +141,12 @@ void llenarCabecera(const TRComprobante &comp)
 
 void LlenarVariablesAplicados(const TRComprobante &comp)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ComprobantesAfectadosSaldos"),
-        QStringLiteral("WHERE (Id_Comprobante = :id) AND (Id_SubComprobante IS NULL)"),
-        QStringLiteral("      AND NOT (Estado IN (3, 22))"),
-        QStringLiteral("ORDER BY Id_CompAfectadosSaldos") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT * FROM ComprobantesAfectadosSaldos"),
+            QStringLiteral("WHERE (Id_Comprobante = :id) AND (Id_SubComprobante IS NULL)"),
+            QStringLiteral("      AND NOT (Estado IN (3, 22))"),
+            QStringLiteral("ORDER BY Id_CompAfectadosSaldos") },
+        QStringLiteral("id"), comp.IdComprobante);
     const QString raiz = QStringLiteral("RValorGenA");
     const bool quarvel = LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel"));
     TImporte suma;
@@ -198,16 +199,16 @@ void LlenarVariablesAplicados(const TRComprobante &comp)
 
 void LlenarVariablesFormaPago(const TRComprobante &comp)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.*, kztables.GetModoPagoNombre(D.ModoPago) AS "
-                                            "MPNombre, kztables.GetModoPagoAbrev(D.ModoPago) AS "
-                                            "MPAbrev, GetNombreAbrDivisa(D.Divisa) AS "
-                                            "DivisaAbreviacion, GetNombreDivisa(D.Divisa) AS "
-                                            "DivisaNombre"),
-        QStringLiteral("FROM ComprobantesFormaPagoDetalle D"),
-        QStringLiteral("WHERE (D.Id_Comprobante = :id) AND NOT (D.Estado IN (3, 22))"),
-        QStringLiteral("ORDER BY D.Id_ComprobanteModoPago, D.Id_CompFormaPagoDet") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT D.*, kztables.GetModoPagoNombre(D.ModoPago) AS "
+                         "MPNombre, kztables.GetModoPagoAbrev(D.ModoPago) AS "
+                         "MPAbrev, GetNombreAbrDivisa(D.Divisa) AS "
+                         "DivisaAbreviacion, GetNombreDivisa(D.Divisa) AS "
+                         "DivisaNombre"),
+            QStringLiteral("FROM ComprobantesFormaPagoDetalle D"),
+            QStringLiteral("WHERE (D.Id_Comprobante = :id) AND NOT (D.Estado IN (3, 22))"),
+            QStringLiteral("ORDER BY D.Id_ComprobanteModoPago, D.Id_CompFormaPagoDet") },
+        QStringLiteral("id"), comp.IdComprobante);
     const QString raiz = QStringLiteral("RValorGenB");
     const bool quarvel = LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel"));
     const QString blanco = QStringLiteral(" ");

@@ -3,6 +3,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -178,12 +179,11 @@ void AbrirGastosDeRubro(
 
 QString NombreRubroCaja(qint32 codigo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT NOMBRE AS Result FROM CajaRub RUB"),
-        QStringLiteral("WHERE (RUB.CODIGO = :codigo) AND ")
-            + ArmaFiltroSistema(0x61, QStringLiteral("RUB")),
-        QStringLiteral("ORDER BY RUB.Estado = 22, RUB.Id_CajaRub LIMIT 1") });
-    q->paramByName(QStringLiteral("codigo")).setAsInteger(codigo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT NOMBRE AS Result FROM CajaRub RUB"),
+                           QStringLiteral("WHERE (RUB.CODIGO = :codigo) AND ")
+                               + ArmaFiltroSistema(0x61, QStringLiteral("RUB")),
+                           QStringLiteral("ORDER BY RUB.Estado = 22, RUB.Id_CajaRub LIMIT 1") },
+        QStringLiteral("codigo"), codigo);
     return q->isEmpty() ? QString() : TextoCampo(*q, "Result");
 }
 

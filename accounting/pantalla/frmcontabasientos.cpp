@@ -13,7 +13,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
-#include "foundation/tablacasos.h"
+#include "foundation/teclasform.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
@@ -474,14 +474,11 @@ void TFrmContabAsientos::Salir()
 
 void TFrmContabAsientos::keyPressEvent(QKeyEvent *ev)
 {
-    const auto accion = SegunTabla<int, std::function<void()>>(ev->key(),
+    const bool atendida = AtenderTecla(ev,
         { { Qt::Key_Escape, [this] { Salir(); } }, { Qt::Key_F5, [this] { ElegirLado(true); } },
             { Qt::Key_F6, [this] { ElegirLado(false); } },
-            { Qt::Key_F8, [this] { AgregarCuenta(); } }, { Qt::Key_F9, [this] { Terminar(); } } },
-        nullptr);
-    if (accion)
-        accion();
-    else
+            { Qt::Key_F8, [this] { AgregarCuenta(); } }, { Qt::Key_F9, [this] { Terminar(); } } });
+    if (!atendida)
         QDialog::keyPressEvent(ev);
 }
 

@@ -4,7 +4,6 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
-#include "accounting/pantalla/rangoejercicio.h"
 #include "accounting/sqlcontab.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
@@ -14,6 +13,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -41,12 +41,7 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     auto *raiz = new QVBoxLayout(this);
 
     auto *filtros = new QWidget(this);
-    EdtDesde = CrearEdit(filtros, "EdtDesde", 10);
-    EdtHasta = CrearEdit(filtros, "EdtHasta", 10);
-    EdtDesde->setReadOnly(true);
-    EdtHasta->setReadOnly(true);
-    BtnRango = CrearBoton(filtros, "BtnRango", QStringLiteral("..."));
-    BtnBorrarRango = CrearBoton(filtros, "BtnBorrarRango", QStringLiteral("X"));
+    CrearRangoEjercicio(filtros, QStringLiteral("Asientos entre Fechas"));
     SpnNroDesde = CrearControl<QSpinBox>(filtros, "SpnNroDesde");
     SpnNroHasta = CrearControl<QSpinBox>(filtros, "SpnNroHasta");
     for (QSpinBox *s : { SpnNroDesde, SpnNroHasta })
@@ -77,8 +72,6 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     connect(BtnConsultar, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::Consultar);
     connect(BtnVerAsiento, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::VerAsiento);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::Imprimir);
-    connect(BtnRango, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::PedirRango);
-    connect(BtnBorrarRango, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::BorrarRango);
     connect(
         Grilla, &QAbstractItemView::doubleClicked, this, &TFrmContabAsientosMuestra::VerAsiento);
     auto minimo = [this] {
@@ -90,18 +83,10 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     connect(
         MyQAsientos, &platform::Dataset::afterScroll, this, &TFrmContabAsientosMuestra::Habilitar);
 
-    GetFechasEjercicio(Desde, Hasta);
-    MostrarRango();
     setWindowTitle(QStringLiteral("Consulta General de Asientos - Ejercicio ")
         + GetPeriodoEjercicio(GetIdEjercicioActivo()));
     Habilitar();
     resize(760, 540);
-}
-
-void TFrmContabAsientosMuestra::MostrarRango()
-{
-    EdtDesde->setText(FechaDDMMAAAA(Desde));
-    EdtHasta->setText(FechaDDMMAAAA(Hasta));
 }
 
 void TFrmContabAsientosMuestra::Habilitar()
@@ -176,25 +161,10 @@ void TFrmContabAsientosMuestra::VerAsiento()
         Consultar();
 }
 
-void TFrmContabAsientosMuestra::PedirRango()
-{
-    if (PedirRangoEjercicio(QStringLiteral("Asientos entre Fechas"), Desde, Hasta))
-        MostrarRango();
-}
-
-void TFrmContabAsientosMuestra::BorrarRango()
-{
-    GetFechasEjercicio(Desde, Hasta);
-    MostrarRango();
-}
-
 void TFrmContabAsientosMuestra::ArmarReporte(platform::report::Report &r)
 {
     TListadoColumnas l;
-    l.titulo = QStringLiteral("Reporte General de Asientos - ")
-        + (EsFechaVacia(Desde) && EsFechaVacia(Hasta) ? QStringLiteral("sin Período")
-                                                      : QStringLiteral("Período : ")
-                    + FechaDDMMAAAA(Desde) + QStringLiteral(" hasta ") + FechaDDMMAAAA(Hasta));
+    l.titulo = QStringLiteral("Reporte General de Asientos - ") + TextoPeriodo();
     l.lineas.push_back({ QStringLiteral("QRLblEjercicio"),
         QStringLiteral("Ejercicio ") + GetPeriodoEjercicio(GetIdEjercicioActivo()) });
     using platform::report::Align;
@@ -247,16 +217,10 @@ void TFrmContabAsientosMuestra::Imprimir()
 
 bool TFrmContabAsientosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7) {
-        Imprimir();
-        return true;
-    }
-    if (ev->key() == Qt::Key_F2) {
-        // Even on an empty list.
-        accept();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // F2 takes the list even when it is empty.
+    return AtenderTecla(
+               ev, { { Qt::Key_F7, [this] { Imprimir(); } }, { Qt::Key_F2, [this] { accept(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 TModalResult MostrarAsientos(qint64 &idAsiento)

@@ -3,6 +3,7 @@
 // credit totals, filtered by dates, numbers and the beginning of the concept; opens an entry,
 // prints the "Reporte General de Asientos" and picks one entry or several.
 
+#include "accounting/pantalla/rangoejercicio.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
 
@@ -18,7 +19,7 @@ class Report;
 }
 } // namespace platform
 
-class TFrmContabAsientosMuestra : public TFrmDlgBase
+class TFrmContabAsientosMuestra : public TFrmDlgBase, public TRangoEjercicio
 {
     Q_OBJECT
 public:
@@ -26,20 +27,14 @@ public:
 
     platform::Query *MyQAsientos;
     platform::DataGrid *Grilla;
-    QLineEdit *EdtDesde, *EdtHasta; // read-only, dd/mm/yyyy
-    QPushButton *BtnRango, *BtnBorrarRango;
     QSpinBox *SpnNroDesde, *SpnNroHasta;
     QLineEdit *EdtConcepto;
     QPushButton *BtnConsultar, *BtnVerAsiento, *BtnImprimir;
     QLabel *LblEstado;
 
-    TDateTime Desde = 0, Hasta = 0;
-
     void Consultar();
     void VerAsiento();
     void Imprimir();
-    void PedirRango();
-    void BorrarRango();
     qint64 IdActual() const;
     QString IdsSeleccionados() const;
     // The report as it prints (for the preview and for tests).
@@ -49,7 +44,6 @@ protected:
     bool TeclaDialogo(QKeyEvent *ev) override;
 
 private:
-    void MostrarRango();
     void Habilitar();
 };
 

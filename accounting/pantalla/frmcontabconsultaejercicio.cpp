@@ -1,13 +1,13 @@
 #include "accounting/pantalla/frmcontabconsultaejercicio.h"
 
 #include "accounting/dtmodcontab.h"
-#include "accounting/pantalla/rangoejercicio.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/report/arialfont.h"
@@ -43,24 +43,15 @@ TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
     MyQCuentas = CrearConsultaLectura(this, "MyQCuentas");
     Raiz = new QVBoxLayout(this);
     Filtros = new QWidget(this);
-    EdtDesde = CrearEdit(Filtros, "EdtDesde", 10);
-    EdtHasta = CrearEdit(Filtros, "EdtHasta", 10);
-    EdtDesde->setReadOnly(true);
-    EdtHasta->setReadOnly(true);
-    BtnRango = CrearBoton(Filtros, "BtnRango", QStringLiteral("..."));
-    BtnBorrarRango = CrearBoton(Filtros, "BtnBorrarRango", QStringLiteral("X"));
+    CrearRangoEjercicio(Filtros, QStringLiteral("Movimientos entre Fechas"));
     Raiz->addWidget(Filtros);
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     LblEstado = CrearControl<QLabel>(this, "LblEstado");
 
-    connect(BtnRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::PedirRango);
-    connect(BtnBorrarRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::BorrarRango);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
 
-    GetFechasEjercicio(Desde, Hasta);
-    MostrarRango();
     setWindowTitle(
         caption + QStringLiteral(" - Ejercicio ") + GetPeriodoEjercicio(GetIdEjercicioActivo()));
     BtnImprimir->setEnabled(false);
@@ -71,45 +62,20 @@ TFiltroMayores TFrmContabConsultaEjercicio::Filtro() const
     return FiltroMayoresActual(Desde, Hasta);
 }
 
-void TFrmContabConsultaEjercicio::MostrarRango()
-{
-    EdtDesde->setText(FechaDDMMAAAA(Desde));
-    EdtHasta->setText(FechaDDMMAAAA(Hasta));
-}
-
-void TFrmContabConsultaEjercicio::PedirRango()
-{
-    if (PedirRangoEjercicio(QStringLiteral("Movimientos entre Fechas"), Desde, Hasta))
-        MostrarRango();
-}
-
-void TFrmContabConsultaEjercicio::BorrarRango()
-{
-    GetFechasEjercicio(Desde, Hasta);
-    MostrarRango();
-}
-
 void TFrmContabConsultaEjercicio::Habilitar()
 {
     BtnImprimir->setEnabled(MyQCuentas->isActive() && !MyQCuentas->isEmpty());
 }
 
-QString TFrmContabConsultaEjercicio::TextoPeriodo() const
-{
-    if (EsFechaVacia(Desde) && EsFechaVacia(Hasta))
-        return QStringLiteral("sin Período");
-    return QStringLiteral("Período : ") + FechaDDMMAAAA(Desde) + QStringLiteral(" hasta ")
-        + FechaDDMMAAAA(Hasta);
-}
-
 bool TFrmContabConsultaEjercicio::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7) {
-        if (BtnImprimir->isEnabled())
-            Imprimir();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTecla(ev,
+               { { Qt::Key_F7,
+                   [this] {
+                       if (BtnImprimir->isEnabled())
+                           Imprimir();
+                   } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void ArmarListadoContab(

@@ -5,6 +5,7 @@
 // close and the period text of their prints.
 
 #include "accounting/mayores.h"
+#include "accounting/pantalla/rangoejercicio.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
 #include "platform/datagridfwd.h"
@@ -13,10 +14,9 @@
 #include <QStringList>
 
 class QLabel;
-class QLineEdit;
 class QVBoxLayout;
 
-class TFrmContabConsultaEjercicio : public TFrmDlgBase
+class TFrmContabConsultaEjercicio : public TFrmDlgBase, public TRangoEjercicio
 {
     Q_OBJECT
 public:
@@ -24,14 +24,8 @@ public:
 
     platform::Query *MyQCuentas;
     platform::DataGrid *Grilla;
-    QLineEdit *EdtDesde, *EdtHasta; // read-only, dd/mm/yyyy
-    QPushButton *BtnRango, *BtnBorrarRango;
     QPushButton *BtnConsultar, *BtnImprimir;
     QLabel *LblEstado;
-    TDateTime Desde = 0, Hasta = 0;
-
-    void PedirRango();
-    void BorrarRango();
     virtual void Consultar() = 0;
     virtual void Imprimir() = 0;
     // The filter of the consult: the current entity, the active year, the range.
@@ -41,13 +35,8 @@ protected:
     bool TeclaDialogo(QKeyEvent *ev) override;
     // Enables the print for a list with rows.
     void Habilitar();
-    // "sin Período" or "Período : d hasta h", as the prints title it.
-    QString TextoPeriodo() const;
     QVBoxLayout *Raiz;
     QWidget *Filtros; // the range's row; the subclass adds its own controls below it
-
-private:
-    void MostrarRango();
 };
 
 // Amounts of the grids and prints.

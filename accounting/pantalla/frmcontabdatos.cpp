@@ -11,6 +11,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -208,11 +209,8 @@ bool TFrmContabDatos::Validar()
 bool TFrmContabDatos::TeclaDialogo(QKeyEvent *ev)
 {
     // Esc is "Salir": pending edits are saved.
-    if (ev->key() == Qt::Key_Escape) {
-        Aceptar();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTecla(ev, { { Qt::Key_Escape, [this] { Aceptar(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarContabDatos()

@@ -2,6 +2,7 @@
 
 #include "accounting/ejercicios.h"
 #include "foundation/appmsg.h"
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -27,12 +28,10 @@ TFrmContabEjerciciosABM::TFrmContabEjerciciosABM(QWidget *owner)
                 { QStringLiteral("FHasta"), QStringLiteral("Hasta") } } })
 {
     setObjectName(QStringLiteral("FrmContabEjerciciosABM"));
-    MyQEjercicios = CrearConsultaLectura(this, "MyQEjercicios");
-    MyQEjercicios->setReadOnly(false);
-    MyQEjercicios->setUpdatingTable(QStringLiteral("ContabEjercicios"));
-    MyQEjercicios->setSql({ QStringLiteral("SELECT Id_Ejercicio, Id_Entidad, Periodo, FDesde, "
-                                           "FHasta, Numero, Estado"),
-        QStringLiteral("FROM ContabEjercicios") });
+    MyQEjercicios = CrearConsultaEditable(this, "MyQEjercicios", QStringLiteral("ContabEjercicios"),
+        { QStringLiteral("SELECT Id_Ejercicio, Id_Entidad, Periodo, FDesde, "
+                         "FHasta, Numero, Estado"),
+            QStringLiteral("FROM ContabEjercicios") });
     AplicarFiltroSistema(0x21, {}, MyQEjercicios);
     Lista = MyQEjercicios;
     MyQEstados = CrearConsultaLectura(this, "MyQEstados");

@@ -11,6 +11,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -504,10 +505,7 @@ void TFrmContabPlanDeCuentasABM::Eliminar()
     }
     if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar la Cuenta : ") + descripcion))
         return;
-    if (!EjecutarDtMod(
-            { QStringLiteral("UPDATE ContabCuentas SET Estado = 22"),
-                QStringLiteral("WHERE (Id_CuentaContab = :id)") },
-            [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
+    if (!MarcarEliminadoDtMod("ContabCuentas", "Id_CuentaContab", id,
             QStringLiteral("No se pudo eliminar la Cuenta")))
         return;
     m_editando = false;
@@ -549,22 +547,21 @@ bool TFrmContabPlanDeCuentasABM::Validar()
 
 bool TFrmContabPlanDeCuentasABM::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F4) {
-        AlternarArbolGrilla();
-        return true;
-    }
-    if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
-        QWidget *foco = focusWidget();
-        if (foco == TxtCta || foco == EdtBuscaDescrip) {
-            Buscar(foco == TxtCta);
-            return true;
-        }
-        if (foco == Grilla) {
-            Aceptar();
-            return true;
-        }
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTecla(ev,
+               { { Qt::Key_F4, [this] { AlternarArbolGrilla(); } },
+                   // Enter searches from the search boxes and takes the account from the grid.
+                   { { Qt::Key_Return, Qt::Key_Enter },
+                       [this] {
+                           QWidget *foco = focusWidget();
+                           if (foco == TxtCta || foco == EdtBuscaDescrip)
+                               Buscar(foco == TxtCta);
+                           else if (foco == Grilla)
+                               Aceptar();
+                           else
+                               return false;
+                           return true;
+                       } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmContabPlanDeCuentasABM::showEvent(QShowEvent *ev)

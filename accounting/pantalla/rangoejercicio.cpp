@@ -1,9 +1,12 @@
 #include "accounting/pantalla/rangoejercicio.h"
 
 #include "accounting/dtmodcontab.h"
+#include "foundation/controlesform.h"
 #include "foundation/frmfechasdesdehasta.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool PedirRangoEjercicio(const QString &titulo, TDateTime &desde, TDateTime &hasta)
 {
@@ -15,4 +18,46 @@ bool PedirRangoEjercicio(const QString &titulo, TDateTime &desde, TDateTime &has
     desde = d;
     hasta = h;
     return true;
+}
+
+void TRangoEjercicio::CrearRangoEjercicio(QWidget *padre, const QString &titulo)
+{
+    m_titulo = titulo;
+    EdtDesde = CrearEdit(padre, "EdtDesde", 10);
+    EdtHasta = CrearEdit(padre, "EdtHasta", 10);
+    EdtDesde->setReadOnly(true);
+    EdtHasta->setReadOnly(true);
+    BtnRango = CrearBoton(padre, "BtnRango", QStringLiteral("..."));
+    BtnBorrarRango = CrearBoton(padre, "BtnBorrarRango", QStringLiteral("X"));
+    QObject::connect(BtnRango, &QPushButton::clicked, BtnRango, [this] { PedirRango(); });
+    QObject::connect(
+        BtnBorrarRango, &QPushButton::clicked, BtnBorrarRango, [this] { BorrarRango(); });
+    GetFechasEjercicio(Desde, Hasta);
+    MostrarRango();
+}
+
+void TRangoEjercicio::MostrarRango()
+{
+    EdtDesde->setText(FechaDDMMAAAA(Desde));
+    EdtHasta->setText(FechaDDMMAAAA(Hasta));
+}
+
+void TRangoEjercicio::PedirRango()
+{
+    if (PedirRangoEjercicio(m_titulo, Desde, Hasta))
+        MostrarRango();
+}
+
+void TRangoEjercicio::BorrarRango()
+{
+    GetFechasEjercicio(Desde, Hasta);
+    MostrarRango();
+}
+
+QString TRangoEjercicio::TextoPeriodo() const
+{
+    if (EsFechaVacia(Desde) && EsFechaVacia(Hasta))
+        return QStringLiteral("sin Período");
+    return QStringLiteral("Período : ") + FechaDDMMAAAA(Desde) + QStringLiteral(" hasta ")
+        + FechaDDMMAAAA(Hasta);
 }

@@ -9,6 +9,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/insercionfilas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -134,10 +135,9 @@ std::span<const TColumnaRegistro<TRFinanciacionParametros>> ColumnasFinanciacion
 bool CargarDatosFinanciacion(TRDatosFinanciacion &d)
 {
     d = TRDatosFinanciacion();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM DatosFinanciacion"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM DatosFinanciacion"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
         QStringLiteral("ORDER BY Id_DatoFinanciacion LIMIT 1") });
-    q->open();
     if (q->isEmpty())
         return false;
     LeerRegistro<D>(kColumnasDatos, *q, d);
@@ -201,10 +201,10 @@ bool CargarFinanciacionParam(qint64 id, TRFinanciacionParametros &p)
     p = TRFinanciacionParametros();
     if (id == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM FinanciacionParam"),
-        QStringLiteral("WHERE (Id_FinanciacionParam = :id) AND NOT (IFNULL(Estado, 0) = 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT * FROM FinanciacionParam"),
+            QStringLiteral("WHERE (Id_FinanciacionParam = :id) AND NOT (IFNULL(Estado, 0) = 22)") },
+        QStringLiteral("id"), id);
     if (q->isEmpty())
         return false;
     LeerRegistro<R>(kColumnasParam, *q, p);
@@ -373,10 +373,10 @@ struct TVencido
 // The overdue voucher under its row lock, with the date of its last live interest row.
 TVencido tomarVencido(qint64 id)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT TipoComprobante, Concepto, Saldo"),
-        QStringLiteral("FROM Facturas WHERE (Id_Comprobante = :id) FOR UPDATE") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT TipoComprobante, Concepto, Saldo"),
+                        QStringLiteral("FROM Facturas WHERE (Id_Comprobante = :id) FOR UPDATE") },
+            QStringLiteral("id"), id);
     if (q->isEmpty())
         throw EKzError(QStringLiteral("No se encontró el comprobante vencido (%1).").arg(id));
     TVencido v;
@@ -587,9 +587,8 @@ QString GenerarCuotasFinanciacion(const TGeneracionCuotas &g, TProgresoTrabajo *
     // currency's value (1 when the catalogue has none).
     TValoresServidor servidor { hora, TImporte(1) };
     {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor AS Result FROM Divisas"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT Valor AS Result FROM Divisas"),
             QStringLiteral("WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1") });
-        q->open();
         if (!q->isEmpty() && !q->fieldByName(QStringLiteral("Result")).isNull())
             servidor.cotizacionLocal = ImporteCampo(q->fieldByName(QStringLiteral("Result")));
     }

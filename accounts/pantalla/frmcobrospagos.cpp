@@ -11,6 +11,7 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
+#include "foundation/teclasform.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/terminacionfacturador.h"
 #include "session/permisos.h"
@@ -152,19 +153,18 @@ void TFrmEmpresaImporteAImputar::ActualizarAceptar()
 
 bool TFrmEmpresaImporteAImputar::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F8) {
-        BtnCtaCte->click();
-        return true;
-    }
-    if (ev->key() == Qt::Key_F4) {
-        BtnImpagos->click();
-        return true;
-    }
-    if (ev->key() == Qt::Key_F2 && !BtnAceptar->isEnabled())
-        return true;
-    if (ev->key() == Qt::Key_F2)
-        Resultado = 1;
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTecla(ev,
+               { { Qt::Key_F8, [this] { BtnCtaCte->click(); } },
+                   { Qt::Key_F4, [this] { BtnImpagos->click(); } },
+                   // F2 does nothing without a valid amount, and otherwise accepts with it.
+                   { Qt::Key_F2,
+                       [this] {
+                           if (!BtnAceptar->isEnabled())
+                               return true;
+                           Resultado = 1;
+                           return false;
+                       } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 int MostrarEmpresaImporteAImputar(const TREmpresa &empresa, TImporte &importe)
@@ -345,34 +345,19 @@ void TFrmCobrosPagosImputarComprobrobantesImpagos::Cancelar()
 
 void TFrmCobrosPagosImputarComprobrobantesImpagos::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F5:
-        Imputar();
-        return;
-    case Qt::Key_F7:
-        Automatico();
-        return;
-    case Qt::Key_F2:
-        Aceptar();
-        return;
-    case Qt::Key_Escape:
-        Cancelar();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (JvCalcEdtTotAImputarComprobante->hasFocus()) {
-            Imputar();
-            return;
-        }
-        if (cxCurrEditTotalAImputar->hasFocus()) {
-            JvCalcEdtTotAImputarComprobante->setFocus();
-            return;
-        }
-        focusNextChild();
-        return;
-    default:
+    const bool atendida = AtenderTecla(ev,
+        { { Qt::Key_F5, [this] { Imputar(); } }, { Qt::Key_F7, [this] { Automatico(); } },
+            { Qt::Key_F2, [this] { Aceptar(); } }, { Qt::Key_Escape, [this] { Cancelar(); } },
+            { { Qt::Key_Return, Qt::Key_Enter }, [this] {
+                 if (JvCalcEdtTotAImputarComprobante->hasFocus())
+                     Imputar();
+                 else if (cxCurrEditTotalAImputar->hasFocus())
+                     JvCalcEdtTotAImputarComprobante->setFocus();
+                 else
+                     focusNextChild();
+             } } });
+    if (!atendida)
         QDialog::keyPressEvent(ev);
-    }
 }
 
 int MostrarDialogoImputacion(TImputacionImpagos &modelo)
@@ -544,53 +529,45 @@ void TFrmCobrosPagosConformacion::Cancelar()
 
 void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F9:
-        if (BtnTerminar->isEnabled())
-            Terminar();
-        return;
-    case Qt::Key_F3:
-        JvCalcEdtImporteDivisaCja->setFocus();
-        return;
-    case Qt::Key_F5:
-    case Qt::Key_F6:
-    case Qt::Key_F7:
-    case Qt::Key_F8: {
-        static const char *const kPaginas[] = { "Cheques [F5]", "Transferencias Bancarias [F6]",
-            "Tarjetas [F7]", "Retenciones [F8]" };
-        const QString titulo = QString::fromUtf8(kPaginas[ev->key() - Qt::Key_F5]);
-        for (int i = 0; i < cxPgCtrlDetalle->count(); ++i)
-            if (cxPgCtrlDetalle->tabText(i) == titulo)
-                cxPgCtrlDetalle->setCurrentIndex(i);
-        return;
-    }
-    case Qt::Key_Insert:
-        if (BtnNuevo->isEnabled())
-            BtnNuevo->click();
-        return;
-    case Qt::Key_F11:
-        // Anywhere else F11 is "&Nuevo", and only while "&Nuevo" is enabled: a row being edited
-        // is never left for a new one.
-        if (!BtnNuevo->isEnabled())
-            return;
-        if (PaginaActual() && PaginaActual() == PagChequesPago)
-            AgregarChequeTerceros();
-        else
-            BtnNuevo->click();
-        return;
-    case Qt::Key_F4:
-        JvCalcEdtImporteDivisaExtranjeraCja->setFocus();
-        return;
-    case Qt::Key_Escape:
-        Cancelar();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
+    // The detail pages by their captions, F5 the first.
+    const auto pagina = [this](const char *titulo) {
+        return [this, titulo] {
+            for (int i = 0; i < cxPgCtrlDetalle->count(); ++i)
+                if (cxPgCtrlDetalle->tabText(i) == QString::fromUtf8(titulo))
+                    cxPgCtrlDetalle->setCurrentIndex(i);
+        };
+    };
+    const bool atendida = AtenderTecla(ev,
+        { { Qt::Key_F9,
+              [this] {
+                  if (BtnTerminar->isEnabled())
+                      Terminar();
+              } },
+            { Qt::Key_F3, [this] { JvCalcEdtImporteDivisaCja->setFocus(); } },
+            { Qt::Key_F5, pagina("Cheques [F5]") },
+            { Qt::Key_F6, pagina("Transferencias Bancarias [F6]") },
+            { Qt::Key_F7, pagina("Tarjetas [F7]") }, { Qt::Key_F8, pagina("Retenciones [F8]") },
+            { Qt::Key_Insert,
+                [this] {
+                    if (BtnNuevo->isEnabled())
+                        BtnNuevo->click();
+                } },
+            // Anywhere else F11 is "&Nuevo", and only while "&Nuevo" is enabled: a row being
+            // edited is never left for a new one.
+            { Qt::Key_F11,
+                [this] {
+                    if (!BtnNuevo->isEnabled())
+                        return;
+                    if (PaginaActual() && PaginaActual() == PagChequesPago)
+                        AgregarChequeTerceros();
+                    else
+                        BtnNuevo->click();
+                } },
+            { Qt::Key_F4, [this] { JvCalcEdtImporteDivisaExtranjeraCja->setFocus(); } },
+            { Qt::Key_Escape, [this] { Cancelar(); } },
+            { { Qt::Key_Return, Qt::Key_Enter }, [this] { focusNextChild(); } } });
+    if (!atendida)
         QDialog::keyPressEvent(ev);
-    }
 }
 
 int MostrarFormularioConformacion(TConformacionCobro &modelo)

@@ -21,6 +21,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzgraphics.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -388,10 +389,10 @@ void TFrmCobrosPagosConformacion::VerImagenesCheque()
     TPaginaMedio *p = PagChequesCobro;
     if (!p || p->IdActual() == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral(
-        "SELECT ImagenFrente, ImagenDorso FROM CobroConfCheques WHERE Id_Fila = :f") });
-    q->paramByName(QStringLiteral("f")).setAsInteger(p->IdActual());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral(
+            "SELECT ImagenFrente, ImagenDorso FROM CobroConfCheques WHERE Id_Fila = :f") },
+        QStringLiteral("f"), p->IdActual());
     if (q->isEmpty())
         return;
     ImprimirImagen(QStringLiteral("Frente del cheque"),

@@ -9,6 +9,7 @@
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzdbgrids.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -140,11 +141,10 @@ TFrmCobrosPagosMuestra::TFrmCobrosPagosMuestra(QWidget *owner)
 
 bool TFrmCobrosPagosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7 && ev->modifiers() == Qt::NoModifier) {
-        Imprimir();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Imprimir(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmCobrosPagosMuestra::PedirFechas()

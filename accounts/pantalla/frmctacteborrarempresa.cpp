@@ -13,6 +13,7 @@
 #include "foundation/enlacecampos.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/teclasform.h"
 #include "invoicing/interfacesfacturador.h"
 #include "vouchers/divisassucursal.h"
 
@@ -117,11 +118,10 @@ bool TFrmCtaCteBorrarDeEmpresa::Validar()
 
 bool TFrmCtaCteBorrarDeEmpresa::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F8 && ev->modifiers() == Qt::NoModifier) {
-        BtnVerCtaCte->click();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void BorrarCtaCteEmpresa()

@@ -14,6 +14,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/datagrid.h"
@@ -214,11 +215,10 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
 
 bool TFrmCtaCteEmpresa::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7 && ev->modifiers() == Qt::NoModifier) {
-        Imprimir();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Imprimir(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmCtaCteEmpresa::Refrescar()
@@ -474,15 +474,12 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
 
 bool TFrmCtaCteEmpresaTMP::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F7) {
-        Imprimir();
-        return true;
-    }
-    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F8) {
-        VerCtaCte();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev,
+                   { { Qt::Key_F7, [this] { Imprimir(); } },
+                       { Qt::Key_F8, [this] { VerCtaCte(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmCtaCteEmpresaTMP::Cargar(const std::vector<TRCtaCte> &movimientos)

@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -158,9 +159,7 @@ void TFrmCtaCteEmpresaTodas::Agrupar()
     const auto agrupacion = TAgrupacionCtaCte(qMax(0, CboAgrupacion->currentIndex()));
     TreeEmpresas->clear();
     GrpEmpresas->setTitle(QLatin1String(kTitulos[int(agrupacion)]));
-    auto q = ConsultaDtMod(sqlArbol(agrupacion));
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod(sqlArbol(agrupacion), QStringLiteral("entidad"), GetIdEntidad());
     const bool agrupado = agrupacion != TAgrupacionCtaCte::SinAgrupar;
     QProgressDialog progreso(
         QStringLiteral("Armando Empresas..."), QString(), 0, q->recordCount(), this);

@@ -17,6 +17,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
+#include "foundation/teclasform.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
 #include "vouchers/divisassucursal.h"
@@ -345,19 +346,25 @@ bool TFrmFinanciacionABM::Validar()
 
 bool TFrmFinanciacionABM::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F7) {
-        if (Modo == TModoFinanciacion::Simulador)
-            Aceptar();
-        else
-            Simular();
-        return true;
-    }
-    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F3
-        && Modo == TModoFinanciacion::Nueva) {
-        BuscarEmpresa();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain keys: with Shift, Ctrl or Alt they are not the shortcuts.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev,
+                   { { Qt::Key_F7,
+                         [this] {
+                             if (Modo == TModoFinanciacion::Simulador)
+                                 Aceptar();
+                             else
+                                 Simular();
+                         } },
+                       // A company is looked for only while a new plan is being drawn.
+                       { Qt::Key_F3,
+                           [this] {
+                               if (Modo != TModoFinanciacion::Nueva)
+                                   return false;
+                               BuscarEmpresa();
+                               return true;
+                           } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmFinanciacionABM::reject()

@@ -17,6 +17,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/teclasform.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
 #include "vouchers/divisassucursal.h"
@@ -205,11 +206,10 @@ bool TFrmCtaCteDebitoCredito::Validar()
 
 bool TFrmCtaCteDebitoCredito::TeclaDialogo(QKeyEvent *ev)
 {
-    if (!Multiple && ev->key() == Qt::Key_F8 && ev->modifiers() == Qt::NoModifier) {
-        BtnVerCtaCte->click();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key, and not while moving several companies.
+    return (!Multiple && ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarCtaCteDebitoCredito(TMovimientoManual tipo, const TREmpresa &e)

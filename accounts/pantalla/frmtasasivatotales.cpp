@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -34,11 +35,10 @@ TFrmTasasIVATotales::TFrmTasasIVATotales(QWidget *owner, const TARCompIVA &iva)
     g->addWidget(new QLabel(QStringLiteral("Bases Imponibles"), panel), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Totales"), panel), 0, 2);
     // Every rate of the entity, whatever its id: the rows are the rate table's.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA, Activo "
-                                            "FROM TasasIVA WHERE Id_Entidad = :e "
-                                            "ORDER BY Id_TasaIVA") });
-    q->paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA, Activo "
+                                        "FROM TasasIVA WHERE Id_Entidad = :e "
+                                        "ORDER BY Id_TasaIVA") },
+        QStringLiteral("e"), GetIdEntidad());
     for (; !q->eof(); q->next()) {
         TFila f;
         f.IdTasaIVA = quint8(EnteroCampo(*q, "Id_TasaIVA"));

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importe.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -231,9 +232,8 @@ void TPaginaMedio::Refrescar(qint64 posicionar)
     QStringList cols { QStringLiteral("Id_Fila") };
     for (const TColumnaGrilla &c : m_grilla)
         cols << c.columna;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 FROM %2 ORDER BY Id_Fila")
-                                 .arg(cols.join(QStringLiteral(", ")), QLatin1String(m_tabla)) });
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT %1 FROM %2 ORDER BY Id_Fila")
+                             .arg(cols.join(QStringLiteral(", ")), QLatin1String(m_tabla)) });
     m_cargando = true;
     const qint64 actual = posicionar != 0 ? posicionar : IdActual();
     Grilla->setRowCount(0);
@@ -263,10 +263,9 @@ void TPaginaMedio::MostrarFila()
     const qint64 id = IdActual();
     m_cargando = true;
     if (id != 0) {
-        auto q = ConsultaDtMod(
-            { QStringLiteral("SELECT * FROM %1 WHERE Id_Fila = :f").arg(QLatin1String(m_tabla)) });
-        q->paramByName(QStringLiteral("f")).setAsInteger(id);
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT * FROM %1 WHERE Id_Fila = :f").arg(QLatin1String(m_tabla)) },
+            QStringLiteral("f"), id);
         if (!q->isEmpty()) {
             for (const TEnlace &e : m_enlaces)
                 EscribirControl(e, valorCampo(Campo(*q, e.columna), e.tipo));

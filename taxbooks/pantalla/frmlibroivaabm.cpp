@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "taxbooks/formatoslibroiva.h"
@@ -99,11 +100,8 @@ void TFrmLibroIVAABM::Borrar()
 
 void TFrmLibroIVAABM::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { accept(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 void MostrarFormatosLibroIVA()

@@ -7,6 +7,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 #include "taxbooks/pantalla/frmlibroivacampospersonalizados.h"
 
@@ -301,11 +302,8 @@ void TFrmLibroIVAEditarFormato::NombreConMayuscula()
 
 void TFrmLibroIVAEditarFormato::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        Guardar();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { Guardar(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 TModalResult EditarFormatoLibroIVA(quint8 modo, qint64 idFormato)

@@ -8,6 +8,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -358,11 +359,8 @@ void TFrmLibroIVASeteo::ExportarExcel()
 
 void TFrmLibroIVASeteo::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        Imprimir();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { Imprimir(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 void MostrarLibroIVASeteo(TClaseLIva clase)

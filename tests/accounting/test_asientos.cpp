@@ -6,6 +6,7 @@
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/frmcontabasientosmuestra.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "foundation/frmfechasdesdehasta.h"
 #include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -273,6 +274,40 @@ TEST_F(FrmAsientosTest, TheEditorStoresOnlyABalancedEntryOfImputableAccountsInTh
                                "Id_Asiento = %1 ORDER BY Id_AsientoDet")
                     .arg(id)),
         (QStringList { "1110101|100.500000000|0.000000000", "3110100|0.000000000|100.500000000" }));
+}
+
+// The list's range is asked for under its own caption, filters the consult and the eraser puts
+// the year's bounds back.
+TEST_F(FrmAsientosTest, TheListFiltersByTheRangeAskedAndTheEraserRestoresTheYear)
+{
+    GrabarAsientoNuevo(
+        asiento("Marzo", { { "1110101", "10", "0" }, { "4110103", "0", "10" } }), {});
+    TAsientoConDetalle junio
+        = asiento("Junio", { { "1110101", "7", "0" }, { "4110103", "0", "7" } });
+    junio.A.Fecha = CodificarFecha(2026, 6, 1);
+    GrabarAsientoNuevo(junio, {});
+    TFrmContabAsientosMuestra l(false);
+    QString titulo;
+    AlMostrarse<TFrmFechasDesdeHasta>([&](TFrmFechasDesdeHasta *d) {
+        titulo = d->windowTitle();
+        d->DTPckFDesde->setDate(QDate(2026, 5, 1));
+        d->DTPckFHasta->setDate(QDate(2026, 6, 30));
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    l.BtnRango->click();
+    EXPECT_EQ(titulo, "Asientos entre Fechas");
+    EXPECT_EQ(l.EdtDesde->text(), "01/05/2026");
+    EXPECT_EQ(l.EdtHasta->text(), "30/06/2026");
+    l.Consultar();
+    ASSERT_EQ(l.MyQAsientos->recordCount(), 1);
+    EXPECT_EQ(TextoCampo(*l.MyQAsientos, "Concepto"), "Junio");
+    EXPECT_EQ(l.TextoPeriodo(), "Período : 01/05/2026 hasta 30/06/2026");
+
+    l.BtnBorrarRango->click();
+    EXPECT_EQ(l.EdtDesde->text(), "01/01/2026");
+    EXPECT_EQ(l.EdtHasta->text(), "31/12/2026");
+    l.Consultar();
+    EXPECT_EQ(l.MyQAsientos->recordCount(), 2);
 }
 
 TEST_F(FrmAsientosTest, AStoredEntryIsChangedAndDeletedFromTheList)

@@ -221,6 +221,10 @@ TEST_F(FrmCtaCteEmpresaTest, TheReportCarriesTheBalanceAcrossPagesAndReadsBackAs
     QTemporaryDir dir;
     impresion::VistaAPdf vista(dir.path());
     f.show();
+    // Only the plain key prints.
+    for (const Qt::KeyboardModifier m : { Qt::ShiftModifier, Qt::ControlModifier })
+        QTest::keyClick(f.cxGrdCtaCte, Qt::Key_F7, m);
+    EXPECT_TRUE(vista.archivos.isEmpty());
     QTest::keyClick(f.cxGrdCtaCte, Qt::Key_F7);
     ASSERT_EQ(vista.archivos.size(), 1);
     EXPECT_EQ(vista.titulos.first(), f.Titulo);

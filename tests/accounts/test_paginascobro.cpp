@@ -659,6 +659,33 @@ TEST_F(PaginasCobroTest, ElPagoGuardadoImprimeCertificadoYOrdenYOfreceElMail)
     EXPECT_EQ(f.StMsj->text(), QString());
 }
 
+// The function keys go to the page whose caption names them, and F3/F4 to the cash amounts; a
+// key whose page the operation does not have leaves the current page as it is.
+TEST_F(PaginasCobroTest, LasTeclasDeFuncionEligenPaginaYCampo)
+{
+    auto l = std::make_unique<TAComprobantesImpagos>();
+    auto m = modelo(TOCCobro, TOIMenu, *l, "1500", empresa(40));
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const struct
+    {
+        Qt::Key tecla;
+        const char *titulo;
+    } casos[] = { { Qt::Key_F6, "Transferencias Bancarias [F6]" }, { Qt::Key_F5, "Cheques [F5]" },
+        { Qt::Key_F8, "Retenciones [F8]" }, { Qt::Key_F7, "Tarjetas [F7]" } };
+    for (const auto &c : casos) {
+        QTest::keyClick(&f, c.tecla);
+        EXPECT_EQ(f.cxPgCtrlDetalle->tabText(f.cxPgCtrlDetalle->currentIndex()),
+            QString::fromUtf8(c.titulo));
+    }
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(f.JvCalcEdtImporteDivisaCja->hasFocus());
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_TRUE(f.JvCalcEdtImporteDivisaExtranjeraCja->hasFocus());
+}
+
 TEST_F(PaginasCobroTest, LasNotasDeCreditoOfrecidas)
 {
     guardar(301, TipoCmp::NotaCreditoCompraA, 43, "-100", "2026-12-04");

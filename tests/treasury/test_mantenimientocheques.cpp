@@ -177,8 +177,17 @@ TEST_F(MantenimientoChequesTest, NavegacionBusquedaYEliminacion)
     TFrmChequesABM &f = abrir();
     EXPECT_EQ(f.StatusBar->text(), QStringLiteral("Cantidad de Registros Mostrados : 2"));
     EXPECT_EQ(f.Cheque.IdCheque, a) << "ordered as numbers: 9 before 10";
-    QTest::keyClick(&f, Qt::Key_End);
-    EXPECT_EQ(f.Cheque.IdCheque, b);
+    // Home/End and Page Up/Down walk the index.
+    const struct
+    {
+        Qt::Key tecla;
+        qint64 id;
+    } pasos[] = { { Qt::Key_End, b }, { Qt::Key_Home, a }, { Qt::Key_PageDown, b },
+        { Qt::Key_PageUp, a }, { Qt::Key_End, b } };
+    for (const auto &p : pasos) {
+        QTest::keyClick(&f, p.tecla);
+        EXPECT_EQ(f.Cheque.IdCheque, p.id) << p.tecla;
+    }
 
     // A number no cheque has leaves the current one.
     AlMostrarse<TFrmIntDlg>([](TFrmIntDlg *d) {

@@ -5,6 +5,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/textfile.h"
@@ -62,10 +63,9 @@ QString fechaAAMMDD(TDateTime f)
 TDatosFirma DatosFirmaActual()
 {
     TDatosFirma f;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT RazonSocial, NroCUIT FROM Entidades"),
-        QStringLiteral("WHERE (Id_Entidad = :ent)") });
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT RazonSocial, NroCUIT FROM Entidades"),
+                           QStringLiteral("WHERE (Id_Entidad = :ent)") },
+        QStringLiteral("ent"), GetIdEntidad());
     if (!q->isEmpty()) {
         f.RazonSocial = TextoCampo(*q, "RazonSocial").trimmed();
         f.Cuit = TextoCampo(*q, "NroCUIT").trimmed();

@@ -6,6 +6,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -87,11 +88,12 @@ int ImprimirCupones(
     const QString frm = QDir(GetDefaultFormsPath()).filePath(m.FrmCupon.trimmed());
     QString razonSocial, direccion, telefono;
     {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT E.RazonSocial, S.Direccion, S.Telefono"),
-            QStringLiteral("FROM Sucursales S JOIN Entidades E ON (E.Id_Entidad = S.Id_Entidad)"),
-            QStringLiteral("WHERE (S.Id_Sucursal = :suc)") });
-        q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT E.RazonSocial, S.Direccion, S.Telefono"),
+                QStringLiteral(
+                    "FROM Sucursales S JOIN Entidades E ON (E.Id_Entidad = S.Id_Entidad)"),
+                QStringLiteral("WHERE (S.Id_Sucursal = :suc)") },
+            QStringLiteral("suc"), GetIdSucursal());
         if (!q->isEmpty()) {
             razonSocial = TextoCampo(*q, "RazonSocial").trimmed();
             direccion = TextoCampo(*q, "Direccion").trimmed();

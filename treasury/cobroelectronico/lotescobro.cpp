@@ -3,6 +3,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -59,13 +60,13 @@ bool GenerarLote(
     qint32 nro = 0;
     const bool ok = EjecutarEnUnidadLeida(
         [&] {
-            auto m = ConsultaDtMod({ QStringLiteral(
-                                         "SELECT ProxNroLote, Descripcion, "
-                                         "Id_McElectEntidad FROM MediosCobrosElectronicos"),
-                QStringLiteral("WHERE (Id_McElectronico = :id) AND NOT (IFNULL(Estado, 0) = 22)"),
-                QStringLiteral("FOR UPDATE") });
-            m->paramByName(QStringLiteral("id")).setAsInteger(idMedio);
-            m->open();
+            auto m = LeerDtMod(
+                { QStringLiteral("SELECT ProxNroLote, Descripcion, "
+                                 "Id_McElectEntidad FROM MediosCobrosElectronicos"),
+                    QStringLiteral(
+                        "WHERE (Id_McElectronico = :id) AND NOT (IFNULL(Estado, 0) = 22)"),
+                    QStringLiteral("FOR UPDATE") },
+                QStringLiteral("id"), idMedio);
             if (m->isEmpty())
                 throw EKzError(QStringLiteral("El Medio de Cobro Electrónico ya no existe."));
             nro = qMax<qint32>(1, qint32(EnteroCampo(*m, "ProxNroLote")));
@@ -73,12 +74,11 @@ bool GenerarLote(
             const qint64 entidadMedio = EnteroCampo(*m, "Id_McElectEntidad");
 
             // The vouchers under their row locks: one another workstation just batched is out.
-            auto v = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
+            auto v = LeerDtMod({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
                 QStringLiteral("WHERE Id_Comprobante IN (%1)").arg(listaIds(ids)),
                 QStringLiteral(
                     "  AND ExisteCompEnMediosCobrosElectLotesComprobantes(Id_Comprobante)"),
                 QStringLiteral("FOR UPDATE") });
-            v->open();
             int ocupados = 0;
             for (v->first(); !v->eof(); v->next())
                 ++ocupados;
@@ -147,10 +147,9 @@ bool AnularLote(qint64 idLote)
 bool CargarLoteCobro(qint64 idLote, TRLoteCobro &l)
 {
     l = TRLoteCobro();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM MediosCobrosElectronicosLotes"),
-        QStringLiteral("WHERE (Id_McElectronicoLote = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idLote);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM MediosCobrosElectronicosLotes"),
+                           QStringLiteral("WHERE (Id_McElectronicoLote = :id)") },
+        QStringLiteral("id"), idLote);
     if (q->isEmpty())
         return false;
     l.IdLote = idLote;
@@ -166,7 +165,7 @@ QList<TComprobanteLote> ComprobantesDeLote(qint64 idLote)
     QList<TComprobanteLote> r;
     if (idLote == 0)
         return r;
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT F.Id_Comprobante, F.Id_Empresa, F.Fecha, F.Vence, F.Vence2,"),
             QStringLiteral("  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT AS NroDoc, "
                            "F.NroComprobante, F.Concepto,"),
@@ -174,9 +173,8 @@ QList<TComprobanteLote> ComprobantesDeLote(qint64 idLote)
             QStringLiteral("FROM MediosCobrosElectLotesComprobantes L"),
             QStringLiteral("JOIN Facturas F ON (F.Id_Comprobante = L.Id_Comprobante)"),
             QStringLiteral("WHERE (L.Id_McElectronicoLote = :lote) AND NOT (L.Estado IN (3, 22))"),
-            QStringLiteral("ORDER BY F.Id_Comprobante") });
-    q->paramByName(QStringLiteral("lote")).setAsInteger(idLote);
-    q->open();
+            QStringLiteral("ORDER BY F.Id_Comprobante") },
+        QStringLiteral("lote"), idLote);
     // A batch holds up to hundreds of thousands of rows: each column is looked up once and the
     // rows read in place.
     auto col = [&q](const char *n) { return q->fieldByName(QLatin1String(n)).index(); };

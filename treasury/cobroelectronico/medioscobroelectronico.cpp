@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/unidadleida.h"
 #include "platform/db/query.h"
@@ -53,10 +54,9 @@ bool CargarMedioCobroElect(qint32 id, TRMedioCobroElect &m)
     m = TRMedioCobroElect();
     if (id == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM MediosCobrosElectronicos"),
-        QStringLiteral("WHERE (Id_McElectronico = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM MediosCobrosElectronicos"),
+                           QStringLiteral("WHERE (Id_McElectronico = :id)") },
+        QStringLiteral("id"), id);
     if (q->isEmpty())
         return false;
     LeerRegistro<M>(kColumnas, *q, m);
@@ -104,10 +104,8 @@ QString GetEntidadMedioCobroElectronico(qint32 idEntidad)
 {
     if (idEntidad == 0)
         return {};
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT EntidadMPE FROM MediosCobrosElectronicosEntidades"),
-            QStringLiteral("WHERE (Id_McElectEntidad = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idEntidad);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT EntidadMPE FROM MediosCobrosElectronicosEntidades"),
+                           QStringLiteral("WHERE (Id_McElectEntidad = :id)") },
+        QStringLiteral("id"), idEntidad);
     return q->isEmpty() ? QString() : TextoCampo(*q, "EntidadMPE");
 }

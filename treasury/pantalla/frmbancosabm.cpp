@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmbancosabm.h"
 
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -21,13 +22,11 @@ TFrmBancosABM::TFrmBancosABM(QWidget *owner)
                 { QStringLiteral("ActivoStr"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmBancosABM"));
-    MyQBancos = CrearConsultaLectura(this, "MyQBancos");
-    MyQBancos->setReadOnly(false);
-    MyQBancos->setUpdatingTable(QStringLiteral("EntidadesBancarias"));
-    MyQBancos->setKeyFields(QStringLiteral("Id_EntidadBancaria"));
-    MyQBancos->setSql({ QStringLiteral("SELECT Id_EntidadBancaria, CodigoEntidad, NombreEntidad, "
-                                       "Activo, IF(Activo, 'Si', '---') AS ActivoStr"),
-        QStringLiteral("FROM EntidadesBancarias"), QStringLiteral("ORDER BY NombreEntidad") });
+    MyQBancos = CrearConsultaEditable(this, "MyQBancos", QStringLiteral("EntidadesBancarias"),
+        { QStringLiteral("SELECT Id_EntidadBancaria, CodigoEntidad, NombreEntidad, "
+                         "Activo, IF(Activo, 'Si', '---') AS ActivoStr"),
+            QStringLiteral("FROM EntidadesBancarias"), QStringLiteral("ORDER BY NombreEntidad") },
+        QStringLiteral("Id_EntidadBancaria"));
     Lista = MyQBancos;
     DBEditCodigo = CrearEdit(Panel, "DBEditCodigo", 10);
     DBEditNombre = CrearEdit(Panel, "DBEditNombre", 80);

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -109,10 +110,9 @@ int ImprimirCajaGastosDeRubro()
     qint64 idRubro = 0;
     if (MostrarCajaRubros(false, idRubro) != QMessageBox::Ok || idRubro == 0)
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CODIGO FROM CajaRub"),
-        QStringLiteral("WHERE (Id_CajaRub = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idRubro);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CODIGO FROM CajaRub"),
+                           QStringLiteral("WHERE (Id_CajaRub = :id)") },
+        QStringLiteral("id"), idRubro);
     if (q->isEmpty())
         return 0;
     const qint32 codigo = qint32(EnteroCampo(*q, "CODIGO"));

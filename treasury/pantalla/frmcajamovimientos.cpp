@@ -6,8 +6,10 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "treasury/divisas.h"
@@ -27,15 +29,13 @@ namespace {
 // Code and name of each currency neither annulled nor deleted, and the users (first "Todos").
 void llenarListas(QComboBox *divisas, QComboBox *usuarios)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
+    auto q = LeerDtMod({ QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
         QStringLiteral("WHERE NOT (Estado IN (3, 22)) ORDER BY Codigo") });
-    q->open();
     for (q->first(); !q->eof(); q->next())
         divisas->addItem(TextoCampo(*q, "Nombre"), TextoCampo(*q, "Codigo"));
     usuarios->addItem(QStringLiteral("Todos"), QString());
-    auto u = ConsultaDtMod({ QStringLiteral("SELECT Usuario FROM Usuarios"),
+    auto u = LeerDtMod({ QStringLiteral("SELECT Usuario FROM Usuarios"),
         QStringLiteral("WHERE (Estado = 20) ORDER BY Usuario") });
-    u->open();
     for (u->first(); !u->eof(); u->next())
         usuarios->addItem(TextoCampo(*u, "Usuario"), TextoCampo(*u, "Usuario"));
 }
@@ -146,11 +146,10 @@ void TFrmCajaMovimientos::VerComprobante()
 
 bool TFrmCajaMovimientos::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F7 && ev->modifiers() == Qt::NoModifier) {
-        Reporte();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
+    return (ev->modifiers() == Qt::NoModifier
+               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Reporte(); } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarCajaMovimientos(TReporteCaja tipo)

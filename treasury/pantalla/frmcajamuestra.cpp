@@ -9,6 +9,7 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -87,10 +88,9 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     AplicarPermisos(this);
     BtnCerrarCaja->setVisible(RealizaCierre);
     BtnCierreZ->setVisible(RealizaCierre && AccionHabilitada(ActFiscal));
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CodSucursal, Nombre FROM Sucursales"),
-        QStringLiteral("WHERE (Id_Sucursal = :suc)") });
-    q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT CodSucursal, Nombre FROM Sucursales"),
+                           QStringLiteral("WHERE (Id_Sucursal = :suc)") },
+        QStringLiteral("suc"), GetIdSucursal());
     if (!q->isEmpty())
         setWindowTitle(QStringLiteral("Estado Actual de Caja en sucursal ")
             + TextoCampo(*q, "CodSucursal").trimmed() + QStringLiteral(" - ")

@@ -9,6 +9,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmdlgfecha.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -110,10 +111,9 @@ bool TFrmCajaRetiroMoneda::Validar()
     op.Operacion = TipoOpCaja;
     op.IdCajaRub = CmbRubro->currentData().toLongLong();
     if (op.IdCajaRub != 0) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT CODIGO FROM CajaRub"),
-            QStringLiteral("WHERE (Id_CajaRub = :id)") });
-        q->paramByName(QStringLiteral("id")).setAsInteger(op.IdCajaRub);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT CODIGO FROM CajaRub"),
+                               QStringLiteral("WHERE (Id_CajaRub = :id)") },
+            QStringLiteral("id"), op.IdCajaRub);
         op.CodigoRubro = q->isEmpty() ? 0 : qint32(EnteroCampo(*q, "CODIGO"));
     }
     op.Concepto = EdtConcepto->text().trimmed();

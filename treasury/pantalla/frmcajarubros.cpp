@@ -1,10 +1,12 @@
 #include "treasury/pantalla/frmcajarubros.h"
 
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -19,10 +21,7 @@ TFrmCajaRubros::TFrmCajaRubros(QWidget *owner)
     : TFrmListaABM(owner, QStringLiteral("Rubros de Caja"))
 {
     setObjectName(QStringLiteral("FrmCajaRubros"));
-    MyQGastosRubros = CrearConsultaLectura(this, "MyQGastosRubros");
-    MyQGastosRubros->setReadOnly(false);
-    MyQGastosRubros->setUpdatingTable(QStringLiteral("CajaRub"));
-    MyQGastosRubros->setSql(
+    MyQGastosRubros = CrearConsultaEditable(this, "MyQGastosRubros", QStringLiteral("CajaRub"),
         { QStringLiteral("SELECT * FROM CajaRub"), QStringLiteral("ORDER BY CODIGO") });
     AplicarFiltroSistema(0x61, {}, MyQGastosRubros);
     Lista = MyQGastosRubros;
@@ -73,9 +72,8 @@ void TFrmCajaRubros::MostrarFila()
     const bool hay = !alta && MyQGastosRubros->isActive() && !MyQGastosRubros->isEmpty();
     if (alta) {
         // What the code will be: the highest id so far plus one.
-        auto q = ConsultaDtMod(
+        auto q = LeerDtMod(
             { QStringLiteral("SELECT IFNULL(MAX(Id_CajaRub), 0) + 1 AS Result FROM CajaRub") });
-        q->open();
         DBEditCodigo->setText(QString::number(EnteroCampo(*q, "Result")));
     } else
         DBEditCodigo->setText(hay ? TextoCampo(*MyQGastosRubros, "CODIGO") : QString());
@@ -122,10 +120,9 @@ QString TFrmCajaRubros::PreguntaEliminar()
 bool TFrmCajaRubros::PuedeEliminar()
 {
     // Any movement, annulled ones too: the rubro stays for them.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CajaGas"),
-        QStringLiteral("WHERE (Id_CjaRubGas = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(IdActual());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CajaGas"),
+                           QStringLiteral("WHERE (Id_CjaRubGas = :id)") },
+        QStringLiteral("id"), IdActual());
     if (EnteroCampo(*q, "Result") == 0)
         return true;
     MsjInformacion(QStringLiteral("No se Puede Borrar el Rubro porque posee Movimientos."));

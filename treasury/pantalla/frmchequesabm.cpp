@@ -13,9 +13,11 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/kzgraphics.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -52,9 +54,8 @@ QString comprobante(quint16 tipo, const QString &suc, const QString &nro)
 {
     if (tipo == 0 && nro.trimmed().isEmpty())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT GetNombreAbrevComprobante(:tipo) AS N") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT GetNombreAbrevComprobante(:tipo) AS N") },
+        QStringLiteral("tipo"), tipo);
     return TextoCampo(*q, "N").trimmed() + u' ' + suc.trimmed() + u'-' + nro.trimmed();
 }
 
@@ -257,22 +258,12 @@ void TFrmChequesABM::RefrescarIndice(qint64 idCheque)
 
 bool TFrmChequesABM::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_Home:
-        MyQChequesIndice->first();
-        return true;
-    case Qt::Key_PageUp:
-        MyQChequesIndice->prior();
-        return true;
-    case Qt::Key_PageDown:
-        MyQChequesIndice->next();
-        return true;
-    case Qt::Key_End:
-        MyQChequesIndice->last();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    return AtenderTecla(ev,
+               { { Qt::Key_Home, [this] { MyQChequesIndice->first(); } },
+                   { Qt::Key_PageUp, [this] { MyQChequesIndice->prior(); } },
+                   { Qt::Key_PageDown, [this] { MyQChequesIndice->next(); } },
+                   { Qt::Key_End, [this] { MyQChequesIndice->last(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void TFrmChequesABM::Busca()
@@ -328,13 +319,13 @@ void TFrmChequesABM::Eliminar()
 void TFrmChequesABM::VerDiferidosBanco()
 {
     // The bank's own cheques dated today or later, as they stand in its ledger (at most 512).
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CCEmpre FROM CCEmpre"),
-        QStringLiteral("WHERE (Id_Empresa = :banco) AND (TipoComprobante = 96) AND "
-                       "(Fecha >= CURDATE()) AND ")
-            + ArmaFiltroSistema(0x61),
-        QStringLiteral("ORDER BY Fecha, Id_CCEmpre LIMIT 512") });
-    q->paramByName(QStringLiteral("banco")).setAsInteger(Cheque.IdBancoPropio);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT Id_CCEmpre FROM CCEmpre"),
+                        QStringLiteral("WHERE (Id_Empresa = :banco) AND (TipoComprobante = 96) AND "
+                                       "(Fecha >= CURDATE()) AND ")
+                            + ArmaFiltroSistema(0x61),
+                        QStringLiteral("ORDER BY Fecha, Id_CCEmpre LIMIT 512") },
+            QStringLiteral("banco"), Cheque.IdBancoPropio);
     std::vector<TRCtaCte> movimientos;
     for (; !q->eof(); q->next()) {
         TRCtaCte cc;
@@ -356,12 +347,12 @@ void TFrmChequesABM::CargarImagenes()
     GrdImagenes->setRowCount(0);
     if (Cheque.IdCheque == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ChqImagenes, FechaHoraAlta, Frente "
-                                            "FROM Cheques_Imagenes"),
-        QStringLiteral("WHERE (Id_Cheque = :id) AND (IFNULL(Estado, 20) NOT IN (3, 22))"),
-        QStringLiteral("ORDER BY Id_ChqImagenes") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(Cheque.IdCheque);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_ChqImagenes, FechaHoraAlta, Frente "
+                         "FROM Cheques_Imagenes"),
+            QStringLiteral("WHERE (Id_Cheque = :id) AND (IFNULL(Estado, 20) NOT IN (3, 22))"),
+            QStringLiteral("ORDER BY Id_ChqImagenes") },
+        QStringLiteral("id"), Cheque.IdCheque);
     for (; !q->eof(); q->next()) {
         const int r = GrdImagenes->rowCount();
         GrdImagenes->insertRow(r);

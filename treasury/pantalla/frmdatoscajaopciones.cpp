@@ -6,6 +6,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -41,10 +42,9 @@ void TFrmDatosCajaOpciones::Abrir()
         { QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
             QStringLiteral("WHERE NOT (IFNULL(Estado, 0) IN (3, 22))"),
             QStringLiteral("ORDER BY Nombre") });
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT PreguntaVuelto, MonedaExtranjeraCaja"),
-        QStringLiteral("FROM Sucursales WHERE (Id_Sucursal = :suc)") });
-    q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT PreguntaVuelto, MonedaExtranjeraCaja"),
+                           QStringLiteral("FROM Sucursales WHERE (Id_Sucursal = :suc)") },
+        QStringLiteral("suc"), GetIdSucursal());
     if (!q->isEmpty()) {
         m_preguntaVuelto = EnteroCampo(*q, "PreguntaVuelto") != 0;
         m_moneda = TextoCampo(*q, "MonedaExtranjeraCaja").trimmed();

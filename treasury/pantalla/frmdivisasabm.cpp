@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmdivisasabm.h"
 
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
@@ -25,12 +26,10 @@ TFrmDivisasABM::TFrmDivisasABM(QWidget *owner)
                 { QStringLiteral("Valor"), QStringLiteral("Valor") } } })
 {
     setObjectName(QStringLiteral("FrmDivisasABM"));
-    MyQDivisas = CrearConsultaLectura(this, "MyQDivisas");
-    MyQDivisas->setReadOnly(false);
-    MyQDivisas->setUpdatingTable(QStringLiteral("Divisas"));
-    MyQDivisas->setSql({ QStringLiteral("SELECT Id_Divisa, Codigo, Nombre, Abreviacion, Valor, "
-                                        "Fecha, Hora, Estado"),
-        QStringLiteral("FROM Divisas"), QStringLiteral("ORDER BY Codigo") });
+    MyQDivisas = CrearConsultaEditable(this, "MyQDivisas", QStringLiteral("Divisas"),
+        { QStringLiteral("SELECT Id_Divisa, Codigo, Nombre, Abreviacion, Valor, "
+                         "Fecha, Hora, Estado"),
+            QStringLiteral("FROM Divisas"), QStringLiteral("ORDER BY Codigo") });
     AplicarFiltroSistema(0x60, {}, MyQDivisas);
     Lista = MyQDivisas;
     DBEditCodigo = CrearEdit(Panel, "DBEditCodigo", 1);

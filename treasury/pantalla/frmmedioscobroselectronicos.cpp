@@ -2,11 +2,13 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -72,10 +74,7 @@ TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
                 QStringLiteral("Descripción Medio de Cobro Electrónico") } } })
 {
     setObjectName(QStringLiteral("FrmMediosCobrosElectronicosABM"));
-    MyQMedios = CrearConsultaLectura(this, "MyQMedios");
-    MyQMedios->setReadOnly(false);
-    MyQMedios->setUpdatingTable(QStringLiteral("MediosCobrosElectronicos"));
-    MyQMedios->setSql(
+    MyQMedios = CrearConsultaEditable(this, "MyQMedios", QStringLiteral("MediosCobrosElectronicos"),
         { QStringLiteral("SELECT *"), QStringLiteral("FROM MediosCobrosElectronicos") });
     AplicarFiltroSistema(0x21, {}, MyQMedios);
     Lista = MyQMedios;
@@ -365,9 +364,8 @@ void MostrarMediosCobrosElectronicos()
     TEnterComoTabGuard enter(true);
     // A means must exist first.
     for (int i = 0; i < 3; ++i) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM MediosCobrosElectronicos"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM MediosCobrosElectronicos"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
-        q->open();
         if (q->field(0).asInteger() > 0)
             break;
         qint32 id = 0;

@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmtarjetasabm.h"
 
 #include "companies/combosempresas.h"
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -25,14 +26,12 @@ TFrmTarjetasABM::TFrmTarjetasABM(QWidget *owner)
                 { QStringLiteral("ActivoStr"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmTarjetasABM"));
-    MyQTarjetas = CrearConsultaLectura(this, "MyQTarjetas");
-    MyQTarjetas->setReadOnly(false);
-    MyQTarjetas->setUpdatingTable(QStringLiteral("Tarjetas"));
-    MyQTarjetas->setKeyFields(QStringLiteral("Id_Tarjeta"));
-    MyQTarjetas->setSql({ QStringLiteral("SELECT Id_Tarjeta, CodigoTarjeta, NombreTarjeta, "
-                                         "Id_Clase, Id_BcoAcred, Activo, "
-                                         "IF(Activo, 'Si', '---') AS ActivoStr"),
-        QStringLiteral("FROM Tarjetas"), QStringLiteral("ORDER BY NombreTarjeta") });
+    MyQTarjetas = CrearConsultaEditable(this, "MyQTarjetas", QStringLiteral("Tarjetas"),
+        { QStringLiteral("SELECT Id_Tarjeta, CodigoTarjeta, NombreTarjeta, "
+                         "Id_Clase, Id_BcoAcred, Activo, "
+                         "IF(Activo, 'Si', '---') AS ActivoStr"),
+            QStringLiteral("FROM Tarjetas"), QStringLiteral("ORDER BY NombreTarjeta") },
+        QStringLiteral("Id_Tarjeta"));
     Lista = MyQTarjetas;
     BtnNuevo->setText(QStringLiteral("&Agrega"));
     DBEditCodigo = CrearEdit(Panel, "DBEditCodigo", 10);

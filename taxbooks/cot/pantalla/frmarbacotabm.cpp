@@ -12,6 +12,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
@@ -661,11 +662,8 @@ void TFrmArbaCOTABM::MostrarMapa()
 
 void TFrmArbaCOTABM::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_Escape, [this] { reject(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 void MostrarArbaCOT()

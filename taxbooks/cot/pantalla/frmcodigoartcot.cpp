@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -151,15 +152,17 @@ bool TFrmCodigoArtCOT::Validar()
 
 bool TFrmCodigoArtCOT::TeclaDialogo(QKeyEvent *ev)
 {
-    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
-        && !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (DBGrid->hasFocus())
-            Aceptar();
-        else
-            Buscar();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    // Enter (without Ctrl or Alt) takes the code from the grid and searches from the boxes.
+    return (!(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+               && AtenderTecla(ev,
+                   { { { Qt::Key_Return, Qt::Key_Enter },
+                       [this] {
+                           if (DBGrid->hasFocus())
+                               Aceptar();
+                           else
+                               Buscar();
+                       } } }))
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 TModalResult SeleccionarCodigoArtCOT(QString &codigo, QString &descripcion)
