@@ -4,8 +4,10 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaporclave.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
@@ -38,32 +40,14 @@ bool CargarArticulo(TArticulosOrdenadosX clave, const QVariant &valor, TRArticul
     if (!DtModArticulosListo())
         return false;
     LimpiarRegistroArticulo(articulo);
-    QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + TablaArticulos() };
-    if (clave == ArtOrdXId) {
-        sql << QStringLiteral("WHERE(Id_Articulo = :clave)");
-    } else {
-        sql << QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(0x21, QString());
-        switch (clave) {
-        case ArtOrdXCodigo:
-            sql << QStringLiteral("AND(Codigo        = :clave)");
-            break;
-        case ArtOrdXCodigoExt:
-            sql << QStringLiteral("AND(CodigoExtenso = :clave)");
-            break;
-        case ArtOrdXDescripcion:
-            sql << QStringLiteral("AND(Descripcion   = :clave)");
-            break;
-        default:
-            break;
-        }
-    }
-    sql << QStringLiteral("LIMIT 1");
-    auto q = ConsultaDtMod(sql);
-    if (clave == ArtOrdXId)
-        q->paramByName(QStringLiteral("clave")).setAsInteger(valor.toLongLong());
-    else if (clave != ArtOrdXOrden)
-        TextoParam(q->paramByName(QStringLiteral("clave")), valor.toString(), 255);
-    q->open();
+    auto q = clave == ArtOrdXId
+        ? AbrirFilaPorId(TablaArticulos(), QStringLiteral("Id_Articulo"), valor.toLongLong())
+        : AbrirFilaPorTexto(TablaArticulos(), FiltroPtosVtaDenegados(0x21, QString()),
+            TextoSegunTabla(clave,
+                { { ArtOrdXCodigo, "Codigo" }, { ArtOrdXCodigoExt, "CodigoExtenso" },
+                    { ArtOrdXDescripcion, "Descripcion" } },
+                ""),
+            valor.toString());
     if (q->isEmpty())
         return false;
     LeerRegistro(ColumnasArticulo(), *q, articulo);

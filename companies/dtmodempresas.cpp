@@ -5,9 +5,11 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaporclave.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -140,33 +142,14 @@ bool CargarEmpresa(TEmpresasOrdenadasX clave, const QVariant &valor, TREmpresa &
     if (!DtModConectado())
         return false;
     LimpiarRegistroEmpresa(e);
-    QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + TablaEmpresas() };
-    if (clave == EmpOrdXId) {
-        sql << QStringLiteral("WHERE(Id_Empresa = :valor)");
-    } else {
-        sql << QStringLiteral("WHERE ") + filtroUsuario(0x33, {});
-        switch (clave) {
-        case EmpOrdXCodigo:
-            sql << QStringLiteral("     AND(Codigo     = :valor)");
-            break;
-        case EmpOrdXNombre:
-            sql << QStringLiteral("     AND(Nombre     = :valor)");
-            break;
-        case EmpOrdXNroCuit:
-            sql << QStringLiteral("     AND(Replace(Replace(Cuit,'-',''),' ','') = :valor)");
-            break;
-        default:
-            break;
-        }
-    }
-    sql << QStringLiteral("LIMIT 1");
-    auto q = ConsultaDtMod(sql);
-    if (clave == EmpOrdXId)
-        q->paramByName(QStringLiteral("valor")).setAsInteger(valor.toLongLong());
-    else if (clave != EmpOrdXSinOrden)
-        // An empty key binds NULL, which finds nothing.
-        TextoParam(q->paramByName(QStringLiteral("valor")), valor.toString(), 255);
-    q->open();
+    auto q = clave == EmpOrdXId
+        ? AbrirFilaPorId(TablaEmpresas(), QStringLiteral("Id_Empresa"), valor.toLongLong())
+        : AbrirFilaPorTexto(TablaEmpresas(), filtroUsuario(0x33, {}),
+            TextoSegunTabla(clave,
+                { { EmpOrdXCodigo, "Codigo" }, { EmpOrdXNombre, "Nombre" },
+                    { EmpOrdXNroCuit, "Replace(Replace(Cuit,'-',''),' ','')" } },
+                ""),
+            valor.toString());
     if (q->isEmpty())
         return false;
     copiarEmpresa(*q, e);

@@ -2,6 +2,7 @@
 
 #include "companies/altarapidaempresa.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -102,14 +103,15 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     JvTimer->SetIntervalo(1000);
     JvTimer->AlVencer = [this] { Tick(); };
 
-    connect(JvXPBtnNuevo, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Nuevo);
-    connect(JvXPBtnEdita, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Edita);
-    connect(JvXPBtnBorra, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Eliminar);
-    connect(JvXPBtnGrabar, &QPushButton::clicked, this, [this] { Guardar(); });
-    connect(JvXPBtnCancelar, &QPushButton::clicked, this, &TFrmEmpresaMensaje::CancelarEdicion);
-    connect(JvXPBtnMsjAudioPlay, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Reproducir);
-    connect(JvXPBtnImprimir, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Imprimir);
-    connect(JvXPBtnStopRec, &QPushButton::clicked, this, &TFrmEmpresaMensaje::DetenerGrabacion);
+    ConectarBotones(this,
+        { { JvXPBtnNuevo, &TFrmEmpresaMensaje::Nuevo },
+            { JvXPBtnEdita, &TFrmEmpresaMensaje::Edita },
+            { JvXPBtnBorra, &TFrmEmpresaMensaje::Eliminar },
+            { JvXPBtnGrabar, &TFrmEmpresaMensaje::Guardar },
+            { JvXPBtnCancelar, &TFrmEmpresaMensaje::CancelarEdicion },
+            { JvXPBtnMsjAudioPlay, &TFrmEmpresaMensaje::Reproducir },
+            { JvXPBtnImprimir, &TFrmEmpresaMensaje::Imprimir },
+            { JvXPBtnStopRec, &TFrmEmpresaMensaje::DetenerGrabacion } });
     connect(
         cxGridMsjAudio, &QAbstractItemView::doubleClicked, this, &TFrmEmpresaMensaje::Reproducir);
     connect(

@@ -15,6 +15,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/botonaccion.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -86,9 +87,7 @@ TFrmEmpresasABM::TFrmEmpresasABM(QWidget *owner)
     setObjectName(QStringLiteral("FrmEmpresasABM"));
     setWindowTitle(QStringLiteral("Datos de Empresas"));
     const auto accion = [this](const char *nombre) {
-        auto *a = new QAction(QLatin1String(nombre), this);
-        a->setObjectName(QLatin1String(nombre));
-        return a;
+        return CrearControl<QAction>(this, nombre, QLatin1String(nombre));
     };
     ActEmpresasZonasDatos = accion("ActEmpresasZonasDatos");
     ActEmpresasLugaresEntrega = accion("ActEmpresasLugaresEntrega");

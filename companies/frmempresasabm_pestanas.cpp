@@ -10,6 +10,7 @@
 #include "companies/frmzonasabm.h"
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
 #include "foundation/dtmodescalares.h"
@@ -523,11 +524,12 @@ QWidget *TFrmEmpresasABM::ConstruirDocumentos()
     BtnDocEliminar = botonLista(w, QStringLiteral("Eliminar"), b);
     b->addStretch();
     l->addLayout(b);
-    connect(BtnDocNuevo, &QPushButton::clicked, this, &TFrmEmpresasABM::NuevoDocumento);
-    connect(BtnDocEscanear, &QPushButton::clicked, this, &TFrmEmpresasABM::EscanearDocumento);
-    connect(BtnDocAbrir, &QPushButton::clicked, this, &TFrmEmpresasABM::AbrirDocumento);
-    connect(BtnDocDescargar, &QPushButton::clicked, this, &TFrmEmpresasABM::DescargarDocumento);
-    connect(BtnDocEliminar, &QPushButton::clicked, this, &TFrmEmpresasABM::EliminarDocumento);
+    ConectarBotones(this,
+        { { BtnDocNuevo, &TFrmEmpresasABM::NuevoDocumento },
+            { BtnDocEscanear, &TFrmEmpresasABM::EscanearDocumento },
+            { BtnDocAbrir, &TFrmEmpresasABM::AbrirDocumento },
+            { BtnDocDescargar, &TFrmEmpresasABM::DescargarDocumento },
+            { BtnDocEliminar, &TFrmEmpresasABM::EliminarDocumento } });
     connect(
         LstDocumentos, &QListWidget::itemDoubleClicked, this, &TFrmEmpresasABM::RenombrarDocumento);
     return w;

@@ -1,5 +1,6 @@
 #include "companies/frmempresascategoriasabm.h"
 
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -22,12 +23,11 @@ TFrmEmpresasCategoriasABM::TFrmEmpresasCategoriasABM(QWidget *owner)
             { { QStringLiteral("Categoria"), QStringLiteral("Categoria") } } })
 {
     setObjectName(QStringLiteral("FrmEmpresasCategoriasABM"));
-    MyQEmpresasCat = CrearConsultaLectura(this, "MyQEmpresasCat");
-    MyQEmpresasCat->setReadOnly(false);
-    MyQEmpresasCat->setUpdatingTable(QStringLiteral("Empresas_Categorias"));
     // Every entity's categories: the list is shared.
-    MyQEmpresasCat->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Empresas_Categorias"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) });
+    MyQEmpresasCat
+        = CrearConsultaEditable(this, "MyQEmpresasCat", QStringLiteral("Empresas_Categorias"),
+            { QStringLiteral("SELECT *"), QStringLiteral("FROM Empresas_Categorias"),
+                QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) });
     Lista = MyQEmpresasCat;
     DBEditCategoria = CrearEdit(Panel, "DBEditCategoria", 60);
     DBMemoObs = CrearControl<QPlainTextEdit>(Panel, "DBMemoObs");

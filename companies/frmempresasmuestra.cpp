@@ -8,6 +8,7 @@
 #include "companies/frmzonasabm.h"
 #include "foundation/appmsg.h"
 #include "foundation/camposvisibles.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -102,10 +103,11 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     raiz->addLayout(estado);
     BtnAceptar->setEnabled(false);
 
-    connect(JvXPBtnXZona, &QPushButton::clicked, this, &TFrmEmpresasMuestra::FiltrarPorZona);
-    connect(JvXPBtnFiltVend, &QPushButton::clicked, this, &TFrmEmpresasMuestra::FiltrarPorVendedor);
-    connect(BtnClase, &QPushButton::clicked, this, &TFrmEmpresasMuestra::CambiarClase);
-    connect(cxBtnAltaRapida, &QPushButton::clicked, this, &TFrmEmpresasMuestra::AltaRapida);
+    ConectarBotones(this,
+        { { JvXPBtnXZona, &TFrmEmpresasMuestra::FiltrarPorZona },
+            { JvXPBtnFiltVend, &TFrmEmpresasMuestra::FiltrarPorVendedor },
+            { BtnClase, &TFrmEmpresasMuestra::CambiarClase },
+            { cxBtnAltaRapida, &TFrmEmpresasMuestra::AltaRapida } });
     connect(cxGridEmpresas, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
     ConectarSeleccionarTodo(cxChkBxSelAll, cxGridEmpresas);
     resize(820, 560);

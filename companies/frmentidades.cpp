@@ -2,6 +2,7 @@
 
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -143,10 +144,11 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
         if (!archivo.isEmpty())
             CargarLogo(archivo);
     });
-    connect(BtnBorrarLogo, &QPushButton::clicked, this, [this] { BorrarLogo(); });
-    connect(BtnActNueva, &QPushButton::clicked, this, [this] { NuevaActividad(); });
-    connect(BtnActGrabar, &QPushButton::clicked, this, [this] { GrabarActividad(); });
-    connect(BtnActElimina, &QPushButton::clicked, this, [this] { EliminaActividad(); });
+    ConectarBotones(this,
+        { { BtnBorrarLogo, &TFrmEntidadesABM::BorrarLogo },
+            { BtnActNueva, &TFrmEntidadesABM::NuevaActividad },
+            { BtnActGrabar, &TFrmEntidadesABM::GrabarActividad },
+            { BtnActElimina, &TFrmEntidadesABM::EliminaActividad } });
 
     const bool supervisor = EsSupervisor();
     tituloId->setVisible(supervisor);

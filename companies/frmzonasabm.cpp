@@ -1,5 +1,6 @@
 #include "companies/frmzonasabm.h"
 
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
@@ -18,10 +19,8 @@ TFrmZonasABM::TFrmZonasABM(QWidget *owner)
                 { QStringLiteral("Descripcion"), QStringLiteral("Descripción") } } })
 {
     setObjectName(QStringLiteral("FrmZonasABM"));
-    MyQZonas = CrearConsultaLectura(this, "MyQZonas");
-    MyQZonas->setReadOnly(false);
-    MyQZonas->setUpdatingTable(QStringLiteral("Zonas"));
-    MyQZonas->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Zonas") });
+    MyQZonas = CrearConsultaEditable(this, "MyQZonas", QStringLiteral("Zonas"),
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM Zonas") });
     AplicarFiltroSistema(0x61, {}, MyQZonas);
     Lista = MyQZonas;
     DBEditCodZona = CrearEdit(Panel, "DBEditCodZona", 10);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -49,6 +50,23 @@ void TEnlaceCampos::agregar(
 void TEnlaceCampos::Casilla(QCheckBox *control, platform::Dataset *ds, const QString &campo)
 {
     agregar(control, Tipo::Casilla, ds, campo);
+}
+
+QCheckBox *TEnlaceCampos::NuevaCasilla(
+    QWidget *padre, platform::Dataset *ds, const QString &campo, const QString &leyenda)
+{
+    auto *c = new QCheckBox(leyenda, padre);
+    c->setObjectName(QStringLiteral("DBChk") + campo);
+    Casilla(c, ds, campo);
+    padre->layout()->addWidget(c);
+    return c;
+}
+
+void TEnlaceCampos::NuevasCasillas(QWidget *padre, platform::Dataset *ds,
+    std::initializer_list<std::pair<const char *, const char *>> filas)
+{
+    for (const auto &[campo, leyenda] : filas)
+        NuevaCasilla(padre, ds, QString::fromUtf8(campo), QString::fromUtf8(leyenda));
 }
 
 void TEnlaceCampos::Entero(QSpinBox *control, platform::Dataset *ds, const QString &campo)

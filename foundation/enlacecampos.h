@@ -18,8 +18,10 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class QSpinBox;
@@ -33,6 +35,12 @@ class TEnlaceCampos
 {
 public:
     void Casilla(QCheckBox *control, platform::Dataset *ds, const QString &campo);
+    // A check box with that caption, named "DBChk" + campo, added to the layout of `padre` and
+    // tied to the column; the settings forms list theirs as rows of column and caption.
+    QCheckBox *NuevaCasilla(
+        QWidget *padre, platform::Dataset *ds, const QString &campo, const QString &leyenda);
+    void NuevasCasillas(QWidget *padre, platform::Dataset *ds,
+        std::initializer_list<std::pair<const char *, const char *>> filas);
     void Entero(QSpinBox *control, platform::Dataset *ds, const QString &campo);
     void Texto(QLineEdit *control, platform::Dataset *ds, const QString &campo);
     // The item whose data (or, for items without data, whose text) equals the value; a value

@@ -1,6 +1,8 @@
 #include "foundation/frmfechasdesdehasta.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
@@ -9,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,13 +41,6 @@ QString SkinEntidadActual()
     return skin ? skin->asString() : QString();
 }
 
-QRadioButton *NuevoRadio(QWidget *parent, const char *nombre, const QString &leyenda)
-{
-    auto *r = new QRadioButton(leyenda, parent);
-    r->setObjectName(QLatin1String(nombre));
-    return r;
-}
-
 } // namespace
 
 std::function<TDateTime()> FijarFechaTrabajoRangoFechas(std::function<TDateTime()> fecha)
@@ -65,41 +59,31 @@ TFrmFechasDesdeHasta::TFrmFechasDesdeHasta(QWidget *owner)
     setObjectName(QStringLiteral("FrmFechasDesdeHasta"));
     setPosicion(TPosicion::Principal);
 
-    RdoBtnHoy = NuevoRadio(this, "RdoBtnHoy", QStringLiteral("[F5] &Hoy"));
-    RdoBtnMesActual = NuevoRadio(this, "RdoBtnMesActual", QStringLiteral("[F6] &Mes Actual"));
-    RdoBtnAnoActual = NuevoRadio(this, "RdoBtnAnoActual", QStringLiteral("[F7] &Año Actual"));
-    RdoBtnUlt6Meses = NuevoRadio(this, "RdoBtnUlt6Meses", QStringLiteral("[F8] &Ult.6 Meses"));
-    RdoBtnUlt12Meses = NuevoRadio(this, "RdoBtnUlt12Meses", QStringLiteral("[F9] &Ult.12 Meses"));
-    RdoBtnSinFechas = NuevoRadio(this, "RdoBtnSinFechas", QStringLiteral("[F12] Sin Período"));
+    RdoBtnHoy = CrearControl<QRadioButton>(this, "RdoBtnHoy", QStringLiteral("[F5] &Hoy"));
+    RdoBtnMesActual
+        = CrearControl<QRadioButton>(this, "RdoBtnMesActual", QStringLiteral("[F6] &Mes Actual"));
+    RdoBtnAnoActual
+        = CrearControl<QRadioButton>(this, "RdoBtnAnoActual", QStringLiteral("[F7] &Año Actual"));
+    RdoBtnUlt6Meses
+        = CrearControl<QRadioButton>(this, "RdoBtnUlt6Meses", QStringLiteral("[F8] &Ult.6 Meses"));
+    RdoBtnUlt12Meses = CrearControl<QRadioButton>(
+        this, "RdoBtnUlt12Meses", QStringLiteral("[F9] &Ult.12 Meses"));
+    RdoBtnSinFechas
+        = CrearControl<QRadioButton>(this, "RdoBtnSinFechas", QStringLiteral("[F12] Sin Período"));
 
-    GrpBxPeriodo = new QGroupBox(QStringLiteral("Período"), this);
-    GrpBxPeriodo->setObjectName(QStringLiteral("GrpBxPeriodo"));
+    GrpBxPeriodo = CrearControl<QGroupBox>(this, "GrpBxPeriodo", QStringLiteral("Período"));
     DTPckFDesde = CrearSelectorFecha(GrpBxPeriodo, QStringLiteral("DTPckFDesde"));
     DTPckFHasta = CrearSelectorFecha(GrpBxPeriodo, QStringLiteral("DTPckFHasta"));
-    LblDesde = new QLabel(QStringLiteral("Desde :"), GrpBxPeriodo);
-    LblDesde->setObjectName(QStringLiteral("LblDesde"));
-    LblHasta = new QLabel(QStringLiteral("Hasta :"), GrpBxPeriodo);
-    LblHasta->setObjectName(QStringLiteral("LblHasta"));
-    auto *fechas = new QGridLayout(GrpBxPeriodo);
-    fechas->addWidget(LblDesde, 0, 0);
-    fechas->addWidget(DTPckFDesde, 0, 1);
-    fechas->addWidget(LblHasta, 1, 0);
-    fechas->addWidget(DTPckFHasta, 1, 1);
+    LblDesde = CrearControl<QLabel>(GrpBxPeriodo, "LblDesde", QStringLiteral("Desde :"));
+    LblHasta = CrearControl<QLabel>(GrpBxPeriodo, "LblHasta", QStringLiteral("Hasta :"));
+    DisponerFilas(GrpBxPeriodo, { { LblDesde, DTPckFDesde }, { LblHasta, DTPckFHasta } });
 
-    GrpBxMesAno = new QGroupBox(QStringLiteral("Período"), this);
-    GrpBxMesAno->setObjectName(QStringLiteral("GrpBxMesAno"));
-    CmbxMes = new QComboBox(GrpBxMesAno);
-    CmbxMes->setObjectName(QStringLiteral("CmbxMes"));
+    GrpBxMesAno = CrearControl<QGroupBox>(this, "GrpBxMesAno", QStringLiteral("Período"));
+    CmbxMes = CrearControl<QComboBox>(GrpBxMesAno, "CmbxMes");
     CmbxAno = CrearCajaAnios(GrpBxMesAno, QStringLiteral("CmbxAno"));
-    LblMes = new QLabel(QStringLiteral("Mes :"), GrpBxMesAno);
-    LblMes->setObjectName(QStringLiteral("LblMes"));
-    LblAno = new QLabel(QStringLiteral("Año :"), GrpBxMesAno);
-    LblAno->setObjectName(QStringLiteral("LblAno"));
-    auto *mesAno = new QGridLayout(GrpBxMesAno);
-    mesAno->addWidget(LblMes, 0, 0);
-    mesAno->addWidget(CmbxMes, 0, 1);
-    mesAno->addWidget(LblAno, 1, 0);
-    mesAno->addWidget(CmbxAno, 1, 1);
+    LblMes = CrearControl<QLabel>(GrpBxMesAno, "LblMes", QStringLiteral("Mes :"));
+    LblAno = CrearControl<QLabel>(GrpBxMesAno, "LblAno", QStringLiteral("Año :"));
+    DisponerFilas(GrpBxMesAno, { { LblMes, CmbxMes }, { LblAno, CmbxAno } });
 
     auto *radios = new QVBoxLayout;
     for (QRadioButton *r : { RdoBtnHoy, RdoBtnMesActual, RdoBtnAnoActual, RdoBtnUlt6Meses,

@@ -1,5 +1,6 @@
 #include "foundation/frmlistaabm.h"
 
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -37,10 +38,9 @@ TFrmListaABM::TFrmListaABM(QWidget *owner, const QString &caption)
     raiz->addWidget(PnlEditBtns);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmListaABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmListaABM::Edita);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmListaABM::Elimina);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmListaABM::Nuevo }, { BtnEdita, &TFrmListaABM::Edita },
+            { BtnElimina, &TFrmListaABM::Elimina }, { BtnGrabar, &TFrmListaABM::Grabar } });
     connect(Grilla, &QAbstractItemView::doubleClicked, this, [this] {
         if (!ModoABM)
             Aceptar();

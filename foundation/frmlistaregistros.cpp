@@ -1,5 +1,6 @@
 #include "foundation/frmlistaregistros.h"
 
+#include "foundation/conexionbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "platform/datagrid.h"
@@ -20,10 +21,10 @@ TFrmListaRegistrosABM::TFrmListaRegistrosABM(
 
 void TFrmListaRegistrosABM::Conectar()
 {
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmListaRegistrosABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmListaRegistrosABM::Edita);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmListaRegistrosABM::Elimina);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmListaRegistrosABM::Nuevo }, { BtnEdita, &TFrmListaRegistrosABM::Edita },
+            { BtnElimina, &TFrmListaRegistrosABM::Elimina },
+            { BtnGrabar, &TFrmListaRegistrosABM::Grabar } });
     connect(Lista, &platform::Dataset::afterScroll, this, [this] {
         if (!Editando)
             MostrarFila();

@@ -1,5 +1,6 @@
 #include "foundation/frmvertxt.h"
 
+#include "foundation/conexionbotones.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -47,9 +48,9 @@ TFrmVerTXT::TFrmVerTXT(QWidget *owner)
     BtnSalir->setObjectName(QStringLiteral("BtnSalir"));
     for (QPushButton *b : { BtnBuscar, BtnGuardar, BtnSalir })
         b->setAutoDefault(false);
-    connect(BtnBuscar, &QPushButton::clicked, this, &TFrmVerTXT::Buscar);
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmVerTXT::Guardar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarBotones(this,
+        { { BtnBuscar, &TFrmVerTXT::Buscar }, { BtnGuardar, &TFrmVerTXT::Guardar },
+            { BtnSalir, &TFrmVerTXT::reject } });
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(cxRichEdit);

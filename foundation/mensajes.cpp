@@ -5,6 +5,7 @@
 #include "foundation/frmmensajes.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
+#include "foundation/tablacasos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,32 +91,13 @@ void OcultarPresentaciones()
 
 QString LeyendaEstandar(QMessageBox::StandardButton boton)
 {
-    switch (boton) {
-    case QMessageBox::Yes:
-        return QStringLiteral("&Sí");
-    case QMessageBox::No:
-        return QStringLiteral("&No");
-    case QMessageBox::Ok:
-        return QStringLiteral("&Aceptar");
-    case QMessageBox::Cancel:
-        return QStringLiteral("&Cancelar");
-    case QMessageBox::Abort:
-        return QStringLiteral("A&bortar");
-    case QMessageBox::Retry:
-        return QStringLiteral("&Reintentar");
-    case QMessageBox::Ignore:
-        return QStringLiteral("&Ignorar");
-    case QMessageBox::YesToAll:
-        return QStringLiteral("Sí a &todo");
-    case QMessageBox::NoToAll:
-        return QStringLiteral("No a t&odo");
-    case QMessageBox::Help:
-        return QStringLiteral("A&yuda");
-    case QMessageBox::Close:
-        return QStringLiteral("C&errar");
-    default:
-        return QString();
-    }
+    return TextoSegunTabla(boton,
+        { { QMessageBox::Yes, "&Sí" }, { QMessageBox::No, "&No" }, { QMessageBox::Ok, "&Aceptar" },
+            { QMessageBox::Cancel, "&Cancelar" }, { QMessageBox::Abort, "A&bortar" },
+            { QMessageBox::Retry, "&Reintentar" }, { QMessageBox::Ignore, "&Ignorar" },
+            { QMessageBox::YesToAll, "Sí a &todo" }, { QMessageBox::NoToAll, "No a t&odo" },
+            { QMessageBox::Help, "A&yuda" }, { QMessageBox::Close, "C&errar" } },
+        "");
 }
 
 QMessageBox::StandardButton DialogoReal(const MsjPedido &p, bool derechaAIzquierda = false)

@@ -114,12 +114,12 @@ TRConexion leerFila(const QSqlQuery &q)
 }
 
 // The row's own columns, as leerFila reads them back: address and port encrypted.
-void enlazarFila(QSqlQuery &q, const TRConexion &c)
+QVariantMap valoresFila(const TRConexion &c)
 {
-    q.bindValue(QStringLiteral(":Conexion"), noNulo(c.Conexion));
-    q.bindValue(QStringLiteral(":DB"), noNulo(c.DB));
-    q.bindValue(QStringLiteral(":Server"), noNulo(EncriptarTexto(c.Server.trimmed())));
-    q.bindValue(QStringLiteral(":Port"), noNulo(EncriptarTexto(c.Port.trimmed())));
+    return { { QStringLiteral(":Conexion"), noNulo(c.Conexion) },
+        { QStringLiteral(":DB"), noNulo(c.DB) },
+        { QStringLiteral(":Server"), noNulo(EncriptarTexto(c.Server.trimmed())) },
+        { QStringLiteral(":Port"), noNulo(EncriptarTexto(c.Port.trimmed())) } };
 }
 
 } // namespace
@@ -216,20 +216,31 @@ void TArchivoConexiones::fallo(const QString &texto) const
     RegistrarLog(QStringLiteral("Archivo de conexiones: ") + texto);
 }
 
+bool TArchivoConexiones::ejecutar(
+    QSqlQuery &q, const QString &sql, const QVariantMap &valores, bool informar) const
+{
+    q.prepare(sql);
+    for (auto v = valores.cbegin(); v != valores.cend(); ++v)
+        q.bindValue(v.key(), v.value());
+    if (q.exec())
+        return true;
+    if (informar)
+        fallo(q.lastError().text());
+    return false;
+}
+
 QList<TRConexion> TArchivoConexiones::Conexiones(bool ordenadasPorNombre) const
 {
     QList<TRConexion> lista;
     if (!Abierto())
         return lista;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(QStringLiteral("SELECT * FROM Conexiones WHERE (PrefijoDB = :PrefDB)")
-        + (ordenadasPorNombre ? QStringLiteral(" ORDER BY Conexion, Id_Conexion")
-                              : QStringLiteral(" ORDER BY Id_Conexion")));
-    q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    if (!q.exec()) {
-        fallo(q.lastError().text());
+    if (!ejecutar(q,
+            QStringLiteral("SELECT * FROM Conexiones WHERE (PrefijoDB = :PrefDB)")
+                + (ordenadasPorNombre ? QStringLiteral(" ORDER BY Conexion, Id_Conexion")
+                                      : QStringLiteral(" ORDER BY Id_Conexion")),
+            { { QStringLiteral(":PrefDB"), PrefijoEncriptado() } }))
         return lista;
-    }
     while (q.next())
         lista << leerFila(q);
     return lista;
@@ -240,11 +251,13 @@ bool TArchivoConexiones::Leer(qint32 idConexion, TRConexion &conexion) const
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(
-        QStringLiteral("SELECT * FROM Conexiones WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"));
-    q.bindValue(QStringLiteral(":Id"), idConexion);
-    q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    if (!q.exec() || !q.next())
+    if (!ejecutar(q,
+            QStringLiteral(
+                "SELECT * FROM Conexiones WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"),
+            { { QStringLiteral(":Id"), idConexion },
+                { QStringLiteral(":PrefDB"), PrefijoEncriptado() } },
+            false)
+        || !q.next())
         return false;
     conexion = leerFila(q);
     return true;
@@ -255,14 +268,13 @@ qint32 TArchivoConexiones::Insertar(const TRConexion &conexion)
     if (!Abierto())
         return 0;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(QStringLiteral("INSERT INTO Conexiones (Conexion, PrefijoDB, DB, Server, Port) "
-                             "VALUES (:Conexion, :PrefDB, :DB, :Server, :Port)"));
-    enlazarFila(q, conexion);
-    q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    if (!q.exec()) {
-        fallo(q.lastError().text());
+    QVariantMap valores = valoresFila(conexion);
+    valores.insert(QStringLiteral(":PrefDB"), PrefijoEncriptado());
+    if (!ejecutar(q,
+            QStringLiteral("INSERT INTO Conexiones (Conexion, PrefijoDB, DB, Server, Port) "
+                           "VALUES (:Conexion, :PrefDB, :DB, :Server, :Port)"),
+            valores))
         return 0;
-    }
     return q.lastInsertId().toInt();
 }
 
@@ -271,17 +283,15 @@ bool TArchivoConexiones::Modificar(const TRConexion &conexion)
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(QStringLiteral("UPDATE Conexiones SET Conexion = :Conexion, DB = :DB, "
-                             "Server = :Server, Port = :Port "
-                             "WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"));
-    enlazarFila(q, conexion);
-    q.bindValue(QStringLiteral(":Id"), conexion.IdConexion);
-    q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    if (!q.exec()) {
-        fallo(q.lastError().text());
-        return false;
-    }
-    return q.numRowsAffected() == 1;
+    QVariantMap valores = valoresFila(conexion);
+    valores.insert(QStringLiteral(":Id"), conexion.IdConexion);
+    valores.insert(QStringLiteral(":PrefDB"), PrefijoEncriptado());
+    return ejecutar(q,
+               QStringLiteral("UPDATE Conexiones SET Conexion = :Conexion, DB = :DB, "
+                              "Server = :Server, Port = :Port "
+                              "WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"),
+               valores)
+        && q.numRowsAffected() == 1;
 }
 
 bool TArchivoConexiones::Eliminar(qint32 idConexion)
@@ -289,15 +299,12 @@ bool TArchivoConexiones::Eliminar(qint32 idConexion)
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(
-        QStringLiteral("DELETE FROM Conexiones WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"));
-    q.bindValue(QStringLiteral(":Id"), idConexion);
-    q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    if (!q.exec()) {
-        fallo(q.lastError().text());
-        return false;
-    }
-    return q.numRowsAffected() == 1;
+    return ejecutar(q,
+               QStringLiteral(
+                   "DELETE FROM Conexiones WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"),
+               { { QStringLiteral(":Id"), idConexion },
+                   { QStringLiteral(":PrefDB"), PrefijoEncriptado() } })
+        && q.numRowsAffected() == 1;
 }
 
 qint32 TArchivoConexiones::BuscarConexion(
@@ -307,15 +314,17 @@ qint32 TArchivoConexiones::BuscarConexion(
         return 0;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
     // The database name as typed may differ in letter case from the one in use.
-    q.prepare(QStringLiteral("SELECT Id_Conexion FROM Conexiones WHERE PrefijoDB = :PrefDB "
-                             "AND DB = :DB COLLATE NOCASE AND COALESCE(Server, '') = :Server "
-                             "AND COALESCE(Port, '') = :Port "
-                             "ORDER BY Conexion, Id_Conexion"));
-    q.bindValue(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    q.bindValue(QStringLiteral(":DB"), noNulo(db));
-    q.bindValue(QStringLiteral(":Server"), noNulo(EncriptarTexto(server)));
-    q.bindValue(QStringLiteral(":Port"), noNulo(EncriptarTexto(port)));
-    if (!q.exec() || !q.next())
+    if (!ejecutar(q,
+            QStringLiteral("SELECT Id_Conexion FROM Conexiones WHERE PrefijoDB = :PrefDB "
+                           "AND DB = :DB COLLATE NOCASE AND COALESCE(Server, '') = :Server "
+                           "AND COALESCE(Port, '') = :Port "
+                           "ORDER BY Conexion, Id_Conexion"),
+            { { QStringLiteral(":PrefDB"), PrefijoEncriptado() },
+                { QStringLiteral(":DB"), noNulo(db) },
+                { QStringLiteral(":Server"), noNulo(EncriptarTexto(server)) },
+                { QStringLiteral(":Port"), noNulo(EncriptarTexto(port)) } },
+            false)
+        || !q.next())
         return 0;
     return q.value(0).toInt();
 }
@@ -369,10 +378,10 @@ QStringList TArchivoConexiones::UsuariosConexion(qint32 idConexion) const
     if (!Abierto())
         return usuarios;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(QStringLiteral("SELECT Usuario FROM ConexionesUsuarios WHERE Id_Conexion = :Id "
-                             "ORDER BY Id_ConexionUsr"));
-    q.bindValue(QStringLiteral(":Id"), idConexion);
-    if (!q.exec())
+    if (!ejecutar(q,
+            QStringLiteral("SELECT Usuario FROM ConexionesUsuarios WHERE Id_Conexion = :Id "
+                           "ORDER BY Id_ConexionUsr"),
+            { { QStringLiteral(":Id"), idConexion } }, false))
         return usuarios;
     while (q.next())
         usuarios << q.value(0).toString();
@@ -383,34 +392,24 @@ bool TArchivoConexiones::RecordarUsuarioConexion(qint32 idConexion, const QStrin
 {
     if (!Abierto() || idConexion <= 0)
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
     const QDateTime ahora = QDateTime::currentDateTime();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE Conexiones SET FechaUltConexion = :Fecha "
-                             "WHERE Id_Conexion = :Id"));
-    q.bindValue(QStringLiteral(":Fecha"), ahora);
-    q.bindValue(QStringLiteral(":Id"), idConexion);
-    if (!q.exec()) {
-        fallo(q.lastError().text());
+    QSqlQuery q(QSqlDatabase::database(m_nombre, false));
+    if (!ejecutar(q,
+            QStringLiteral("UPDATE Conexiones SET FechaUltConexion = :Fecha "
+                           "WHERE Id_Conexion = :Id"),
+            { { QStringLiteral(":Fecha"), ahora }, { QStringLiteral(":Id"), idConexion } }))
         return false;
-    }
     if (usuario.isEmpty())
         return true;
     // One row per name and profile, whatever the letter case; the first date stays.
-    q.prepare(QStringLiteral("INSERT INTO ConexionesUsuarios (Id_Conexion, Usuario, "
-                             "FechaUltConexion) SELECT :Id, :Usuario, :Fecha WHERE NOT EXISTS "
-                             "(SELECT 1 FROM ConexionesUsuarios WHERE Id_Conexion = :Id2 "
-                             "AND Usuario = :Usuario2 COLLATE NOCASE)"));
-    q.bindValue(QStringLiteral(":Id"), idConexion);
-    q.bindValue(QStringLiteral(":Usuario"), usuario);
-    q.bindValue(QStringLiteral(":Fecha"), ahora);
-    q.bindValue(QStringLiteral(":Id2"), idConexion);
-    q.bindValue(QStringLiteral(":Usuario2"), usuario);
-    if (!q.exec()) {
-        fallo(q.lastError().text());
-        return false;
-    }
-    return true;
+    return ejecutar(q,
+        QStringLiteral("INSERT INTO ConexionesUsuarios (Id_Conexion, Usuario, "
+                       "FechaUltConexion) SELECT :Id, :Usuario, :Fecha WHERE NOT EXISTS "
+                       "(SELECT 1 FROM ConexionesUsuarios WHERE Id_Conexion = :Id2 "
+                       "AND Usuario = :Usuario2 COLLATE NOCASE)"),
+        { { QStringLiteral(":Id"), idConexion }, { QStringLiteral(":Usuario"), usuario },
+            { QStringLiteral(":Fecha"), ahora }, { QStringLiteral(":Id2"), idConexion },
+            { QStringLiteral(":Usuario2"), usuario } });
 }
 
 bool TArchivoConexiones::OlvidarUsuarioConexion(qint32 idConexion, const QString &usuario)
@@ -418,13 +417,8 @@ bool TArchivoConexiones::OlvidarUsuarioConexion(qint32 idConexion, const QString
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    q.prepare(QStringLiteral("DELETE FROM ConexionesUsuarios WHERE Id_Conexion = :Id "
-                             "AND Usuario = :Usuario"));
-    q.bindValue(QStringLiteral(":Id"), idConexion);
-    q.bindValue(QStringLiteral(":Usuario"), usuario);
-    if (!q.exec()) {
-        fallo(q.lastError().text());
-        return false;
-    }
-    return true;
+    return ejecutar(q,
+        QStringLiteral("DELETE FROM ConexionesUsuarios WHERE Id_Conexion = :Id "
+                       "AND Usuario = :Usuario"),
+        { { QStringLiteral(":Id"), idConexion }, { QStringLiteral(":Usuario"), usuario } });
 }

@@ -9,6 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+class QSqlQuery;
 
 // File name of the profile file.
 extern const QString NombreArchivoConexiones; // "Conexiones.db"
@@ -79,6 +82,10 @@ public:
 
 private:
     void fallo(const QString &texto) const;
+    // Prepares `sql` on `q` (of the file's connection), binds the values and runs it; a failure
+    // is reported through fallo unless `informar` is false. False when it failed.
+    bool ejecutar(
+        QSqlQuery &q, const QString &sql, const QVariantMap &valores, bool informar = true) const;
 
     QString m_nombre;
     QString m_ruta;

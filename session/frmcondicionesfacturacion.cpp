@@ -60,22 +60,17 @@ const QStringList &TFrmDatosCondicionesDeFacturacion::OrdenesImpresion()
 QCheckBox *TFrmDatosCondicionesDeFacturacion::casilla(
     QWidget *padre, const QString &columna, const QString &leyenda, bool deLaEntidad)
 {
-    auto *c = new QCheckBox(leyenda, padre);
-    c->setObjectName(QStringLiteral("DBChk") + columna);
     platform::Dataset *ds = nullptr;
     if (DtMod)
         ds = deLaEntidad ? static_cast<platform::Dataset *>(DtMod->MyTEntidades)
                          : DtMod->MyTSucursales;
-    m_enlace.Casilla(c, ds, columna);
-    padre->layout()->addWidget(c);
-    return c;
+    return m_enlace.NuevaCasilla(padre, ds, columna, leyenda);
 }
 
 void TFrmDatosCondicionesDeFacturacion::casillas(
     QWidget *padre, std::initializer_list<std::pair<const char *, const char *>> filas)
 {
-    for (const auto &[columna, leyenda] : filas)
-        casilla(padre, QString::fromUtf8(columna), QString::fromUtf8(leyenda));
+    m_enlace.NuevasCasillas(padre, DtMod ? DtMod->MyTSucursales : nullptr, filas);
 }
 
 QCheckBox *TFrmDatosCondicionesDeFacturacion::Casilla(const QString &columna) const

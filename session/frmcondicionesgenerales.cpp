@@ -37,6 +37,11 @@ QSpinBox *spin(QWidget *padre, const char *nombre, int minimo, int maximo)
     return s;
 }
 
+platform::Dataset *sucursales()
+{
+    return DtMod ? DtMod->MyTSucursales : nullptr;
+}
+
 void refrescar(platform::Dataset *ds)
 {
     if (ds->isActive())
@@ -95,20 +100,13 @@ const QStringList &TFrmDatosCondicionesGenerales::Skins()
 QCheckBox *TFrmDatosCondicionesGenerales::casilla(
     QWidget *padre, const QString &columna, const QString &leyenda)
 {
-    auto *c = new QCheckBox(leyenda, padre);
-    c->setObjectName(QStringLiteral("DBChk") + columna);
-    platform::Dataset *ds
-        = DtMod ? static_cast<platform::Dataset *>(DtMod->MyTSucursales) : nullptr;
-    m_enlace.Casilla(c, ds, columna);
-    padre->layout()->addWidget(c);
-    return c;
+    return m_enlace.NuevaCasilla(padre, sucursales(), columna, leyenda);
 }
 
 void TFrmDatosCondicionesGenerales::casillas(
     QWidget *padre, std::initializer_list<std::pair<const char *, const char *>> filas)
 {
-    for (const auto &[columna, leyenda] : filas)
-        casilla(padre, QString::fromUtf8(columna), QString::fromUtf8(leyenda));
+    m_enlace.NuevasCasillas(padre, sucursales(), filas);
 }
 
 QCheckBox *TFrmDatosCondicionesGenerales::Casilla(const QString &columna) const
@@ -123,7 +121,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     ActCobradores = CrearControl<QAction>(this, "ActCobradores");
     ActEmpCtaCteRiesgoFinanciero = CrearControl<QAction>(this, "ActEmpCtaCteRiesgoFinanciero");
     ActUsaDepositos = CrearControl<QAction>(this, "ActUsaDepositos");
-    platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
+    platform::Dataset *suc = sucursales();
     platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
 
     auto *raiz = new QVBoxLayout(this);

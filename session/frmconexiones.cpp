@@ -1,6 +1,7 @@
 #include "session/frmconexiones.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
@@ -131,11 +132,11 @@ TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
         if (!EdicionPendiente())
             Aceptar();
     });
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmConexionesABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmConexionesABM::Editar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmConexionesABM::Eliminar);
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmConexionesABM::Guardar);
-    connect(BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmConexionesABM::CancelarEdicion);
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmConexionesABM::Nuevo }, { BtnEdita, &TFrmConexionesABM::Editar },
+            { BtnElimina, &TFrmConexionesABM::Eliminar },
+            { BtnGuardar, &TFrmConexionesABM::Guardar },
+            { BtnCancelarEdicion, &TFrmConexionesABM::CancelarEdicion } });
     // The first letter of the name and the database is upper-cased when the field is left.
     for (QLineEdit *e : { EdConexion, EdDB })
         connect(e, &QLineEdit::editingFinished, this, [e] {

@@ -1,6 +1,7 @@
 #include "session/frmpermisos.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -138,11 +139,12 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
     raiz->addLayout(listas, 1);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnAgregar, &QPushButton::clicked, this, [this] { Agregar(); });
-    connect(BtnAgregarTodos, &QPushButton::clicked, this, [this] { AgregarTodos(); });
-    connect(BtnQuitar, &QPushButton::clicked, this, [this] { Quitar(); });
-    connect(BtnQuitarTodos, &QPushButton::clicked, this, [this] { QuitarTodos(); });
-    connect(BtnCopiar, &QPushButton::clicked, this, [this] { Copiar(); });
+    ConectarBotones(this,
+        { { BtnAgregar, &TFrmUsuariosGrants::Agregar },
+            { BtnAgregarTodos, &TFrmUsuariosGrants::AgregarTodos },
+            { BtnQuitar, &TFrmUsuariosGrants::Quitar },
+            { BtnQuitarTodos, &TFrmUsuariosGrants::QuitarTodos },
+            { BtnCopiar, &TFrmUsuariosGrants::Copiar } });
     connect(DBGridUsuario, &QAbstractItemView::doubleClicked, this, [this] { DobleClicGrant(); });
     resize(1180, 520);
 }

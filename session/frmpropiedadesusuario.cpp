@@ -1,6 +1,7 @@
 #include "session/frmpropiedadesusuario.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -36,13 +37,6 @@ TFnSeleccionarPtoVtaUsuario g_seleccionarPtoVta;
 
 // What the password box shows: never the stored value, nor its length.
 const QString kClaveOculta = QStringLiteral("********");
-
-QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
 
 platform::DataGrid *lista(QWidget *padre, const char *nombre)
 {
@@ -134,7 +128,7 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     BtnBuscarVendedor = CrearBoton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
     BtnLimpiarVendedor = CrearBoton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));
     BtnLimpiarVendedor->setToolTip(QStringLiteral("Cancelar"));
-    ChkFiltraSisXVendedor = casilla(PnlVendedor, "ChkFiltraSisXVendedor",
+    ChkFiltraSisXVendedor = CrearControl<QCheckBox>(PnlVendedor, "ChkFiltraSisXVendedor",
         QStringLiteral("Filtrar Información del Sistema por el vendedor asignado"));
     auto *vendedor = new QGridLayout(PnlVendedor);
     vendedor->setContentsMargins(0, 0, 0, 0);
@@ -144,9 +138,9 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     vendedor->addWidget(BtnLimpiarVendedor, 0, 3);
     vendedor->addWidget(ChkFiltraSisXVendedor, 1, 0, 1, 4);
 
-    ChkFiltraSisXEntActiva = casilla(
+    ChkFiltraSisXEntActiva = CrearControl<QCheckBox>(
         this, "ChkFiltraSisXEntActiva", QStringLiteral("Filtrar por Entidad activa asignada"));
-    ChkFiltraSisXSucActiva = casilla(
+    ChkFiltraSisXSucActiva = CrearControl<QCheckBox>(
         this, "ChkFiltraSisXSucActiva", QStringLiteral("Filtrar por Sucursal activa asignada"));
     DBGridEntidades = lista(this, "DBGridEntidades");
     DBGridSucursales = lista(this, "DBGridSucursales");
@@ -216,15 +210,16 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     enlazar(ChkFiltraSisXVendedor, "FiltraSisXVendedor");
     enlazar(ChkFiltraSisXEntActiva, "FiltraSisXEntActiva");
     enlazar(ChkFiltraSisXSucActiva, "FiltraSisXSucActiva");
-    connect(BtnCambiarPassW, &QPushButton::clicked, this, [this] { CambiarContrasenia(); });
-    connect(BtnBuscarVendedor, &QPushButton::clicked, this, [this] { BuscarVendedor(); });
-    connect(BtnLimpiarVendedor, &QPushButton::clicked, this, [this] { LimpiarVendedor(); });
-    connect(BtnAgregarEntidad, &QPushButton::clicked, this, [this] { AgregarEntidad(); });
-    connect(BtnEliminaEntidad, &QPushButton::clicked, this, [this] { EliminaEntidad(); });
-    connect(BtnAgregarSucursal, &QPushButton::clicked, this, [this] { AgregarSucursal(); });
-    connect(BtnEliminaSucursal, &QPushButton::clicked, this, [this] { EliminaSucursal(); });
-    connect(BtnAgregarPtoVta, &QPushButton::clicked, this, [this] { AgregarPtoVta(); });
-    connect(BtnEliminaPtoVta, &QPushButton::clicked, this, [this] { EliminaPtoVta(); });
+    ConectarBotones(this,
+        { { BtnCambiarPassW, &TFrmUsuariosPropiedades::CambiarContrasenia },
+            { BtnBuscarVendedor, &TFrmUsuariosPropiedades::BuscarVendedor },
+            { BtnLimpiarVendedor, &TFrmUsuariosPropiedades::LimpiarVendedor },
+            { BtnAgregarEntidad, &TFrmUsuariosPropiedades::AgregarEntidad },
+            { BtnEliminaEntidad, &TFrmUsuariosPropiedades::EliminaEntidad },
+            { BtnAgregarSucursal, &TFrmUsuariosPropiedades::AgregarSucursal },
+            { BtnEliminaSucursal, &TFrmUsuariosPropiedades::EliminaSucursal },
+            { BtnAgregarPtoVta, &TFrmUsuariosPropiedades::AgregarPtoVta },
+            { BtnEliminaPtoVta, &TFrmUsuariosPropiedades::EliminaPtoVta } });
     connect(MyQEnt, &platform::Dataset::afterScroll, this,
         [this] { EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); }); });
     resize(860, 560);

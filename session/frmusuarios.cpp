@@ -1,5 +1,6 @@
 #include "session/frmusuarios.h"
 
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -66,12 +67,12 @@ TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
     BtnAccionesEspeciales->setVisible(EsSupervisor());
     PnlBtnEdit->setVisible(administracion);
 
-    connect(BtnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
-    connect(BtnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
-    connect(BtnAcciones, &QPushButton::clicked, this, [this] { Acciones(); });
-    connect(BtnPermisos, &QPushButton::clicked, this, [this] { Permisos(); });
-    connect(BtnAccionesEspeciales, &QPushButton::clicked, this, [this] { AccionesEspeciales(); });
-    connect(BtnPropiedades, &QPushButton::clicked, this, [this] { Propiedades(); });
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmUsuariosABM::Nuevo }, { BtnEliminar, &TFrmUsuariosABM::Eliminar },
+            { BtnAcciones, &TFrmUsuariosABM::Acciones },
+            { BtnPermisos, &TFrmUsuariosABM::Permisos },
+            { BtnAccionesEspeciales, &TFrmUsuariosABM::AccionesEspeciales },
+            { BtnPropiedades, &TFrmUsuariosABM::Propiedades } });
     connect(EdFiltro, &QLineEdit::textChanged, this, [this] { Filtrar(); });
     connect(MyQUsr, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
     connect(MyQUsr, &platform::Dataset::afterOpen, this, [this] { RegistroMovido(); });

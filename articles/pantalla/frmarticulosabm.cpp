@@ -28,6 +28,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -72,13 +73,6 @@ void ElegirEnLista(QComboBox *cbo, const QVariant &valor)
 }
 
 namespace {
-
-QAction *accion(QObject *padre, const char *nombre)
-{
-    auto *a = new QAction(padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
 
 QPointer<TFrmArticulosABM> g_abierto;
 
@@ -393,10 +387,10 @@ void TFrmArticulosABM::Construir()
     LblEstado = new QLabel(this);
     raiz->addWidget(LblEstado);
 
-    ActUsaDepositos = accion(this, "ActUsaDepositos");
-    ActUsaProduccion = accion(this, "ActUsaProduccion");
-    ActArticulosImagenes = accion(this, "ActArticulosImagenes");
-    ActArticulosUsaLotesSerie = accion(this, "ActArticulosUsaLotesSerie");
+    ActUsaDepositos = CrearControl<QAction>(this, "ActUsaDepositos");
+    ActUsaProduccion = CrearControl<QAction>(this, "ActUsaProduccion");
+    ActArticulosImagenes = CrearControl<QAction>(this, "ActArticulosImagenes");
+    ActArticulosUsaLotesSerie = CrearControl<QAction>(this, "ActArticulosUsaLotesSerie");
     AplicarOpciones();
     HabilitarSegunArticulo();
     resize(980, 600);
@@ -799,32 +793,21 @@ void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
 {
     if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
         return;
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        Grabar();
-        return;
-    case Qt::Key_F3:
-        Buscar();
-        return;
-    case Qt::Key_F4:
-        CambiarStock();
-        return;
-    case Qt::Key_F5:
-        if (BtnDescAdic->isEnabled())
-            MostrarDescripcionAdicional(IdArt);
-        return;
-    case Qt::Key_F8:
-        if (BtnNotas->isEnabled())
-            MostrarNotasArticulo(IdArt);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev,
+            { { Qt::Key_F2, [this] { Grabar(); } }, { Qt::Key_F3, [this] { Buscar(); } },
+                { Qt::Key_F4, [this] { CambiarStock(); } },
+                { Qt::Key_F5,
+                    [this] {
+                        if (BtnDescAdic->isEnabled())
+                            MostrarDescripcionAdicional(IdArt);
+                    } },
+                { Qt::Key_F8,
+                    [this] {
+                        if (BtnNotas->isEnabled())
+                            MostrarNotasArticulo(IdArt);
+                    } },
+                { { Qt::Key_Return, Qt::Key_Enter }, [this] { focusNextChild(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 void TFrmArticulosABM::closeEvent(QCloseEvent *ev)

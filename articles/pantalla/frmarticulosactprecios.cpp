@@ -10,6 +10,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
@@ -344,20 +345,15 @@ bool TFrmArticulosActPrecios::Validar()
 
 bool TFrmArticulosActPrecios::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        if (BtnAceptar->isEnabled())
-            Aceptar();
-        return true;
-    case Qt::Key_F5:
-        BtnHistorico->click();
-        return true;
-    case Qt::Key_Escape:
-        BtnCancelar->click();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    return AtenderTecla(ev,
+               { { Qt::Key_F2,
+                     [this] {
+                         if (BtnAceptar->isEnabled())
+                             Aceptar();
+                     } },
+                   { Qt::Key_F5, [this] { BtnHistorico->click(); } },
+                   { Qt::Key_Escape, [this] { BtnCancelar->click(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmArticulosActPrecios::eventFilter(QObject *obj, QEvent *ev)

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulosaltarapida.h"
 
 #include "articles/codificacion.h"
+#include "articles/pantalla/dialogocodigoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
@@ -160,30 +161,15 @@ bool TFrmArticulosAltaRapida::TeclaDialogo(QKeyEvent *ev)
 
 bool TFrmArticulosAltaRapida::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == EdtCodigo) {
-        if (ev->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(ev)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
-                VerificarCodigo();
-                return true;
-            }
-        }
-    }
-    return TFrmDlgBase::eventFilter(obj, ev);
+    return VerificarAlSalirDelCodigo(obj, ev, EdtCodigo, [this] { VerificarCodigo(); })
+        || TFrmDlgBase::eventFilter(obj, ev);
 }
 
 TModalResult IngresarNuevoArticulo(const QString &titulo, TRArticulo &articulo)
 {
-    TEnterComoTabGuard enterComoTab(true);
-    TDialogoTemporal<TFrmArticulosAltaRapida> f(PropietarioDialogo());
-    PrepararFormArticulos(f.get());
-    if (!titulo.isEmpty())
-        f->setWindowTitle(titulo);
-    f->SugNuevoCod = false;
-    f->Art = articulo;
-    f->EdtCodigo->setFocus();
-    const TModalResult r = f.Ejecutar();
-    if (r == QMessageBox::Ok && f.get())
-        articulo = f->Art;
-    return r;
+    return EjecutarDialogoCodigoArticulo<TFrmArticulosAltaRapida>(
+        titulo, articulo, [&](TFrmArticulosAltaRapida &f) {
+            f.SugNuevoCod = false;
+            f.Art = articulo;
+        });
 }

@@ -1,5 +1,6 @@
 #include "articles/pantalla/frmarticuloscodigo.h"
 
+#include "articles/pantalla/dialogocodigoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
@@ -7,6 +8,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/teclasform.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -102,44 +104,25 @@ void TFrmArticulosCodigo::Cancelar()
 
 bool TFrmArticulosCodigo::TeclaDialogo(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-        Cancelar();
-        return true;
-    case Qt::Key_F2:
-        if (BtnAceptar->isEnabled())
-            Aceptar();
-        return true;
-    case Qt::Key_F3:
-        Buscar();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    return AtenderTecla(ev,
+               { { Qt::Key_Escape, [this] { Cancelar(); } },
+                   { Qt::Key_F2,
+                       [this] {
+                           if (BtnAceptar->isEnabled())
+                               Aceptar();
+                       } },
+                   { Qt::Key_F3, [this] { Buscar(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmArticulosCodigo::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == EdtCodigo && ev->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(ev)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
-            VerificarCodigo();
-            return true;
-        }
-    }
-    return TFrmDlgBase::eventFilter(obj, ev);
+    return VerificarAlSalirDelCodigo(obj, ev, EdtCodigo, [this] { VerificarCodigo(); })
+        || TFrmDlgBase::eventFilter(obj, ev);
 }
 
 TModalResult IngresarCodigoArticulo(const QString &titulo, TRArticulo &articulo)
 {
-    TEnterComoTabGuard enterComoTab(true);
-    TDialogoTemporal<TFrmArticulosCodigo> f(PropietarioDialogo());
-    PrepararFormArticulos(f.get());
-    if (!titulo.isEmpty())
-        f->setWindowTitle(titulo);
-    f->EdtCodigo->setFocus();
-    const TModalResult r = f.Ejecutar();
-    if (r == QMessageBox::Ok && f.get())
-        articulo = f->Art;
-    return r;
+    return EjecutarDialogoCodigoArticulo<TFrmArticulosCodigo>(
+        titulo, articulo, [](TFrmArticulosCodigo &) {});
 }

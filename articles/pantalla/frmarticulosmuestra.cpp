@@ -18,6 +18,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -342,15 +343,7 @@ void TFrmArticulosMuestra::BuscarXCodProveedor()
 bool TFrmArticulosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
     const bool abierta = MyQArticulosMuestra->isActive() && !MyQArticulosMuestra->isEmpty();
-    switch (ev->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (abierta)
-            MyQArticulosMuestra->moveBy(ev->key() == Qt::Key_PageUp ? -10 : 10);
-        return true;
-    case Qt::Key_F3:
-    case Qt::Key_F4: {
-        const bool codigo = ev->key() == Qt::Key_F3;
+    const auto pedirYBuscar = [this](bool codigo) {
         QString texto;
         if (PedirLinea(codigo ? QStringLiteral("Buscar artículo por código")
                               : QStringLiteral("Buscar artículo por descripción"),
@@ -359,24 +352,29 @@ bool TFrmArticulosMuestra::TeclaDialogo(QKeyEvent *ev)
             (codigo ? EdtCodigo : EdtDescripcion)->setText(texto);
             Buscar(codigo);
         }
-        return true;
-    }
-    case Qt::Key_F5:
-        if (abierta && MostrarDatosArticulo(IdActual()))
-            MyQArticulosMuestra->refresh();
-        return true;
-    case Qt::Key_F7:
-        EdtCodigo->setFocus();
-        return true;
-    case Qt::Key_F8:
-        EdtDescripcion->setFocus();
-        return true;
-    case Qt::Key_F10:
-        AltaRapida();
-        return true;
-    default:
-        return TFrmDlgBase::TeclaDialogo(ev);
-    }
+    };
+    return AtenderTecla(ev,
+               { { Qt::Key_PageUp,
+                     [&] {
+                         if (abierta)
+                             MyQArticulosMuestra->moveBy(-10);
+                     } },
+                   { Qt::Key_PageDown,
+                       [&] {
+                           if (abierta)
+                               MyQArticulosMuestra->moveBy(10);
+                       } },
+                   { Qt::Key_F3, [&] { pedirYBuscar(true); } },
+                   { Qt::Key_F4, [&] { pedirYBuscar(false); } },
+                   { Qt::Key_F5,
+                       [&] {
+                           if (abierta && MostrarDatosArticulo(IdActual()))
+                               MyQArticulosMuestra->refresh();
+                       } },
+                   { Qt::Key_F7, [this] { EdtCodigo->setFocus(); } },
+                   { Qt::Key_F8, [this] { EdtDescripcion->setFocus(); } },
+                   { Qt::Key_F10, [this] { AltaRapida(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 bool TFrmArticulosMuestra::eventFilter(QObject *obj, QEvent *ev)

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
@@ -35,18 +36,13 @@ TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *ow
     cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
     auto *totales = new QHBoxLayout;
-    auto nuevo = [this](const char *nombre) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(nombre));
-        return l;
-    };
-    LblIngresos = nuevo("LblIngresos");
-    LblEgresos = nuevo("LblEgresos");
-    LblDiferencia = nuevo("LblDiferencia");
-    LblTotalCosto = nuevo("LblTotalCosto");
-    LblTotalPrecio = nuevo("LblTotalPrecio");
-    LblPromedioCosto = nuevo("LblPromedioCosto");
-    LblPromedioPrecio = nuevo("LblPromedioPrecio");
+    LblIngresos = CrearControl<QLabel>(this, "LblIngresos");
+    LblEgresos = CrearControl<QLabel>(this, "LblEgresos");
+    LblDiferencia = CrearControl<QLabel>(this, "LblDiferencia");
+    LblTotalCosto = CrearControl<QLabel>(this, "LblTotalCosto");
+    LblTotalPrecio = CrearControl<QLabel>(this, "LblTotalPrecio");
+    LblPromedioCosto = CrearControl<QLabel>(this, "LblPromedioCosto");
+    LblPromedioPrecio = CrearControl<QLabel>(this, "LblPromedioPrecio");
     auto *cantidades = new QWidget(this);
     DisponerFilas(cantidades,
         { { "Ingresos :", LblIngresos }, { "Egresos :", LblEgresos },

@@ -4,6 +4,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -88,9 +89,10 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(
         EliminarReemplazoArticulo(GrdReemplazos->item(fr, 1)->text().toLongLong());
         BuscarMaestros();
     });
-    connect(BtnAceptar, &QPushButton::clicked, this, &TFrmArticulosReemplazos::Aceptar);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarBotones(this,
+        { { BtnAceptar, &TFrmArticulosReemplazos::Aceptar },
+            { BtnCancelar, &TFrmArticulosReemplazos::reject },
+            { BtnSalir, &TFrmArticulosReemplazos::reject } });
     for (QWidget *w : std::initializer_list<QWidget *> {
              EdBusqueda, GrdMaestros, BtnAgregar, BtnEliminar, BtnSalir })
         w->setVisible(ModoInsert);

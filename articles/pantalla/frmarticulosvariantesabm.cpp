@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
@@ -100,10 +101,11 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
     connect(BtnEditar, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EditarItem);
     connect(
         GrdItems, &QTableWidget::cellDoubleClicked, this, &TFrmArticulosVariantesABM::EditarItem);
-    connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EliminarItem);
-    connect(BtnAceptarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::AceptarItem);
-    connect(BtnCancelarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::CancelarItem);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarBotones(this,
+        { { BtnEliminaItem, &TFrmArticulosVariantesABM::EliminarItem },
+            { BtnAceptarItem, &TFrmArticulosVariantesABM::AceptarItem },
+            { BtnCancelarItem, &TFrmArticulosVariantesABM::CancelarItem },
+            { BtnSalir, &TFrmArticulosVariantesABM::accept } });
 
     CargarGrupos();
     resize(620, 460);

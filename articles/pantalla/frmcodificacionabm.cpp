@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmcodificacionabm.h"
 
 #include "articles/codificacion.h"
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -26,11 +27,9 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
                 { QStringLiteral("ProxNroCodigo"), QStringLiteral("Prox.Nro.") } } })
 {
     setObjectName(QStringLiteral("FrmCodificacionABM"));
-    MyQCodificacion = CrearConsultaLectura(this, "MyQCodificacion");
-    MyQCodificacion->setReadOnly(false);
-    MyQCodificacion->setUpdatingTable(QStringLiteral("Codificacion"));
-    MyQCodificacion->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Codificacion"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
+    MyQCodificacion = CrearConsultaEditable(this, "MyQCodificacion", QStringLiteral("Codificacion"),
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM Codificacion"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
     Lista = MyQCodificacion;
 
     CmbObjeto = CrearControl<QComboBox>(Panel, "CmbObjeto");

@@ -7,6 +7,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
@@ -16,6 +17,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -183,9 +185,9 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
     BtnBorrar = CrearBoton(this, "BtnBorrar", QStringLiteral("&Borrar"));
     BtnAceptar = CrearBoton(this, "BtnAceptar", QStringLiteral("&Aceptar"));
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmDespachosABM::Nuevo);
-    connect(BtnGrabar, &QPushButton::clicked, this, &TFrmDespachosABM::Grabar);
-    connect(BtnBorrar, &QPushButton::clicked, this, &TFrmDespachosABM::Borrar);
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmDespachosABM::Nuevo }, { BtnGrabar, &TFrmDespachosABM::Grabar },
+            { BtnBorrar, &TFrmDespachosABM::Borrar } });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] {
         if (m_modificado && !Grabar())
             return;
@@ -409,40 +411,34 @@ void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
 {
     if (TeclaPasoRegistro(ev, [this](int paso) { Navegar(paso); }))
         return;
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        if (m_modificado)
-            Grabar();
-        else
-            BtnAceptar->click();
-        return;
-    case Qt::Key_F3:
-        BtnBuscar->click();
-        return;
-    case Qt::Key_Escape:
-        if (m_modificado) {
-            Mostrar(D.Id_Despacho); // the pending edits are dropped
-            return;
-        }
-        Resultado = QMessageBox::Ok;
-        accept();
-        return;
-    case Qt::Key_Home:
-        Navegar(-2);
-        return;
-    case Qt::Key_End:
-        Navegar(2);
-        return;
-    case Qt::Key_Delete:
-        if (!qobject_cast<QLineEdit *>(focusWidget())) {
-            Borrar();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(ev);
+    const bool atendida = AtenderTecla(ev,
+        { { Qt::Key_F2,
+              [this] {
+                  if (m_modificado)
+                      Grabar();
+                  else
+                      BtnAceptar->click();
+              } },
+            { Qt::Key_F3, [this] { BtnBuscar->click(); } },
+            { Qt::Key_Escape,
+                [this] {
+                    if (m_modificado) {
+                        Mostrar(D.Id_Despacho); // the pending edits are dropped
+                        return;
+                    }
+                    Resultado = QMessageBox::Ok;
+                    accept();
+                } },
+            { Qt::Key_Home, [this] { Navegar(-2); } }, { Qt::Key_End, [this] { Navegar(2); } },
+            // Delete in an edit deletes text, not the record.
+            { Qt::Key_Delete, [this] {
+                 if (qobject_cast<QLineEdit *>(focusWidget()))
+                     return false;
+                 Borrar();
+                 return true;
+             } } });
+    if (!atendida)
+        QDialog::keyPressEvent(ev);
 }
 
 int MostrarDespachos(qint64 &idDespacho)

@@ -2,6 +2,7 @@
 
 #include "articles/stock/despachos.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -111,19 +112,11 @@ void TFrmDespachosMuestra::Terminar(int resultado)
 
 void TFrmDespachosMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        Terminar(QMessageBox::Ok);
-        return;
-    case Qt::Key_F7:
-        Terminar(kMercadoInterno);
-        return;
-    case Qt::Key_Escape:
-        Terminar(QMessageBox::Cancel);
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { Qt::Key_F2, [this] { Terminar(QMessageBox::Ok); } },
+                { Qt::Key_F7, [this] { Terminar(kMercadoInterno); } },
+                { Qt::Key_Escape, [this] { Terminar(QMessageBox::Cancel); } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 int SeleccionarDespacho(

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmlistasdepreciosdatos.h"
 #include "articles/precios/listapreciosrpt.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -35,10 +36,11 @@ TFrmListaDePreciosFormatos::TFrmListaDePreciosFormatos(QWidget *owner)
             { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") } }));
     raiz->addLayout(FilaBotones());
     BtnCancelar->setText(QStringLiteral("Salir"));
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmListaDePreciosFormatos::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmListaDePreciosFormatos::Edita);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmListaDePreciosFormatos::Elimina);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmListaDePreciosFormatos::Imprimir);
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmListaDePreciosFormatos::Nuevo },
+            { BtnEdita, &TFrmListaDePreciosFormatos::Edita },
+            { BtnElimina, &TFrmListaDePreciosFormatos::Elimina },
+            { BtnImprimir, &TFrmListaDePreciosFormatos::Imprimir } });
     resize(520, 420);
 }
 

@@ -31,11 +31,23 @@ namespace {
 
 const QString kMsjRubros = QStringLiteral("Valor Incorrecto en Rubros. Ej.: 0-2047");
 
-QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
+// One check box of a row: where the form keeps it, its object name and its caption.
+struct TCasillaFila
 {
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
+    QCheckBox *&Destino;
+    const char *Nombre;
+    QString Texto;
+};
+
+// The check boxes side by side, in the given order.
+QHBoxLayout *filaCasillas(QWidget *padre, std::initializer_list<TCasillaFila> casillas)
+{
+    auto *fila = new QHBoxLayout;
+    for (const TCasillaFila &c : casillas) {
+        c.Destino = CrearControl<QCheckBox>(padre, c.Nombre, c.Texto);
+        fila->addWidget(c.Destino);
+    }
+    return fila;
 }
 
 QComboBox *lista(QWidget *padre, const QString &nombre)
@@ -93,7 +105,8 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
         DBCboFuente->addItem(QString::number(t), t);
     fila->addWidget(new QLabel(QStringLiteral("Fuente :"), this));
     fila->addWidget(DBCboFuente);
-    DBChkIncluyeTitulos = casilla(this, "DBChkIncluyeTitulos", QStringLiteral("Incluye Títulos"));
+    DBChkIncluyeTitulos
+        = CrearControl<QCheckBox>(this, "DBChkIncluyeTitulos", QStringLiteral("Incluye Títulos"));
     fila->addWidget(DBChkIncluyeTitulos);
     fila->addStretch(1);
     general->addRow(fila);
@@ -129,36 +142,27 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
         QRegularExpression(QStringLiteral("[0-9,\\-]*")), DBEdtRubros));
     DBEdtRubros->installEventFilter(this);
     arts->addRow(QStringLiteral("Rubros a Incluir"), DBEdtRubros);
-    DBChkAgrupaConj
-        = casilla(grpArts, "DBChkAgrupaConj", QStringLiteral("Agrupar por Conjuntos y Rubros"));
-    DBChkAgrupaMarca = casilla(grpArts, "DBChkAgrupaMarca", QStringLiteral("Agrupar por Marcas"));
-    auto *agrupa = new QHBoxLayout;
-    agrupa->addWidget(DBChkAgrupaConj);
-    agrupa->addWidget(DBChkAgrupaMarca);
-    arts->addRow(agrupa);
+    arts->addRow(filaCasillas(grpArts,
+        { { DBChkAgrupaConj, "DBChkAgrupaConj", QStringLiteral("Agrupar por Conjuntos y Rubros") },
+            { DBChkAgrupaMarca, "DBChkAgrupaMarca", QStringLiteral("Agrupar por Marcas") } }));
     GrpMarca = CrearGrupo(grpArts, QStringLiteral("Filtra por Marca"), "GrpMarca");
     auto *marca = dentroDe<QHBoxLayout>(GrpMarca);
     DBCboMarca = lista(GrpMarca, QStringLiteral("DBCboMarca"));
     DBCboMarca->setPlaceholderText(QStringLiteral("Seleccione Marca"));
     BtnLimpiaMarca = CrearBoton(GrpMarca, "BtnLimpiaMarca", QStringLiteral("X"));
     BtnLimpiaMarca->setToolTip(QStringLiteral("Cancelar"));
-    DBChkImprimeMarcas
-        = casilla(GrpMarca, "DBChkImprimeMarcas", QStringLiteral("Incluye columna de Marcas"));
+    DBChkImprimeMarcas = CrearControl<QCheckBox>(
+        GrpMarca, "DBChkImprimeMarcas", QStringLiteral("Incluye columna de Marcas"));
     marca->addWidget(DBCboMarca, 1);
     marca->addWidget(BtnLimpiaMarca);
     marca->addWidget(DBChkImprimeMarcas);
     arts->addRow(GrpMarca);
-    DBChkSoloOfertas
-        = casilla(grpArts, "DBChkSoloOfertas", QStringLiteral("Imprime solo Articulos en Oferta"));
-    DBChkEnfatiza
-        = casilla(grpArts, "DBChkEnfatiza", QStringLiteral("Enfatiza Articulos en Oferta"));
-    DBChkPrecioCero
-        = casilla(grpArts, "DBChkPrecioCero", QStringLiteral("Imprimir Articulos sin Precios"));
-    auto *ofertas = new QHBoxLayout;
-    ofertas->addWidget(DBChkSoloOfertas);
-    ofertas->addWidget(DBChkEnfatiza);
-    ofertas->addWidget(DBChkPrecioCero);
-    arts->addRow(ofertas);
+    arts->addRow(filaCasillas(grpArts,
+        { { DBChkSoloOfertas, "DBChkSoloOfertas",
+              QStringLiteral("Imprime solo Articulos en Oferta") },
+            { DBChkEnfatiza, "DBChkEnfatiza", QStringLiteral("Enfatiza Articulos en Oferta") },
+            { DBChkPrecioCero, "DBChkPrecioCero",
+                QStringLiteral("Imprimir Articulos sin Precios") } }));
     raiz->addWidget(grpArts);
 
     auto *grpPrecios = CrearGrupo(this, QStringLiteral("Precios e Impresión"), "GrpPrecios");
@@ -173,12 +177,14 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     recargo->addWidget(DBSpnDigitos);
     recargo->addStretch(1);
     precios->addRow(QStringLiteral("Recargo En Lista %"), recargo);
-    DBChkConIva = casilla(grpPrecios, "DBChkConIva", QStringLiteral("Precios Incluyen I.V.A."));
-    DBChkConImpuestos
-        = casilla(grpPrecios, "DBChkConImpuestos", QStringLiteral("Precios Incluyen Impuestos"));
-    DBChkCodigoExtenso = casilla(
+    DBChkConIva = CrearControl<QCheckBox>(
+        grpPrecios, "DBChkConIva", QStringLiteral("Precios Incluyen I.V.A."));
+    DBChkConImpuestos = CrearControl<QCheckBox>(
+        grpPrecios, "DBChkConImpuestos", QStringLiteral("Precios Incluyen Impuestos"));
+    DBChkCodigoExtenso = CrearControl<QCheckBox>(
         grpPrecios, "DBChkCodigoExtenso", QStringLiteral("Reemplazar Cod x Código Extenso"));
-    DBChkEncuadra = casilla(grpPrecios, "DBChkEncuadra", QStringLiteral("Encuadra Detalle"));
+    DBChkEncuadra
+        = CrearControl<QCheckBox>(grpPrecios, "DBChkEncuadra", QStringLiteral("Encuadra Detalle"));
     auto *marcas = new QGridLayout;
     marcas->addWidget(DBChkConIva, 0, 0);
     marcas->addWidget(DBChkConImpuestos, 0, 1);

@@ -10,6 +10,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablalectura.h"
+#include "foundation/teclasform.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -216,22 +217,18 @@ void TFrmLotesSeriesMuestra::filaCambiada()
 
 void TFrmLotesSeriesMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-        if (BtnAceptar->isEnabled())
-            accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == Grilla && BtnAceptar->isEnabled())
-            accept();
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { Qt::Key_F2,
+                  [this] {
+                      if (BtnAceptar->isEnabled())
+                          accept();
+                  } },
+                { Qt::Key_Escape, [this] { reject(); } },
+                { { Qt::Key_Return, Qt::Key_Enter }, [this] {
+                     if (focusWidget() == Grilla && BtnAceptar->isEnabled())
+                         accept();
+                 } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 TModalResult MostrarLotesPartidas(const QString &titulo)

@@ -6,11 +6,13 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmvehiculosabm.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
 #include "foundation/tablalectura.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -135,9 +137,10 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     BtnEditar = new QPushButton(QStringLiteral("Editar Vehiculo"), this);
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    connect(BtnAlta, &QPushButton::clicked, this, &TFrmVehiculosMuestra::AltaVehiculo);
-    connect(BtnAltaMasiva, &QPushButton::clicked, this, &TFrmVehiculosMuestra::AltaMasiva);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmVehiculosMuestra::EditarVehiculo);
+    ConectarBotones(this,
+        { { BtnAlta, &TFrmVehiculosMuestra::AltaVehiculo },
+            { BtnAltaMasiva, &TFrmVehiculosMuestra::AltaMasiva },
+            { BtnEditar, &TFrmVehiculosMuestra::EditarVehiculo } });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] {
         if (BtnAceptar->isEnabled())
             accept();
@@ -289,33 +292,20 @@ void TFrmVehiculosMuestra::keyPressEvent(QKeyEvent *ev)
         if (filas > 0)
             Grilla->setCurrentCell(std::clamp(fila, 0, filas - 1), ColArticulo);
     };
-    switch (ev->key()) {
-    case Qt::Key_PageUp:
-        ir(Grilla->currentRow() - 12);
-        return;
-    case Qt::Key_PageDown:
-        ir(Grilla->currentRow() + 12);
-        return;
-    case Qt::Key_Home:
-        ir(0);
-        return;
-    case Qt::Key_End:
-        ir(filas - 1);
-        return;
-    case Qt::Key_F2:
-        BtnAceptar->click();
-        return;
-    case Qt::Key_F10:
-        ChkTodos->isChecked() ? Grilla->selectAll() : Grilla->clearSelection();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (Grilla->hasFocus())
-            BtnAceptar->click();
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { Qt::Key_PageUp, [&] { ir(Grilla->currentRow() - 12); } },
+                { Qt::Key_PageDown, [&] { ir(Grilla->currentRow() + 12); } },
+                { Qt::Key_Home, [&] { ir(0); } }, { Qt::Key_End, [&] { ir(filas - 1); } },
+                { Qt::Key_F2, [this] { BtnAceptar->click(); } },
+                { Qt::Key_F10,
+                    [this] {
+                        ChkTodos->isChecked() ? Grilla->selectAll() : Grilla->clearSelection();
+                    } },
+                { { Qt::Key_Return, Qt::Key_Enter }, [this] {
+                     if (Grilla->hasFocus())
+                         BtnAceptar->click();
+                 } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 int MostrarVehiculos(const QString &caption, bool muestraAlta, qint64 idArt,

@@ -2,6 +2,7 @@
 
 #include "articles/serviciosexternosarticulos.h"
 
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 #include "platform/picture.h"
@@ -56,9 +57,10 @@ TPanelImagenesArticulo::TPanelImagenesArticulo(QWidget *padre)
     connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(m_actual - 1); });
     connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(m_actual + 1); });
     connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(int(m_imagenes.size()) - 1); });
-    connect(BtnAgregar, &QPushButton::clicked, this, &TPanelImagenesArticulo::Agregar);
-    connect(BtnBorrar, &QPushButton::clicked, this, &TPanelImagenesArticulo::Borrar);
-    connect(BtnVer, &QPushButton::clicked, this, &TPanelImagenesArticulo::Ver);
+    ConectarBotones(this,
+        { { BtnAgregar, &TPanelImagenesArticulo::Agregar },
+            { BtnBorrar, &TPanelImagenesArticulo::Borrar },
+            { BtnVer, &TPanelImagenesArticulo::Ver } });
     connect(ChkActiva, &QCheckBox::clicked, this, [this](bool activa) {
         const qint64 id = IdImagenActual();
         if (id == 0)

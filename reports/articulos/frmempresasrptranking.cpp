@@ -7,6 +7,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -149,15 +150,8 @@ void TFrmEmpresasRptRanking::Reporte()
 
 void TFrmEmpresasRptRanking::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F7:
-        Reporte();
-        return;
-    case Qt::Key_F2:
-    case Qt::Key_Escape:
-        accept();
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { Qt::Key_F7, [this] { Reporte(); } },
+                { { Qt::Key_F2, Qt::Key_Escape }, [this] { accept(); } } }))
         QDialog::keyPressEvent(ev);
-    }
 }

@@ -1,5 +1,6 @@
 #include "reports/graficos/frmgrafico.h"
 
+#include "foundation/conexionbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
@@ -122,9 +123,9 @@ TFrmGrafico::TFrmGrafico(TDescripcionGrafico descripcion, QWidget *owner)
 
     if (BtnVerDatos)
         connect(BtnVerDatos, &QPushButton::clicked, this, &TFrmGrafico::VerDatos);
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmGrafico::Guardar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarBotones(this,
+        { { BtnImprimir, &TFrmGrafico::Imprimir }, { BtnGuardar, &TFrmGrafico::Guardar },
+            { BtnSalir, &TFrmGrafico::accept } });
 }
 
 TFrmGrafico::~TFrmGrafico()

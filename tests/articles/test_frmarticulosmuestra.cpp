@@ -8,6 +8,7 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
+#include "foundation/frmlinea.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "tests/articles/formsarticulos_prueba.h"
@@ -305,6 +306,61 @@ TEST_F(FrmArticulosMuestraTest, CodeDialogReportsAndClearsBeforeClosing)
     TRArticulo b;
     EXPECT_EQ(IngresarCodigoArticulo(QStringLiteral("Movimientos"), b), QMessageBox::Cancel);
     EXPECT_EQ(b.IdArticulo, 0);
+}
+
+// The code is checked when the user leaves its field with Return, Enter or Tab; other keys edit.
+TEST_F(FrmArticulosMuestraTest, CodeDialogChecksTheCodeOnLeavingItsField)
+{
+    const std::pair<Qt::Key, bool> casos[] = { { Qt::Key_Return, true }, { Qt::Key_Enter, true },
+        { Qt::Key_Tab, true }, { Qt::Key_Right, false } };
+    for (const auto &[tecla, verifica] : casos) {
+        TFrmArticulosCodigo f;
+        dialogos::Reemplazar(f.EdtCodigo, QStringLiteral("B2"));
+        QTest::keyClick(f.EdtCodigo, tecla);
+        EXPECT_EQ(f.EdtDescripcion->text(), verifica ? QStringLiteral("Tuerca") : QString())
+            << tecla;
+        EXPECT_EQ(f.BtnAceptar->isEnabled(), verifica) << tecla;
+    }
+}
+
+// F7 and F8 go to the code and description fields, Page Down and Page Up move ten rows, F3 and F4
+// ask for a code or a description and search it.
+TEST_F(FrmArticulosMuestraTest, BrowserKeys)
+{
+    MsjGuion guion;
+    AlMostrarse<TFrmArticulosMuestra>([](TFrmArticulosMuestra *f) {
+        buscar(f->EdtCodigo, QString());
+        platform::Query *q = f->MyQArticulosMuestra;
+        ASSERT_EQ(q->recordCount(), 5);
+        QTest::keyClick(f, Qt::Key_F8);
+        EXPECT_TRUE(f->EdtDescripcion->hasFocus());
+        QTest::keyClick(f, Qt::Key_F7);
+        EXPECT_TRUE(f->EdtCodigo->hasFocus());
+        q->first();
+        QTest::keyClick(f, Qt::Key_PageDown);
+        EXPECT_EQ(q->recNo(), 5);
+        QTest::keyClick(f, Qt::Key_PageUp);
+        EXPECT_EQ(q->recNo(), 1);
+
+        const auto responder = [](const QString &texto) {
+            AlMostrarse<TFrmLinea>([texto](TFrmLinea *d) {
+                dialogos::Reemplazar(d->EditLinea, texto);
+                QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
+            });
+        };
+        responder(QStringLiteral("b"));
+        QTest::keyClick(f, Qt::Key_F3);
+        EXPECT_EQ(f->EdtCodigo->text(), QStringLiteral("b"));
+        EXPECT_EQ(codigos(f), QStringList { "B2" });
+        responder(QStringLiteral("arand"));
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_EQ(f->EdtDescripcion->text(), QStringLiteral("arand"));
+        EXPECT_EQ(codigos(f), QStringList { "D4" });
+        f->reject();
+    });
+    TRArticulo elegido;
+    MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, false, elegido);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
 }
 
 TEST_F(FrmArticulosMuestraTest, QuickCreationWithTheProposedCode)

@@ -148,3 +148,26 @@ TEST_F(FrmDespachosABMTest, NewDispatchesAndDeletion)
     EXPECT_EQ(
         cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos WHERE Despacho = 'IMP-1'")), 0);
 }
+
+// Delete in a text field edits the text; elsewhere it deletes the dispatch, asking first.
+TEST_F(FrmDespachosABMTest, DeleteKeyDeletesTheDispatchOutsideTheTextFields)
+{
+    despacho(QStringLiteral("D-1"));
+    despacho(QStringLiteral("D-2"));
+    MsjGuion guion;
+    guion.responderSi();
+    TFrmDespachosABM f;
+    f.show();
+    ASSERT_TRUE(f.Mostrar(0));
+    f.EdDespacho->setFocus();
+    QTest::keyClick(&f, Qt::Key_Delete);
+    EXPECT_TRUE(guion.textos().isEmpty());
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos WHERE Estado = 20")), 2);
+    f.BtnNuevo->setFocus();
+    QTest::keyClick(&f, Qt::Key_Delete);
+    EXPECT_EQ(guion.textos(), QStringList({ "¿Borra Código : D-1?" }));
+    EXPECT_EQ(f.D.Despacho, QStringLiteral("D-2"));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos WHERE Despacho = 'D-1' AND "
+                                      "Estado = 20")),
+        0);
+}

@@ -496,3 +496,32 @@ TEST_F(ConexionesTest, EditorSinArchivoNoSeMuestra)
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
     EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("archivo de conexiones")));
 }
+
+// A statement the file refuses is kept as the error; a read that finds nothing leaves no error.
+TEST_F(ConexionesTest, UnaSentenciaRechazadaQuedaComoErrorYUnaLecturaSinFilasNo)
+{
+    TArchivoConexiones a;
+    ASSERT_TRUE(a.Abrir());
+    const qint32 id = insertar(a, QStringLiteral("Central"), QStringLiteral("Demo"));
+    TRConexion c;
+    EXPECT_FALSE(a.Leer(id + 1, c));
+    EXPECT_EQ(a.BuscarConexion(
+                  QStringLiteral("Otra"), QStringLiteral("10.0.0.1"), QStringLiteral("3306")),
+        0);
+    EXPECT_TRUE(a.Error().isEmpty()) << a.Error().toStdString();
+
+    filasCrudas(QStringLiteral("DROP TABLE ConexionesUsuarios"));
+    EXPECT_TRUE(a.UsuariosConexion(id).isEmpty());
+    EXPECT_TRUE(a.Error().isEmpty()) << a.Error().toStdString();
+    EXPECT_FALSE(a.RecordarUsuarioConexion(id, QStringLiteral("ana")));
+    EXPECT_FALSE(a.Error().isEmpty());
+
+    filasCrudas(QStringLiteral("DROP TABLE Conexiones"));
+    EXPECT_FALSE(a.Leer(id, c));
+    c.Conexion = QStringLiteral("Nueva");
+    c.DB = QStringLiteral("Demo");
+    EXPECT_EQ(a.Insertar(c), 0);
+    EXPECT_FALSE(a.Error().isEmpty());
+    EXPECT_FALSE(a.Eliminar(id));
+    EXPECT_TRUE(a.Conexiones(true).isEmpty());
+}

@@ -48,6 +48,19 @@ QStringList columnasSinClave(platform::Connection *c, const TTablaTrabajo &t)
     return cols;
 }
 
+// A write to a work table: false when the server refused it, after the message (none when empty).
+template <class F> bool escribirTrabajo(F &&escribir, const QString &error = {})
+{
+    try {
+        escribir();
+    } catch (const platform::DatabaseError &) {
+        if (!error.isEmpty())
+            MsjError(error);
+        return false;
+    }
+    return true;
+}
+
 void estadoFila(platform::Connection *c, const TTablaTrabajo &t, qint64 idTrabajo)
 {
     EjecutarEnUnidad(c,
@@ -211,25 +224,21 @@ bool TDatosComprobanteLIva::AgregarTasaIVA(
 
 bool TDatosComprobanteLIva::InsertarOtroTributoTrabajo(const TROtrosTributos &ot)
 {
-    try {
-        detail::InsertarOtroTributoEnTabla(Conexion(), QStringLiteral("CompOTTMP"), ot);
-    } catch (const platform::DatabaseError &) {
-        MsjError(QStringLiteral("Error al grabar Otros Tributos del Comprobante."));
+    if (!escribirTrabajo(
+            [&] {
+                detail::InsertarOtroTributoEnTabla(Conexion(), QStringLiteral("CompOTTMP"), ot);
+            },
+            QStringLiteral("Error al grabar Otros Tributos del Comprobante.")))
         return false;
-    }
     Modificado = true;
     return true;
 }
 
 bool TDatosComprobanteLIva::InsertarRenglonTrabajo(const TRCompDetalle &d)
 {
-    try {
-        detail::InsertarRenglonEnTabla(Conexion(), QStringLiteral("CompDetTMP"), d);
-    } catch (const platform::DatabaseError &) {
-        MsjError(QStringLiteral("Error al grabar Detalle del Comprobante."));
-        return false;
-    }
-    return true;
+    return escribirTrabajo(
+        [&] { detail::InsertarRenglonEnTabla(Conexion(), QStringLiteral("CompDetTMP"), d); },
+        QStringLiteral("Error al grabar Detalle del Comprobante."));
 }
 
 bool TDatosComprobanteLIva::ActualizarRenglonTrabajo(qint64 idTrabajo, const TRCompDetalle &d)
@@ -238,13 +247,10 @@ bool TDatosComprobanteLIva::ActualizarRenglonTrabajo(qint64 idTrabajo, const TRC
         MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
         return false;
     }
-    try {
+    return escribirTrabajo([&] {
         detail::ActualizarRenglonEnTabla(
             Conexion(), QStringLiteral("CompDetTMP"), QStringLiteral("Id_Trabajo"), idTrabajo, d);
-    } catch (const platform::DatabaseError &) {
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TDatosComprobanteLIva::CargarRenglonTrabajo(qint64 idTrabajo, TRCompDetalle &d) const

@@ -14,6 +14,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
@@ -560,32 +561,12 @@ void TFrmComprobantesABMLIva::BuscarEmpresa()
 
 void TFrmComprobantesABMLIva::EnfocarCampo(TCampoLIva campo)
 {
-    QWidget *w = nullptr;
-    switch (campo) {
-    case TCampoLIva::FechaLibroIVA:
-        w = EdtFechaLibroIVA;
-        break;
-    case TCampoLIva::CUIT:
-        w = EdtCUIT;
-        break;
-    case TCampoLIva::Nombre:
-        w = EdtNombre;
-        break;
-    case TCampoLIva::Direccion:
-        w = EdtDireccion;
-        break;
-    case TCampoLIva::SubTotal:
-        w = EdtSubTotal;
-        break;
-    case TCampoLIva::Total:
-        w = EdtTotal;
-        break;
-    case TCampoLIva::Numero:
-        w = EdtNro;
-        break;
-    case TCampoLIva::Ninguno:
-        break;
-    }
+    QWidget *w = SegunTabla<TCampoLIva, QWidget *>(campo,
+        { { TCampoLIva::FechaLibroIVA, EdtFechaLibroIVA }, { TCampoLIva::CUIT, EdtCUIT },
+            { TCampoLIva::Nombre, EdtNombre }, { TCampoLIva::Direccion, EdtDireccion },
+            { TCampoLIva::SubTotal, EdtSubTotal }, { TCampoLIva::Total, EdtTotal },
+            { TCampoLIva::Numero, EdtNro } },
+        nullptr);
     if (w) {
         if (w == EdtTotal)
             PnlTotales->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "vouchers/pantalla/frmcomprobantesabmliva.h"
 
 #include "companies/frmempresascodigo.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -308,16 +309,17 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
             c->addItem(p.field(1).asString(), int(p.field(0).asInteger()));
 
     // Behaviour.
-    connect(BtnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
-    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
-    connect(BtnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(BtnSalir, &QPushButton::clicked, this, [this] { reject(); });
-    connect(BtnBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
-    connect(BtnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
-    connect(BtnComprobarCAE, &QPushButton::clicked, this, [this] { ComprobarCAE(); });
-    connect(BtnEmpresa, &QPushButton::clicked, this, [this] { BuscarEmpresa(); });
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmComprobantesABMLIva::Nuevo },
+            { BtnEdita, &TFrmComprobantesABMLIva::Edita },
+            { BtnEliminar, &TFrmComprobantesABMLIva::Eliminar },
+            { BtnGrabar, &TFrmComprobantesABMLIva::Grabar },
+            { BtnCancelar, &TFrmComprobantesABMLIva::Cancelar },
+            { BtnSalir, &TFrmComprobantesABMLIva::reject },
+            { BtnBuscar, &TFrmComprobantesABMLIva::Buscar },
+            { BtnFiltrar, &TFrmComprobantesABMLIva::Filtrar },
+            { BtnComprobarCAE, &TFrmComprobantesABMLIva::ComprobarCAE },
+            { BtnEmpresa, &TFrmComprobantesABMLIva::BuscarEmpresa } });
     connect(EdtCodigoEmpresa, &QLineEdit::editingFinished, this, [this] { SalirEmpresa(); });
     connect(EdtNombre, &QLineEdit::editingFinished, this, [this] {
         QString t = EdtNombre->text();

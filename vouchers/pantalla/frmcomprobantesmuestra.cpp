@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -95,9 +96,10 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmComprobantesMuestra::Imprimir);
-    connect(BtnDetalle, &QPushButton::clicked, this, &TFrmComprobantesMuestra::Detalle);
-    connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmComprobantesMuestra::CargarLista);
+    ConectarBotones(this,
+        { { BtnImprimir, &TFrmComprobantesMuestra::Imprimir },
+            { BtnDetalle, &TFrmComprobantesMuestra::Detalle },
+            { BtnRefrescar, &TFrmComprobantesMuestra::CargarLista } });
     connect(ChkSelTodos, &QCheckBox::toggled, this, [this](bool todos) {
         if (todos)
             cxGrdComprobantes->selectAll();

@@ -33,13 +33,6 @@
 
 namespace {
 
-QAction *accion(QObject *padre, const char *nombre)
-{
-    auto *a = new QAction(padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
-
 QPushButton *botonChico(QWidget *padre, const QString &texto, const QString &nombre)
 {
     auto *b = new QPushButton(texto, padre);
@@ -64,10 +57,10 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Configurar Númeradores"), false)
 {
     setObjectName(QStringLiteral("FrmDatosNumeradores"));
-    ActDatosAgentePercRet = accion(this, "ActDatosAgentePercRet");
-    ActEmiteGuiaTransporte = accion(this, "ActEmiteGuiaTransporte");
-    ActUsaProyectos = accion(this, "ActUsaProyectos");
-    ActPedidosOrdenCompra = accion(this, "ActPedidosOrdenCompra");
+    ActDatosAgentePercRet = CrearControl<QAction>(this, "ActDatosAgentePercRet");
+    ActEmiteGuiaTransporte = CrearControl<QAction>(this, "ActEmiteGuiaTransporte");
+    ActUsaProyectos = CrearControl<QAction>(this, "ActUsaProyectos");
+    ActPedidosOrdenCompra = CrearControl<QAction>(this, "ActPedidosOrdenCompra");
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);

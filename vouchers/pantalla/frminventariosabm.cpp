@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frminventariosabm.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -75,10 +76,11 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
     BtnAceptar->setDefault(true);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnDeposito, &QPushButton::clicked, this, &TFrmInventariosABM::ElegirDeposito);
-    connect(BtnPrevisualizar, &QPushButton::clicked, this, &TFrmInventariosABM::Previsualizar);
-    connect(BtnGenerar, &QPushButton::clicked, this, [this] { Generar(); });
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmInventariosABM::Imprimir);
+    ConectarBotones(this,
+        { { BtnDeposito, &TFrmInventariosABM::ElegirDeposito },
+            { BtnPrevisualizar, &TFrmInventariosABM::Previsualizar },
+            { BtnGenerar, &TFrmInventariosABM::Generar },
+            { BtnImprimir, &TFrmInventariosABM::Imprimir } });
     resize(760, 520);
 }
 

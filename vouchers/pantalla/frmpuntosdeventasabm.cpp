@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -35,13 +36,6 @@
 
 namespace {
 
-QAction *accion(QObject *padre, const char *nombre)
-{
-    auto *a = new QAction(padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
-
 bool esElectronico(int clase)
 {
     return clase == ClasePtoVtaElectronico || clase == ClasePtoVtaElectronicoExportacion;
@@ -54,9 +48,9 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     , IdEnt(idEntidad)
 {
     setObjectName(QStringLiteral("FrmPuntosDeVentasABM"));
-    ActCompWSFEx = accion(this, "ActCompWSFEx");
-    ActFiscal = accion(this, "ActFiscal");
-    ActUsaProyectos = accion(this, "ActUsaProyectos");
+    ActCompWSFEx = CrearControl<QAction>(this, "ActCompWSFEx");
+    ActFiscal = CrearControl<QAction>(this, "ActFiscal");
+    ActUsaProyectos = CrearControl<QAction>(this, "ActUsaProyectos");
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);
@@ -155,10 +149,10 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
             { BtnCancelarEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar") } });
     v->addWidget(PnlBotonesEdicion);
 
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::Edita);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::Elimina);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    ConectarBotones(this,
+        { { BtnNuevo, &TFrmPuntosDeVentasABM::Nuevo }, { BtnEdita, &TFrmPuntosDeVentasABM::Edita },
+            { BtnElimina, &TFrmPuntosDeVentasABM::Elimina },
+            { BtnGrabar, &TFrmPuntosDeVentasABM::Grabar } });
     connect(
         BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::CancelarEdicion);
     connect(BtnCertificado, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::ElegirCertificado);

@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frmtalonariosppal.h"
 
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/conexionbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -123,12 +124,12 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     raiz->addLayout(FilaBotones());
 
     connect(CmbTipo, &QComboBox::currentIndexChanged, this, &TFrmTalonariosPpal::CambiarTipo);
-    connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmTalonariosPpal::Refrescar);
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmTalonariosPpal::Nuevo);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmTalonariosPpal::Elimina);
-    connect(BtnObservacion, &QPushButton::clicked, this, &TFrmTalonariosPpal::Observacion);
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmTalonariosPpal::ConsultarComprobantes);
-    connect(BtnImprimirInforme, &QPushButton::clicked, this, &TFrmTalonariosPpal::ImprimirInforme);
+    ConectarBotones(this,
+        { { BtnRefrescar, &TFrmTalonariosPpal::Refrescar },
+            { BtnNuevo, &TFrmTalonariosPpal::Nuevo }, { BtnElimina, &TFrmTalonariosPpal::Elimina },
+            { BtnObservacion, &TFrmTalonariosPpal::Observacion },
+            { BtnConsultar, &TFrmTalonariosPpal::ConsultarComprobantes },
+            { BtnImprimirInforme, &TFrmTalonariosPpal::ImprimirInforme } });
     connect(cxGrdComprobantes, &QAbstractItemView::doubleClicked, this,
         [this] { AbrirComprobanteActual(); });
     fijarAncho(kAnchoNormal);
