@@ -4,6 +4,7 @@
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresamensaje.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -134,23 +135,25 @@ TFrmZelkor_Pedidos::TFrmZelkor_Pedidos(QWidget *owner)
         item->setCheckState(Qt::Checked);
     }
 
-    connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::Refrescar);
+    ConectarClics(this,
+        { { BtnRefrescar, &TFrmZelkor_Pedidos::Refrescar },
+            { BtnImportar,
+                [this] {
+                    ImportarArchivoPedidosZelkor();
+                    Refrescar();
+                } },
+            { BtnEditar, &TFrmZelkor_Pedidos::EditarPedido },
+            { BtnFacturar, &TFrmZelkor_Pedidos::FacturarPedido },
+            { BtnImprimir, &TFrmZelkor_Pedidos::Imprimir },
+            { BtnDetalle,
+                [this] {
+                    TRComprobante c;
+                    if (IdActual() != 0 && CargarComprobante(IdActual(), c))
+                        MostrarDetalleComprobante(c);
+                } },
+            { BtnPendientes, [] { MostrarPendientesZelkor(); } }, { BtnSalir, &QDialog::accept } });
     connect(CmbEstados, &QComboBox::currentIndexChanged, this, &TFrmZelkor_Pedidos::Refrescar);
     connect(ChkLstPtosVta, &QListWidget::itemChanged, this, &TFrmZelkor_Pedidos::Refrescar);
-    connect(BtnImportar, &QPushButton::clicked, this, [this] {
-        ImportarArchivoPedidosZelkor();
-        Refrescar();
-    });
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::EditarPedido);
-    connect(BtnFacturar, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::FacturarPedido);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::Imprimir);
-    connect(BtnDetalle, &QPushButton::clicked, this, [this] {
-        TRComprobante c;
-        if (IdActual() != 0 && CargarComprobante(IdActual(), c))
-            MostrarDetalleComprobante(c);
-    });
-    connect(BtnPendientes, &QPushButton::clicked, this, [] { MostrarPendientesZelkor(); });
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(DBGrdPedidos, &QAbstractItemView::doubleClicked, this, [this] {
         if (IdActual() != 0) {
             AbrirComprobante(IdActual());

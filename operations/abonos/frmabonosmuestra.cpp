@@ -1,6 +1,7 @@
 #include "operations/abonos/frmabonosmuestra.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
@@ -38,10 +39,9 @@ TFrmAbonosMuestra::TFrmAbonosMuestra(QWidget *padre)
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(botones);
     raiz->addWidget(Estado);
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmAbonosMuestra::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmAbonosMuestra::Editar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmAbonosMuestra::Eliminar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarClics(this,
+        { { BtnNuevo, &TFrmAbonosMuestra::Nuevo }, { BtnEdita, &TFrmAbonosMuestra::Editar },
+            { BtnElimina, &TFrmAbonosMuestra::Eliminar }, { BtnSalir, &QDialog::accept } });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmAbonosMuestra::Editar);
     connect(MyQAbonos, &platform::Dataset::afterScroll, this, &TFrmAbonosMuestra::filaMovida);
     resize(640, 420);

@@ -6,6 +6,7 @@
 #include "articles/stock/stock.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
@@ -158,21 +159,21 @@ TFrmProduccionABM::TFrmProduccionABM(QWidget *padre)
     raiz->addWidget(Pestanas, 1);
     raiz->addLayout(abajo);
 
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmProduccionABM::Agregar);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmProduccionABM::EditarCantidad);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmProduccionABM::EliminarArticulo);
-    connect(BtnArriba, &QPushButton::clicked, this, [this] { Mover(true); });
-    connect(BtnAbajo, &QPushButton::clicked, this, [this] { Mover(false); });
-    connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmProduccionABM::RefrescarInsumos);
-    connect(BtnPedido, &QPushButton::clicked, this, &TFrmProduccionABM::ElegirPedido);
-    connect(BtnDeposito, &QPushButton::clicked, this, &TFrmProduccionABM::ElegirDeposito);
-    connect(BtnResponsable, &QPushButton::clicked, this, &TFrmProduccionABM::ElegirResponsable);
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmProduccionABM::Guardar);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmProduccionABM::Imprimir);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmProduccionABM::Confirmar);
-    connect(BtnConfirmarTodos, &QPushButton::clicked, this, &TFrmProduccionABM::ConfirmarTodos);
-    connect(BtnFinalizar, &QPushButton::clicked, this, &TFrmProduccionABM::Finalizar);
-    connect(BtnSalir, &QPushButton::clicked, this, &TFrmProduccionABM::reject);
+    ConectarClics(this,
+        { { BtnAgregar, &TFrmProduccionABM::Agregar },
+            { BtnEdita, &TFrmProduccionABM::EditarCantidad },
+            { BtnElimina, &TFrmProduccionABM::EliminarArticulo },
+            { BtnArriba, [this] { Mover(true); } }, { BtnAbajo, [this] { Mover(false); } },
+            { BtnRefrescar, &TFrmProduccionABM::RefrescarInsumos },
+            { BtnPedido, &TFrmProduccionABM::ElegirPedido },
+            { BtnDeposito, &TFrmProduccionABM::ElegirDeposito },
+            { BtnResponsable, &TFrmProduccionABM::ElegirResponsable },
+            { BtnGuardar, &TFrmProduccionABM::Guardar },
+            { BtnImprimir, &TFrmProduccionABM::Imprimir },
+            { BtnConfirmar, &TFrmProduccionABM::Confirmar },
+            { BtnConfirmarTodos, &TFrmProduccionABM::ConfirmarTodos },
+            { BtnFinalizar, &TFrmProduccionABM::Finalizar },
+            { BtnSalir, &TFrmProduccionABM::reject } });
     connect(
         CboFinalidad, &QComboBox::currentIndexChanged, this, &TFrmProduccionABM::cambioFinalidad);
     connect(MyQProArts, &platform::Dataset::afterScroll, this, &TFrmProduccionABM::mostrarInsumos);

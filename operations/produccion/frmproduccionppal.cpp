@@ -1,6 +1,7 @@
 #include "operations/produccion/frmproduccionppal.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
@@ -66,10 +67,9 @@ TFrmProduccionPpal::TFrmProduccionPpal(QWidget *padre)
     raiz->addLayout(botones);
     raiz->addWidget(Estado);
     connect(CboEstado, &QComboBox::currentIndexChanged, this, [this] { Abrir(); });
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmProduccionPpal::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmProduccionPpal::Editar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmProduccionPpal::Eliminar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnNuevo, &TFrmProduccionPpal::Nuevo }, { BtnEdita, &TFrmProduccionPpal::Editar },
+            { BtnElimina, &TFrmProduccionPpal::Eliminar }, { BtnSalir, &QDialog::reject } });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmProduccionPpal::Editar);
     connect(MyQProduccion, &platform::Dataset::afterScroll, this, &TFrmProduccionPpal::filaMovida);
     resize(760, 480);

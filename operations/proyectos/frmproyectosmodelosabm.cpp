@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -91,13 +92,13 @@ TFrmProyectosModelosABM::TFrmProyectosModelosABM(QWidget *owner)
         raiz->addWidget(PnlImagen);
     }
 
-    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmProyectosModelosABM::AgregarItem);
-    connect(BtnEditaItem, &QPushButton::clicked, this, &TFrmProyectosModelosABM::EditarItem);
-    connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmProyectosModelosABM::EliminarItem);
-    connect(BtnAgregarImagen, &QPushButton::clicked, this, &TFrmProyectosModelosABM::AgregarImagen);
-    connect(BtnVerImagen, &QPushButton::clicked, this, &TFrmProyectosModelosABM::VerImagen);
-    connect(
-        BtnEliminarImagen, &QPushButton::clicked, this, &TFrmProyectosModelosABM::EliminarImagen);
+    ConectarClics(this,
+        { { BtnAgregarItem, &TFrmProyectosModelosABM::AgregarItem },
+            { BtnEditaItem, &TFrmProyectosModelosABM::EditarItem },
+            { BtnEliminaItem, &TFrmProyectosModelosABM::EliminarItem },
+            { BtnAgregarImagen, &TFrmProyectosModelosABM::AgregarImagen },
+            { BtnVerImagen, &TFrmProyectosModelosABM::VerImagen },
+            { BtnEliminarImagen, &TFrmProyectosModelosABM::EliminarImagen } });
     resize(640, 620);
 }
 

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/empresa.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -90,9 +91,9 @@ TFrmProyectosMuestra::TFrmProyectosMuestra(QWidget *padre)
     for (QLineEdit *e : { EditCodigo, EditNombre, EditDocumento })
         e->installEventFilter(this);
     DBGrid->installEventFilter(this);
-    connect(BtnVer, &QPushButton::clicked, this, &TFrmProyectosMuestra::Ver);
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmProyectosMuestra::Nuevo);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarClics(this,
+        { { BtnVer, &TFrmProyectosMuestra::Ver }, { BtnNuevo, &TFrmProyectosMuestra::Nuevo },
+            { BtnSalir, &QDialog::accept } });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmProyectosMuestra::Ver);
     Menu->actions().front()->setVisible(TienePerfil(SetOfByte { 1 }, false));
     ActModelos->setVisible(TienePerfil(SetOfByte { 1 }, false));

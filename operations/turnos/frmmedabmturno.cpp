@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
@@ -139,17 +140,18 @@ TFrmMedABMTurno::TFrmMedABMTurno(QWidget *owner)
     raiz->addWidget(GrpComentarios);
     raiz->addLayout(botones);
 
-    connect(BtnPaciente, &QPushButton::clicked, this, &TFrmMedABMTurno::ElegirPaciente);
-    connect(BtnProfesional, &QPushButton::clicked, this, &TFrmMedABMTurno::ElegirProfesional);
-    connect(BtnObraSocial, &QPushButton::clicked, this, &TFrmMedABMTurno::ElegirObraSocial);
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmMedABMTurno::Agregar);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmMedABMTurno::Eliminar);
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmMedABMTurno::Guardar);
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] {
-        m_preguntarAlCerrar = false;
-        QDialog::reject();
-    });
-    connect(BtnSalir, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    ConectarClics(this,
+        { { BtnPaciente, &TFrmMedABMTurno::ElegirPaciente },
+            { BtnProfesional, &TFrmMedABMTurno::ElegirProfesional },
+            { BtnObraSocial, &TFrmMedABMTurno::ElegirObraSocial },
+            { BtnAgregar, &TFrmMedABMTurno::Agregar }, { BtnEliminar, &TFrmMedABMTurno::Eliminar },
+            { BtnGuardar, &TFrmMedABMTurno::Guardar },
+            { BtnCancelar,
+                [this] {
+                    m_preguntarAlCerrar = false;
+                    QDialog::reject();
+                } },
+            { BtnSalir, [this] { QDialog::reject(); } } });
     connect(CmbTipoPrecio, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_cargando && MyQTurno->isActive())
             CambiarTipoPrecio();
