@@ -13,6 +13,9 @@
 #include "vouchers/dtmodcomprobantes.h"
 
 #include <QFile>
+#include <QStringView>
+
+#include <span>
 
 namespace {
 
@@ -201,32 +204,64 @@ bool GrabarTareasExpCompEstado(const TRExpCompEstado &fila)
         QStringLiteral("No se pudo grabar la tarea de expedición"));
 }
 
+namespace {
+
+// A task the state asks for and the mark of the row that says it is done, with what the user reads
+// while it is missing.
+struct TTareaExpedicion
+{
+    bool TREstadoExpedicion::*pide;
+    bool TRExpCompEstado::*hecha;
+    QStringView falta;
+};
+
+// In the order the user is told: the first missing one is the message. The delivery note's
+// pictures go between the two tables.
+constexpr TTareaExpedicion kTareasAntesDelRemito[] = {
+    { &TREstadoExpedicion::UsaBultos, &TRExpCompEstado::ChkBultos,
+        u"Falta indicar la cantidad de bultos del envio." },
+    { &TREstadoExpedicion::ChkFilm, &TRExpCompEstado::ChkFilm, u"Verfique la coloación del Film." },
+    { &TREstadoExpedicion::ChkPeso, &TRExpCompEstado::ChkPeso,
+        u"Indique el Peso Total del Envio." },
+    { &TREstadoExpedicion::UsaGuiaTransporte, &TRExpCompEstado::ChkGuiaTransporte,
+        u"Falta emitir la guia de transporte." },
+    { &TREstadoExpedicion::UsaImagenes, &TRExpCompEstado::ChkImagenes,
+        u"Falta incorporar la/s Imagenes del envio." },
+};
+constexpr TTareaExpedicion kTareasDespuesDelRemito[] = {
+    { &TREstadoExpedicion::UsaEtiqueta, &TRExpCompEstado::ChkEtiqueta,
+        u"Verifique la emision y colocación de etiquetas." },
+    { &TREstadoExpedicion::UsaZunchos, &TRExpCompEstado::ChkZunchos,
+        u"Verifique la colocación de Zunchos en el envio." },
+    { &TREstadoExpedicion::ChkEmpleado, &TRExpCompEstado::ChkEmpleado,
+        u"Estado sin Empleado asignado." },
+    { &TREstadoExpedicion::ChkResponsable, &TRExpCompEstado::ChkResponsable,
+        u"Estado no confirmado por un Responsable." },
+};
+
+const TTareaExpedicion *primeraFaltante(std::span<const TTareaExpedicion> tareas,
+    const TREstadoExpedicion &estado, const TRExpCompEstado &fila)
+{
+    for (const TTareaExpedicion &t : tareas)
+        if (estado.*t.pide && !(fila.*t.hecha))
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
 QString TareaFaltanteExpedicion(
     const TREstadoExpedicion &estado, const TRExpCompEstado &fila, bool retira)
 {
-    if (estado.UsaBultos && !fila.ChkBultos)
-        return QStringLiteral("Falta indicar la cantidad de bultos del envio.");
-    if (estado.ChkFilm && !fila.ChkFilm)
-        return QStringLiteral("Verfique la coloación del Film.");
-    if (estado.ChkPeso && !fila.ChkPeso)
-        return QStringLiteral("Indique el Peso Total del Envio.");
-    if (estado.UsaGuiaTransporte && !fila.ChkGuiaTransporte)
-        return QStringLiteral("Falta emitir la guia de transporte.");
-    if (estado.UsaImagenes && !fila.ChkImagenes)
-        return QStringLiteral("Falta incorporar la/s Imagenes del envio.");
+    if (const TTareaExpedicion *t = primeraFaltante(kTareasAntesDelRemito, estado, fila))
+        return t->falta.toString();
     if (retira && (estado.UsaScanDocumento || estado.PermiteRetirarPorCliente)
         && !fila.ChkScanDocumentoExpreso)
         return QStringLiteral("Falta incorporar la/s Imagenes del Remito ")
             + (estado.PermiteRetirarPorCliente ? QStringLiteral("Firmado por el Cliente")
                                                : QStringLiteral(" del transportista."));
-    if (estado.UsaEtiqueta && !fila.ChkEtiqueta)
-        return QStringLiteral("Verifique la emision y colocación de etiquetas.");
-    if (estado.UsaZunchos && !fila.ChkZunchos)
-        return QStringLiteral("Verifique la colocación de Zunchos en el envio.");
-    if (estado.ChkEmpleado && !fila.ChkEmpleado)
-        return QStringLiteral("Estado sin Empleado asignado.");
-    if (estado.ChkResponsable && !fila.ChkResponsable)
-        return QStringLiteral("Estado no confirmado por un Responsable.");
+    if (const TTareaExpedicion *t = primeraFaltante(kTareasDespuesDelRemito, estado, fila))
+        return t->falta.toString();
     return {};
 }
 
