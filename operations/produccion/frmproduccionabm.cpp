@@ -498,28 +498,28 @@ void TFrmProduccionABM::ElegirPedido()
     }
 }
 
-void TFrmProduccionABM::ElegirDeposito()
+void TFrmProduccionABM::elegirEnCabecera(
+    const char *columna, const QString &titulo, bool (*elegir)(const QString &, qint64 &))
 {
-    qint64 deposito = entero(MyQProduccion, "Id_DepositoStock");
-    if (!DialogosProduccion().ElegirDeposito(
-            QStringLiteral("Seleccione el deposito destino"), deposito))
+    qint64 id = entero(MyQProduccion, columna);
+    if (!elegir(titulo, id))
         return;
-    if (FijarCabeceraProduccion(QStringLiteral("Id_DepositoStock"), deposito))
+    if (FijarCabeceraProduccion(QString::fromLatin1(columna), id))
         marcar();
     MyQProduccion->refresh();
     mostrar();
 }
 
+void TFrmProduccionABM::ElegirDeposito()
+{
+    elegirEnCabecera("Id_DepositoStock", QStringLiteral("Seleccione el deposito destino"),
+        [](const QString &t, qint64 &id) { return DialogosProduccion().ElegirDeposito(t, id); });
+}
+
 void TFrmProduccionABM::ElegirResponsable()
 {
-    qint64 responsable = entero(MyQProduccion, "Id_EmpResponsable");
-    if (!DialogosProduccion().ElegirResponsable(
-            QStringLiteral("Seleccione un Responsable"), responsable))
-        return;
-    if (FijarCabeceraProduccion(QStringLiteral("Id_EmpResponsable"), responsable))
-        marcar();
-    MyQProduccion->refresh();
-    mostrar();
+    elegirEnCabecera("Id_EmpResponsable", QStringLiteral("Seleccione un Responsable"),
+        [](const QString &t, qint64 &id) { return DialogosProduccion().ElegirResponsable(t, id); });
 }
 
 bool TFrmProduccionABM::Guardar()
