@@ -15,7 +15,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "foundation/tablacasos.h"
+#include "foundation/teclasform.h"
 #include "foundation/transaccion.h"
 #include "integrations/zelkor/pedidoszelkor.h"
 #include "integrations/zelkor/pendienteszelkor.h"
@@ -39,7 +39,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace {
 
@@ -283,14 +282,10 @@ void TFrmZelkor_Pedidos::Imprimir()
 
 void TFrmZelkor_Pedidos::keyPressEvent(QKeyEvent *e)
 {
-    const auto accion = SegunTabla<int, std::function<void()>>(e->key(),
-        { { Qt::Key_F2, [this] { accept(); } }, { Qt::Key_F4, [this] { BtnDetalle->click(); } },
-            { Qt::Key_F5, [this] { Refrescar(); } },
-            { Qt::Key_F7, [this] { BtnImprimir->click(); } } },
-        nullptr);
-    if (accion)
-        accion();
-    else
+    if (!AtenderTecla(e,
+            { { Qt::Key_F2, [this] { accept(); } }, { Qt::Key_F4, [this] { BtnDetalle->click(); } },
+                { Qt::Key_F5, [this] { Refrescar(); } },
+                { Qt::Key_F7, [this] { BtnImprimir->click(); } } }))
         QDialog::keyPressEvent(e);
 }
 

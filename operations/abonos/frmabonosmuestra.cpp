@@ -6,6 +6,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "operations/abonos/abonos.h"
 #include "operations/abonos/dialogosabonos.h"
 #include "operations/skinentidad.h"
@@ -110,11 +111,8 @@ void TFrmAbonosMuestra::Eliminar()
 
 void TFrmAbonosMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { accept(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 int MostrarAbonos(const QString &titulo, qint32 &idAbono)

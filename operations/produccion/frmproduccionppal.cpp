@@ -6,6 +6,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "operations/produccion/dialogosproduccion.h"
 #include "operations/produccion/produccion.h"
 #include "operations/skinentidad.h"
@@ -150,11 +151,8 @@ void TFrmProduccionPpal::Eliminar()
 
 void TFrmProduccionPpal::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { accept(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 int MostrarProducciones()

@@ -24,6 +24,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/proyectos/cartasproyecto.h"
@@ -638,19 +639,10 @@ void TFrmProyectosABM::EliminarProyecto()
 
 void TFrmProyectosABM::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F7:
-        cobrar();
-        return;
-    case Qt::Key_F8:
-        VerCtaCte();
-        return;
-    case Qt::Key_Escape:
-        accept();
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { Qt::Key_F7, [this] { cobrar(); } }, { Qt::Key_F8, [this] { VerCtaCte(); } },
+                { Qt::Key_Escape, [this] { accept(); } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 void TFrmProyectosABM::cobrar()

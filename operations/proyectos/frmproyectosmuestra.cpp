@@ -10,6 +10,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "operations/proyectos/cartasproyecto.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/frmproyectosmodelosabm.h"
@@ -190,18 +191,13 @@ void TFrmProyectosMuestra::Nuevo()
 
 void TFrmProyectosMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_Escape:
-        accept();
-        return;
-    case Qt::Key_F4:
-        if (TRComprobante comp; CargarComprobante(qint32(IdCompActual()), comp))
-            MostrarDetalleComprobante(comp);
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { { Qt::Key_F2, Qt::Key_Escape }, [this] { accept(); } },
+                { Qt::Key_F4, [this] {
+                     if (TRComprobante comp; CargarComprobante(qint32(IdCompActual()), comp))
+                         MostrarDetalleComprobante(comp);
+                 } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 bool TFrmProyectosMuestra::eventFilter(QObject *obj, QEvent *ev)
