@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace pruebas {
@@ -293,6 +294,9 @@ TEST_F(ZelkorTest, LaPantallaConfirmaYFacturaLosPedidos)
         ServiciosMuestraComprobantes().ImprimirComprobantesPorIds,
         [&](const QString &ids) { impresos = ids; });
     f.BtnImprimir->click();
+    EXPECT_EQ(impresos, QStringLiteral("%1,%2").arg(siete).arg(pedido(9)));
+    impresos.clear();
+    QTest::keyClick(&f, Qt::Key_F7); // the key prints as the button does
     EXPECT_EQ(impresos, QStringLiteral("%1,%2").arg(siete).arg(pedido(9)));
 
     // Editing the first order, saved: confirmed after the random key.
