@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/lecturaregistro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/registrocolumnas.h"
@@ -73,14 +74,10 @@ const TColumnaRegistro<TRExpCompEstado> kFila[] = {
 
 bool releer(TRExpCompEstado &fila)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
-        QStringLiteral("WHERE (Id_ExpCompEstados = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(fila.IdExpCompEstados);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    LeerRegistro(ColumnasExpCompEstado(), *q, fila);
-    return true;
+    return LeerRegistroDtMod(ColumnasExpCompEstado(),
+        { QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
+            QStringLiteral("WHERE (Id_ExpCompEstados = :id)") },
+        QStringLiteral("id"), fila.IdExpCompEstados, fila);
 }
 
 // Ends the current row (9) with the extra assignments; 0 rows when it is not current any more.
@@ -165,30 +162,26 @@ std::span<const TColumnaRegistro<TRExpCompEstado>> ColumnasExpCompEstado()
 bool CargarEstadoExpedicion(quint8 idEstado, TREstadoExpedicion &estado)
 {
     estado = {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ExpedicionEstados"),
-        QStringLiteral("WHERE (Id_EstadoExp = :estado) AND Activo") });
-    q->paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    LeerRegistro(ColumnasEstadoExpedicion(), *q, estado);
-    return true;
+    return LeerRegistroDtMod(ColumnasEstadoExpedicion(),
+        { QStringLiteral("SELECT * FROM ExpedicionEstados"),
+            QStringLiteral("WHERE (Id_EstadoExp = :estado) AND Activo") },
+        QStringLiteral("estado"), idEstado, estado);
 }
 
 bool CargarExpCompEstado(qint64 idExpComp, quint8 idEstado, TRExpCompEstado &fila)
 {
     fila = {};
     // The live row of the state; an undone one (22) only when there is no other.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
-        QStringLiteral("WHERE (Id_ExpComp = :exp) AND (Id_EstadoExp = :estado)"),
-        QStringLiteral("ORDER BY (Estado IN (3, 22)), Id_ExpCompEstados DESC LIMIT 1") });
-    q->paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
-    q->paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    LeerRegistro(ColumnasExpCompEstado(), *q, fila);
-    return true;
+    return LeerRegistroDtMod(
+        ColumnasExpCompEstado(),
+        { QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
+            QStringLiteral("WHERE (Id_ExpComp = :exp) AND (Id_EstadoExp = :estado)"),
+            QStringLiteral("ORDER BY (Estado IN (3, 22)), Id_ExpCompEstados DESC LIMIT 1") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
+            q.paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
+        },
+        fila);
 }
 
 bool GrabarTareasExpCompEstado(const TRExpCompEstado &fila)
