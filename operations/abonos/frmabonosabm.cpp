@@ -8,6 +8,7 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "operations/abonos/dialogosabonos.h"
@@ -606,10 +607,9 @@ namespace {
 // The period's text and vouchers.
 bool LeerPeriodo(qint64 idPer, QString &periodo, QString &ids)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Periodo, IdCompIN FROM AbonosPeriodos"),
-        QStringLiteral("WHERE (Id_AbonoPer = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPer);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Periodo, IdCompIN FROM AbonosPeriodos"),
+                           QStringLiteral("WHERE (Id_AbonoPer = :id)") },
+        QStringLiteral("id"), idPer);
     if (q->eof())
         return false;
     periodo = TextoCampo(*q, "Periodo");

@@ -9,6 +9,7 @@
 #include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -302,11 +303,11 @@ void TFrmProduccionABM::mostrarInsumos()
             { QStringLiteral("CostoUnit"), QStringLiteral("CostoUnit") },
             { QStringLiteral("CostoXCantidad"), QStringLiteral("CostoXCantidad") } },
         QStringLiteral("CodDescInsumo"));
-    auto total = ConsultaDtMod({ QStringLiteral("SELECT SUM(CostoXCantidad)AS Result"),
-        QStringLiteral("FROM ProduccionArticulosInsumosTMP"),
-        QStringLiteral("WHERE (Id_Articulo = :art)AND NOT(Estado = 22)AND(Nivel = 1)") });
-    total->paramByName(QStringLiteral("art")).setAsInteger(articulo);
-    total->open();
+    auto total = LeerDtMod(
+        { QStringLiteral("SELECT SUM(CostoXCantidad)AS Result"),
+            QStringLiteral("FROM ProduccionArticulosInsumosTMP"),
+            QStringLiteral("WHERE (Id_Articulo = :art)AND NOT(Estado = 22)AND(Nivel = 1)") },
+        QStringLiteral("art"), articulo);
     LblTotalInsumos->setText(TextoImporteForm(ImporteCampo(*total, "Result")));
 }
 

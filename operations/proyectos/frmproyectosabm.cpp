@@ -21,6 +21,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -430,15 +431,15 @@ QString TFrmProyectosABM::TextoLugar() const
 {
     if (Proy.IdEmpLugEntrega == 0)
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(IFNULL(CONCAT(Direccion, ' '), ''),"),
-        QStringLiteral("  IFNULL(CONCAT(Localidad, ' - '), ''),"),
-        QStringLiteral(
-            "  IFNULL(CONCAT(kztables.GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
-            "LugarDeEntrega"),
-        QStringLiteral("FROM Empresas_LugaresEntrega"),
-        QStringLiteral("WHERE (Id_EmpLugEntrega = :lugar)") });
-    q->paramByName(QStringLiteral("lugar")).setAsInteger(Proy.IdEmpLugEntrega);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT CONCAT(IFNULL(CONCAT(Direccion, ' '), ''),"),
+            QStringLiteral("  IFNULL(CONCAT(Localidad, ' - '), ''),"),
+            QStringLiteral(
+                "  IFNULL(CONCAT(kztables.GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
+                "LugarDeEntrega"),
+            QStringLiteral("FROM Empresas_LugaresEntrega"),
+            QStringLiteral("WHERE (Id_EmpLugEntrega = :lugar)") },
+        QStringLiteral("lugar"), Proy.IdEmpLugEntrega);
     return q->eof() ? QString() : TextoCampo(*q, "LugarDeEntrega");
 }
 

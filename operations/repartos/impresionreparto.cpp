@@ -4,6 +4,7 @@
 #include "foundation/kzdbgrids.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "operations/repartos/dialogosrepartos.h"
@@ -54,11 +55,10 @@ TSqlGrilla lineasReparto(qint64 idReparto, int agrupa)
 // The run's live vouchers as a comma list.
 QString idsComprobantesReparto(qint64 idReparto)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comp FROM RepartosDet"),
-        QStringLiteral("WHERE (Id_Reparto = :id) AND NOT (Estado = 22)"),
-        QStringLiteral("GROUP BY Id_Comp ORDER BY MIN(NroRenglon)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idReparto);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Comp FROM RepartosDet"),
+                           QStringLiteral("WHERE (Id_Reparto = :id) AND NOT (Estado = 22)"),
+                           QStringLiteral("GROUP BY Id_Comp ORDER BY MIN(NroRenglon)") },
+        QStringLiteral("id"), idReparto);
     QStringList ids;
     for (q->first(); !q->eof(); q->next())
         ids << QString::number(q->field(0).asInteger());
@@ -78,9 +78,8 @@ void bandaZona(TReporteGrilla &rep, const TRReparto &r)
 {
     if (r.IdZona == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT GetDescripcionZona(:zona) AS Zona") });
-    q->paramByName(QStringLiteral("zona")).setAsInteger(r.IdZona);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT GetDescripcionZona(:zona) AS Zona") },
+        QStringLiteral("zona"), r.IdZona);
     auto &banda = rep.Reporte.addBand(platform::report::BandKind::Title, 20);
     auto *l = banda.add<platform::report::Label>();
     l->name = QStringLiteral("QRLblZona");
