@@ -4,6 +4,7 @@
 #include "fiscal/autorizacionfe.h"
 #include "fiscal/frmcomprobantesfeconsulta.h"
 #include "fiscal/serviciosfe.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -147,15 +148,13 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
-    connect(BtnAutorizar, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::Autorizar);
-    connect(
-        BtnAutorizarTodos, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::AutorizarTodos);
-    connect(BtnProximoNro, &QPushButton::clicked, this,
-        &TFrmComprobantesFEMuestra::ConsultarProximoNro);
-    connect(BtnConsultarAutorizados, &QPushButton::clicked, this,
-        [] { MostrarComprobantesFEConsulta(); });
-    connect(BtnConsultarCAE, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::ConsultarCAE);
-    connect(BtnSetNroCAE, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::SetNroYCAE);
+    ConectarClics(this,
+        { { BtnAutorizar, &TFrmComprobantesFEMuestra::Autorizar },
+            { BtnAutorizarTodos, &TFrmComprobantesFEMuestra::AutorizarTodos },
+            { BtnProximoNro, &TFrmComprobantesFEMuestra::ConsultarProximoNro },
+            { BtnConsultarAutorizados, [] { MostrarComprobantesFEConsulta(); } },
+            { BtnConsultarCAE, &TFrmComprobantesFEMuestra::ConsultarCAE },
+            { BtnSetNroCAE, &TFrmComprobantesFEMuestra::SetNroYCAE } });
     connect(cxGrdComprobantes, &QAbstractItemView::doubleClicked, this, [this] {
         if (const qint32 id = IdActual()) {
             AbrirComprobante(id);

@@ -22,15 +22,40 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
-QLineEdit *campoLectura(QFormLayout *f, const QString &etiqueta, const char *nombre)
+// A read-only box of the form: its member, object name and caption.
+struct TCampoEstado
 {
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setReadOnly(true);
-    f->addRow(etiqueta, e);
-    return e;
+    QLineEdit *TFrmImpFiscEstado::*campo;
+    const char *nombre;
+    const char *titulo;
+};
+
+// A titled group of read-only boxes, one row each, made on the form in the table's order.
+QGroupBox *grupoLectura(
+    TFrmImpFiscEstado *f, const QString &titulo, std::initializer_list<TCampoEstado> campos)
+{
+    auto *gb = new QGroupBox(titulo);
+    auto *form = new QFormLayout(gb);
+    for (const TCampoEstado &c : campos) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(c.nombre));
+        e->setReadOnly(true);
+        form->addRow(QString::fromUtf8(c.titulo), e);
+        f->*c.campo = e;
+    }
+    return gb;
+}
+
+QLabel *detalle(QGroupBox *gb, const char *nombre, const QString &titulo)
+{
+    auto *l = new QLabel;
+    l->setObjectName(QString::fromLatin1(nombre));
+    static_cast<QFormLayout *>(gb->layout())->addRow(titulo, l);
+    return l;
 }
 
 } // namespace
@@ -47,56 +72,39 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     auto *izquierda = new QVBoxLayout;
     fila->addLayout(izquierda);
 
-    auto *gbCtrl = new QGroupBox(QStringLiteral("Controlador Fiscal"));
-    auto *fCtrl = new QFormLayout(gbCtrl);
-    cxTextEdtImpFiscalMarcaModelo
-        = campoLectura(fCtrl, QStringLiteral("Modelo"), "cxTextEdtImpFiscalMarcaModelo");
-    cxTextEdtID = campoLectura(fCtrl, QStringLiteral("Id Controlador"), "cxTextEdtID");
-    izquierda->addWidget(gbCtrl);
+    using F = TFrmImpFiscEstado;
+    izquierda->addWidget(grupoLectura(this, QStringLiteral("Controlador Fiscal"),
+        { { &F::cxTextEdtImpFiscalMarcaModelo, "cxTextEdtImpFiscalMarcaModelo", "Modelo" },
+            { &F::cxTextEdtID, "cxTextEdtID", "Id Controlador" } }));
+    izquierda->addWidget(grupoLectura(this, QStringLiteral("Datos Inicialización"),
+        { { &F::cxTextEdtRazonSocial, "cxTextEdtRazonSocial", "Razón Social" },
+            { &F::cxMaskEdtCUIT, "cxMaskEdtCUIT", "Nro C.U.I.T" },
+            { &F::cxMaskEdtFInicFisc, "cxMaskEdtFInicFisc", "Fecha Inicialización" },
+            { &F::cxMaskEdtPtoVta, "cxMaskEdtPtoVta", "Punto de Venta" },
+            { &F::cxMaskEdtFinicAct, "cxMaskEdtFinicAct", "Inicio Actividades" },
+            { &F::cxMaskEdtCodIngBrut, "cxMaskEdtCodIngBrut", "Cod Ing.Brutos" },
+            { &F::cxTextEdtCondIva, "cxTextEdtCondIva", "Condicion de I.V.A" },
+            { &F::cxTextEdtIdFiscal, "cxTextEdtIdFiscal", "Id Controlador" } }));
 
-    auto *gbDatos = new QGroupBox(QStringLiteral("Datos Inicialización"));
-    auto *fDatos = new QFormLayout(gbDatos);
-    cxTextEdtRazonSocial
-        = campoLectura(fDatos, QStringLiteral("Razón Social"), "cxTextEdtRazonSocial");
-    cxMaskEdtCUIT = campoLectura(fDatos, QStringLiteral("Nro C.U.I.T"), "cxMaskEdtCUIT");
-    cxMaskEdtFInicFisc
-        = campoLectura(fDatos, QStringLiteral("Fecha Inicialización"), "cxMaskEdtFInicFisc");
-    cxMaskEdtPtoVta = campoLectura(fDatos, QStringLiteral("Punto de Venta"), "cxMaskEdtPtoVta");
-    cxMaskEdtFinicAct
-        = campoLectura(fDatos, QStringLiteral("Inicio Actividades"), "cxMaskEdtFinicAct");
-    cxMaskEdtCodIngBrut
-        = campoLectura(fDatos, QStringLiteral("Cod Ing.Brutos"), "cxMaskEdtCodIngBrut");
-    cxTextEdtCondIva
-        = campoLectura(fDatos, QStringLiteral("Condicion de I.V.A"), "cxTextEdtCondIva");
-    cxTextEdtIdFiscal = campoLectura(fDatos, QStringLiteral("Id Controlador"), "cxTextEdtIdFiscal");
-    izquierda->addWidget(gbDatos);
-
-    auto *gbEstado = new QGroupBox(QStringLiteral("Estado Controlador Fiscal"));
-    auto *fEstado = new QFormLayout(gbEstado);
-    cxMaskEdtStatusImpresor = campoLectura(
-        fEstado, QStringLiteral("Status de la Impresora"), "cxMaskEdtStatusImpresor");
-    cxMaskEdtStatusControlador = campoLectura(
-        fEstado, QStringLiteral("Status del controlador"), "cxMaskEdtStatusControlador");
-    cxMaskEdtStatusAuxiliar
-        = campoLectura(fEstado, QStringLiteral("Status auxiliar"), "cxMaskEdtStatusAuxiliar");
-    cxMaskEdtStatusDocumento
-        = campoLectura(fEstado, QStringLiteral("Status documento"), "cxMaskEdtStatusDocumento");
-    cxMaskEdtNroUltDocBC = campoLectura(
-        fEstado, QStringLiteral("Nro último documento B/C emitido"), "cxMaskEdtNroUltDocBC");
-    cxMaskEdtNroUltDocA = campoLectura(
-        fEstado, QStringLiteral("Nro último documento A emitido"), "cxMaskEdtNroUltDocA");
-    cxMaskEdtNroUltNCBC = campoLectura(
-        fEstado, QStringLiteral("Nro última nota de crédito B/C emitida"), "cxMaskEdtNroUltNCBC");
-    cxMaskEdtNroUltNCA = campoLectura(
-        fEstado, QStringLiteral("Nro último nota de crédito A emitida"), "cxMaskEdtNroUltNCA");
-    cxMaskEdtlNroUltRemito = campoLectura(
-        fEstado, QStringLiteral("Nro último remito emitido"), "cxMaskEdtlNroUltRemito");
-    JvLblStatusImpresorStr = new QLabel;
-    JvLblStatusImpresorStr->setObjectName(QStringLiteral("JvLblStatusImpresorStr"));
-    fEstado->addRow(QStringLiteral("Detalle Status de la Impresora"), JvLblStatusImpresorStr);
-    JvLblStatusControladorStr = new QLabel;
-    JvLblStatusControladorStr->setObjectName(QStringLiteral("JvLblStatusControladorStr"));
-    fEstado->addRow(QStringLiteral("Detalle Status del controlador"), JvLblStatusControladorStr);
+    QGroupBox *gbEstado = grupoLectura(this, QStringLiteral("Estado Controlador Fiscal"),
+        { { &F::cxMaskEdtStatusImpresor, "cxMaskEdtStatusImpresor", "Status de la Impresora" },
+            { &F::cxMaskEdtStatusControlador, "cxMaskEdtStatusControlador",
+                "Status del controlador" },
+            { &F::cxMaskEdtStatusAuxiliar, "cxMaskEdtStatusAuxiliar", "Status auxiliar" },
+            { &F::cxMaskEdtStatusDocumento, "cxMaskEdtStatusDocumento", "Status documento" },
+            { &F::cxMaskEdtNroUltDocBC, "cxMaskEdtNroUltDocBC",
+                "Nro último documento B/C emitido" },
+            { &F::cxMaskEdtNroUltDocA, "cxMaskEdtNroUltDocA", "Nro último documento A emitido" },
+            { &F::cxMaskEdtNroUltNCBC, "cxMaskEdtNroUltNCBC",
+                "Nro última nota de crédito B/C emitida" },
+            { &F::cxMaskEdtNroUltNCA, "cxMaskEdtNroUltNCA",
+                "Nro último nota de crédito A emitida" },
+            { &F::cxMaskEdtlNroUltRemito, "cxMaskEdtlNroUltRemito",
+                "Nro último remito emitido" } });
+    JvLblStatusImpresorStr = detalle(
+        gbEstado, "JvLblStatusImpresorStr", QStringLiteral("Detalle Status de la Impresora"));
+    JvLblStatusControladorStr = detalle(
+        gbEstado, "JvLblStatusControladorStr", QStringLiteral("Detalle Status del controlador"));
     fila->addWidget(gbEstado);
 
     auto *gbPendientes = new QGroupBox(QStringLiteral("Comprobantes impresos sin guardar"));

@@ -1,5 +1,6 @@
 #include "integrations/correo/frmmailcuentasabm.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -183,12 +184,12 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
 
     // The account's own save checks its fields first.
     disconnect(BtnGrabar, &QPushButton::clicked, nullptr, nullptr);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { grabarCuenta(); });
-    connect(BtnTest, &QPushButton::clicked, this, &TFrmMailCuentasABM::Test);
-    connect(BtnSmsMail, &QPushButton::clicked, this, &TFrmMailCuentasABM::SmsMail);
-    connect(BtnVariables, &QPushButton::clicked, this, &TFrmMailCuentasABM::VerVariables);
-    connect(BtnAgregarPtoVta, &QPushButton::clicked, this, &TFrmMailCuentasABM::AgregarPtoVta);
-    connect(BtnQuitarPtoVta, &QPushButton::clicked, this, &TFrmMailCuentasABM::QuitarPtoVta);
+    ConectarClics(this,
+        { { BtnGrabar, [this] { grabarCuenta(); } }, { BtnTest, &TFrmMailCuentasABM::Test },
+            { BtnSmsMail, &TFrmMailCuentasABM::SmsMail },
+            { BtnVariables, &TFrmMailCuentasABM::VerVariables },
+            { BtnAgregarPtoVta, &TFrmMailCuentasABM::AgregarPtoVta },
+            { BtnQuitarPtoVta, &TFrmMailCuentasABM::QuitarPtoVta } });
     connect(ChkAutenticacion, &QCheckBox::toggled, this, [this](bool on) {
         DBEditUsuario->setEnabled(on);
         EditClave->setEnabled(on);

@@ -7,6 +7,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/teclasform.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -90,11 +91,8 @@ void TFrmDlgDireccion::Aceptar()
 void TFrmDlgDireccion::keyPressEvent(QKeyEvent *e)
 {
     // F2 closes with OK without the checks, as the dialog always did.
-    if (e->key() == Qt::Key_F2) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!AtenderTecla(e, { { Qt::Key_F2, [this] { accept(); } } }))
+        QDialog::keyPressEvent(e);
 }
 
 bool TFrmDlgDireccion::eventFilter(QObject *o, QEvent *e)

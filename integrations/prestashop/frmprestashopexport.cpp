@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
@@ -91,10 +92,11 @@ TFrmPrestaShopExport::TFrmPrestaShopExport(QWidget *owner)
     raiz->addWidget(PnlArticulos, 1);
     raiz->addLayout(pie);
 
-    connect(BtnPrevisualizar, &QPushButton::clicked, this, &TFrmPrestaShopExport::Previsualizar);
-    connect(BtnActualizar, &QPushButton::clicked, this, &TFrmPrestaShopExport::Actualizar);
-    connect(BtnConfigurarFtp, &QPushButton::clicked, this, &TFrmPrestaShopExport::ConfigurarFtp);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnPrevisualizar, &TFrmPrestaShopExport::Previsualizar },
+            { BtnActualizar, &TFrmPrestaShopExport::Actualizar },
+            { BtnConfigurarFtp, &TFrmPrestaShopExport::ConfigurarFtp },
+            { BtnSalir, &QDialog::reject } });
     connect(DBGrdArts, &QAbstractItemView::doubleClicked, this, [this] {
         if (const qint64 id = IdFilaActual(MyQArts, QStringLiteral("Id_Articulo")))
             MostrarDatosArticulo(id);

@@ -4,6 +4,7 @@
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresamensaje.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -14,7 +15,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "foundation/tablacasos.h"
+#include "foundation/teclasform.h"
 #include "foundation/transaccion.h"
 #include "integrations/zelkor/pedidoszelkor.h"
 #include "integrations/zelkor/pendienteszelkor.h"
@@ -38,7 +39,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace {
 
@@ -134,23 +134,25 @@ TFrmZelkor_Pedidos::TFrmZelkor_Pedidos(QWidget *owner)
         item->setCheckState(Qt::Checked);
     }
 
-    connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::Refrescar);
+    ConectarClics(this,
+        { { BtnRefrescar, &TFrmZelkor_Pedidos::Refrescar },
+            { BtnImportar,
+                [this] {
+                    ImportarArchivoPedidosZelkor();
+                    Refrescar();
+                } },
+            { BtnEditar, &TFrmZelkor_Pedidos::EditarPedido },
+            { BtnFacturar, &TFrmZelkor_Pedidos::FacturarPedido },
+            { BtnImprimir, &TFrmZelkor_Pedidos::Imprimir },
+            { BtnDetalle,
+                [this] {
+                    TRComprobante c;
+                    if (IdActual() != 0 && CargarComprobante(IdActual(), c))
+                        MostrarDetalleComprobante(c);
+                } },
+            { BtnPendientes, [] { MostrarPendientesZelkor(); } }, { BtnSalir, &QDialog::accept } });
     connect(CmbEstados, &QComboBox::currentIndexChanged, this, &TFrmZelkor_Pedidos::Refrescar);
     connect(ChkLstPtosVta, &QListWidget::itemChanged, this, &TFrmZelkor_Pedidos::Refrescar);
-    connect(BtnImportar, &QPushButton::clicked, this, [this] {
-        ImportarArchivoPedidosZelkor();
-        Refrescar();
-    });
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::EditarPedido);
-    connect(BtnFacturar, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::FacturarPedido);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmZelkor_Pedidos::Imprimir);
-    connect(BtnDetalle, &QPushButton::clicked, this, [this] {
-        TRComprobante c;
-        if (IdActual() != 0 && CargarComprobante(IdActual(), c))
-            MostrarDetalleComprobante(c);
-    });
-    connect(BtnPendientes, &QPushButton::clicked, this, [] { MostrarPendientesZelkor(); });
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(DBGrdPedidos, &QAbstractItemView::doubleClicked, this, [this] {
         if (IdActual() != 0) {
             AbrirComprobante(IdActual());
@@ -280,14 +282,10 @@ void TFrmZelkor_Pedidos::Imprimir()
 
 void TFrmZelkor_Pedidos::keyPressEvent(QKeyEvent *e)
 {
-    const auto accion = SegunTabla<int, std::function<void()>>(e->key(),
-        { { Qt::Key_F2, [this] { accept(); } }, { Qt::Key_F4, [this] { BtnDetalle->click(); } },
-            { Qt::Key_F5, [this] { Refrescar(); } },
-            { Qt::Key_F7, [this] { BtnImprimir->click(); } } },
-        nullptr);
-    if (accion)
-        accion();
-    else
+    if (!AtenderTecla(e,
+            { { Qt::Key_F2, [this] { accept(); } }, { Qt::Key_F4, [this] { BtnDetalle->click(); } },
+                { Qt::Key_F5, [this] { Refrescar(); } },
+                { Qt::Key_F7, [this] { BtnImprimir->click(); } } }))
         QDialog::keyPressEvent(e);
 }
 

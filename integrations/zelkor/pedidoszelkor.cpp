@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -180,24 +181,27 @@ bool LeerLineaPedidoZelkor(const QString &linea, TLineaPedidoZelkor &l, QString 
         motivo = QStringLiteral("%1 \"%2\" no es un número").arg(QLatin1String(campo), valor);
         return false;
     };
-    if (!leerEntero(c[0], l.FvPed) || l.FvPed <= 0)
+    // A number field, an amount or a whole number as its member is; false, with the reason, when
+    // its text is not one.
+    const auto numero = [&](int i, const char *campo, auto &valor) {
+        bool ok = false;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(valor)>, TImporte>)
+            ok = decimal(c[i], valor);
+        else
+            ok = leerEntero(c[i], valor);
+        return ok || fallo(campo, c[i]);
+    };
+    if (!numero(0, "FvPed", l.FvPed))
+        return false;
+    if (l.FvPed <= 0)
         return fallo("FvPed", c[0]);
     l.FvCli = c[1].left(20);
     l.FvArt = c[2].left(20);
-    if (!decimal(c[3], l.FvCant))
-        return fallo("FvCant", c[3]);
-    if (!leerEntero(c[4], l.FvVend))
-        return fallo("FvVend", c[4]);
-    if (!decimal(c[5], l.FvPrecioU))
-        return fallo("FvPrecioU", c[5]);
-    if (!leerEntero(c[6], l.FvZ))
-        return fallo("FvZ", c[6]);
-    if (!decimal(c[7], l.FvDescu))
-        return fallo("FvDescu", c[7]);
-    if (!leerEntero(c[8], l.FvLista))
-        return fallo("FvLista", c[8]);
-    if (!leerEntero(c[9], l.FvDeposito))
-        return fallo("FvDeposito", c[9]);
+    if (!numero(3, "FvCant", l.FvCant) || !numero(4, "FvVend", l.FvVend)
+        || !numero(5, "FvPrecioU", l.FvPrecioU) || !numero(6, "FvZ", l.FvZ)
+        || !numero(7, "FvDescu", l.FvDescu) || !numero(8, "FvLista", l.FvLista)
+        || !numero(9, "FvDeposito", l.FvDeposito))
+        return false;
     l.FvObservaciones = c[10].left(20);
     l.FvComentarioFac = c[11];
     return true;

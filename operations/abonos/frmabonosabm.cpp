@@ -2,11 +2,13 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "operations/abonos/dialogosabonos.h"
@@ -222,22 +224,22 @@ TFrmAbonosABM::TFrmAbonosABM(QWidget *padre)
     raiz->addWidget(Estado);
     Estado->showMessage(kSinImpuestos);
 
-    connect(BtnGrabarAbono, &QPushButton::clicked, this, &TFrmAbonosABM::GrabarNuevo);
-    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmAbonosABM::AgregarItem);
-    connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmAbonosABM::EliminarItem);
-    connect(BtnAsociar, &QPushButton::clicked, this, &TFrmAbonosABM::Asociar);
-    connect(BtnEliminaEmpresa, &QPushButton::clicked, this, &TFrmAbonosABM::EliminarEmpresa);
-    connect(BtnEliminaTodas, &QPushButton::clicked, this, &TFrmAbonosABM::EliminarTodas);
-    connect(BtnAgregarItemEmp, &QPushButton::clicked, this, &TFrmAbonosABM::AgregarItemEmpresa);
-    connect(BtnEditaItemEmp, &QPushButton::clicked, this, &TFrmAbonosABM::EditarItemEmpresa);
-    connect(BtnEliminaItemEmp, &QPushButton::clicked, this, &TFrmAbonosABM::EliminarItemEmpresa);
-    connect(BtnEliminaPeriodo, &QPushButton::clicked, this, &TFrmAbonosABM::EliminarPeriodo);
-    connect(BtnVerFacturas, &QPushButton::clicked, this, &TFrmAbonosABM::VerFacturas);
+    ConectarClics(this,
+        { { BtnGrabarAbono, &TFrmAbonosABM::GrabarNuevo },
+            { BtnAgregarItem, &TFrmAbonosABM::AgregarItem },
+            { BtnEliminaItem, &TFrmAbonosABM::EliminarItem },
+            { BtnAsociar, &TFrmAbonosABM::Asociar },
+            { BtnEliminaEmpresa, &TFrmAbonosABM::EliminarEmpresa },
+            { BtnEliminaTodas, &TFrmAbonosABM::EliminarTodas },
+            { BtnAgregarItemEmp, &TFrmAbonosABM::AgregarItemEmpresa },
+            { BtnEditaItemEmp, &TFrmAbonosABM::EditarItemEmpresa },
+            { BtnEliminaItemEmp, &TFrmAbonosABM::EliminarItemEmpresa },
+            { BtnEliminaPeriodo, &TFrmAbonosABM::EliminarPeriodo },
+            { BtnVerFacturas, &TFrmAbonosABM::VerFacturas },
+            { BtnFacturar, &TFrmAbonosABM::FacturarPeriodo }, { BtnSalir, &QDialog::accept } });
     connect(GridPeriodos, &QTableWidget::cellDoubleClicked, this, &TFrmAbonosABM::VerFacturas);
-    connect(BtnFacturar, &QPushButton::clicked, this, &TFrmAbonosABM::FacturarPeriodo);
     connect(ActEnviarMail, &QAction::triggered, this, &TFrmAbonosABM::EnviarPorMail);
     connect(BtnEnviarMail, &QPushButton::clicked, ActEnviarMail, &QAction::trigger);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(GridItems, &QTableWidget::cellDoubleClicked, this, [this](int fila) {
         if (const QTableWidgetItem *it = GridItems->item(fila, 1))
             DialogosAbonos().MostrarDatosArticulo(it->data(Qt::UserRole).toLongLong());
@@ -605,10 +607,9 @@ namespace {
 // The period's text and vouchers.
 bool LeerPeriodo(qint64 idPer, QString &periodo, QString &ids)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Periodo, IdCompIN FROM AbonosPeriodos"),
-        QStringLiteral("WHERE (Id_AbonoPer = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPer);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Periodo, IdCompIN FROM AbonosPeriodos"),
+                           QStringLiteral("WHERE (Id_AbonoPer = :id)") },
+        QStringLiteral("id"), idPer);
     if (q->eof())
         return false;
     periodo = TextoCampo(*q, "Periodo");

@@ -1,10 +1,12 @@
 #include "operations/abonos/frmabonosmuestra.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "operations/abonos/abonos.h"
 #include "operations/abonos/dialogosabonos.h"
 #include "operations/skinentidad.h"
@@ -38,10 +40,9 @@ TFrmAbonosMuestra::TFrmAbonosMuestra(QWidget *padre)
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(botones);
     raiz->addWidget(Estado);
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmAbonosMuestra::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmAbonosMuestra::Editar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmAbonosMuestra::Eliminar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarClics(this,
+        { { BtnNuevo, &TFrmAbonosMuestra::Nuevo }, { BtnEdita, &TFrmAbonosMuestra::Editar },
+            { BtnElimina, &TFrmAbonosMuestra::Eliminar }, { BtnSalir, &QDialog::accept } });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmAbonosMuestra::Editar);
     connect(MyQAbonos, &platform::Dataset::afterScroll, this, &TFrmAbonosMuestra::filaMovida);
     resize(640, 420);
@@ -110,11 +111,8 @@ void TFrmAbonosMuestra::Eliminar()
 
 void TFrmAbonosMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { accept(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 int MostrarAbonos(const QString &titulo, qint32 &idAbono)

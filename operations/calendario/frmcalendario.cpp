@@ -1,5 +1,6 @@
 #include "operations/calendario/frmcalendario.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "operations/calendario/eventoscalendario.h"
@@ -111,10 +112,10 @@ TFrmCalendario::TFrmCalendario(QWidget *padre)
     });
     connect(calMyCalendar, &QTableWidget::cellDoubleClicked, this, [this] { NuevoEvento(); });
     connect(ListaEventosDia, &QListWidget::itemDoubleClicked, this, [this] { EditarEvento(); });
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmCalendario::NuevoEvento);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmCalendario::EditarEvento);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmCalendario::EliminarEvento);
-    connect(BtnConfigurar, &QPushButton::clicked, this, &TFrmCalendario::Configurar);
+    ConectarClics(this,
+        { { BtnNuevo, &TFrmCalendario::NuevoEvento }, { BtnEditar, &TFrmCalendario::EditarEvento },
+            { BtnEliminar, &TFrmCalendario::EliminarEvento },
+            { BtnConfigurar, &TFrmCalendario::Configurar } });
     resize(1000, 640);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "operations/editorhora.h"
 #include "operations/skinentidad.h"
 #include "platform/db/query.h"
 
@@ -18,14 +19,6 @@ const char *const kColumnasDias[7]
     = { "WDLunes", "WDMartes", "WDMiercoles", "WDJueves", "WDViernes", "WDSabado", "WDDomingo" };
 const char *const kNombresDias[7]
     = { "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo" };
-
-QTimeEdit *SelectorHora(QWidget *padre, const char *nombre)
-{
-    auto *e = new QTimeEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setDisplayFormat(QStringLiteral("HH:mm"));
-    return e;
-}
 
 } // namespace
 
@@ -48,8 +41,8 @@ TRCalendarioConf LeerCalendarioConf()
 
 TFrmCalendarioConfig::TFrmCalendarioConfig(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Configurar Calendario"), true)
-    , TmComienza(SelectorHora(this, "TmComienza"))
-    , TmTermina(SelectorHora(this, "TmTermina"))
+    , TmComienza(CrearEditorHora(this, "TmComienza"))
+    , TmTermina(CrearEditorHora(this, "TmTermina"))
 {
     setObjectName(QStringLiteral("FrmCalendarioConfig"));
     QList<TFilaForm> filas;

@@ -1,5 +1,6 @@
 #include "operations/calendario/frmrecordatorios.h"
 
+#include "foundation/clicsbotones.h"
 #include "operations/calendario/eventoscalendario.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,10 @@ TFrmRecordatorios::TFrmRecordatorios(QWidget *padre)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(Lista);
     raiz->addLayout(botones);
-    connect(BtnDescartar, &QPushButton::clicked, this, &TFrmRecordatorios::Descartar);
-    connect(BtnDescartarTodos, &QPushButton::clicked, this, &TFrmRecordatorios::DescartarTodos);
-    connect(BtnCerrar, &QPushButton::clicked, this, &QWidget::close);
+    ConectarClics(this,
+        { { BtnDescartar, &TFrmRecordatorios::Descartar },
+            { BtnDescartarTodos, &TFrmRecordatorios::DescartarTodos },
+            { BtnCerrar, &QWidget::close } });
     resize(520, 240);
 }
 

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/lecturaregistro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/registrocolumnas.h"
@@ -13,6 +14,9 @@
 #include "vouchers/dtmodcomprobantes.h"
 
 #include <QFile>
+#include <QStringView>
+
+#include <span>
 
 namespace {
 
@@ -70,14 +74,10 @@ const TColumnaRegistro<TRExpCompEstado> kFila[] = {
 
 bool releer(TRExpCompEstado &fila)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
-        QStringLiteral("WHERE (Id_ExpCompEstados = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(fila.IdExpCompEstados);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    LeerRegistro(ColumnasExpCompEstado(), *q, fila);
-    return true;
+    return LeerRegistroDtMod(ColumnasExpCompEstado(),
+        { QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
+            QStringLiteral("WHERE (Id_ExpCompEstados = :id)") },
+        QStringLiteral("id"), fila.IdExpCompEstados, fila);
 }
 
 // Ends the current row (9) with the extra assignments; 0 rows when it is not current any more.
@@ -162,30 +162,26 @@ std::span<const TColumnaRegistro<TRExpCompEstado>> ColumnasExpCompEstado()
 bool CargarEstadoExpedicion(quint8 idEstado, TREstadoExpedicion &estado)
 {
     estado = {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ExpedicionEstados"),
-        QStringLiteral("WHERE (Id_EstadoExp = :estado) AND Activo") });
-    q->paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    LeerRegistro(ColumnasEstadoExpedicion(), *q, estado);
-    return true;
+    return LeerRegistroDtMod(ColumnasEstadoExpedicion(),
+        { QStringLiteral("SELECT * FROM ExpedicionEstados"),
+            QStringLiteral("WHERE (Id_EstadoExp = :estado) AND Activo") },
+        QStringLiteral("estado"), idEstado, estado);
 }
 
 bool CargarExpCompEstado(qint64 idExpComp, quint8 idEstado, TRExpCompEstado &fila)
 {
     fila = {};
     // The live row of the state; an undone one (22) only when there is no other.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
-        QStringLiteral("WHERE (Id_ExpComp = :exp) AND (Id_EstadoExp = :estado)"),
-        QStringLiteral("ORDER BY (Estado IN (3, 22)), Id_ExpCompEstados DESC LIMIT 1") });
-    q->paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
-    q->paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    LeerRegistro(ColumnasExpCompEstado(), *q, fila);
-    return true;
+    return LeerRegistroDtMod(
+        ColumnasExpCompEstado(),
+        { QStringLiteral("SELECT * FROM ExpedicionComprobantesEstadosExp"),
+            QStringLiteral("WHERE (Id_ExpComp = :exp) AND (Id_EstadoExp = :estado)"),
+            QStringLiteral("ORDER BY (Estado IN (3, 22)), Id_ExpCompEstados DESC LIMIT 1") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
+            q.paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
+        },
+        fila);
 }
 
 bool GrabarTareasExpCompEstado(const TRExpCompEstado &fila)
@@ -201,32 +197,64 @@ bool GrabarTareasExpCompEstado(const TRExpCompEstado &fila)
         QStringLiteral("No se pudo grabar la tarea de expedición"));
 }
 
+namespace {
+
+// A task the state asks for and the mark of the row that says it is done, with what the user reads
+// while it is missing.
+struct TTareaExpedicion
+{
+    bool TREstadoExpedicion::*pide;
+    bool TRExpCompEstado::*hecha;
+    QStringView falta;
+};
+
+// In the order the user is told: the first missing one is the message. The delivery note's
+// pictures go between the two tables.
+constexpr TTareaExpedicion kTareasAntesDelRemito[] = {
+    { &TREstadoExpedicion::UsaBultos, &TRExpCompEstado::ChkBultos,
+        u"Falta indicar la cantidad de bultos del envio." },
+    { &TREstadoExpedicion::ChkFilm, &TRExpCompEstado::ChkFilm, u"Verfique la coloación del Film." },
+    { &TREstadoExpedicion::ChkPeso, &TRExpCompEstado::ChkPeso,
+        u"Indique el Peso Total del Envio." },
+    { &TREstadoExpedicion::UsaGuiaTransporte, &TRExpCompEstado::ChkGuiaTransporte,
+        u"Falta emitir la guia de transporte." },
+    { &TREstadoExpedicion::UsaImagenes, &TRExpCompEstado::ChkImagenes,
+        u"Falta incorporar la/s Imagenes del envio." },
+};
+constexpr TTareaExpedicion kTareasDespuesDelRemito[] = {
+    { &TREstadoExpedicion::UsaEtiqueta, &TRExpCompEstado::ChkEtiqueta,
+        u"Verifique la emision y colocación de etiquetas." },
+    { &TREstadoExpedicion::UsaZunchos, &TRExpCompEstado::ChkZunchos,
+        u"Verifique la colocación de Zunchos en el envio." },
+    { &TREstadoExpedicion::ChkEmpleado, &TRExpCompEstado::ChkEmpleado,
+        u"Estado sin Empleado asignado." },
+    { &TREstadoExpedicion::ChkResponsable, &TRExpCompEstado::ChkResponsable,
+        u"Estado no confirmado por un Responsable." },
+};
+
+const TTareaExpedicion *primeraFaltante(std::span<const TTareaExpedicion> tareas,
+    const TREstadoExpedicion &estado, const TRExpCompEstado &fila)
+{
+    for (const TTareaExpedicion &t : tareas)
+        if (estado.*t.pide && !(fila.*t.hecha))
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
 QString TareaFaltanteExpedicion(
     const TREstadoExpedicion &estado, const TRExpCompEstado &fila, bool retira)
 {
-    if (estado.UsaBultos && !fila.ChkBultos)
-        return QStringLiteral("Falta indicar la cantidad de bultos del envio.");
-    if (estado.ChkFilm && !fila.ChkFilm)
-        return QStringLiteral("Verfique la coloación del Film.");
-    if (estado.ChkPeso && !fila.ChkPeso)
-        return QStringLiteral("Indique el Peso Total del Envio.");
-    if (estado.UsaGuiaTransporte && !fila.ChkGuiaTransporte)
-        return QStringLiteral("Falta emitir la guia de transporte.");
-    if (estado.UsaImagenes && !fila.ChkImagenes)
-        return QStringLiteral("Falta incorporar la/s Imagenes del envio.");
+    if (const TTareaExpedicion *t = primeraFaltante(kTareasAntesDelRemito, estado, fila))
+        return t->falta.toString();
     if (retira && (estado.UsaScanDocumento || estado.PermiteRetirarPorCliente)
         && !fila.ChkScanDocumentoExpreso)
         return QStringLiteral("Falta incorporar la/s Imagenes del Remito ")
             + (estado.PermiteRetirarPorCliente ? QStringLiteral("Firmado por el Cliente")
                                                : QStringLiteral(" del transportista."));
-    if (estado.UsaEtiqueta && !fila.ChkEtiqueta)
-        return QStringLiteral("Verifique la emision y colocación de etiquetas.");
-    if (estado.UsaZunchos && !fila.ChkZunchos)
-        return QStringLiteral("Verifique la colocación de Zunchos en el envio.");
-    if (estado.ChkEmpleado && !fila.ChkEmpleado)
-        return QStringLiteral("Estado sin Empleado asignado.");
-    if (estado.ChkResponsable && !fila.ChkResponsable)
-        return QStringLiteral("Estado no confirmado por un Responsable.");
+    if (const TTareaExpedicion *t = primeraFaltante(kTareasDespuesDelRemito, estado, fila))
+        return t->falta.toString();
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "operations/expedicion/frmexpedicionestado.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
@@ -168,12 +169,13 @@ TFrmExpedicionEstado::TFrmExpedicionEstado(
     tildar(ChkFilm, &TRExpCompEstado::ChkFilm);
     tildar(ChkEtiqueta, &TRExpCompEstado::ChkEtiqueta);
     tildar(ChkZunchos, &TRExpCompEstado::ChkZunchos);
-    connect(BtnGuiaTransporte, &QPushButton::clicked, this, &TFrmExpedicionEstado::GuiaTransporte);
-    connect(BtnEmpleado, &QPushButton::clicked, this, [this] { ElegirPersona(false); });
-    connect(BtnResponsable, &QPushButton::clicked, this, [this] { ElegirPersona(true); });
-    connect(BtnLimpiarEmpleado, &QPushButton::clicked, this, [this] { LimpiarPersona(false); });
-    connect(BtnLimpiarResponsable, &QPushButton::clicked, this, [this] { LimpiarPersona(true); });
-    connect(BtnComentario, &QPushButton::clicked, this, &TFrmExpedicionEstado::Comentario);
+    ConectarClics(this,
+        { { BtnGuiaTransporte, &TFrmExpedicionEstado::GuiaTransporte },
+            { BtnEmpleado, [this] { ElegirPersona(false); } },
+            { BtnResponsable, [this] { ElegirPersona(true); } },
+            { BtnLimpiarEmpleado, [this] { LimpiarPersona(false); } },
+            { BtnLimpiarResponsable, [this] { LimpiarPersona(true); } },
+            { BtnComentario, &TFrmExpedicionEstado::Comentario } });
     for (bool doc : { false, true }) {
         connect(doc ? BtnAgregarDoc : BtnAgregarImg, &QPushButton::clicked, this,
             [this, doc] { AgregarImagenes(doc); });

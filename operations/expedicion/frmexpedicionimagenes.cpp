@@ -1,5 +1,6 @@
 #include "operations/expedicion/frmexpedicionimagenes.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
@@ -44,12 +45,12 @@ TFrmExpedicionImagenes::TFrmExpedicionImagenes(
             { BtnGuardar, "BtnGuardar", QStringLiteral("&Guardar") },
             { BtnCancelarImagenes, "BtnCancelarImagenes", QStringLiteral("&Cancelar") } });
     raiz->addLayout(fila);
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { MoverA(0); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { MoverA(Actual - 1); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { MoverA(Actual + 1); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { MoverA(int(FL.size()) - 1); });
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmExpedicionImagenes::Guardar);
-    connect(BtnCancelarImagenes, &QPushButton::clicked, this, &TFrmExpedicionImagenes::Cancelar);
+    ConectarClics(this,
+        { { BtnPrimero, [this] { MoverA(0); } }, { BtnAnterior, [this] { MoverA(Actual - 1); } },
+            { BtnSiguiente, [this] { MoverA(Actual + 1); } },
+            { BtnUltimo, [this] { MoverA(int(FL.size()) - 1); } },
+            { BtnGuardar, &TFrmExpedicionImagenes::Guardar },
+            { BtnCancelarImagenes, &TFrmExpedicionImagenes::Cancelar } });
     TimerFile = CrearTemporizador(QStringLiteral("TimerFile"));
     TimerFile->SetIntervalo(3000);
     TimerFile->AlVencer = [this] { LeerCarpeta(); };

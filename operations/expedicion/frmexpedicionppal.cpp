@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/camposvisibles.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -109,13 +110,12 @@ TFrmExpedicionPpal::TFrmExpedicionPpal(QWidget *owner)
         MostrarTiempo();
     };
 
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmExpedicionPpal::Editar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmExpedicionPpal::Elimina);
-    connect(BtnAunar, &QPushButton::clicked, this, &TFrmExpedicionPpal::Aunar);
-    connect(BtnConsultar, &QPushButton::clicked, this,
-        [this] { ConsultarExpedicion(EstadoElegido()); });
-    connect(BtnBuscarEmpresa, &QPushButton::clicked, this, &TFrmExpedicionPpal::ElegirEmpresa);
-    connect(BtnLimpiarEmpresa, &QPushButton::clicked, this, &TFrmExpedicionPpal::LimpiarEmpresa);
+    ConectarClics(this,
+        { { BtnEditar, &TFrmExpedicionPpal::Editar }, { BtnElimina, &TFrmExpedicionPpal::Elimina },
+            { BtnAunar, &TFrmExpedicionPpal::Aunar },
+            { BtnConsultar, [this] { ConsultarExpedicion(EstadoElegido()); } },
+            { BtnBuscarEmpresa, &TFrmExpedicionPpal::ElegirEmpresa },
+            { BtnLimpiarEmpresa, &TFrmExpedicionPpal::LimpiarEmpresa } });
     connect(CboEstado, &QComboBox::currentIndexChanged, this,
         &TFrmExpedicionPpal::EstadoElegidoCambiado);
     connect(CboExpreso, &QComboBox::currentIndexChanged, this,

@@ -1,6 +1,7 @@
 #include "operations/expedicion/imagenesexpedicion.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -96,11 +97,10 @@ int GuardarImagenesExpedicion(
 
 QString ExtraerImagenExpedicion(qint64 idExpCompEstImg)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT FileName, FileBin"),
-        QStringLiteral("FROM ExpedicionComprobantesEstadosExp_Imagenes"),
-        QStringLiteral("WHERE (Id_ExpCompEstImg = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idExpCompEstImg);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT FileName, FileBin"),
+                           QStringLiteral("FROM ExpedicionComprobantesEstadosExp_Imagenes"),
+                           QStringLiteral("WHERE (Id_ExpCompEstImg = :id)") },
+        QStringLiteral("id"), idExpCompEstImg);
     if (q->isEmpty())
         return {};
     // Only this user reads it (QTemporaryFile creates it 0600), under a name of its own.

@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -221,13 +222,13 @@ qint32 AunarEnRemito(const QString &ids, int capacidad)
     const QString lista = listaIds(ids);
     if (lista.isEmpty())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(DISTINCT Id_Empresa) AS Empresas,"),
-        QStringLiteral("       SUM(NOT (Id_Entidad <=> :entidad)) AS Ajenos,"),
-        QStringLiteral("       MIN(Id_Comprobante) AS Origen, MIN(Id_Empresa) AS Empresa"),
-        QStringLiteral("FROM Facturas"),
-        QStringLiteral("WHERE (Id_Comprobante IN (") + lista + QStringLiteral("))") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(DISTINCT Id_Empresa) AS Empresas,"),
+            QStringLiteral("       SUM(NOT (Id_Entidad <=> :entidad)) AS Ajenos,"),
+            QStringLiteral("       MIN(Id_Comprobante) AS Origen, MIN(Id_Empresa) AS Empresa"),
+            QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN (") + lista + QStringLiteral("))") },
+        QStringLiteral("entidad"), GetIdEntidad());
     if (EnteroCampo(*q, "Ajenos") > 0) {
         MsjError(QStringLiteral("El conjunto de comprobantes selecionado, contiene comprobantes de "
                                 "otra Entidad."));

@@ -6,8 +6,10 @@
 #include "articles/stock/stock.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -158,21 +160,21 @@ TFrmProduccionABM::TFrmProduccionABM(QWidget *padre)
     raiz->addWidget(Pestanas, 1);
     raiz->addLayout(abajo);
 
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmProduccionABM::Agregar);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmProduccionABM::EditarCantidad);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmProduccionABM::EliminarArticulo);
-    connect(BtnArriba, &QPushButton::clicked, this, [this] { Mover(true); });
-    connect(BtnAbajo, &QPushButton::clicked, this, [this] { Mover(false); });
-    connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmProduccionABM::RefrescarInsumos);
-    connect(BtnPedido, &QPushButton::clicked, this, &TFrmProduccionABM::ElegirPedido);
-    connect(BtnDeposito, &QPushButton::clicked, this, &TFrmProduccionABM::ElegirDeposito);
-    connect(BtnResponsable, &QPushButton::clicked, this, &TFrmProduccionABM::ElegirResponsable);
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmProduccionABM::Guardar);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmProduccionABM::Imprimir);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmProduccionABM::Confirmar);
-    connect(BtnConfirmarTodos, &QPushButton::clicked, this, &TFrmProduccionABM::ConfirmarTodos);
-    connect(BtnFinalizar, &QPushButton::clicked, this, &TFrmProduccionABM::Finalizar);
-    connect(BtnSalir, &QPushButton::clicked, this, &TFrmProduccionABM::reject);
+    ConectarClics(this,
+        { { BtnAgregar, &TFrmProduccionABM::Agregar },
+            { BtnEdita, &TFrmProduccionABM::EditarCantidad },
+            { BtnElimina, &TFrmProduccionABM::EliminarArticulo },
+            { BtnArriba, [this] { Mover(true); } }, { BtnAbajo, [this] { Mover(false); } },
+            { BtnRefrescar, &TFrmProduccionABM::RefrescarInsumos },
+            { BtnPedido, &TFrmProduccionABM::ElegirPedido },
+            { BtnDeposito, &TFrmProduccionABM::ElegirDeposito },
+            { BtnResponsable, &TFrmProduccionABM::ElegirResponsable },
+            { BtnGuardar, &TFrmProduccionABM::Guardar },
+            { BtnImprimir, &TFrmProduccionABM::Imprimir },
+            { BtnConfirmar, &TFrmProduccionABM::Confirmar },
+            { BtnConfirmarTodos, &TFrmProduccionABM::ConfirmarTodos },
+            { BtnFinalizar, &TFrmProduccionABM::Finalizar },
+            { BtnSalir, &TFrmProduccionABM::reject } });
     connect(
         CboFinalidad, &QComboBox::currentIndexChanged, this, &TFrmProduccionABM::cambioFinalidad);
     connect(MyQProArts, &platform::Dataset::afterScroll, this, &TFrmProduccionABM::mostrarInsumos);
@@ -301,11 +303,11 @@ void TFrmProduccionABM::mostrarInsumos()
             { QStringLiteral("CostoUnit"), QStringLiteral("CostoUnit") },
             { QStringLiteral("CostoXCantidad"), QStringLiteral("CostoXCantidad") } },
         QStringLiteral("CodDescInsumo"));
-    auto total = ConsultaDtMod({ QStringLiteral("SELECT SUM(CostoXCantidad)AS Result"),
-        QStringLiteral("FROM ProduccionArticulosInsumosTMP"),
-        QStringLiteral("WHERE (Id_Articulo = :art)AND NOT(Estado = 22)AND(Nivel = 1)") });
-    total->paramByName(QStringLiteral("art")).setAsInteger(articulo);
-    total->open();
+    auto total = LeerDtMod(
+        { QStringLiteral("SELECT SUM(CostoXCantidad)AS Result"),
+            QStringLiteral("FROM ProduccionArticulosInsumosTMP"),
+            QStringLiteral("WHERE (Id_Articulo = :art)AND NOT(Estado = 22)AND(Nivel = 1)") },
+        QStringLiteral("art"), articulo);
     LblTotalInsumos->setText(TextoImporteForm(ImporteCampo(*total, "Result")));
 }
 
@@ -497,28 +499,28 @@ void TFrmProduccionABM::ElegirPedido()
     }
 }
 
-void TFrmProduccionABM::ElegirDeposito()
+void TFrmProduccionABM::elegirEnCabecera(
+    const char *columna, const QString &titulo, bool (*elegir)(const QString &, qint64 &))
 {
-    qint64 deposito = entero(MyQProduccion, "Id_DepositoStock");
-    if (!DialogosProduccion().ElegirDeposito(
-            QStringLiteral("Seleccione el deposito destino"), deposito))
+    qint64 id = entero(MyQProduccion, columna);
+    if (!elegir(titulo, id))
         return;
-    if (FijarCabeceraProduccion(QStringLiteral("Id_DepositoStock"), deposito))
+    if (FijarCabeceraProduccion(QString::fromLatin1(columna), id))
         marcar();
     MyQProduccion->refresh();
     mostrar();
 }
 
+void TFrmProduccionABM::ElegirDeposito()
+{
+    elegirEnCabecera("Id_DepositoStock", QStringLiteral("Seleccione el deposito destino"),
+        [](const QString &t, qint64 &id) { return DialogosProduccion().ElegirDeposito(t, id); });
+}
+
 void TFrmProduccionABM::ElegirResponsable()
 {
-    qint64 responsable = entero(MyQProduccion, "Id_EmpResponsable");
-    if (!DialogosProduccion().ElegirResponsable(
-            QStringLiteral("Seleccione un Responsable"), responsable))
-        return;
-    if (FijarCabeceraProduccion(QStringLiteral("Id_EmpResponsable"), responsable))
-        marcar();
-    MyQProduccion->refresh();
-    mostrar();
+    elegirEnCabecera("Id_EmpResponsable", QStringLiteral("Seleccione un Responsable"),
+        [](const QString &t, qint64 &id) { return DialogosProduccion().ElegirResponsable(t, id); });
 }
 
 bool TFrmProduccionABM::Guardar()

@@ -81,6 +81,9 @@ private:
     void mostrarInsumos();
     void mostrar();
     void cambioFinalidad();
+    // The id in that header column, offered to the hook's picker and written back when chosen.
+    void elegirEnCabecera(const char *columna, const QString &titulo,
+        bool (*elegir)(const QString &titulo, qint64 &id));
 
     bool m_cargando = false;
 };

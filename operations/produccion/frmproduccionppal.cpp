@@ -1,10 +1,12 @@
 #include "operations/produccion/frmproduccionppal.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "operations/produccion/dialogosproduccion.h"
 #include "operations/produccion/produccion.h"
 #include "operations/skinentidad.h"
@@ -66,10 +68,9 @@ TFrmProduccionPpal::TFrmProduccionPpal(QWidget *padre)
     raiz->addLayout(botones);
     raiz->addWidget(Estado);
     connect(CboEstado, &QComboBox::currentIndexChanged, this, [this] { Abrir(); });
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmProduccionPpal::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmProduccionPpal::Editar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmProduccionPpal::Eliminar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnNuevo, &TFrmProduccionPpal::Nuevo }, { BtnEdita, &TFrmProduccionPpal::Editar },
+            { BtnElimina, &TFrmProduccionPpal::Eliminar }, { BtnSalir, &QDialog::reject } });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmProduccionPpal::Editar);
     connect(MyQProduccion, &platform::Dataset::afterScroll, this, &TFrmProduccionPpal::filaMovida);
     resize(760, 480);
@@ -150,11 +151,8 @@ void TFrmProduccionPpal::Eliminar()
 
 void TFrmProduccionPpal::keyPressEvent(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F2) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(ev);
+    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { accept(); } } }))
+        QDialog::keyPressEvent(ev);
 }
 
 int MostrarProducciones()

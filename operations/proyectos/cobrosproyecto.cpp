@@ -7,6 +7,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -183,10 +184,9 @@ bool RegistrarInteresesCobro(const TProyeccionDeuda &p, TDateTime al)
     if (p.Intereses.empty())
         return true;
     const auto ultimoInteres = [] {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) AS Ultimo"),
-            QStringLiteral("FROM Facturas WHERE TipoComprobante = :tipo") });
-        q->paramByName(QStringLiteral("tipo")).setAsInteger(TipoCmp::Interes);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) AS Ultimo"),
+                               QStringLiteral("FROM Facturas WHERE TipoComprobante = :tipo") },
+            QStringLiteral("tipo"), TipoCmp::Interes);
         return EnteroCampo(*q, "Ultimo");
     };
     return EjecutarEnUnidadLeida(

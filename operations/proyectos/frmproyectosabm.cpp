@@ -12,6 +12,7 @@
 #include "companies/frmempresasabm.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -20,9 +21,11 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kznumeros.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/teclasform.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/proyectos/cartasproyecto.h"
@@ -258,24 +261,29 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     raiz->addLayout(botones);
     raiz->addWidget(Estado);
 
-    connect(BtnAgregarTitular, &QPushButton::clicked, this, [this] { AgregarTitular(false); });
-    connect(BtnEliminaTitular, &QPushButton::clicked, this, [this] { EliminarTitular(false); });
-    connect(BtnAgregarGarante, &QPushButton::clicked, this, [this] { AgregarTitular(true); });
-    connect(BtnEliminaGarante, &QPushButton::clicked, this, [this] { EliminarTitular(true); });
+    ConectarClics(this,
+        { { BtnAgregarTitular, [this] { AgregarTitular(false); } },
+            { BtnEliminaTitular, [this] { EliminarTitular(false); } },
+            { BtnAgregarGarante, [this] { AgregarTitular(true); } },
+            { BtnEliminaGarante, [this] { EliminarTitular(true); } } });
     for (QTableWidget *g : { GridTitulares, GridGarantes })
         connect(g, &QTableWidget::cellDoubleClicked, this, [g] {
             if (const qint64 id = IdFila(g))
                 MostrarDatosEmpresa(id);
         });
-    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmProyectosABM::AgregarItem);
-    connect(BtnEditaItem, &QPushButton::clicked, this, &TFrmProyectosABM::EditarItem);
-    connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmProyectosABM::EliminarItem);
-    connect(BtnLugar, &QPushButton::clicked, this, &TFrmProyectosABM::ElegirLugar);
-    connect(BtnFechaEntrega, &QPushButton::clicked, this, &TFrmProyectosABM::CambiarFechaEntrega);
-    connect(BtnBorrarEntrega, &QPushButton::clicked, this, &TFrmProyectosABM::BorrarFechaEntrega);
-    connect(BtnCalendario, &QPushButton::clicked, this, &TFrmProyectosABM::CrearRecordatorio);
-    connect(BtnFecha, &QPushButton::clicked, this, &TFrmProyectosABM::CambiarFechaProyecto);
-    connect(BtnComentario, &QPushButton::clicked, this, &TFrmProyectosABM::EditarComentario);
+    ConectarClics(this,
+        { { BtnAgregarItem, &TFrmProyectosABM::AgregarItem },
+            { BtnEditaItem, &TFrmProyectosABM::EditarItem },
+            { BtnEliminaItem, &TFrmProyectosABM::EliminarItem },
+            { BtnLugar, &TFrmProyectosABM::ElegirLugar },
+            { BtnFechaEntrega, &TFrmProyectosABM::CambiarFechaEntrega },
+            { BtnBorrarEntrega, &TFrmProyectosABM::BorrarFechaEntrega },
+            { BtnCalendario, &TFrmProyectosABM::CrearRecordatorio },
+            { BtnFecha, &TFrmProyectosABM::CambiarFechaProyecto },
+            { BtnComentario, &TFrmProyectosABM::EditarComentario },
+            { BtnCtaCte, &TFrmProyectosABM::VerCtaCte },
+            { BtnModelo, &TFrmProyectosABM::ElegirModelo },
+            { BtnCobrar, &TFrmProyectosABM::cobrar }, { BtnSalir, &QDialog::accept } });
     connect(EditModelo, &QLineEdit::editingFinished, this, [this] {
         if (EditModelo->text() != Proy.Modelo
             && grabar(QStringLiteral("Modelo"), EditModelo->text()))
@@ -285,17 +293,13 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
         [this] { grabar(QStringLiteral("Id_CondicionPago"), CBTipoOperacion->currentData()); });
     connect(ActIrAbmCuenta, &QAction::triggered, this, &TFrmProyectosABM::IrAbmCuenta);
     connect(ActVerCtaCte, &QAction::triggered, this, &TFrmProyectosABM::VerCtaCte);
-    connect(BtnCtaCte, &QPushButton::clicked, this, &TFrmProyectosABM::VerCtaCte);
     connect(ActEliminarProyecto, &QAction::triggered, this, &TFrmProyectosABM::EliminarProyecto);
     connect(ActImprimirDatos, &QAction::triggered, this, &TFrmProyectosABM::ImprimirDatosCuenta);
-    connect(BtnModelo, &QPushButton::clicked, this, &TFrmProyectosABM::ElegirModelo);
     connect(ActInteresManual, &QAction::triggered, this, &TFrmProyectosABM::InteresManual);
     connect(ActDescuento, &QAction::triggered, this, &TFrmProyectosABM::Descuento);
     connect(ActCobroConvencional, &QAction::triggered, this, [this] { CobroConvencional({}); });
     connect(ActRefinanciar, &QAction::triggered, this, &TFrmProyectosABM::Refinanciar);
-    connect(BtnCobrar, &QPushButton::clicked, this, &TFrmProyectosABM::cobrar);
     connect(ActParametros, &QAction::triggered, this, [this] { Financiacion->Parametros(); });
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(Financiacion, &TPanelFinanciacionProyecto::ProyectoCambiado, this,
         &TFrmProyectosABM::Refrescar);
     resize(1100, 700);
@@ -427,15 +431,15 @@ QString TFrmProyectosABM::TextoLugar() const
 {
     if (Proy.IdEmpLugEntrega == 0)
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(IFNULL(CONCAT(Direccion, ' '), ''),"),
-        QStringLiteral("  IFNULL(CONCAT(Localidad, ' - '), ''),"),
-        QStringLiteral(
-            "  IFNULL(CONCAT(kztables.GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
-            "LugarDeEntrega"),
-        QStringLiteral("FROM Empresas_LugaresEntrega"),
-        QStringLiteral("WHERE (Id_EmpLugEntrega = :lugar)") });
-    q->paramByName(QStringLiteral("lugar")).setAsInteger(Proy.IdEmpLugEntrega);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT CONCAT(IFNULL(CONCAT(Direccion, ' '), ''),"),
+            QStringLiteral("  IFNULL(CONCAT(Localidad, ' - '), ''),"),
+            QStringLiteral(
+                "  IFNULL(CONCAT(kztables.GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
+                "LugarDeEntrega"),
+            QStringLiteral("FROM Empresas_LugaresEntrega"),
+            QStringLiteral("WHERE (Id_EmpLugEntrega = :lugar)") },
+        QStringLiteral("lugar"), Proy.IdEmpLugEntrega);
     return q->eof() ? QString() : TextoCampo(*q, "LugarDeEntrega");
 }
 
@@ -636,19 +640,10 @@ void TFrmProyectosABM::EliminarProyecto()
 
 void TFrmProyectosABM::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F7:
-        cobrar();
-        return;
-    case Qt::Key_F8:
-        VerCtaCte();
-        return;
-    case Qt::Key_Escape:
-        accept();
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { Qt::Key_F7, [this] { cobrar(); } }, { Qt::Key_F8, [this] { VerCtaCte(); } },
+                { Qt::Key_Escape, [this] { accept(); } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 void TFrmProyectosABM::cobrar()

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -10,6 +11,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzgraphics.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "operations/proyectos/dialogosproyectos.h"
@@ -91,13 +93,13 @@ TFrmProyectosModelosABM::TFrmProyectosModelosABM(QWidget *owner)
         raiz->addWidget(PnlImagen);
     }
 
-    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmProyectosModelosABM::AgregarItem);
-    connect(BtnEditaItem, &QPushButton::clicked, this, &TFrmProyectosModelosABM::EditarItem);
-    connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmProyectosModelosABM::EliminarItem);
-    connect(BtnAgregarImagen, &QPushButton::clicked, this, &TFrmProyectosModelosABM::AgregarImagen);
-    connect(BtnVerImagen, &QPushButton::clicked, this, &TFrmProyectosModelosABM::VerImagen);
-    connect(
-        BtnEliminarImagen, &QPushButton::clicked, this, &TFrmProyectosModelosABM::EliminarImagen);
+    ConectarClics(this,
+        { { BtnAgregarItem, &TFrmProyectosModelosABM::AgregarItem },
+            { BtnEditaItem, &TFrmProyectosModelosABM::EditarItem },
+            { BtnEliminaItem, &TFrmProyectosModelosABM::EliminarItem },
+            { BtnAgregarImagen, &TFrmProyectosModelosABM::AgregarImagen },
+            { BtnVerImagen, &TFrmProyectosModelosABM::VerImagen },
+            { BtnEliminarImagen, &TFrmProyectosModelosABM::EliminarImagen } });
     resize(640, 620);
 }
 
@@ -155,11 +157,10 @@ bool TFrmProyectosModelosABM::TieneImagen() const
 {
     if (IdActual() == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT (Imagen IS NOT NULL AND LENGTH(Imagen) > 0) "
-                                            "AS Hay"),
-        QStringLiteral("FROM ProyectosModelos WHERE (Id_ProyMod = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(IdActual());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT (Imagen IS NOT NULL AND LENGTH(Imagen) > 0) "
+                                        "AS Hay"),
+                           QStringLiteral("FROM ProyectosModelos WHERE (Id_ProyMod = :id)") },
+        QStringLiteral("id"), IdActual());
     return !q->isEmpty() && EnteroCampo(*q, "Hay") != 0;
 }
 
@@ -181,14 +182,14 @@ void TFrmProyectosModelosABM::mostrarDetalle()
     GridDetalle->setRowCount(0);
     if (IdActual() == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *,"),
-        QStringLiteral("       GetCodArticulo(Id_Articulo)AS Codigo,"),
-        QStringLiteral("       GetDescripcionArticulo(Id_Articulo)AS Descripcion"),
-        QStringLiteral("FROM ProyectosModeloDetalle"),
-        QStringLiteral("WHERE (Estado = 20)AND(Id_ProyMod = :id)"),
-        QStringLiteral("ORDER BY Id_ProyModDet") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(IdActual());
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT *,"),
+                        QStringLiteral("       GetCodArticulo(Id_Articulo)AS Codigo,"),
+                        QStringLiteral("       GetDescripcionArticulo(Id_Articulo)AS Descripcion"),
+                        QStringLiteral("FROM ProyectosModeloDetalle"),
+                        QStringLiteral("WHERE (Estado = 20)AND(Id_ProyMod = :id)"),
+                        QStringLiteral("ORDER BY Id_ProyModDet") },
+            QStringLiteral("id"), IdActual());
     for (q->first(); !q->eof(); q->next()) {
         const int fila = GridDetalle->rowCount();
         GridDetalle->insertRow(fila);
@@ -285,12 +286,12 @@ void TFrmProyectosModelosABM::EditarItem()
     const qint64 item = IdItem(GridDetalle);
     if (item == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Articulo, Cantidad,"),
-        QStringLiteral("       GetCodArticulo(Id_Articulo)AS Codigo,"),
-        QStringLiteral("       GetDescripcionArticulo(Id_Articulo)AS Descripcion"),
-        QStringLiteral("FROM ProyectosModeloDetalle WHERE (Id_ProyModDet = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(item);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT Id_Articulo, Cantidad,"),
+                        QStringLiteral("       GetCodArticulo(Id_Articulo)AS Codigo,"),
+                        QStringLiteral("       GetDescripcionArticulo(Id_Articulo)AS Descripcion"),
+                        QStringLiteral("FROM ProyectosModeloDetalle WHERE (Id_ProyModDet = :id)") },
+            QStringLiteral("id"), item);
     if (q->isEmpty())
         return;
     TRCompDetalle r;

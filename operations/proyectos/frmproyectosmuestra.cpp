@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/empresa.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -9,6 +10,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/teclasform.h"
 #include "operations/proyectos/cartasproyecto.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/proyectos/frmproyectosmodelosabm.h"
@@ -90,9 +92,9 @@ TFrmProyectosMuestra::TFrmProyectosMuestra(QWidget *padre)
     for (QLineEdit *e : { EditCodigo, EditNombre, EditDocumento })
         e->installEventFilter(this);
     DBGrid->installEventFilter(this);
-    connect(BtnVer, &QPushButton::clicked, this, &TFrmProyectosMuestra::Ver);
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmProyectosMuestra::Nuevo);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarClics(this,
+        { { BtnVer, &TFrmProyectosMuestra::Ver }, { BtnNuevo, &TFrmProyectosMuestra::Nuevo },
+            { BtnSalir, &QDialog::accept } });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmProyectosMuestra::Ver);
     Menu->actions().front()->setVisible(TienePerfil(SetOfByte { 1 }, false));
     ActModelos->setVisible(TienePerfil(SetOfByte { 1 }, false));
@@ -189,18 +191,13 @@ void TFrmProyectosMuestra::Nuevo()
 
 void TFrmProyectosMuestra::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_Escape:
-        accept();
-        return;
-    case Qt::Key_F4:
-        if (TRComprobante comp; CargarComprobante(qint32(IdCompActual()), comp))
-            MostrarDetalleComprobante(comp);
-        return;
-    default:
+    if (!AtenderTecla(ev,
+            { { { Qt::Key_F2, Qt::Key_Escape }, [this] { accept(); } },
+                { Qt::Key_F4, [this] {
+                     if (TRComprobante comp; CargarComprobante(qint32(IdCompActual()), comp))
+                         MostrarDetalleComprobante(comp);
+                 } } }))
         QDialog::keyPressEvent(ev);
-    }
 }
 
 bool TFrmProyectosMuestra::eventFilter(QObject *obj, QEvent *ev)

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturaregistro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
@@ -93,14 +94,10 @@ TDateTime FechaVenceAnticipoProyecto(TDateTime fecha)
 bool CargarProyecto(qint64 idComp, TRProyecto &p)
 {
     p = TRProyecto();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Proyectos"),
-        QStringLiteral("WHERE (Id_Comp = :comp)"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-    q->open();
-    if (q->eof())
-        return false;
-    LeerRegistro(ColumnasProyecto(), *q, p);
-    return true;
+    return LeerRegistroDtMod(ColumnasProyecto(),
+        { QStringLiteral("SELECT * FROM Proyectos"), QStringLiteral("WHERE (Id_Comp = :comp)"),
+            QStringLiteral("LIMIT 1") },
+        QStringLiteral("comp"), idComp, p);
 }
 
 bool InsertarProyecto(const TRComprobante &comp, const TRFinanciacionParametros &param)

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/camposvisibles.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -101,11 +102,11 @@ TFrmHojaDeRuta::TFrmHojaDeRuta(QWidget *owner)
     botones->addLayout(FilaBotones());
     raiz->addLayout(botones);
 
-    connect(BtnPrevisualizar, &QPushButton::clicked, this, &TFrmHojaDeRuta::Previsualizar);
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmHojaDeRuta::AgregarComprobante);
-    connect(
-        BtnEliminarPrev, &QPushButton::clicked, this, &TFrmHojaDeRuta::EliminarPrevisualizacion);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmHojaDeRuta::Imprimir);
+    ConectarClics(this,
+        { { BtnPrevisualizar, &TFrmHojaDeRuta::Previsualizar },
+            { BtnAgregar, &TFrmHojaDeRuta::AgregarComprobante },
+            { BtnEliminarPrev, &TFrmHojaDeRuta::EliminarPrevisualizacion },
+            { BtnImprimir, &TFrmHojaDeRuta::Imprimir } });
     const auto fechas = [this] {
         FDesde = QDateAFecha(EdtDesde->date());
         FHasta = QDateAFecha(EdtHasta->date());

@@ -1,6 +1,7 @@
 #include "operations/repartos/frmrepartosabm.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -97,11 +98,11 @@ TFrmRepartosABM::TFrmRepartosABM(QWidget *owner)
     derecha->addLayout(FilaBotones());
     raiz->addLayout(derecha);
 
-    connect(BtnAgregarId, &QPushButton::clicked, this, &TFrmRepartosABM::AgregarComprobanteId);
-    connect(
-        BtnAgregarZona, &QPushButton::clicked, this, &TFrmRepartosABM::AgregarComprobantePorZona);
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmRepartosABM::AgregarComprobante);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmRepartosABM::EliminarComprobante);
+    ConectarClics(this,
+        { { BtnAgregarId, &TFrmRepartosABM::AgregarComprobanteId },
+            { BtnAgregarZona, &TFrmRepartosABM::AgregarComprobantePorZona },
+            { BtnAgregar, &TFrmRepartosABM::AgregarComprobante },
+            { BtnEliminar, &TFrmRepartosABM::EliminarComprobante } });
     const auto modificado = [this] { AModificado = true; };
     connect(RdBtnPorComprobantes, &QRadioButton::toggled, this, modificado);
     connect(ChkImprimeTotal, &QCheckBox::toggled, this, modificado);

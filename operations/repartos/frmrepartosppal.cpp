@@ -1,6 +1,7 @@
 #include "operations/repartos/frmrepartosppal.h"
 
 #include "foundation/camposvisibles.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -75,13 +76,12 @@ TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
     botones->addLayout(FilaBotones());
     raiz->addLayout(botones);
 
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmRepartosPpal::Consultar);
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmRepartosPpal::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmRepartosPpal::Edita);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmRepartosPpal::Confirmar);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmRepartosPpal::Elimina);
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(false); });
-    connect(BtnExportar, &QPushButton::clicked, this, [this] { Imprimir(true); });
+    ConectarClics(this,
+        { { BtnConsultar, &TFrmRepartosPpal::Consultar }, { BtnNuevo, &TFrmRepartosPpal::Nuevo },
+            { BtnEdita, &TFrmRepartosPpal::Edita }, { BtnConfirmar, &TFrmRepartosPpal::Confirmar },
+            { BtnElimina, &TFrmRepartosPpal::Elimina },
+            { BtnImprimir, [this] { Imprimir(false); } },
+            { BtnExportar, [this] { Imprimir(true); } } });
     connect(Grilla, &QAbstractItemView::doubleClicked, this, &TFrmRepartosPpal::Edita);
     connect(MyQRepartos, &platform::Dataset::afterScroll, this, &TFrmRepartosPpal::AlMoverse);
     resize(900, 560);

@@ -4,6 +4,7 @@
 #include "foundation/kzdbgrids.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "operations/repartos/dialogosrepartos.h"
@@ -54,11 +55,10 @@ TSqlGrilla lineasReparto(qint64 idReparto, int agrupa)
 // The run's live vouchers as a comma list.
 QString idsComprobantesReparto(qint64 idReparto)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comp FROM RepartosDet"),
-        QStringLiteral("WHERE (Id_Reparto = :id) AND NOT (Estado = 22)"),
-        QStringLiteral("GROUP BY Id_Comp ORDER BY MIN(NroRenglon)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idReparto);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Comp FROM RepartosDet"),
+                           QStringLiteral("WHERE (Id_Reparto = :id) AND NOT (Estado = 22)"),
+                           QStringLiteral("GROUP BY Id_Comp ORDER BY MIN(NroRenglon)") },
+        QStringLiteral("id"), idReparto);
     QStringList ids;
     for (q->first(); !q->eof(); q->next())
         ids << QString::number(q->field(0).asInteger());
@@ -78,9 +78,8 @@ void bandaZona(TReporteGrilla &rep, const TRReparto &r)
 {
     if (r.IdZona == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT GetDescripcionZona(:zona) AS Zona") });
-    q->paramByName(QStringLiteral("zona")).setAsInteger(r.IdZona);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT GetDescripcionZona(:zona) AS Zona") },
+        QStringLiteral("zona"), r.IdZona);
     auto &banda = rep.Reporte.addBand(platform::report::BandKind::Title, 20);
     auto *l = banda.add<platform::report::Label>();
     l->name = QStringLiteral("QRLblZona");
@@ -111,23 +110,33 @@ TImporte sumaTotal(const TTablaGrilla &t)
     return total;
 }
 
-void reportePorComprobantes(const TRReparto &r)
+// A run's print: its title, caption and file name, one level of its lines in that form with those
+// columns, and the final totals without a count.
+TDescripcionGrilla descripcionReparto(
+    const TRReparto &r, int forma, std::vector<TColumnaGrilla> columnas)
 {
     TDescripcionGrilla d;
     d.Titulo = r.Descripcion;
     d.TituloEtiqueta = tituloReparto(r);
     d.NombreArchivo = r.Descripcion;
     TNivelGrilla n;
-    n.Sql = lineasReparto(r.IdReparto, 1);
-    n.Columnas = ColumnasPorComprobante(
-        { QStringLiteral("CompStr"), QStringLiteral("CodigoEmpresa"),
-            QStringLiteral("LocalidadEntrega"), QStringLiteral("DireccionEntrega"),
-            QStringLiteral("Peso"), QStringLiteral("CodVendedor"), QStringLiteral("Comentario") },
-        r.ImprimeTotal);
+    n.Sql = lineasReparto(r.IdReparto, forma);
+    n.Columnas = std::move(columnas);
     d.Niveles.push_back(std::move(n));
-    d.Apaisado = true;
     d.TituloConteoFinal = QStringLiteral("Totales :");
     d.SinConteo = true;
+    return d;
+}
+
+void reportePorComprobantes(const TRReparto &r)
+{
+    TDescripcionGrilla d = descripcionReparto(r, 1,
+        ColumnasPorComprobante({ QStringLiteral("CompStr"), QStringLiteral("CodigoEmpresa"),
+                                   QStringLiteral("LocalidadEntrega"),
+                                   QStringLiteral("DireccionEntrega"), QStringLiteral("Peso"),
+                                   QStringLiteral("CodVendedor"), QStringLiteral("Comentario") },
+            r.ImprimeTotal));
+    d.Apaisado = true;
     const QString comentario = r.Comentario;
     const TImporte vuelto = r.SeEntregaVuelto;
     d.LineasResumen = [comentario, vuelto](const TTablaGrilla &t) {
@@ -155,19 +164,14 @@ void reportePorArticulos(const TRReparto &r)
         for (const QString &id : ids.split(u','))
             nombres << GetNombreAbrevYNroComprobante(id.toInt()) + QStringLiteral(" ; ");
     }
-    TDescripcionGrilla d;
-    d.Titulo = r.Descripcion;
-    d.TituloEtiqueta = tituloReparto(r);
-    d.NombreArchivo = r.Descripcion;
-    TNivelGrilla n;
-    n.Sql = lineasReparto(r.IdReparto, 2);
-    n.Columnas = { ColumnaReparto(QStringLiteral("CodigoArticulo"), QStringLiteral("Codigo"), 25),
-        ColumnaReparto(QStringLiteral("DescripcionArticulo"), QStringLiteral("Descripción"), 90),
-        ColumnaReparto(QStringLiteral("CantidadSinPaquetes"), QStringLiteral("Unidades"), 22,
-            Align::Right, QStringLiteral("0.00"), true),
-        ColumnaReparto(QStringLiteral("Paquetes"), QStringLiteral("Bultos"), 22, Align::Right,
-            QStringLiteral("0"), true) };
-    d.Niveles.push_back(std::move(n));
+    TDescripcionGrilla d = descripcionReparto(r, 2,
+        { ColumnaReparto(QStringLiteral("CodigoArticulo"), QStringLiteral("Codigo"), 25),
+            ColumnaReparto(
+                QStringLiteral("DescripcionArticulo"), QStringLiteral("Descripción"), 90),
+            ColumnaReparto(QStringLiteral("CantidadSinPaquetes"), QStringLiteral("Unidades"), 22,
+                Align::Right, QStringLiteral("0.00"), true),
+            ColumnaReparto(QStringLiteral("Paquetes"), QStringLiteral("Bultos"), 22, Align::Right,
+                QStringLiteral("0"), true) });
     // Nothing shows where there is nothing: a blank in place of 0.
     d.TextoCelda
         = [](const TTablaGrilla &t, int fila, const TColumnaGrilla &c) -> std::optional<QString> {
@@ -177,8 +181,6 @@ void reportePorArticulos(const TRReparto &r)
             return QString();
         return std::nullopt;
     };
-    d.TituloConteoFinal = QStringLiteral("Totales :");
-    d.SinConteo = true;
     const TImporte vuelto = r.SeEntregaVuelto;
     const int cantidad = int(nombres.size());
     const QString lista = nombres.join(QString());

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -248,10 +249,9 @@ bool EsDiaDeAtencion(TDateTime dia)
 
 quint8 EstadoTurnoTomado(qint64 idTurno)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Estado FROM MedTurnos"),
-        QStringLiteral("WHERE (Id_Turno = :id)"), QStringLiteral("FOR UPDATE") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idTurno);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Estado FROM MedTurnos"),
+                           QStringLiteral("WHERE (Id_Turno = :id)"), QStringLiteral("FOR UPDATE") },
+        QStringLiteral("id"), idTurno);
     return q->isEmpty() ? 0 : quint8(EnteroCampo(*q, "Estado"));
 }
 

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
@@ -32,6 +33,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -139,17 +142,18 @@ TFrmMedABMTurno::TFrmMedABMTurno(QWidget *owner)
     raiz->addWidget(GrpComentarios);
     raiz->addLayout(botones);
 
-    connect(BtnPaciente, &QPushButton::clicked, this, &TFrmMedABMTurno::ElegirPaciente);
-    connect(BtnProfesional, &QPushButton::clicked, this, &TFrmMedABMTurno::ElegirProfesional);
-    connect(BtnObraSocial, &QPushButton::clicked, this, &TFrmMedABMTurno::ElegirObraSocial);
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmMedABMTurno::Agregar);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmMedABMTurno::Eliminar);
-    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmMedABMTurno::Guardar);
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] {
-        m_preguntarAlCerrar = false;
-        QDialog::reject();
-    });
-    connect(BtnSalir, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    ConectarClics(this,
+        { { BtnPaciente, &TFrmMedABMTurno::ElegirPaciente },
+            { BtnProfesional, &TFrmMedABMTurno::ElegirProfesional },
+            { BtnObraSocial, &TFrmMedABMTurno::ElegirObraSocial },
+            { BtnAgregar, &TFrmMedABMTurno::Agregar }, { BtnEliminar, &TFrmMedABMTurno::Eliminar },
+            { BtnGuardar, &TFrmMedABMTurno::Guardar },
+            { BtnCancelar,
+                [this] {
+                    m_preguntarAlCerrar = false;
+                    QDialog::reject();
+                } },
+            { BtnSalir, [this] { QDialog::reject(); } } });
     connect(CmbTipoPrecio, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_cargando && MyQTurno->isActive())
             CambiarTipoPrecio();
@@ -563,7 +567,12 @@ void TFrmMedABMTurno::keyPressEvent(QKeyEvent *ev)
     QDialog::keyPressEvent(ev);
 }
 
-int MostrarTurno(bool nuevo, qint64 &idTurno, const QDateTime &fechaHora)
+namespace {
+
+// The one appointment editor, set up by `preparar` (false: nothing is shown) and run modally;
+// `alCerrar` reads it back. 0 when another is already open.
+int ejecutarEditor(const std::function<bool(TFrmMedABMTurno &)> &preparar,
+    const std::function<void(TFrmMedABMTurno &, TModalResult)> &alCerrar = {})
 {
     if (g_editor) {
         MsjInformacion(kYaAbierto);
@@ -574,35 +583,42 @@ int MostrarTurno(bool nuevo, qint64 &idTurno, const QDateTime &fechaHora)
     TDialogoTemporal<TFrmMedABMTurno> frm(PropietarioDialogo());
     g_editor = frm.get();
     AplicarSkinEntidad(frm.get());
-    frm->EsAlta = nuevo;
-    frm->FHora = fechaHora;
-    frm->IdTurno = nuevo ? 0 : idTurno;
-    if (!frm->Preparar())
+    if (!preparar(*frm.get()))
         return QMessageBox::Cancel;
     const TModalResult r = frm.Ejecutar();
-    if (r == QMessageBox::Ok && frm.get())
-        idTurno = frm->IdTurno;
+    if (alCerrar && frm.get())
+        alCerrar(*frm.get(), r);
     return r;
+}
+
+} // namespace
+
+int MostrarTurno(bool nuevo, qint64 &idTurno, const QDateTime &fechaHora)
+{
+    return ejecutarEditor(
+        [&](TFrmMedABMTurno &f) {
+            f.EsAlta = nuevo;
+            f.FHora = fechaHora;
+            f.IdTurno = nuevo ? 0 : idTurno;
+            return f.Preparar();
+        },
+        [&](TFrmMedABMTurno &f, TModalResult r) {
+            if (r == QMessageBox::Ok)
+                idTurno = f.IdTurno;
+        });
 }
 
 void VerTurnoFacturado(qint64 idTurno)
 {
-    if (g_editor) {
-        MsjInformacion(kYaAbierto);
-        return;
-    }
-    TEnterComoTabGuard enter(false);
-    TCopiasTurno copias;
-    TDialogoTemporal<TFrmMedABMTurno> frm(PropietarioDialogo());
-    g_editor = frm.get();
-    AplicarSkinEntidad(frm.get());
-    frm->EsAlta = false;
-    frm->IdTurno = idTurno;
-    TRFilaAgenda fila;
-    if (LeerTurno(idTurno, fila))
-        frm->FHora = fila.FechaHora;
-    if (!frm->Preparar())
-        return;
-    frm->SoloLectura();
-    frm.Ejecutar();
+    ejecutarEditor([&](TFrmMedABMTurno &f) {
+        f.EsAlta = false;
+        f.IdTurno = idTurno;
+        TRFilaAgenda fila;
+        if (LeerTurno(idTurno, fila))
+            f.FHora = fila.FechaHora;
+        if (!f.Preparar())
+            return false;
+        f.SoloLectura();
+        return true;
+    });
 }

@@ -4,6 +4,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
+#include "operations/editorhora.h"
 #include "operations/skinentidad.h"
 
 #include <QCheckBox>
@@ -24,20 +25,12 @@ const struct
 } kDiasPantalla[7] = { { "Lunes", 1 }, { "Martes", 2 }, { "Miércoles", 3 }, { "Jueves", 4 },
     { "Viernes", 5 }, { "Sabado", 6 }, { "Domingo", 0 } };
 
-QTimeEdit *editorHora(QWidget *padre, const char *nombre)
-{
-    auto *e = new QTimeEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setDisplayFormat(QStringLiteral("HH:mm"));
-    return e;
-}
-
 } // namespace
 
 TFrmMedDatos::TFrmMedDatos(QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , DBEditInicioJornada(editorHora(this, "DBEditInicioJornada"))
-    , DBEditFinJornada(editorHora(this, "DBEditFinJornada"))
+    , DBEditInicioJornada(CrearEditorHora(this, "DBEditInicioJornada"))
+    , DBEditFinJornada(CrearEditorHora(this, "DBEditFinJornada"))
     , DBEditBlockTurno(new QSpinBox(this))
     , ChkUsaProfesionales(new QCheckBox(QStringLiteral("Usa Profesionales"), this))
     , ChkUsaObrasSociales(new QCheckBox(QStringLiteral("Usa Obras Sociales"), this))

@@ -1,6 +1,7 @@
 #include "operations/turnos/frmmedturnosmuestra.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -122,11 +123,12 @@ TFrmMedTurnosMuestra::TFrmMedTurnosMuestra(QWidget *owner)
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(botones);
 
-    connect(BtnAnterior, &QPushButton::clicked, this, &TFrmMedTurnosMuestra::DiaAnterior);
-    connect(BtnSiguiente, &QPushButton::clicked, this, &TFrmMedTurnosMuestra::DiaSiguiente);
-    connect(BtnFacturar, &QPushButton::clicked, this, &TFrmMedTurnosMuestra::FacturarTurnoActual);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmMedTurnosMuestra::EliminarTurnoActual);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectarClics(this,
+        { { BtnAnterior, &TFrmMedTurnosMuestra::DiaAnterior },
+            { BtnSiguiente, &TFrmMedTurnosMuestra::DiaSiguiente },
+            { BtnFacturar, &TFrmMedTurnosMuestra::FacturarTurnoActual },
+            { BtnEliminar, &TFrmMedTurnosMuestra::EliminarTurnoActual },
+            { BtnSalir, &QDialog::accept } });
     connect(
         ChkSoloDisponibles, &QCheckBox::clicked, this, &TFrmMedTurnosMuestra::ArmarAgendaTurnos);
     for (QComboBox *c : { CmbPaciente, CmbProfesional, CmbObraSocial })

@@ -14,8 +14,11 @@
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -105,6 +108,51 @@ TEST_F(PantallasFiscalesTest, StateWindowAndClosingsFromThePointOfSaleScreen)
         QStringLiteral("13/%1").arg(id));
     EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("Se ha realizado el ")))
         << guion.textos().join('|').toStdString();
+}
+
+// Every box of the state window is read-only, a member of its own, found by its name and shown
+// under its caption.
+TEST(EstadoControladorFiscal, CadaCampoConSuNombreYSuTitulo)
+{
+    TFrmImpFiscEstado f;
+    const struct
+    {
+        QLineEdit *campo;
+        const char *nombre;
+        const char *titulo;
+    } casos[] = {
+        { f.cxTextEdtImpFiscalMarcaModelo, "cxTextEdtImpFiscalMarcaModelo", "Modelo" },
+        { f.cxTextEdtID, "cxTextEdtID", "Id Controlador" },
+        { f.cxMaskEdtFInicFisc, "cxMaskEdtFInicFisc", "Fecha Inicialización" },
+        { f.cxTextEdtIdFiscal, "cxTextEdtIdFiscal", "Id Controlador" },
+        { f.cxMaskEdtNroUltNCBC, "cxMaskEdtNroUltNCBC", "Nro última nota de crédito B/C emitida" },
+        { f.cxMaskEdtlNroUltRemito, "cxMaskEdtlNroUltRemito", "Nro último remito emitido" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NE(c.campo, nullptr);
+        EXPECT_EQ(f.findChild<QLineEdit *>(QString::fromLatin1(c.nombre)), c.campo);
+        EXPECT_TRUE(c.campo->isReadOnly());
+        auto *filas = qobject_cast<QFormLayout *>(c.campo->parentWidget()->layout());
+        ASSERT_NE(filas, nullptr);
+        auto *titulo = qobject_cast<QLabel *>(filas->labelForField(c.campo));
+        ASSERT_NE(titulo, nullptr);
+        EXPECT_EQ(titulo->text(), QString::fromUtf8(c.titulo));
+    }
+    // Each member holds a box of its own: none left unset, none shared.
+    const QList<QLineEdit *> todos = f.findChildren<QLineEdit *>();
+    const QSet<QLineEdit *> miembros { f.cxTextEdtImpFiscalMarcaModelo, f.cxTextEdtID,
+        f.cxTextEdtRazonSocial, f.cxMaskEdtCUIT, f.cxMaskEdtFInicFisc, f.cxMaskEdtPtoVta,
+        f.cxMaskEdtFinicAct, f.cxMaskEdtCodIngBrut, f.cxTextEdtCondIva, f.cxTextEdtIdFiscal,
+        f.cxMaskEdtStatusImpresor, f.cxMaskEdtStatusControlador, f.cxMaskEdtStatusAuxiliar,
+        f.cxMaskEdtStatusDocumento, f.cxMaskEdtNroUltDocBC, f.cxMaskEdtNroUltDocA,
+        f.cxMaskEdtNroUltNCBC, f.cxMaskEdtNroUltNCA, f.cxMaskEdtlNroUltRemito };
+    EXPECT_EQ(todos.size(), 19);
+    EXPECT_EQ(miembros, QSet<QLineEdit *>(todos.begin(), todos.end()));
+    for (QLineEdit *e : todos)
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    EXPECT_EQ(
+        f.JvLblStatusControladorStr->objectName(), QStringLiteral("JvLblStatusControladorStr"));
 }
 
 TEST_F(PantallasFiscalesTest, CashClosingRunsTheZClosingOfTheChosenPrinter)

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace pruebas {
@@ -260,6 +261,34 @@ TEST(PedidosZelkorLectura, LosNumerosSeLeenEstrictamente)
     EXPECT_EQ(l.FvComentarioFac, QStringLiteral("dijo \"si\""));
 }
 
+// A refused number is named by its field with its text, whichever field it is.
+TEST(PedidosZelkorLectura, ElMotivoNombraElCampoRechazado)
+{
+    const struct
+    {
+        int campo;
+        const char *valor, *motivo;
+    } casos[] = {
+        { 0, "0", "FvPed \"0\" no es un número" },
+        { 0, "-3", "FvPed \"-3\" no es un número" },
+        { 3, "2;5", "FvCant \"2;5\" no es un número" },
+        { 4, "1.5", "FvVend \"1.5\" no es un número" },
+        { 5, "x", "FvPrecioU \"x\" no es un número" },
+        { 6, "3.5", "FvZ \"3.5\" no es un número" },
+        { 7, "1e3", "FvDescu \"1e3\" no es un número" },
+        { 8, "a", "FvLista \"a\" no es un número" },
+        { 9, "1234567890", "FvDeposito \"1234567890\" no es un número" },
+    };
+    for (const auto &c : casos) {
+        QStringList campos { "7", "C40", "A1", "2", "12", "1", "3", "0", "1", "0", "", "" };
+        campos[c.campo] = QString::fromUtf8(c.valor);
+        TLineaPedidoZelkor l;
+        QString motivo;
+        EXPECT_FALSE(LeerLineaPedidoZelkor(campos.join(u','), l, motivo)) << c.valor;
+        EXPECT_EQ(motivo, QString::fromUtf8(c.motivo));
+    }
+}
+
 TEST_F(ZelkorTest, LaPantallaConfirmaYFacturaLosPedidos)
 {
     const QString archivo = carpeta("pedidos.odb");
@@ -293,6 +322,9 @@ TEST_F(ZelkorTest, LaPantallaConfirmaYFacturaLosPedidos)
         ServiciosMuestraComprobantes().ImprimirComprobantesPorIds,
         [&](const QString &ids) { impresos = ids; });
     f.BtnImprimir->click();
+    EXPECT_EQ(impresos, QStringLiteral("%1,%2").arg(siete).arg(pedido(9)));
+    impresos.clear();
+    QTest::keyClick(&f, Qt::Key_F7); // the key prints as the button does
     EXPECT_EQ(impresos, QStringLiteral("%1,%2").arg(siete).arg(pedido(9)));
 
     // Editing the first order, saved: confirmed after the random key.

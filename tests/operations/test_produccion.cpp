@@ -385,6 +385,38 @@ TEST_F(ProduccionTest, WithoutDepositTheGeneralStockIsCheckedAndDepositZeroMoves
     EXPECT_TRUE(r.notas.front().contains(QStringLiteral("BARNIZ")));
 }
 
+// Both header pickers are offered the column's current id under their caption; a choice is shown
+// at once and a cancelled pick leaves the header as it was.
+TEST_F(ProduccionTest, TheHeaderPickersOfferTheCurrentIdAndShowTheChoice)
+{
+    SesionPrueba sesion(true);
+    Respuestas r;
+    Dialogos d(r);
+    MsjGuion guion;
+    QStringList ofrecidos;
+    qint64 elegido = 60;
+    platform::ScopedHook<bool(const QString &, qint64 &)> responsable(
+        DialogosProduccion().ElegirResponsable, [&](const QString &titulo, qint64 &id) {
+            ofrecidos << titulo + u'|' + QString::number(id);
+            if (elegido == 0)
+                return false;
+            id = elegido;
+            return true;
+        });
+    auto f = editor();
+    f->BtnResponsable->click();
+    elegido = 0;
+    f->BtnResponsable->click();
+    r.depositos.push_back(kDeposito);
+    f->BtnDeposito->click();
+    f->BtnDeposito->click(); // no answer left: cancelled
+    EXPECT_EQ(
+        ofrecidos, QStringList({ "Seleccione un Responsable|0", "Seleccione un Responsable|60" }));
+    EXPECT_EQ(f->LblResponsable->text(), GetCodigoNombreEmpresa(60));
+    EXPECT_EQ(f->LblDeposito->text(), QStringLiteral("TALLER - Taller"));
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+}
+
 // The product moves first and the inputs after it: a refusal of either, the first line or the
 // last, leaves nothing moved and the article pending, and a retry moves everything once.
 TEST_F(ProduccionTest, AFailedProductMovementLeavesNoInputMovedAndARetryMovesOnce)
