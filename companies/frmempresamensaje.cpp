@@ -2,7 +2,7 @@
 
 #include "companies/altarapidaempresa.h"
 #include "companies/dtmodempresas.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -103,7 +103,7 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     JvTimer->SetIntervalo(1000);
     JvTimer->AlVencer = [this] { Tick(); };
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { JvXPBtnNuevo, &TFrmEmpresaMensaje::Nuevo },
             { JvXPBtnEdita, &TFrmEmpresaMensaje::Edita },
             { JvXPBtnBorra, &TFrmEmpresaMensaje::Eliminar },

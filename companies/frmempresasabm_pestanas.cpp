@@ -10,7 +10,7 @@
 #include "companies/frmzonasabm.h"
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
 #include "foundation/dtmodescalares.h"
@@ -524,7 +524,7 @@ QWidget *TFrmEmpresasABM::ConstruirDocumentos()
     BtnDocEliminar = botonLista(w, QStringLiteral("Eliminar"), b);
     b->addStretch();
     l->addLayout(b);
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnDocNuevo, &TFrmEmpresasABM::NuevoDocumento },
             { BtnDocEscanear, &TFrmEmpresasABM::EscanearDocumento },
             { BtnDocAbrir, &TFrmEmpresasABM::AbrirDocumento },

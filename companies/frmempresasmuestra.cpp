@@ -8,7 +8,7 @@
 #include "companies/frmzonasabm.h"
 #include "foundation/appmsg.h"
 #include "foundation/camposvisibles.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -103,7 +103,7 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     raiz->addLayout(estado);
     BtnAceptar->setEnabled(false);
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { JvXPBtnXZona, &TFrmEmpresasMuestra::FiltrarPorZona },
             { JvXPBtnFiltVend, &TFrmEmpresasMuestra::FiltrarPorVendedor },
             { BtnClase, &TFrmEmpresasMuestra::CambiarClase },

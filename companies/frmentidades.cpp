@@ -2,7 +2,7 @@
 
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -144,7 +144,7 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
         if (!archivo.isEmpty())
             CargarLogo(archivo);
     });
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnBorrarLogo, &TFrmEntidadesABM::BorrarLogo },
             { BtnActNueva, &TFrmEntidadesABM::NuevaActividad },
             { BtnActGrabar, &TFrmEntidadesABM::GrabarActividad },

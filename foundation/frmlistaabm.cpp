@@ -1,6 +1,6 @@
 #include "foundation/frmlistaabm.h"
 
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -38,7 +38,7 @@ TFrmListaABM::TFrmListaABM(QWidget *owner, const QString &caption)
     raiz->addWidget(PnlEditBtns);
     raiz->addLayout(FilaBotones());
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmListaABM::Nuevo }, { BtnEdita, &TFrmListaABM::Edita },
             { BtnElimina, &TFrmListaABM::Elimina }, { BtnGrabar, &TFrmListaABM::Grabar } });
     connect(Grilla, &QAbstractItemView::doubleClicked, this, [this] {

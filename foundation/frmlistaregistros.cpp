@@ -1,6 +1,6 @@
 #include "foundation/frmlistaregistros.h"
 
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "platform/datagrid.h"
@@ -21,7 +21,7 @@ TFrmListaRegistrosABM::TFrmListaRegistrosABM(
 
 void TFrmListaRegistrosABM::Conectar()
 {
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmListaRegistrosABM::Nuevo }, { BtnEdita, &TFrmListaRegistrosABM::Edita },
             { BtnElimina, &TFrmListaRegistrosABM::Elimina },
             { BtnGrabar, &TFrmListaRegistrosABM::Grabar } });

@@ -1,6 +1,6 @@
 #include "foundation/frmvertxt.h"
 
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -48,7 +48,7 @@ TFrmVerTXT::TFrmVerTXT(QWidget *owner)
     BtnSalir->setObjectName(QStringLiteral("BtnSalir"));
     for (QPushButton *b : { BtnBuscar, BtnGuardar, BtnSalir })
         b->setAutoDefault(false);
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnBuscar, &TFrmVerTXT::Buscar }, { BtnGuardar, &TFrmVerTXT::Guardar },
             { BtnSalir, &TFrmVerTXT::reject } });
 

@@ -1,7 +1,7 @@
 #include "session/frmconexiones.h"
 
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
@@ -132,7 +132,7 @@ TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
         if (!EdicionPendiente())
             Aceptar();
     });
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmConexionesABM::Nuevo }, { BtnEdita, &TFrmConexionesABM::Editar },
             { BtnElimina, &TFrmConexionesABM::Eliminar },
             { BtnGuardar, &TFrmConexionesABM::Guardar },

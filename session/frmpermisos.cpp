@@ -1,7 +1,7 @@
 #include "session/frmpermisos.h"
 
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -139,7 +139,7 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
     raiz->addLayout(listas, 1);
     raiz->addLayout(FilaBotones());
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnAgregar, &TFrmUsuariosGrants::Agregar },
             { BtnAgregarTodos, &TFrmUsuariosGrants::AgregarTodos },
             { BtnQuitar, &TFrmUsuariosGrants::Quitar },

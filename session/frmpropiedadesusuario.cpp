@@ -1,7 +1,7 @@
 #include "session/frmpropiedadesusuario.h"
 
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -210,7 +210,7 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     enlazar(ChkFiltraSisXVendedor, "FiltraSisXVendedor");
     enlazar(ChkFiltraSisXEntActiva, "FiltraSisXEntActiva");
     enlazar(ChkFiltraSisXSucActiva, "FiltraSisXSucActiva");
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnCambiarPassW, &TFrmUsuariosPropiedades::CambiarContrasenia },
             { BtnBuscarVendedor, &TFrmUsuariosPropiedades::BuscarVendedor },
             { BtnLimpiarVendedor, &TFrmUsuariosPropiedades::LimpiarVendedor },

@@ -1,6 +1,6 @@
 #include "session/frmusuarios.h"
 
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -67,7 +67,7 @@ TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
     BtnAccionesEspeciales->setVisible(EsSupervisor());
     PnlBtnEdit->setVisible(administracion);
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmUsuariosABM::Nuevo }, { BtnEliminar, &TFrmUsuariosABM::Eliminar },
             { BtnAcciones, &TFrmUsuariosABM::Acciones },
             { BtnPermisos, &TFrmUsuariosABM::Permisos },

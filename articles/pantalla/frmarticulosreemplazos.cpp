@@ -4,7 +4,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -89,7 +89,7 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(
         EliminarReemplazoArticulo(GrdReemplazos->item(fr, 1)->text().toLongLong());
         BuscarMaestros();
     });
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnAceptar, &TFrmArticulosReemplazos::Aceptar },
             { BtnCancelar, &TFrmArticulosReemplazos::reject },
             { BtnSalir, &TFrmArticulosReemplazos::reject } });

@@ -2,7 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
@@ -101,7 +101,7 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
     connect(BtnEditar, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EditarItem);
     connect(
         GrdItems, &QTableWidget::cellDoubleClicked, this, &TFrmArticulosVariantesABM::EditarItem);
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnEliminaItem, &TFrmArticulosVariantesABM::EliminarItem },
             { BtnAceptarItem, &TFrmArticulosVariantesABM::AceptarItem },
             { BtnCancelarItem, &TFrmArticulosVariantesABM::CancelarItem },

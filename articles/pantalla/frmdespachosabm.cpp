@@ -7,7 +7,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
@@ -185,7 +185,7 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
     BtnBorrar = CrearBoton(this, "BtnBorrar", QStringLiteral("&Borrar"));
     BtnAceptar = CrearBoton(this, "BtnAceptar", QStringLiteral("&Aceptar"));
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmDespachosABM::Nuevo }, { BtnGrabar, &TFrmDespachosABM::Grabar },
             { BtnBorrar, &TFrmDespachosABM::Borrar } });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] {

@@ -3,7 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmlistasdepreciosdatos.h"
 #include "articles/precios/listapreciosrpt.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -36,7 +36,7 @@ TFrmListaDePreciosFormatos::TFrmListaDePreciosFormatos(QWidget *owner)
             { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") } }));
     raiz->addLayout(FilaBotones());
     BtnCancelar->setText(QStringLiteral("Salir"));
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmListaDePreciosFormatos::Nuevo },
             { BtnEdita, &TFrmListaDePreciosFormatos::Edita },
             { BtnElimina, &TFrmListaDePreciosFormatos::Elimina },

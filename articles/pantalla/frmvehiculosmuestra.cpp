@@ -6,7 +6,7 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmvehiculosabm.h"
 #include "companies/serviciosexternosempresas.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/parametrossql.h"
@@ -137,7 +137,7 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     BtnEditar = new QPushButton(QStringLiteral("Editar Vehiculo"), this);
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnAlta, &TFrmVehiculosMuestra::AltaVehiculo },
             { BtnAltaMasiva, &TFrmVehiculosMuestra::AltaMasiva },
             { BtnEditar, &TFrmVehiculosMuestra::EditarVehiculo } });

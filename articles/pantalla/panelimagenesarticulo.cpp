@@ -2,7 +2,7 @@
 
 #include "articles/serviciosexternosarticulos.h"
 
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 #include "platform/picture.h"
@@ -57,7 +57,7 @@ TPanelImagenesArticulo::TPanelImagenesArticulo(QWidget *padre)
     connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(m_actual - 1); });
     connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(m_actual + 1); });
     connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(int(m_imagenes.size()) - 1); });
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnAgregar, &TPanelImagenesArticulo::Agregar },
             { BtnBorrar, &TPanelImagenesArticulo::Borrar },
             { BtnVer, &TPanelImagenesArticulo::Ver } });

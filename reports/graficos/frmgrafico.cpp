@@ -1,6 +1,6 @@
 #include "reports/graficos/frmgrafico.h"
 
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
@@ -123,7 +123,7 @@ TFrmGrafico::TFrmGrafico(TDescripcionGrafico descripcion, QWidget *owner)
 
     if (BtnVerDatos)
         connect(BtnVerDatos, &QPushButton::clicked, this, &TFrmGrafico::VerDatos);
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnImprimir, &TFrmGrafico::Imprimir }, { BtnGuardar, &TFrmGrafico::Guardar },
             { BtnSalir, &TFrmGrafico::accept } });
 }

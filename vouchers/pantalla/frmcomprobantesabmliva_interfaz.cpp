@@ -3,7 +3,7 @@
 #include "vouchers/pantalla/frmcomprobantesabmliva.h"
 
 #include "companies/frmempresascodigo.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -309,7 +309,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
             c->addItem(p.field(1).asString(), int(p.field(0).asInteger()));
 
     // Behaviour.
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmComprobantesABMLIva::Nuevo },
             { BtnEdita, &TFrmComprobantesABMLIva::Edita },
             { BtnEliminar, &TFrmComprobantesABMLIva::Eliminar },

@@ -1,7 +1,7 @@
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -96,7 +96,7 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnImprimir, &TFrmComprobantesMuestra::Imprimir },
             { BtnDetalle, &TFrmComprobantesMuestra::Detalle },
             { BtnRefrescar, &TFrmComprobantesMuestra::CargarLista } });

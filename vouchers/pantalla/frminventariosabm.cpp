@@ -1,7 +1,7 @@
 #include "vouchers/pantalla/frminventariosabm.h"
 
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -76,7 +76,7 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
     BtnAceptar->setDefault(true);
     raiz->addLayout(FilaBotones());
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnDeposito, &TFrmInventariosABM::ElegirDeposito },
             { BtnPrevisualizar, &TFrmInventariosABM::Previsualizar },
             { BtnGenerar, &TFrmInventariosABM::Generar },

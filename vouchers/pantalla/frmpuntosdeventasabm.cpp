@@ -2,7 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -149,7 +149,7 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
             { BtnCancelarEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar") } });
     v->addWidget(PnlBotonesEdicion);
 
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnNuevo, &TFrmPuntosDeVentasABM::Nuevo }, { BtnEdita, &TFrmPuntosDeVentasABM::Edita },
             { BtnElimina, &TFrmPuntosDeVentasABM::Elimina },
             { BtnGrabar, &TFrmPuntosDeVentasABM::Grabar } });

@@ -1,7 +1,7 @@
 #include "vouchers/pantalla/frmtalonariosppal.h"
 
 #include "companies/serviciosexternosempresas.h"
-#include "foundation/conexionbotones.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -124,7 +124,7 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     raiz->addLayout(FilaBotones());
 
     connect(CmbTipo, &QComboBox::currentIndexChanged, this, &TFrmTalonariosPpal::CambiarTipo);
-    ConectarBotones(this,
+    ConectarClics(this,
         { { BtnRefrescar, &TFrmTalonariosPpal::Refrescar },
             { BtnNuevo, &TFrmTalonariosPpal::Nuevo }, { BtnElimina, &TFrmTalonariosPpal::Elimina },
             { BtnObservacion, &TFrmTalonariosPpal::Observacion },
