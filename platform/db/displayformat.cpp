@@ -53,8 +53,29 @@ void setDisplaySeparators(const NumberSeparators &separators)
 
 bool isDecimalText(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    return re.match(text).hasMatch();
+    // -?[0-9]+(\.[0-9]+)? checked by hand: it runs for every decimal value a statement binds.
+    // One final line break passes, as it did when a pattern ending in "$" checked it.
+    QStringView s(text);
+    if (s.endsWith(u'\n'))
+        s.chop(1);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9')
+            ++i;
+        return i > from;
+    };
+    if (i < n && s[i] == u'-')
+        ++i;
+    if (!digits())
+        return false;
+    if (i < n && s[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
 }
 
 QString shortestDecimalText(double value)

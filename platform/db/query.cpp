@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/displayformat.h"
+#include "platform/db/namekey.h"
 #include "platform/db/unitofwork.h"
 #include "platform/textfile.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -52,7 +54,7 @@ template <typename F> void scanParams(const QString &s, F onParam)
             qsizetype j = i + 1;
             while (j < n && isNameChar(s[j]))
                 ++j;
-            onParam(i, j - i, s.mid(i + 1, j - i - 1));
+            onParam(i, j - i, QStringView(s).mid(i + 1, j - i - 1));
             i = j;
         } else {
             ++i;
@@ -128,8 +130,12 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
     // box) makes the server refuse to compare it with them ("Illegal mix of collations"). Named
     // with the connection's collation it wins: the column is read as Unicode, and the text simply
     // matches nothing in it.
-    bool latin1 = true;
-    toWindows1252(text, &latin1);
+    bool latin1 = std::all_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF); });
+    if (!latin1) {
+        latin1 = true;
+        toWindows1252(text, &latin1);
+    }
     return latin1 ? literal : literal + QStringLiteral(" COLLATE utf8mb4_unicode_ci");
 }
 
@@ -161,25 +167,25 @@ void Query::clearSql()
 
 Param &Query::paramByName(const QString &name)
 {
-    const QString key = name.trimmed().toLower();
-    auto it = m_params.find(key);
+    const NameKey key(name);
+    auto it = m_params.find(key.key());
     if (it == m_params.end())
-        it = m_params.insert(key, Param(name.trimmed()));
+        it = m_params.insert(key.owned(), Param(name.trimmed()));
     return *it;
 }
 
 const Param *Query::findParam(const QString &name) const
 {
-    const auto it = m_params.constFind(name.trimmed().toLower());
+    const auto it = m_params.constFind(NameKey(name).key());
     return it == m_params.constEnd() ? nullptr : &*it;
 }
 
 QStringList Query::paramNames() const
 {
     QStringList out;
-    scanParams(sqlText(), [&out](qsizetype, qsizetype, const QString &name) {
+    scanParams(sqlText(), [&out](qsizetype, qsizetype, QStringView name) {
         if (!out.contains(name, Qt::CaseInsensitive))
-            out << name;
+            out << name.toString();
     });
     return out;
 }
@@ -189,9 +195,11 @@ QString Query::expandedSql() const
     const QString text = sqlText();
     const QSqlDatabase db = sqlDatabase();
     QString out;
+    out.reserve(text.size() + text.size() / 2);
     qsizetype copied = 0;
-    scanParams(text, [&](qsizetype start, qsizetype length, const QString &name) {
-        const Param *p = findParam(name);
+    scanParams(text, [&](qsizetype start, qsizetype length, QStringView name) {
+        const auto it = m_params.constFind(NameKey(name).key());
+        const Param *p = it == m_params.constEnd() ? nullptr : &*it;
         if (!p || !p->isBound())
             throw DatabaseError(QStringLiteral("Falta el valor del parámetro '%1'.").arg(name));
         out += QStringView(text).mid(copied, start - copied);

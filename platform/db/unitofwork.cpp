@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -556,6 +557,11 @@ QString UnitOfWork::refuseStatement(const QString &connectionName, const QString
                        "|(?:UN)?LOCK\\s+TABLES?\\b|SET\\s+(?:SESSION\\s+|@@(?:SESSION\\.)?)?"
                        "autocommit\\b)"),
         QRegularExpression::CaseInsensitiveOption);
+    // Only a statement whose first word starts as one of those can be one: most are not asked.
+    const auto first
+        = std::find_if_not(sql.cbegin(), sql.cend(), [](QChar c) { return c.isSpace(); });
+    if (first == sql.cend() || !QStringView(u"BSCRLUbscrlu").contains(*first))
+        return {};
     const auto s = openUnit(connectionName);
     if (!s || !control.match(sql).hasMatch())
         return {};
