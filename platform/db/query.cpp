@@ -30,6 +30,9 @@ bool isNameChar(QChar c)
 // :name placeholder.
 template <typename F> void scanParams(const QString &s, F onParam)
 {
+    // Most statements the save writes carry their values as literals: no colon, nothing to scan.
+    if (!s.contains(u':'))
+        return;
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {
@@ -62,6 +65,42 @@ template <typename F> void scanParams(const QString &s, F onParam)
     }
 }
 
+// 'yyyy-MM-dd', with ' hh:mm:ss' and '.zzz' when a time is given and has them, written by hand
+// for the years of four digits (every date a voucher carries; a format string is parsed on each
+// call). Empty for other years, which the format string writes.
+QString dateTimeLiteral(QDate date, QTime time)
+{
+    if (date.year() < 1 || date.year() > 9999)
+        return {};
+    char16_t text[32];
+    char16_t *p = text;
+    const auto put = [&p](int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            p[k] = char16_t(u'0' + value % 10);
+        p += digits;
+    };
+    *p++ = u'\'';
+    put(date.year(), 4);
+    *p++ = u'-';
+    put(date.month(), 2);
+    *p++ = u'-';
+    put(date.day(), 2);
+    if (time.isValid()) {
+        *p++ = u' ';
+        put(time.hour(), 2);
+        *p++ = u':';
+        put(time.minute(), 2);
+        *p++ = u':';
+        put(time.second(), 2);
+        if (time.msec()) {
+            *p++ = u'.';
+            put(time.msec(), 3);
+        }
+    }
+    *p++ = u'\'';
+    return QString(reinterpret_cast<const QChar *>(text), p - text);
+}
+
 } // namespace
 
 QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
@@ -73,6 +112,16 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
         if (!isDecimalText(s))
             throw DatabaseError(QStringLiteral("'%1' no es un número válido.").arg(s));
         return s;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    default:
+        break;
     }
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -98,12 +147,18 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return d.isValid() ? d.toString(QStringLiteral("''yyyy-MM-dd''")) : QStringLiteral("NULL");
+        if (!d.isValid())
+            return QStringLiteral("NULL");
+        if (QString t = dateTimeLiteral(d, QTime()); !t.isEmpty())
+            return t;
+        return d.toString(QStringLiteral("''yyyy-MM-dd''"));
     }
     case QMetaType::QDateTime: {
         const QDateTime d = value.toDateTime();
         if (!d.isValid())
             return QStringLiteral("NULL");
+        if (QString t = dateTimeLiteral(d.date(), d.time()); !t.isEmpty())
+            return t;
         return d.toString(d.time().msec() ? QStringLiteral("''yyyy-MM-dd hh:mm:ss.zzz''")
                                           : QStringLiteral("''yyyy-MM-dd hh:mm:ss''"));
     }

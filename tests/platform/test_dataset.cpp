@@ -252,6 +252,31 @@ TEST_F(DatasetTest, NamesAreFoundWhateverTheirCase)
     EXPECT_THROW(q.open(), DatabaseError);
 }
 
+// Numbers, dates and times become the literals the server reads: four-digit years, milliseconds
+// only when there are some.
+TEST_F(DatasetTest, NumbersDatesAndTimesAreWrittenAsPlainLiterals)
+{
+    const QDate dia(2024, 2, 9);
+    const std::pair<QVariant, const char *> casos[] = {
+        { -42, "-42" },
+        { qint64(-9223372036854775807LL - 1), "-9223372036854775808" },
+        { quint64(18446744073709551615ULL), "18446744073709551615" },
+        { 7u, "7" },
+        { dia, "'2024-02-09'" },
+        { QDate(99, 12, 31), "'0099-12-31'" },
+        { QDateTime(dia, QTime(7, 5, 3)), "'2024-02-09 07:05:03'" },
+        { QDateTime(dia, QTime(23, 59, 59, 7)), "'2024-02-09 23:59:59.007'" },
+        { QDateTime(QDate(1, 1, 1), QTime(0, 0)), "'0001-01-01 00:00:00'" },
+        { QTime(8, 30), "'08:30:00'" },
+        { QDate(), "NULL" },
+        { QDateTime(), "NULL" },
+        { QVariant(QMetaType::fromType<int>()), "NULL" },
+    };
+    for (const auto &[valor, literal] : casos)
+        EXPECT_EQ(platform::sqlLiteral(conn->sqlDatabase(), valor), QString::fromLatin1(literal))
+            << literal;
+}
+
 // A text the Latin-1 columns cannot hold (an emoji typed into a search box) is a text that
 // matches nothing there, never a server error; a Unicode column still finds it, and a text with
 // only Latin-1 characters compares as the column's Spanish collation says ("ñ" is not "n").
