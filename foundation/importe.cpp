@@ -252,21 +252,33 @@ QString DigitosDe(TSinSigno m)
     return r;
 }
 
-// Sign, whole digits and the nine decimals of a value.
+// Sign, whole digits and the nine decimals of a value, written from the last digit back: it runs
+// for every amount a save binds.
 QString TextoCompleto(TCrudo v, int decimalesMinimos, bool quitarCeros)
 {
     const TSinSigno m = Magnitud(v);
-    const QString entero = DigitosDe(m / TSinSigno(TImporte::Unidad));
-    QString fraccion
-        = DigitosDe(m % TSinSigno(TImporte::Unidad)).rightJustified(TImporte::Escala, u'0');
+    TSinSigno entero = m / TSinSigno(TImporte::Unidad);
+    auto fraccion = quint32(m % TSinSigno(TImporte::Unidad));
+    int decimales = TImporte::Escala;
     if (quitarCeros)
-        while (fraccion.size() > decimalesMinimos && fraccion.endsWith(u'0'))
-            fraccion.chop(1);
-    QString r = v < 0 ? QStringLiteral("-") : QString();
-    r += entero;
-    if (!fraccion.isEmpty())
-        r += u'.' + fraccion;
-    return r;
+        while (decimales > decimalesMinimos && fraccion % 10 == 0) {
+            fraccion /= 10;
+            --decimales;
+        }
+    char16_t texto[64]; // 39 whole digits at most, the point, nine decimals and the sign
+    char16_t *const fin = texto + std::size(texto);
+    char16_t *p = fin;
+    for (int i = 0; i < decimales; ++i, fraccion /= 10)
+        *--p = char16_t(u'0' + fraccion % 10);
+    if (decimales > 0)
+        *--p = u'.';
+    do {
+        *--p = char16_t(u'0' + int(entero % 10));
+        entero /= 10;
+    } while (entero != 0);
+    if (v < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), fin - p);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/displayformat.h"
+#include "platform/db/namekey.h"
 #include "platform/db/unitofwork.h"
 
 #include <QCollator>
@@ -351,9 +352,9 @@ void Dataset::buildFields(const QSqlRecord &record)
         field->setMetadata(kind, size, std::max(0, f.precision()),
             f.requiredStatus() == QSqlField::Required, f.isAutoValue(), f.tableName());
         // With repeated names (a join), a name finds the first column.
-        const QString minusculas = f.name().toLower();
-        if (!m_fieldIndex.contains(minusculas))
-            m_fieldIndex.insert(minusculas, i);
+        const NameKey minusculas(f.name(), false);
+        if (!m_fieldIndex.contains(minusculas.key()))
+            m_fieldIndex.insert(minusculas.owned(), i);
         m_fields.push_back(std::move(field));
     }
 }
@@ -505,7 +506,7 @@ void Dataset::moveBy(int distance)
 
 Field *Dataset::findField(const QString &name) const
 {
-    const auto it = m_fieldIndex.constFind(name.trimmed().toLower());
+    const auto it = m_fieldIndex.constFind(NameKey(name).key());
     return it == m_fieldIndex.constEnd() ? nullptr : m_fields[size_t(*it)].get();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/displayformat.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace platform {
@@ -52,20 +53,24 @@ void setDisplaySeparators(const NumberSeparators &separators)
 
 bool isDecimalText(const QString &text)
 {
-    // Scanned by hand: it runs for every text value that becomes an SQL literal, where a pattern
-    // match allocated and cost more than the statement's own text. As the pattern did, a single
-    // line feed may end it.
-    const qsizetype n = text.endsWith(u'\n') ? text.size() - 1 : text.size();
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    // -?[0-9]+(\.[0-9]+)? checked by hand: it runs for every decimal value a statement binds.
+    // One final line break passes, as it did when a pattern ending in "$" checked it.
+    QStringView s(text);
+    if (s.endsWith(u'\n'))
+        s.chop(1);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
     const auto digits = [&] {
-        const qsizetype start = i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+        const qsizetype from = i;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9')
             ++i;
-        return i > start;
+        return i > from;
     };
+    if (i < n && s[i] == u'-')
+        ++i;
     if (!digits())
         return false;
-    if (i < n && text[i] == u'.') {
+    if (i < n && s[i] == u'.') {
         ++i;
         if (!digits())
             return false;

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/displayformat.h"
+#include "platform/db/namekey.h"
 #include "platform/db/unitofwork.h"
 #include "platform/textfile.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -28,6 +30,9 @@ bool isNameChar(QChar c)
 // :name placeholder.
 template <typename F> void scanParams(const QString &s, F onParam)
 {
+    // Most statements the save writes carry their values as literals: no colon, nothing to scan.
+    if (!s.contains(u':'))
+        return;
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {
@@ -52,12 +57,48 @@ template <typename F> void scanParams(const QString &s, F onParam)
             qsizetype j = i + 1;
             while (j < n && isNameChar(s[j]))
                 ++j;
-            onParam(i, j - i, s.mid(i + 1, j - i - 1));
+            onParam(i, j - i, QStringView(s).mid(i + 1, j - i - 1));
             i = j;
         } else {
             ++i;
         }
     }
+}
+
+// 'yyyy-MM-dd', with ' hh:mm:ss' and '.zzz' when a time is given and has them, written by hand
+// for the years of four digits (every date a voucher carries; a format string is parsed on each
+// call). Empty for other years, which the format string writes.
+QString dateTimeLiteral(QDate date, QTime time)
+{
+    if (date.year() < 1 || date.year() > 9999)
+        return {};
+    char16_t text[32];
+    char16_t *p = text;
+    const auto put = [&p](int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            p[k] = char16_t(u'0' + value % 10);
+        p += digits;
+    };
+    *p++ = u'\'';
+    put(date.year(), 4);
+    *p++ = u'-';
+    put(date.month(), 2);
+    *p++ = u'-';
+    put(date.day(), 2);
+    if (time.isValid()) {
+        *p++ = u' ';
+        put(time.hour(), 2);
+        *p++ = u':';
+        put(time.minute(), 2);
+        *p++ = u':';
+        put(time.second(), 2);
+        if (time.msec()) {
+            *p++ = u'.';
+            put(time.msec(), 3);
+        }
+    }
+    *p++ = u'\'';
+    return QString(reinterpret_cast<const QChar *>(text), p - text);
 }
 
 } // namespace
@@ -71,6 +112,16 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
         if (!isDecimalText(s))
             throw DatabaseError(QStringLiteral("'%1' no es un número válido.").arg(s));
         return s;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    default:
+        break;
     }
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -96,12 +147,18 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return d.isValid() ? d.toString(QStringLiteral("''yyyy-MM-dd''")) : QStringLiteral("NULL");
+        if (!d.isValid())
+            return QStringLiteral("NULL");
+        if (QString t = dateTimeLiteral(d, QTime()); !t.isEmpty())
+            return t;
+        return d.toString(QStringLiteral("''yyyy-MM-dd''"));
     }
     case QMetaType::QDateTime: {
         const QDateTime d = value.toDateTime();
         if (!d.isValid())
             return QStringLiteral("NULL");
+        if (QString t = dateTimeLiteral(d.date(), d.time()); !t.isEmpty())
+            return t;
         return d.toString(d.time().msec() ? QStringLiteral("''yyyy-MM-dd hh:mm:ss.zzz''")
                                           : QStringLiteral("''yyyy-MM-dd hh:mm:ss''"));
     }
@@ -128,8 +185,12 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
     // box) makes the server refuse to compare it with them ("Illegal mix of collations"). Named
     // with the connection's collation it wins: the column is read as Unicode, and the text simply
     // matches nothing in it.
-    bool latin1 = true;
-    toWindows1252(text, &latin1);
+    bool latin1 = std::all_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF); });
+    if (!latin1) {
+        latin1 = true;
+        toWindows1252(text, &latin1);
+    }
     return latin1 ? literal : literal + QStringLiteral(" COLLATE utf8mb4_unicode_ci");
 }
 
@@ -161,25 +222,25 @@ void Query::clearSql()
 
 Param &Query::paramByName(const QString &name)
 {
-    const QString key = name.trimmed().toLower();
-    auto it = m_params.find(key);
+    const NameKey key(name);
+    auto it = m_params.find(key.key());
     if (it == m_params.end())
-        it = m_params.insert(key, Param(name.trimmed()));
+        it = m_params.insert(key.owned(), Param(name.trimmed()));
     return *it;
 }
 
 const Param *Query::findParam(const QString &name) const
 {
-    const auto it = m_params.constFind(name.trimmed().toLower());
+    const auto it = m_params.constFind(NameKey(name).key());
     return it == m_params.constEnd() ? nullptr : &*it;
 }
 
 QStringList Query::paramNames() const
 {
     QStringList out;
-    scanParams(sqlText(), [&out](qsizetype, qsizetype, const QString &name) {
+    scanParams(sqlText(), [&out](qsizetype, qsizetype, QStringView name) {
         if (!out.contains(name, Qt::CaseInsensitive))
-            out << name;
+            out << name.toString();
     });
     return out;
 }
@@ -189,9 +250,11 @@ QString Query::expandedSql() const
     const QString text = sqlText();
     const QSqlDatabase db = sqlDatabase();
     QString out;
+    out.reserve(text.size() + text.size() / 2);
     qsizetype copied = 0;
-    scanParams(text, [&](qsizetype start, qsizetype length, const QString &name) {
-        const Param *p = findParam(name);
+    scanParams(text, [&](qsizetype start, qsizetype length, QStringView name) {
+        const auto it = m_params.constFind(NameKey(name).key());
+        const Param *p = it == m_params.constEnd() ? nullptr : &*it;
         if (!p || !p->isBound())
             throw DatabaseError(QStringLiteral("Falta el valor del parámetro '%1'.").arg(name));
         out += QStringView(text).mid(copied, start - copied);

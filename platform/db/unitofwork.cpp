@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -556,6 +557,16 @@ QString UnitOfWork::refuseStatement(const QString &connectionName, const QString
                        "|(?:UN)?LOCK\\s+TABLES?\\b|SET\\s+(?:SESSION\\s+|@@(?:SESSION\\.)?)?"
                        "autocommit\\b)"),
         QRegularExpression::CaseInsensitiveOption);
+    // Only a statement whose first word is one of those can be one: the pattern is not asked of
+    // the reads and writes.
+    static const QStringList palabras { "BEGIN", "START", "COMMIT", "ROLLBACK", "LOCK", "UNLOCK",
+        "SET" };
+    const auto inicio
+        = std::find_if_not(sql.cbegin(), sql.cend(), [](QChar c) { return c.isSpace(); });
+    const auto fin = std::find_if_not(inicio, sql.cend(),
+        [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
+    if (!palabras.contains(QStringView(inicio, fin), Qt::CaseInsensitive))
+        return {};
     const auto s = openUnit(connectionName);
     if (!s || !control.match(sql).hasMatch())
         return {};

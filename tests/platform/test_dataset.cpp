@@ -214,6 +214,69 @@ TEST_F(DatasetTest, ParametersAreWrittenSafely)
     }
 }
 
+// Columns and parameters are found by name whatever its case and the spaces around it, accented
+// names included; a name repeated by a join finds its first column.
+TEST_F(DatasetTest, NamesAreFoundWhateverTheirCase)
+{
+    Query q(conn.get());
+    q.setSqlText(QString::fromUtf8("SELECT A.codigo, 7 AS `Año`, B.codigo, A.precio AS `PRECIO_Ñ` "
+                                   "FROM articulo AS A JOIN articulo AS B ON B.id = A.id + 1 "
+                                   "WHERE A.codigo = :Código AND A.estado = :ESTADO"));
+    EXPECT_EQ(q.paramNames(), (QStringList { QString::fromUtf8("Código"), "ESTADO" }));
+    q.paramByName(QString::fromUtf8(" CÓDIGO ")).setAsString("00001");
+    q.paramByName("estado").setAsInteger(20);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    const std::pair<const char *, QVariant> casos[] = {
+        { "codigo", "00001" },
+        { "CODIGO", "00001" },
+        { "  Codigo\t", "00001" },
+        { "año", 7 },
+        { "AÑO", 7 },
+        { "precio_ñ", "10.50" },
+    };
+    for (const auto &[nombre, valor] : casos) {
+        const platform::Field *f = q.findField(QString::fromUtf8(nombre));
+        ASSERT_NE(f, nullptr) << nombre;
+        EXPECT_EQ(f->value().toString(), valor.toString()) << nombre;
+    }
+    EXPECT_EQ(q.findField("ano"), nullptr);
+    EXPECT_EQ(q.findField("codigo2"), nullptr);
+    EXPECT_THROW(q.fieldByName("nada"), DatabaseError);
+
+    // A parameter named with other letters is another one, and missing.
+    q.close();
+    q.clearParams();
+    q.paramByName("Codigo").setAsString("00001");
+    q.paramByName("estado").setAsInteger(20);
+    EXPECT_THROW(q.open(), DatabaseError);
+}
+
+// Numbers, dates and times become the literals the server reads: four-digit years, milliseconds
+// only when there are some.
+TEST_F(DatasetTest, NumbersDatesAndTimesAreWrittenAsPlainLiterals)
+{
+    const QDate dia(2024, 2, 9);
+    const std::pair<QVariant, const char *> casos[] = {
+        { -42, "-42" },
+        { qint64(-9223372036854775807LL - 1), "-9223372036854775808" },
+        { quint64(18446744073709551615ULL), "18446744073709551615" },
+        { 7u, "7" },
+        { dia, "'2024-02-09'" },
+        { QDate(99, 12, 31), "'0099-12-31'" },
+        { QDateTime(dia, QTime(7, 5, 3)), "'2024-02-09 07:05:03'" },
+        { QDateTime(dia, QTime(23, 59, 59, 7)), "'2024-02-09 23:59:59.007'" },
+        { QDateTime(QDate(1, 1, 1), QTime(0, 0)), "'0001-01-01 00:00:00'" },
+        { QTime(8, 30), "'08:30:00'" },
+        { QDate(), "NULL" },
+        { QDateTime(), "NULL" },
+        { QVariant(QMetaType::fromType<int>()), "NULL" },
+    };
+    for (const auto &[valor, literal] : casos)
+        EXPECT_EQ(platform::sqlLiteral(conn->sqlDatabase(), valor), QString::fromLatin1(literal))
+            << literal;
+}
+
 // A text the Latin-1 columns cannot hold (an emoji typed into a search box) is a text that
 // matches nothing there, never a server error; a Unicode column still finds it, and a text with
 // only Latin-1 characters compares as the column's Spanish collation says ("ñ" is not "n").

@@ -45,6 +45,22 @@ TEST(DisplayFormat, NumbersAndDatesFollowTheMask)
     platform::setDisplaySeparators({});
 }
 
+// What a decimal parameter or typed amount must look like: plain ASCII digits, an optional
+// minus sign and fraction; anything else is refused before it reaches a statement.
+TEST(DisplayFormat, DecimalTextIsPlainDigitsWithAnOptionalSignAndFraction)
+{
+    const std::pair<const char *, bool> cases[] = {
+        { "0", true }, { "-12.50", true }, { "1234567890123.45", true }, { "007", true },
+        { "12\n", true }, // one final line break, as before
+        { "", false }, { "-", false }, { "12.", false }, { ".5", false }, { "+1", false },
+        { "--1", false }, { "1.2.3", false }, { "1e3", false }, { " 1", false }, { "1 ", false },
+        { "1,5", false }, { "12\n\n", false }, { "1; DROP TABLE x", false },
+        { "\xd9\xa1\xd9\xa2", false }, // Arabic-Indic digits are not ours
+    };
+    for (const auto &[texto, valido] : cases)
+        EXPECT_EQ(platform::isDecimalText(QString::fromUtf8(texto)), valido) << texto;
+}
+
 namespace {
 
 class DatasetModelTest : public ConnectionTest

@@ -305,6 +305,8 @@ TEST_F(UnitOfWorkTest, AFailureFromAnyoneOnTheConnectionFailsTheUnit)
         // A statement that would end the unit behind its back is refused, not run.
         [&] { conn->execute("COMMIT"); },
         [&] { conn->execute("  lock tables auditoria write"); },
+        [&] { conn->execute("\n\tset autocommit = 1"); },
+        [&] { conn->execute("Rollback"); },
     };
     for (size_t i = 0; i < fallas.size(); ++i) {
         SCOPED_TRACE(i);
