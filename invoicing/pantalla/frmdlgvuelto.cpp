@@ -1,6 +1,7 @@
 #include "invoicing/pantalla/frmdlgvuelto.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/importesreglas.h"
 #include "vouchers/pantalla/editimporte.h"
 
@@ -17,8 +18,7 @@ const TImporte kMaximoRecibido = TImporte(qint64(9999999999));
 
 QLineEdit *panelImporte(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto *e = CrearControl<QLineEdit>(padre, nombre);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setAlignment(Qt::AlignRight);
@@ -27,8 +27,7 @@ QLineEdit *panelImporte(QWidget *padre, const char *nombre)
 
 QLabel *etiquetaDivisa(QWidget *padre, const char *nombre)
 {
-    auto *l = new QLabel(QStringLiteral("$"), padre);
-    l->setObjectName(QString::fromLatin1(nombre));
+    auto *l = CrearControl<QLabel>(padre, nombre, QStringLiteral("$"));
     return l;
 }
 
