@@ -125,6 +125,21 @@ QString codYDescripcion(qint64 idArticulo)
     return t;
 }
 
+// The company, seller, article and point of sale a refusal names, one a line; 0 names none.
+QString alcance(qint64 c, const QString &vendedor, qint64 v, qint64 a, qint64 p)
+{
+    QString m;
+    if (c != 0)
+        m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
+    if (v != 0)
+        m += vendedor + Q + GetNombreEmpresa(v) + Q + CR;
+    if (a != 0)
+        m += QStringLiteral("del Artículo ") + Q + codYDescripcion(a) + Q + CR;
+    if (p != 0)
+        m += QStringLiteral("a traves del Punto de Venta ") + Q + GetNroPtoVta(p) + Q + CR;
+    return m;
+}
+
 QString mensajeLimite(
     quint8 tipo, const TDirectiva &d, const QString &valor, qint64 c, qint64 v, qint64 a, qint64 p)
 {
@@ -136,28 +151,14 @@ QString mensajeLimite(
             + CR;
     else
         m += QStringLiteral("que limita la venta del producto ") + Q + codYDescripcion(a) + Q + CR;
-    if (c != 0)
-        m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
-    if (v != 0)
-        m += QStringLiteral("asignada al Vendedor ") + Q + GetNombreEmpresa(v) + Q + CR;
-    if (p != 0)
-        m += QStringLiteral("a traves del Punto de Venta ") + Q + GetNroPtoVta(p) + Q + CR;
-    return m;
+    return m + alcance(c, QStringLiteral("asignada al Vendedor "), v, 0, p);
 }
 
 QString mensajeDescuento(const TDirectiva &d, qint64 c, qint64 v, qint64 a, qint64 p)
 {
     QString m = QStringLiteral("La directiva de venta ") + Q + d.Nombre + Q + QStringLiteral(",")
         + CR + QStringLiteral("limita la aplicación de descuentos ");
-    if (c != 0)
-        m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
-    if (v != 0)
-        m += QStringLiteral("a través del Vendedor ") + Q + GetNombreEmpresa(v) + Q + CR;
-    if (a != 0)
-        m += QStringLiteral("del Artículo ") + Q + codYDescripcion(a) + Q + CR;
-    if (p != 0)
-        m += QStringLiteral("a traves del Punto de Venta ") + Q + GetNroPtoVta(p) + Q + CR;
-    return m;
+    return m + alcance(c, QStringLiteral("a través del Vendedor "), v, a, p);
 }
 
 } // namespace

@@ -35,6 +35,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -575,26 +577,24 @@ void TFrmDirectivasDeVentasABM::cambiarValor()
     const qint64 fila = idFila(GrdArticulos);
     if (IdDirVenta == 0 || !m_editando || fila == 0)
         return;
-    QString titulo;
-    switch (CmbParametros->currentData().toInt()) {
-    case 0:
+    const int parametro = CmbParametros->currentData().toInt();
+    if (parametro == 0) {
         MsjInformacion(QStringLiteral("Directiva sin parametros."));
         return;
-    case 1:
-        titulo = QStringLiteral("Hasta Alcanzar o Superar el Importe");
-        break;
-    case 2:
-        titulo = QStringLiteral("Hasta Alcanzar o Superar la Cantidad");
-        break;
-    case 4:
-        titulo = QStringLiteral("Hasta un Stock mínimo de");
-        break;
-    case 5:
-        titulo = QStringLiteral("Hasta alcanzar o superar el Importe de IVA");
-        break;
-    default:
-        return;
     }
+    // What the value means for each parameter that takes one.
+    static const struct
+    {
+        int Parametro;
+        const char *Titulo;
+    } titulos[] = { { 1, "Hasta Alcanzar o Superar el Importe" },
+        { 2, "Hasta Alcanzar o Superar la Cantidad" }, { 4, "Hasta un Stock mínimo de" },
+        { 5, "Hasta alcanzar o superar el Importe de IVA" } };
+    const auto t = std::find_if(std::begin(titulos), std::end(titulos),
+        [parametro](const auto &x) { return x.Parametro == parametro; });
+    if (t == std::end(titulos))
+        return;
+    const QString titulo = QString::fromUtf8(t->Titulo);
     const int r = GrdArticulos->currentRow();
     TImporte valor = LeerValorDirectiva(textoFila(GrdArticulos, 2));
     if (!selectores().Valor(titulo, valor))
