@@ -58,16 +58,21 @@ TFrmDlgVuelto::TFrmDlgVuelto(QWidget *owner)
     JvLblDivRecibido = etiquetaDivisa(this, "JvLblDivRecibido");
     JvLblDivVuelto = etiquetaDivisa(this, "JvLblDivVuelto");
 
+    // A line each: caption, currency, amount.
+    const struct
+    {
+        const char *Titulo;
+        QWidget *Divisa, *Importe;
+    } filas[] = { { "Importe a Cobrar", JvLblDivACobrar, cxCrEdtImpACobrar },
+        { "Importe Recibido", JvLblDivRecibido, JvCalcEdtImporteRecibido },
+        { "Su Vuelto es", JvLblDivVuelto, cxCrEdtImpVuelto } };
     auto *g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("Importe a Cobrar"), this), 0, 0);
-    g->addWidget(JvLblDivACobrar, 0, 1);
-    g->addWidget(cxCrEdtImpACobrar, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Importe Recibido"), this), 1, 0);
-    g->addWidget(JvLblDivRecibido, 1, 1);
-    g->addWidget(JvCalcEdtImporteRecibido, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Su Vuelto es"), this), 2, 0);
-    g->addWidget(JvLblDivVuelto, 2, 1);
-    g->addWidget(cxCrEdtImpVuelto, 2, 2);
+    int r = 0;
+    for (const auto &f : filas) {
+        g->addWidget(new QLabel(QString::fromUtf8(f.Titulo), this), r, 0);
+        g->addWidget(f.Divisa, r, 1);
+        g->addWidget(f.Importe, r++, 2);
+    }
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(g);
     raiz->addLayout(FilaBotones());

@@ -184,14 +184,19 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     BtnPercRet = CrearControl<QPushButton>(percs, "BtnPercRet", QStringLiteral("..."));
     fp->addWidget(new QLabel(QStringLiteral("% Porc."), percs), 0, 1);
     fp->addWidget(new QLabel(QStringLiteral("Importe"), percs), 0, 2);
-    const QStringList titulosPerc { QStringLiteral("Percepción IVA"),
-        QStringLiteral("Percepción Ganancias") };
-    fp->addWidget(new QLabel(titulosPerc[0], percs), 1, 0);
-    fp->addWidget(JvCalcEditPorcPercIVA, 1, 1);
-    fp->addWidget(JvCalcEditPercIVA, 1, 2);
-    fp->addWidget(new QLabel(titulosPerc[1], percs), 2, 0);
-    fp->addWidget(JvCalcEditPorcPercGanancias, 2, 1);
-    fp->addWidget(JvCalcEditPercGanancias, 2, 2);
+    // A line each: caption, rate, amount.
+    const struct
+    {
+        const char *Titulo;
+        QWidget *Porcentaje, *Importe;
+    } percepciones[] = { { "Percepción IVA", JvCalcEditPorcPercIVA, JvCalcEditPercIVA },
+        { "Percepción Ganancias", JvCalcEditPorcPercGanancias, JvCalcEditPercGanancias } };
+    int fPerc = 1;
+    for (const auto &p : percepciones) {
+        fp->addWidget(new QLabel(QString::fromUtf8(p.Titulo), percs), fPerc, 0);
+        fp->addWidget(p.Porcentaje, fPerc, 1);
+        fp->addWidget(p.Importe, fPerc++, 2);
+    }
     fp->addWidget(new QLabel(QStringLiteral("Tot.Percs.Ing.Brutos"), percs), 3, 0);
     fp->addWidget(JvCalcEditPercTtlIB, 3, 2);
     fp->addWidget(BtnPercRet, 3, 3);
