@@ -1,5 +1,6 @@
 #include "invoicing/edicioncomprobante.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -26,11 +27,7 @@ TEdicionComprobante::TEdicionComprobante(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("EdicionComprobante"));
-    auto accion = [this](const char *nombre) {
-        auto *a = new QAction(this);
-        a->setObjectName(QLatin1String(nombre));
-        return a;
-    };
+    auto accion = [this](const char *nombre) { return CrearControl<QAction>(this, nombre); };
     ActCompWSFE = accion("ActCompWSFE");
     ActCompWSFEx = accion("ActCompWSFEx");
     ActFiscal = accion("ActFiscal");

@@ -2,6 +2,7 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "vouchers/numeracion/verificacaie.h"
 
@@ -77,11 +78,9 @@ TFrmWebVerificaCAIE::TFrmWebVerificaCAIE(QWidget *owner)
     setWindowTitle(QStringLiteral("Comprueba CAI / CAE"));
     setMinimumSize(800, 600);
 
-    Navegador = new QWebEngineView(this);
-    Navegador->setObjectName(QStringLiteral("Navegador"));
+    Navegador = CrearControl<QWebEngineView>(this, "Navegador");
     Navegador->setPage(new TPaginaVerificaCAIE(Navegador));
-    PanelEstado = new QLabel(this);
-    PanelEstado->setObjectName(QStringLiteral("PanelEstado"));
+    PanelEstado = CrearControl<QLabel>(this, "PanelEstado");
     PanelEstado->setAlignment(Qt::AlignCenter);
     PanelEstado->setAutoFillBackground(true);
     PanelEstado->setStyleSheet(QStringLiteral("QLabel { background: white; }"));
@@ -90,11 +89,9 @@ TFrmWebVerificaCAIE::TFrmWebVerificaCAIE(QWidget *owner)
     m_zona->addWidget(PanelEstado);
     m_zona->setCurrentWidget(PanelEstado);
 
-    BtnGuardar = new QPushButton(QStringLiteral("&Guardar"), this);
-    BtnGuardar->setObjectName(QStringLiteral("BtnGuardar"));
+    BtnGuardar = CrearControl<QPushButton>(this, "BtnGuardar", QStringLiteral("&Guardar"));
     BtnGuardar->setEnabled(false);
-    BtnSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnSalir->setObjectName(QStringLiteral("BtnSalir"));
+    BtnSalir = CrearControl<QPushButton>(this, "BtnSalir", QStringLiteral("&Salir"));
     for (QPushButton *b : { BtnGuardar, BtnSalir })
         b->setAutoDefault(false);
     auto *botones = new QHBoxLayout;

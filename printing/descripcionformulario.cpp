@@ -145,6 +145,13 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
         else
             banderas << t[i];
     }
+    // A figure or an image: a whole box, and room for one more of its kind.
+    const auto lugarParaCaja = [&](int usadas, int cantidad, const char *lleno) {
+        return requeridos({ QStringLiteral("top"), QStringLiteral("left"), QStringLiteral("alto"),
+                              QStringLiteral("ancho") },
+                   error)
+            && hayLugar(usadas, cantidad, lleno, error);
+    };
     if (tipo == QLatin1String("pagina")) {
         f.PaperSize = quint8(enteroDeClave(QStringLiteral("papel"), 9, error));
         f.PageWidth = quint16(enteroDeClave(QStringLiteral("ancho"), 794, error));
@@ -170,11 +177,7 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
             return false;
         leerCampo(cb ? f.CodBarras[codBarras++] : f.Campos[campos++], error);
     } else if (tipo == QLatin1String("figura")) {
-        if (!requeridos({ QStringLiteral("top"), QStringLiteral("left"), QStringLiteral("alto"),
-                            QStringLiteral("ancho") },
-                error))
-            return false;
-        if (!hayLugar(figuras, CantidadFigurasFrm, "demasiadas figuras", error))
+        if (!lugarParaCaja(figuras, CantidadFigurasFrm, "demasiadas figuras"))
             return false;
         TRFiguraFrm &s = f.Figuras[figuras++];
         s.Nombre = BytesFrm(texto.isEmpty() ? QStringLiteral("Figura%1").arg(figuras) : texto);
@@ -186,11 +189,7 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
         if (!ok)
             error = QStringLiteral("color inválido");
     } else if (tipo == QLatin1String("imagen")) {
-        if (!requeridos({ QStringLiteral("top"), QStringLiteral("left"), QStringLiteral("alto"),
-                            QStringLiteral("ancho") },
-                error))
-            return false;
-        if (!hayLugar(imagenes, CantidadImagenesFrm, "demasiadas imágenes", error))
+        if (!lugarParaCaja(imagenes, CantidadImagenesFrm, "demasiadas imágenes"))
             return false;
         TRImagenFrm &m = f.Imagenes[imagenes++];
         m.Nombre = BytesFrm(texto.isEmpty() ? QStringLiteral("Imagen") : texto);

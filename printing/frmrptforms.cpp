@@ -20,6 +20,16 @@ TFrmRptForms *FrmRptForms = nullptr;
 
 namespace {
 
+// Runs hacer(i, entrada) for each entry of a layout table in use: one whose text (fields and
+// codes) or name (figures and pictures) is not empty.
+template <typename T, std::size_t N, typename F>
+void enUso(const std::array<T, N> &tabla, QByteArray T::*clave, F &&hacer)
+{
+    for (int i = 0; i < int(N); ++i)
+        if (!EntradaFrmVacia(tabla[i].*clave))
+            hacer(i, tabla[i]);
+}
+
 QColor colorWindows(qint32 c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -165,16 +175,13 @@ void TFrmRptForms::armarMarcaSinAutorizar()
 void TFrmRptForms::armarCodigosDeBarras()
 {
     const int paso = AltoRenglonFormulario();
-    for (int i = 0; i < CantidadCodBarrasFrm; ++i) {
-        const TRCodBarrasFrm &c = FormularioFrm.CodBarras[i];
-        if (EntradaFrmVacia(c.Texto))
-            continue;
+    enUso(FormularioFrm.CodBarras, &TRCodBarrasFrm::Texto, [&](int i, const TRCodBarrasFrm &c) {
         const TVariableFormulario *v = VariableFormularioPorNombre(TextoFrm(c.Texto));
         if (!v)
-            continue;
+            return;
         if (v->Categoria == TCategoriaVariable::Renglon) {
             if (v->TipoDato != tdCodBarras)
-                continue;
+                return;
             double top = c.Top;
             const int filas = qMin<int>(FormularioFrm.RenglonesPorHoja, CantidadValoresVariable);
             for (int r = 1; r <= filas; ++r) {
@@ -185,27 +192,24 @@ void TFrmRptForms::armarCodigosDeBarras()
                 TitleBand->add(std::move(e));
                 top += paso;
             }
-            continue;
+            return;
         }
         auto e = codigoDeBarras(v->Valor(1), c, c.Top);
         e->name = QStringLiteral("QrEanImg_") + QString::number(i + 1);
         TitleBand->add(std::move(e));
-    }
+    });
 }
 
 void TFrmRptForms::armarCampos()
 {
     const int paso = AltoRenglonFormulario();
-    for (int i = 0; i < CantidadCamposFrm; ++i) {
-        const TRCampoFrm &c = FormularioFrm.Campos[i];
-        if (EntradaFrmVacia(c.Texto))
-            continue;
+    enUso(FormularioFrm.Campos, &TRCampoFrm::Texto, [&](int i, const TRCampoFrm &c) {
         const QString texto = TextoFrm(c.Texto);
         const TVariableFormulario *v = VariableFormularioPorNombre(texto);
         if (!v) {
             if (!(ComprobanteSinAutorizar && hablaDeAutorizacion(texto)))
                 nuevaEtiqueta(QStringLiteral("QRLbl_"), i)->text = texto;
-            continue;
+            return;
         }
         if (EsCategoriaRenglon(v->Categoria)) {
             double top = c.Top;
@@ -220,7 +224,7 @@ void TFrmRptForms::armarCampos()
                 l->rect = QRectF(c.Left, top, 0, paso);
                 top += paso;
             }
-            continue;
+            return;
         }
         const quint16 numero = quint16(qMin(m_nroLabel, 0xFFFF));
         Label *l = nuevaEtiqueta(v->Categoria == TCategoriaVariable::Totales
@@ -234,24 +238,21 @@ void TFrmRptForms::armarCampos()
             iLNombreCopia = numero;
         else if (texto == QLatin1String("NroHoja"))
             iLNroHoja = numero;
-    }
+    });
 }
 
 void TFrmRptForms::armarImagenes()
 {
     const QFileInfo info(ArchivoFrm);
     const QString base = info.dir().filePath(info.completeBaseName());
-    for (int i = 0; i < CantidadImagenesFrm; ++i) {
-        const TRImagenFrm &m = FormularioFrm.Imagenes[i];
-        if (EntradaFrmVacia(m.Nombre))
-            continue;
+    enUso(FormularioFrm.Imagenes, &TRImagenFrm::Nombre, [&](int i, const TRImagenFrm &m) {
         const QString raiz = base + QLatin1Char('_') + QString::number(i + 1);
         QString archivo = UbicarArchivoSinMayusculas(raiz + QStringLiteral(".jpg"));
         if (!QFileInfo::exists(archivo))
             archivo = UbicarArchivoSinMayusculas(raiz + QStringLiteral(".png"));
         QImage imagen;
         if (!QFileInfo::exists(archivo) || !imagen.load(archivo))
-            continue;
+            return;
         auto *p = TitleBand->add<Picture>();
         p->name = QStringLiteral("QRImg_") + QString::number(i + 1);
         p->image = imagen;
@@ -259,15 +260,12 @@ void TFrmRptForms::armarImagenes()
         p->layer = Layer::Picture;
         if (i < int(AQRImg.size()))
             AQRImg[i] = p;
-    }
+    });
 }
 
 void TFrmRptForms::armarFiguras()
 {
-    for (int i = 0; i < CantidadFigurasFrm; ++i) {
-        const TRFiguraFrm &f = FormularioFrm.Figuras[i];
-        if (EntradaFrmVacia(f.Nombre))
-            continue;
+    enUso(FormularioFrm.Figuras, &TRFiguraFrm::Nombre, [&](int i, const TRFiguraFrm &f) {
         auto *s = TitleBand->add<Shape>();
         s->name = QStringLiteral("QRShp_") + QString::number(i + 1);
         s->rect = QRectF(f.Left, f.Top, f.Width, f.Height);
@@ -275,7 +273,7 @@ void TFrmRptForms::armarFiguras()
         s->fill = colorWindows(f.FillColor);
         s->layer = Layer::Back;
         AQRShp[i] = s;
-    }
+    });
 }
 
 void TFrmRptForms::QRFrmBeforePrint(int copia)

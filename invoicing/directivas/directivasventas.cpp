@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QList>
+#include <iterator>
 
 namespace {
 
@@ -124,6 +125,21 @@ QString codYDescripcion(qint64 idArticulo)
     return t;
 }
 
+// The company, seller, article and point of sale a refusal names, one a line; 0 names none.
+QString alcance(qint64 c, const QString &vendedor, qint64 v, qint64 a, qint64 p)
+{
+    QString m;
+    if (c != 0)
+        m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
+    if (v != 0)
+        m += vendedor + Q + GetNombreEmpresa(v) + Q + CR;
+    if (a != 0)
+        m += QStringLiteral("del Artículo ") + Q + codYDescripcion(a) + Q + CR;
+    if (p != 0)
+        m += QStringLiteral("a traves del Punto de Venta ") + Q + GetNroPtoVta(p) + Q + CR;
+    return m;
+}
+
 QString mensajeLimite(
     quint8 tipo, const TDirectiva &d, const QString &valor, qint64 c, qint64 v, qint64 a, qint64 p)
 {
@@ -135,28 +151,14 @@ QString mensajeLimite(
             + CR;
     else
         m += QStringLiteral("que limita la venta del producto ") + Q + codYDescripcion(a) + Q + CR;
-    if (c != 0)
-        m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
-    if (v != 0)
-        m += QStringLiteral("asignada al Vendedor ") + Q + GetNombreEmpresa(v) + Q + CR;
-    if (p != 0)
-        m += QStringLiteral("a traves del Punto de Venta ") + Q + GetNroPtoVta(p) + Q + CR;
-    return m;
+    return m + alcance(c, QStringLiteral("asignada al Vendedor "), v, 0, p);
 }
 
 QString mensajeDescuento(const TDirectiva &d, qint64 c, qint64 v, qint64 a, qint64 p)
 {
     QString m = QStringLiteral("La directiva de venta ") + Q + d.Nombre + Q + QStringLiteral(",")
         + CR + QStringLiteral("limita la aplicación de descuentos ");
-    if (c != 0)
-        m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
-    if (v != 0)
-        m += QStringLiteral("a través del Vendedor ") + Q + GetNombreEmpresa(v) + Q + CR;
-    if (a != 0)
-        m += QStringLiteral("del Artículo ") + Q + codYDescripcion(a) + Q + CR;
-    if (p != 0)
-        m += QStringLiteral("a traves del Punto de Venta ") + Q + GetNroPtoVta(p) + Q + CR;
-    return m;
+    return m + alcance(c, QStringLiteral("a través del Vendedor "), v, a, p);
 }
 
 } // namespace
@@ -168,52 +170,65 @@ bool VerificarDirectivasDeVentas(quint8 tipo, qint64 idEmpresa, qint64 idVendedo
         return true;
     bool resultado = true;
     for (const TDirectiva &d : directivas(tipo)) {
-        const TFila emp = buscar("DirectivasDeVentasEmpresas", "Id_DirectivaEmp", "Id_Empresa",
-            d.TodosEmp, d.Id, idEmpresa, false);
-        if (!emp.Aplica)
+        // Its four lists in this order; the first that leaves the operation out ends it.
+        const struct
+        {
+            const char *Tabla, *Clave, *Columna;
+            bool Todos;
+            qint64 Id;
+        } listas[] = {
+            { "DirectivasDeVentasEmpresas", "Id_DirectivaEmp", "Id_Empresa", d.TodosEmp,
+                idEmpresa },
+            { "DirectivasDeVentasVendedores", "Id_DirectivaVend", "Id_EmpVend", d.TodosVend,
+                idVendedor },
+            { "DirectivasDeVentasArticulos", "Id_DirectivaArt", "Id_Articulo", d.TodosArt,
+                idArticulo },
+            { "DirectivasDeVentasPtosVtas", "Id_DirectivaPtoVta", "Id_PtoVta", d.TodosPtos,
+                idPtoVta },
+        };
+        TFila filas[std::size(listas)];
+        bool aplica = true;
+        for (std::size_t i = 0; aplica && i < std::size(listas); ++i) {
+            const auto &l = listas[i];
+            // Only the articles' list carries the directive's value.
+            filas[i] = buscar(l.Tabla, l.Clave, l.Columna, l.Todos, d.Id, l.Id, i == 2);
+            aplica = filas[i].Aplica;
+        }
+        if (!aplica)
             continue;
-        const TFila vend = buscar("DirectivasDeVentasVendedores", "Id_DirectivaVend", "Id_EmpVend",
-            d.TodosVend, d.Id, idVendedor, false);
-        if (!vend.Aplica)
-            continue;
-        const TFila art = buscar("DirectivasDeVentasArticulos", "Id_DirectivaArt", "Id_Articulo",
-            d.TodosArt, d.Id, idArticulo, true);
-        if (!art.Aplica)
-            continue;
-        const TFila pto = buscar("DirectivasDeVentasPtosVtas", "Id_DirectivaPtoVta", "Id_PtoVta",
-            d.TodosPtos, d.Id, idPtoVta, false);
-        if (!pto.Aplica)
-            continue;
+        const TFila &art = filas[2];
 
-        const qint64 c = emp.Id, v = vend.Id, a = art.Id, p = pto.Id;
+        const qint64 c = filas[0].Id, v = filas[1].Id, a = art.Id, p = filas[3].Id;
         TDateTime desde = FechaDesdePorPeriodo(d.Plazo);
         if (desde <= 0) // no period: every sale counts
             desde = CodificarFecha(1900, 1, 1);
         const TDateTime hasta = GetFechaHoraServidor();
         const TImporte limite = LeerValorDirectiva(art.Valor);
+        // What was sold plus this operation stays within the limit; if not, the message says
+        // which limit.
+        QString mensaje;
+        const auto dentroDelLimite = [&](const TImporte &vendido) {
+            if (limite >= vendido + valor)
+                return true;
+            mensaje = mensajeLimite(tipo, d, art.Valor, c, v, a, p);
+            return false;
+        };
 
         bool pasa = true;
-        QString mensaje;
         switch (static_cast<TDirectivaVenta>(tipo)) {
         case TDirectivaVenta::Importe: {
             if (!d.TodosArt && a == 0)
                 continue;
-            const TImporte vendido = d.TodosArt
-                ? importeVendidoTodos(c, v, desde, hasta)
-                : GetImporteVendidoArticulo(qint32(a), qint32(c), qint32(v), desde, hasta);
-            pasa = limite >= vendido + valor;
-            if (!pasa)
-                mensaje = mensajeLimite(tipo, d, art.Valor, c, v, a, p);
+            pasa = dentroDelLimite(d.TodosArt
+                    ? importeVendidoTodos(c, v, desde, hasta)
+                    : GetImporteVendidoArticulo(qint32(a), qint32(c), qint32(v), desde, hasta));
             break;
         }
         case TDirectivaVenta::Cantidad: {
             if (a == 0)
                 continue;
-            const TImporte vendido = GetCantidadVendidaArticulo(
-                qint32(a), qint32(c), qint32(v), qint32(p), desde, hasta);
-            pasa = limite >= vendido + valor;
-            if (!pasa)
-                mensaje = mensajeLimite(tipo, d, art.Valor, c, v, a, p);
+            pasa = dentroDelLimite(GetCantidadVendidaArticulo(
+                qint32(a), qint32(c), qint32(v), qint32(p), desde, hasta));
             break;
         }
         case TDirectivaVenta::DenegarDescuentos:

@@ -8,6 +8,8 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmfloatdlg.h"
@@ -33,6 +35,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -74,14 +78,6 @@ TSelectoresDirectivas &selectores()
     return s;
 }
 
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false); // Enter moves between fields, it presses no button
-    return b;
-}
-
 QTableWidget *grillaLista(QWidget *padre, const char *nombre, const QStringList &columnas)
 {
     QTableWidget *g = CrearGrillaLectura(columnas, padre);
@@ -99,19 +95,6 @@ QWidget *pestania(QWidget *lista, QWidget *botones)
     return w;
 }
 
-QWidget *panelBotones(const QList<QPushButton *> &botones)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *b : botones) {
-        b->setParent(w);
-        h->addWidget(b);
-    }
-    h->addStretch();
-    return w;
-}
-
 qint64 idFila(QTableWidget *g)
 {
     const int r = g->currentRow();
@@ -124,6 +107,16 @@ QString textoFila(QTableWidget *g, int columna)
 {
     const int r = g->currentRow();
     return r < 0 || !g->item(r, columna) ? QString() : g->item(r, columna)->text();
+}
+
+// A directive needs a name before anything of it is stored.
+bool nombreCargado(QLineEdit *nombre)
+{
+    if (!nombre->text().trimmed().isEmpty())
+        return true;
+    MsjInformacion(QStringLiteral("Debe establecer un nombre para la DirVítica"));
+    nombre->setFocus();
+    return false;
 }
 
 } // namespace
@@ -149,14 +142,15 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
 
     // Left: the directives.
     auto *grpDir = new QGroupBox(QStringLiteral("Directivas Disponibles"), this);
-    TreeDirectivas = new QTreeWidget(grpDir);
-    TreeDirectivas->setObjectName(QStringLiteral("TreeDirectivas"));
+    TreeDirectivas = CrearControl<QTreeWidget>(grpDir, "TreeDirectivas");
     TreeDirectivas->setHeaderHidden(true);
     TreeDirectivas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BtnAgregarDirectiva = boton(grpDir, "BtnAgregarDirectiva", QStringLiteral("Agregar Directiva"));
-    BtnEditarDirectiva = boton(grpDir, "BtnEditarDirectiva", QStringLiteral("&Editar Directiva"));
+    BtnAgregarDirectiva
+        = CrearBoton(grpDir, "BtnAgregarDirectiva", QStringLiteral("Agregar Directiva"));
+    BtnEditarDirectiva
+        = CrearBoton(grpDir, "BtnEditarDirectiva", QStringLiteral("&Editar Directiva"));
     BtnEliminarDirectiva
-        = boton(grpDir, "BtnEliminarDirectiva", QStringLiteral("&Eliminar Directiva"));
+        = CrearBoton(grpDir, "BtnEliminarDirectiva", QStringLiteral("&Eliminar Directiva"));
     auto *vDir = new QVBoxLayout(grpDir);
     vDir->addWidget(TreeDirectivas);
     vDir->addWidget(BtnAgregarDirectiva);
@@ -166,10 +160,9 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     // Right: general data.
     auto *grpDatos = new QGroupBox(QStringLiteral("Datos Generales"), this);
     PanelNombre = new QWidget(grpDatos);
-    EdtNombre = new QLineEdit(PanelNombre);
-    EdtNombre->setObjectName(QStringLiteral("EdtNombre"));
+    EdtNombre = CrearControl<QLineEdit>(PanelNombre, "EdtNombre");
     EdtNombre->setMaxLength(80);
-    BtnGrabarDirectiva = boton(PanelNombre, "BtnGrabarDirectiva", QStringLiteral("✔"));
+    BtnGrabarDirectiva = CrearBoton(PanelNombre, "BtnGrabarDirectiva", QStringLiteral("✔"));
     BtnGrabarDirectiva->setToolTip(QStringLiteral("Grabar la directiva"));
     auto *hNombre = new QHBoxLayout(PanelNombre);
     hNombre->setContentsMargins(0, 0, 0, 0);
@@ -178,16 +171,12 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     hNombre->addWidget(BtnGrabarDirectiva);
 
     PanelGeneral = new QWidget(grpDatos);
-    CmbParametros = new QComboBox(PanelGeneral);
-    CmbParametros->setObjectName(QStringLiteral("CmbParametros"));
-    CmbPlazos = new QComboBox(PanelGeneral);
-    CmbPlazos->setObjectName(QStringLiteral("CmbPlazos"));
-    MemoObservacion = new QPlainTextEdit(PanelGeneral);
-    MemoObservacion->setObjectName(QStringLiteral("MemoObservacion"));
+    CmbParametros = CrearControl<QComboBox>(PanelGeneral, "CmbParametros");
+    CmbPlazos = CrearControl<QComboBox>(PanelGeneral, "CmbPlazos");
+    MemoObservacion = CrearControl<QPlainTextEdit>(PanelGeneral, "MemoObservacion");
     MemoObservacion->setMaximumHeight(60);
     const auto check = [this](const char *nombre, const QString &texto) {
-        auto *c = new QCheckBox(texto, PanelGeneral);
-        c->setObjectName(QString::fromLatin1(nombre));
+        auto *c = CrearControl<QCheckBox>(PanelGeneral, nombre, texto);
         connect(c, &QCheckBox::toggled, this, [this] { aplicarReglaPestanias(); });
         return c;
     };
@@ -210,8 +199,7 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     fGeneral->addRow(ChkTodosPtos);
 
     // The four lists.
-    Tabs = new QTabWidget(grpDatos);
-    Tabs->setObjectName(QStringLiteral("Tabs"));
+    Tabs = CrearControl<QTabWidget>(grpDatos, "Tabs");
     GrdEmpresas
         = grillaLista(this, "GrdEmpresas", { QStringLiteral("Cod."), QStringLiteral("Nombre") });
     GrdVendedores = grillaLista(
@@ -219,23 +207,21 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     GrdArticulos = grillaLista(this, "GrdArticulos",
         { QStringLiteral("Cod."), QStringLiteral("Descripcion"), QStringLiteral("Valor") });
     GrdPtosVtas = grillaLista(this, "GrdPtosVtas", { QStringLiteral("Punto de Venta") });
-    BtnAsociarEmpresas = boton(this, "BtnAsociarEmpresas", QStringLiteral("Asociar"));
-    BtnEliminarEmpresa = boton(this, "BtnEliminarEmpresa", QStringLiteral("&Elimina"));
-    BtnEliminarEmpresas = boton(this, "BtnEliminarEmpresas", QStringLiteral("&Elimina Todas"));
-    BtnAsociarVendedores = boton(this, "BtnAsociarVendedores", QStringLiteral("Asociar"));
-    BtnEliminarVendedor = boton(this, "BtnEliminarVendedor", QStringLiteral("&Elimina"));
-    BtnEliminarVendedores = boton(this, "BtnEliminarVendedores", QStringLiteral("&Elimina Todas"));
-    BtnAgregarArticulos = boton(this, "BtnAgregarArticulos", QStringLiteral("Agregar"));
-    BtnEliminarArticulo = boton(this, "BtnEliminarArticulo", QStringLiteral("&Elimina"));
-    BtnCambiarValor = boton(this, "BtnCambiarValor", QStringLiteral("Cambiar valor"));
-    BtnAgregarPtoVta = boton(this, "BtnAgregarPtoVta", QStringLiteral("Agregar"));
-    BtnEliminarPtoVta = boton(this, "BtnEliminarPtoVta", QStringLiteral("&Elimina"));
-    PanelBtnEmpresas
-        = panelBotones({ BtnAsociarEmpresas, BtnEliminarEmpresa, BtnEliminarEmpresas });
-    PanelBtnVendedores
-        = panelBotones({ BtnAsociarVendedores, BtnEliminarVendedor, BtnEliminarVendedores });
-    PanelBtnArticulos = panelBotones({ BtnAgregarArticulos, BtnEliminarArticulo, BtnCambiarValor });
-    PanelBtnPtosVtas = panelBotones({ BtnAgregarPtoVta, BtnEliminarPtoVta });
+    PanelBtnEmpresas = CrearPanelBotones(this, "PanelBtnEmpresas",
+        { { BtnAsociarEmpresas, "BtnAsociarEmpresas", QStringLiteral("Asociar") },
+            { BtnEliminarEmpresa, "BtnEliminarEmpresa", QStringLiteral("&Elimina") },
+            { BtnEliminarEmpresas, "BtnEliminarEmpresas", QStringLiteral("&Elimina Todas") } });
+    PanelBtnVendedores = CrearPanelBotones(this, "PanelBtnVendedores",
+        { { BtnAsociarVendedores, "BtnAsociarVendedores", QStringLiteral("Asociar") },
+            { BtnEliminarVendedor, "BtnEliminarVendedor", QStringLiteral("&Elimina") },
+            { BtnEliminarVendedores, "BtnEliminarVendedores", QStringLiteral("&Elimina Todas") } });
+    PanelBtnArticulos = CrearPanelBotones(this, "PanelBtnArticulos",
+        { { BtnAgregarArticulos, "BtnAgregarArticulos", QStringLiteral("Agregar") },
+            { BtnEliminarArticulo, "BtnEliminarArticulo", QStringLiteral("&Elimina") },
+            { BtnCambiarValor, "BtnCambiarValor", QStringLiteral("Cambiar valor") } });
+    PanelBtnPtosVtas = CrearPanelBotones(this, "PanelBtnPtosVtas",
+        { { BtnAgregarPtoVta, "BtnAgregarPtoVta", QStringLiteral("Agregar") },
+            { BtnEliminarPtoVta, "BtnEliminarPtoVta", QStringLiteral("&Elimina") } });
     Tabs->addTab(pestania(GrdEmpresas, PanelBtnEmpresas), QStringLiteral("Empresas"));
     Tabs->addTab(pestania(GrdVendedores, PanelBtnVendedores), QStringLiteral("Vendedores"));
     Tabs->addTab(
@@ -250,7 +236,7 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     vDatos->addWidget(PanelGeneral);
     vDatos->addWidget(Tabs, 1);
 
-    BtnSalir = boton(this, "BtnSalir", QStringLiteral("Salir"));
+    BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("Salir"));
     auto *hCuerpo = new QHBoxLayout;
     hCuerpo->addWidget(grpDir, 1);
     hCuerpo->addWidget(grpDatos, 2);
@@ -287,27 +273,28 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     connect(BtnGrabarDirectiva, &QPushButton::clicked, this, [this] { GrabarDirectivaNueva(); });
     connect(BtnEditarDirectiva, &QPushButton::clicked, this, [this] { EditarDirectiva(); });
     connect(BtnEliminarDirectiva, &QPushButton::clicked, this, [this] { EliminarDirectiva(); });
-    connect(BtnAsociarEmpresas, &QPushButton::clicked, this,
-        [this] { asociar(TListaDirectiva::Empresas); });
-    connect(BtnEliminarEmpresa, &QPushButton::clicked, this,
-        [this] { eliminarFila(TListaDirectiva::Empresas, false); });
-    connect(BtnEliminarEmpresas, &QPushButton::clicked, this,
-        [this] { eliminarFila(TListaDirectiva::Empresas, true); });
-    connect(BtnAsociarVendedores, &QPushButton::clicked, this,
-        [this] { asociar(TListaDirectiva::Vendedores); });
-    connect(BtnEliminarVendedor, &QPushButton::clicked, this,
-        [this] { eliminarFila(TListaDirectiva::Vendedores, false); });
-    connect(BtnEliminarVendedores, &QPushButton::clicked, this,
-        [this] { eliminarFila(TListaDirectiva::Vendedores, true); });
-    connect(BtnAgregarArticulos, &QPushButton::clicked, this,
-        [this] { asociar(TListaDirectiva::Articulos); });
-    connect(BtnEliminarArticulo, &QPushButton::clicked, this,
-        [this] { eliminarFila(TListaDirectiva::Articulos, false); });
+    // Each list's buttons: add to it, remove its current row, remove all its rows.
+    const struct
+    {
+        TListaDirectiva Lista;
+        QPushButton *Agregar, *Eliminar, *EliminarTodas;
+    } botonesListas[] = {
+        { TListaDirectiva::Empresas, BtnAsociarEmpresas, BtnEliminarEmpresa, BtnEliminarEmpresas },
+        { TListaDirectiva::Vendedores, BtnAsociarVendedores, BtnEliminarVendedor,
+            BtnEliminarVendedores },
+        { TListaDirectiva::Articulos, BtnAgregarArticulos, BtnEliminarArticulo, nullptr },
+        { TListaDirectiva::PtosVtas, BtnAgregarPtoVta, BtnEliminarPtoVta, nullptr },
+    };
+    for (const auto &b : botonesListas) {
+        const TListaDirectiva lista = b.Lista;
+        connect(b.Agregar, &QPushButton::clicked, this, [this, lista] { asociar(lista); });
+        connect(
+            b.Eliminar, &QPushButton::clicked, this, [this, lista] { eliminarFila(lista, false); });
+        if (b.EliminarTodas)
+            connect(b.EliminarTodas, &QPushButton::clicked, this,
+                [this, lista] { eliminarFila(lista, true); });
+    }
     connect(BtnCambiarValor, &QPushButton::clicked, this, [this] { cambiarValor(); });
-    connect(BtnAgregarPtoVta, &QPushButton::clicked, this,
-        [this] { asociar(TListaDirectiva::PtosVtas); });
-    connect(BtnEliminarPtoVta, &QPushButton::clicked, this,
-        [this] { eliminarFila(TListaDirectiva::PtosVtas, false); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { Salir(); });
     connect(GrdArticulos, &QTableWidget::cellDoubleClicked, this, [this](int r) {
         if (auto *it = GrdArticulos->item(r, 0))
@@ -450,11 +437,8 @@ bool TFrmDirectivasDeVentasABM::GrabarDirectivaNueva()
 {
     if (!m_nueva)
         return false;
-    if (EdtNombre->text().trimmed().isEmpty()) {
-        MsjInformacion(QStringLiteral("Debe establecer un nombre para la DirVítica"));
-        EdtNombre->setFocus();
+    if (!nombreCargado(EdtNombre))
         return false;
-    }
     const qint64 id = InsertarDirectivaVenta(EdtNombre->text().trimmed());
     if (id == 0)
         return false;
@@ -494,11 +478,8 @@ bool TFrmDirectivasDeVentasABM::GrabarDatosGenerales()
 {
     if (!m_editando || IdDirVenta == 0)
         return true;
-    if (EdtNombre->text().trimmed().isEmpty()) {
-        MsjInformacion(QStringLiteral("Debe establecer un nombre para la DirVítica"));
-        EdtNombre->setFocus();
+    if (!nombreCargado(EdtNombre))
         return false;
-    }
     TRDirectivaVenta d;
     d.Id = IdDirVenta;
     d.Nombre = EdtNombre->text().trimmed();
@@ -596,26 +577,24 @@ void TFrmDirectivasDeVentasABM::cambiarValor()
     const qint64 fila = idFila(GrdArticulos);
     if (IdDirVenta == 0 || !m_editando || fila == 0)
         return;
-    QString titulo;
-    switch (CmbParametros->currentData().toInt()) {
-    case 0:
+    const int parametro = CmbParametros->currentData().toInt();
+    if (parametro == 0) {
         MsjInformacion(QStringLiteral("Directiva sin parametros."));
         return;
-    case 1:
-        titulo = QStringLiteral("Hasta Alcanzar o Superar el Importe");
-        break;
-    case 2:
-        titulo = QStringLiteral("Hasta Alcanzar o Superar la Cantidad");
-        break;
-    case 4:
-        titulo = QStringLiteral("Hasta un Stock mínimo de");
-        break;
-    case 5:
-        titulo = QStringLiteral("Hasta alcanzar o superar el Importe de IVA");
-        break;
-    default:
-        return;
     }
+    // What the value means for each parameter that takes one.
+    static const struct
+    {
+        int Parametro;
+        const char *Titulo;
+    } titulos[] = { { 1, "Hasta Alcanzar o Superar el Importe" },
+        { 2, "Hasta Alcanzar o Superar la Cantidad" }, { 4, "Hasta un Stock mínimo de" },
+        { 5, "Hasta alcanzar o superar el Importe de IVA" } };
+    const auto t = std::find_if(std::begin(titulos), std::end(titulos),
+        [parametro](const auto &x) { return x.Parametro == parametro; });
+    if (t == std::end(titulos))
+        return;
+    const QString titulo = QString::fromUtf8(t->Titulo);
     const int r = GrdArticulos->currentRow();
     TImporte valor = LeerValorDirectiva(textoFila(GrdArticulos, 2));
     if (!selectores().Valor(titulo, valor))

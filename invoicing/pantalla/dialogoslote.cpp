@@ -1,6 +1,8 @@
 #include "invoicing/pantalla/dialogoslote.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
 #include "invoicing/pantalla/editsdialogos.h"
@@ -8,7 +10,6 @@
 #include "platform/db/table.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -16,8 +17,7 @@ namespace {
 
 QDateEdit *selectorMes(QWidget *padre, const char *nombre)
 {
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QString::fromLatin1(nombre));
+    auto *d = CrearControl<QDateEdit>(padre, nombre);
     d->setDisplayFormat(QStringLiteral("MM/yy"));
     d->setCalendarPopup(true);
     return d;
@@ -25,8 +25,7 @@ QDateEdit *selectorMes(QWidget *padre, const char *nombre)
 
 QLineEdit *editMayusculas(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto *e = CrearControl<QLineEdit>(padre, nombre);
     ForzarMayusculas(e);
     return e;
 }
@@ -37,21 +36,22 @@ TFrmLotePartida::TFrmLotePartida(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Lotes y partidas"), true)
 {
     setObjectName(QStringLiteral("FrmLotePartida"));
-    EdtLote = editMayusculas(this, "EdtLote");
-    EdtPartida = editMayusculas(this, "EdtPartida");
-    DtpVtoLote = selectorMes(this, "DtpVtoLote");
-    DtpVtoPartida = selectorMes(this, "DtpVtoPartida");
+    // The controls are made on the panel that lays them out, in tab order.
+    auto *campos = new QWidget(this);
+    EdtLote = editMayusculas(campos, "EdtLote");
+    EdtPartida = editMayusculas(campos, "EdtPartida");
+    DtpVtoLote = selectorMes(campos, "DtpVtoLote");
+    DtpVtoPartida = selectorMes(campos, "DtpVtoPartida");
     const QDate proximoMes = FechaAQDate(SumarUnMes(Hoy()));
     DtpVtoLote->setDate(proximoMes);
     DtpVtoPartida->setDate(proximoMes);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Lote"), EdtLote);
-    form->addRow(QStringLiteral("Vencimiento"), DtpVtoLote);
-    form->addRow(QStringLiteral("Partida"), EdtPartida);
-    form->addRow(QStringLiteral("Vencimiento"), DtpVtoPartida);
+    DisponerFilas(campos,
+        { { "Lote", EdtLote }, { "Vencimiento", DtpVtoLote }, { "Partida", EdtPartida },
+            { "Vencimiento", DtpVtoPartida } })
+        ->setContentsMargins(0, 0, 0, 0);
     auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(form);
+    raiz->addWidget(campos);
     raiz->addLayout(FilaBotones());
 }
 

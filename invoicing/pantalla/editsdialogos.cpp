@@ -1,5 +1,7 @@
 #include "invoicing/pantalla/editsdialogos.h"
 
+#include "foundation/mensajes.h"
+
 #include <QLineEdit>
 
 void ForzarMayusculas(QLineEdit *edit)
@@ -20,4 +22,14 @@ std::optional<TImporte> LeerImporteMostrado(const QString &texto)
     if (t.isEmpty())
         return TImporte();
     return TImporte::ParseUsuario(t.contains(u',') ? QString(t).remove(u'.') : t);
+}
+
+std::optional<TImporte> CotizacionIngresada(QLineEdit *edit)
+{
+    const auto c = LeerImporteMostrado(edit->text());
+    if (c && *c >= TImporte())
+        return c;
+    MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
+    edit->setFocus();
+    return std::nullopt;
 }

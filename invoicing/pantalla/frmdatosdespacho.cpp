@@ -6,6 +6,9 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
@@ -20,8 +23,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,8 +66,7 @@ TFnElegirEmpresaDespacho &elegirEmpresa()
 
 QComboBox *comboEditable(QWidget *padre, const char *nombre, const QStringList &items)
 {
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
+    auto *c = CrearControl<QComboBox>(padre, nombre);
     c->setEditable(true);
     c->addItems(items);
     return c;
@@ -74,26 +74,9 @@ QComboBox *comboEditable(QWidget *padre, const char *nombre, const QStringList &
 
 QLineEdit *textoEmpresa(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto *e = CrearControl<QLineEdit>(padre, nombre);
     e->setReadOnly(true);
     return e;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QHBoxLayout *fila(const QList<QWidget *> &ws)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : ws)
-        h->addWidget(w, w == ws.first() ? 1 : 0);
-    return h;
 }
 
 // The shown company: code and name joined by "-", empty when none.
@@ -115,31 +98,29 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ABM de Despachos"), false)
 {
     setObjectName(QStringLiteral("FrmDatosDespacho"));
-    EdtDespacho = new QLineEdit(this);
-    EdtDespacho->setObjectName(QStringLiteral("EdtDespacho"));
-    EdtDespacho->setMaxLength(50);
+    // The controls are made on the panel that lays them out, in tab order.
+    auto *campos = new QWidget(this);
+    EdtDespacho = CrearEdit(campos, "EdtDespacho", 50);
     ForzarMayusculas(EdtDespacho);
-    DtpFOficializacion = new QDateEdit(this);
-    DtpFOficializacion->setObjectName(QStringLiteral("DtpFOficializacion"));
+    DtpFOficializacion = CrearControl<QDateEdit>(campos, "DtpFOficializacion");
     DtpFOficializacion->setCalendarPopup(true);
     DtpFOficializacion->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    CmbVia = comboEditable(this, "CmbVia", kVias);
+    CmbVia = comboEditable(campos, "CmbVia", kVias);
     QStringList aduanas = kAduanas;
     aduanas.sort();
-    CmbAduana = comboEditable(this, "CmbAduana", aduanas);
-    CmbOrigen = CrearCombo(this, "CmbOrigen");
-    CmbDivisa = CrearCombo(this, "CmbDivisa");
-    CmbCondicionVenta = CrearCombo(this, "CmbCondicionVenta");
-    CmbUnidad = CrearCombo(this, "CmbUnidad");
-    EdtDespachante = textoEmpresa(this, "EdtDespachante");
-    EdtProveedor = textoEmpresa(this, "EdtProveedor");
-    EdtCotizacion = new QLineEdit(this);
-    EdtCotizacion->setObjectName(QStringLiteral("EdtCotizacion"));
+    CmbAduana = comboEditable(campos, "CmbAduana", aduanas);
+    CmbOrigen = CrearCombo(campos, "CmbOrigen");
+    CmbDivisa = CrearCombo(campos, "CmbDivisa");
+    CmbCondicionVenta = CrearCombo(campos, "CmbCondicionVenta");
+    CmbUnidad = CrearCombo(campos, "CmbUnidad");
+    EdtDespachante = textoEmpresa(campos, "EdtDespachante");
+    EdtProveedor = textoEmpresa(campos, "EdtProveedor");
+    EdtCotizacion = CrearControl<QLineEdit>(campos, "EdtCotizacion");
     EdtCotizacion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    BtnDespachante = boton(this, "BtnDespachante", QStringLiteral("..."));
-    BtnLimpiarDespachante = boton(this, "BtnLimpiarDespachante", QStringLiteral("X"));
-    BtnProveedor = boton(this, "BtnProveedor", QStringLiteral("..."));
-    BtnLimpiarProveedor = boton(this, "BtnLimpiarProveedor", QStringLiteral("X"));
+    BtnDespachante = CrearBoton(campos, "BtnDespachante", QStringLiteral("..."));
+    BtnLimpiarDespachante = CrearBoton(campos, "BtnLimpiarDespachante", QStringLiteral("X"));
+    BtnProveedor = CrearBoton(campos, "BtnProveedor", QStringLiteral("..."));
+    BtnLimpiarProveedor = CrearBoton(campos, "BtnLimpiarProveedor", QStringLiteral("X"));
 
     LlenarCombo(CmbOrigen,
         { QStringLiteral(
@@ -155,22 +136,16 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
             "SELECT Codigo, IFNULL(Descripcion, '') FROM kztables.afip_unidadesdemedida "
             "ORDER BY Codigo") });
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Despacho"), EdtDespacho);
-    form->addRow(QStringLiteral("Fecha de oficialización"), DtpFOficializacion);
-    form->addRow(QStringLiteral("Vía"), CmbVia);
-    form->addRow(QStringLiteral("Aduana"), CmbAduana);
-    form->addRow(QStringLiteral("Origen"), CmbOrigen);
-    form->addRow(QStringLiteral("Despachante"),
-        fila({ EdtDespachante, BtnDespachante, BtnLimpiarDespachante }));
-    form->addRow(
-        QStringLiteral("Proveedor"), fila({ EdtProveedor, BtnProveedor, BtnLimpiarProveedor }));
-    form->addRow(QStringLiteral("Divisa"), CmbDivisa);
-    form->addRow(QStringLiteral("Cotización"), EdtCotizacion);
-    form->addRow(QStringLiteral("Condición de venta"), CmbCondicionVenta);
-    form->addRow(QStringLiteral("Unidad de medida"), CmbUnidad);
+    DisponerFilas(campos,
+        { { "Despacho", EdtDespacho }, { "Fecha de oficialización", DtpFOficializacion },
+            { "Vía", CmbVia }, { "Aduana", CmbAduana }, { "Origen", CmbOrigen },
+            { "Despachante", { EdtDespachante, BtnDespachante, BtnLimpiarDespachante } },
+            { "Proveedor", { EdtProveedor, BtnProveedor, BtnLimpiarProveedor } },
+            { "Divisa", CmbDivisa }, { "Cotización", EdtCotizacion },
+            { "Condición de venta", CmbCondicionVenta }, { "Unidad de medida", CmbUnidad } })
+        ->setContentsMargins(0, 0, 0, 0);
     auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(form);
+    raiz->addWidget(campos);
     raiz->addLayout(FilaBotones());
 
     connect(BtnDespachante, &QPushButton::clicked, this, [this] {
@@ -223,22 +198,15 @@ bool TFrmDatosDespacho::Validar()
         EdtDespacho->setFocus();
         return false;
     }
-    const auto c = Cotizacion();
-    if (!c || *c < TImporte()) {
-        MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
-        EdtCotizacion->setFocus();
-        return false;
-    }
-    return true;
+    return CotizacionIngresada(EdtCotizacion).has_value();
 }
 
 TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 {
     if (!frm.Edicion().Borrador())
         return QMessageBox::Cancel;
-    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
-    fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
-    const bool nueva = fila.isEmpty();
+    bool nueva = false;
+    platform::Query &fila = FilaExpImpBorrador(frm, nueva);
 
     TEnterComoTabGuard enterComoTab(true);
     // Values the partly loaded tables lack are kept as their own choice, never replaced.
@@ -273,12 +241,7 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
     if (r != QMessageBox::Ok)
         return r;
 
-    if (nueva) {
-        fila.append();
-        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
-    } else {
-        fila.edit();
-    }
+    AbrirFilaExpImp(frm, fila, nueva);
     Campo(fila, "Despacho").setAsString(f->EdtDespacho->text().trimmed().toUpper());
     Campo(fila, "FOficializacion").setAsDate(f->DtpFOficializacion->date());
     Campo(fila, "Via").setAsString(f->CmbVia->currentText().trimmed().left(20));
@@ -292,12 +255,7 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
     FijarImporteCampo(Campo(fila, "Cotizacion"), f->Cotizacion().value_or(TImporte()));
     Campo(fila, "CondicionVenta").setValue(f->CmbCondicionVenta->currentData());
     Campo(fila, "Id_Unidad").setValue(f->CmbUnidad->currentData());
-    try {
-        fila.post();
-    } catch (...) {
-        fila.cancel();
-        throw;
-    }
+    GrabarFilaExpImp(fila);
     return r;
 }
 

@@ -3,6 +3,9 @@
 #include "articles/pantalla/frmarticulosabm.h"
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/disposicionform.h"
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
@@ -14,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,8 +28,7 @@ constexpr int kLargoObservaciones = 1000;
 
 QPlainTextEdit *memo(QWidget *padre, const char *nombre)
 {
-    auto *m = new QPlainTextEdit(padre);
-    m->setObjectName(QString::fromLatin1(nombre));
+    auto *m = CrearControl<QPlainTextEdit>(padre, nombre);
     m->setMaximumHeight(70);
     // At most 1000 characters: what is typed past it is dropped at once.
     QObject::connect(m, &QPlainTextEdit::textChanged, m, [m] {
@@ -46,23 +47,20 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Datos Adicionales de Exportación"), false)
 {
     setObjectName(QStringLiteral("FrmDatosExportacion"));
-    CmbDestino = CrearCombo(this, "CmbDestino");
-    CmbIdioma = CrearCombo(this, "CmbIdioma");
-    CmbIncoTerms = CrearCombo(this, "CmbIncoTerms");
-    CmbConcepto = CrearCombo(this, "CmbConcepto");
-    ChkApe
-        = new QCheckBox(QStringLiteral("Permiso de embarque obtenido antes del comprobante"), this);
-    ChkApe->setObjectName(QStringLiteral("ChkApe"));
-    EdtDetalleIncoTerms = new QLineEdit(this);
-    EdtDetalleIncoTerms->setObjectName(QStringLiteral("EdtDetalleIncoTerms"));
-    EdtDetalleIncoTerms->setMaxLength(20);
-    EdtCotizacion = new QLineEdit(this);
-    EdtCotizacion->setObjectName(QStringLiteral("EdtCotizacion"));
+    // The controls are made on the panel that lays them out, in tab order.
+    auto *campos = new QWidget(this);
+    CmbDestino = CrearCombo(campos, "CmbDestino");
+    CmbIdioma = CrearCombo(campos, "CmbIdioma");
+    CmbIncoTerms = CrearCombo(campos, "CmbIncoTerms");
+    CmbConcepto = CrearCombo(campos, "CmbConcepto");
+    ChkApe = CrearControl<QCheckBox>(
+        campos, "ChkApe", QStringLiteral("Permiso de embarque obtenido antes del comprobante"));
+    EdtDetalleIncoTerms = CrearEdit(campos, "EdtDetalleIncoTerms", 20);
+    EdtCotizacion = CrearControl<QLineEdit>(campos, "EdtCotizacion");
     EdtCotizacion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblDivisa = new QLabel(this);
-    LblDivisa->setObjectName(QStringLiteral("LblDivisa"));
-    MemoOtrosDatosComerciales = memo(this, "MemoOtrosDatosComerciales");
-    MemoOtrosDatosGenerales = memo(this, "MemoOtrosDatosGenerales");
+    LblDivisa = CrearControl<QLabel>(campos, "LblDivisa");
+    MemoOtrosDatosComerciales = memo(campos, "MemoOtrosDatosComerciales");
+    MemoOtrosDatosGenerales = memo(campos, "MemoOtrosDatosGenerales");
 
     LlenarCombo(CmbDestino,
         { QStringLiteral(
@@ -77,41 +75,58 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
         { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_conceptosincluidos "
                          "ORDER BY Codigo") });
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("País de destino"), CmbDestino);
-    form->addRow(QStringLiteral("Idioma"), CmbIdioma);
-    form->addRow(QString(), ChkApe);
-    form->addRow(QStringLiteral("Incoterms"), CmbIncoTerms);
-    form->addRow(QStringLiteral("Detalle Incoterms"), EdtDetalleIncoTerms);
-    form->addRow(QStringLiteral("Concepto"), CmbConcepto);
-    form->addRow(QStringLiteral("Divisa"), LblDivisa);
-    form->addRow(QStringLiteral("Cotización"), EdtCotizacion);
-    form->addRow(QStringLiteral("Otros datos comerciales"), MemoOtrosDatosComerciales);
-    form->addRow(QStringLiteral("Otros datos generales"), MemoOtrosDatosGenerales);
+    DisponerFilas(campos,
+        { { "País de destino", CmbDestino }, { "Idioma", CmbIdioma }, { "", ChkApe },
+            { "Incoterms", CmbIncoTerms }, { "Detalle Incoterms", EdtDetalleIncoTerms },
+            { "Concepto", CmbConcepto }, { "Divisa", LblDivisa }, { "Cotización", EdtCotizacion },
+            { "Otros datos comerciales", MemoOtrosDatosComerciales },
+            { "Otros datos generales", MemoOtrosDatosGenerales } })
+        ->setContentsMargins(0, 0, 0, 0);
     auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(form);
+    raiz->addWidget(campos);
     raiz->addLayout(FilaBotones());
 }
 
 bool TFrmDatosExportacion::Validar()
 {
-    const auto c = LeerImporteMostrado(EdtCotizacion->text());
-    if (!c || *c < TImporte()) {
-        MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
-        EdtCotizacion->setFocus();
-        return false;
+    return CotizacionIngresada(EdtCotizacion).has_value();
+}
+
+platform::Query &FilaExpImpBorrador(TFrmFacturador &frm, bool &nueva)
+{
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
+    fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
+    nueva = fila.isEmpty();
+    return fila;
+}
+
+void AbrirFilaExpImp(TFrmFacturador &frm, platform::Query &fila, bool nueva)
+{
+    if (nueva) {
+        fila.append();
+        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
+    } else {
+        fila.edit();
     }
-    return true;
+}
+
+void GrabarFilaExpImp(platform::Query &fila)
+{
+    try {
+        fila.post();
+    } catch (...) {
+        fila.cancel();
+        throw;
+    }
 }
 
 bool PedirDatosExportacion(TFrmFacturador &frm)
 {
     if (!frm.Edicion().Borrador() || !frm.Edicion().MyQCompTMP())
         return false;
-    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
+    bool nueva = false;
+    platform::Query &fila = FilaExpImpBorrador(frm, nueva);
     platform::Query &cab = *frm.Edicion().MyQCompTMP();
-    fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
-    const bool nueva = fila.isEmpty();
 
     TEnterComoTabGuard enterComoTab(true);
     // Values the partly loaded tables lack are kept as their own choice, never replaced.
@@ -134,12 +149,7 @@ bool PedirDatosExportacion(TFrmFacturador &frm)
     if (f.Ejecutar() != QMessageBox::Ok)
         return false;
 
-    if (nueva) {
-        fila.append();
-        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
-    } else {
-        fila.edit();
-    }
+    AbrirFilaExpImp(frm, fila, nueva);
     Campo(fila, "Id_DestinoCmp").setValue(f->CmbDestino->currentData());
     Campo(fila, "Id_Idioma").setValue(f->CmbIdioma->currentData());
     Campo(fila, "Ape").setAsBoolean(f->ChkApe->isChecked());
@@ -147,12 +157,7 @@ bool PedirDatosExportacion(TFrmFacturador &frm)
     Campo(fila, "DetalleIncoTerms").setAsString(f->EdtDetalleIncoTerms->text().trimmed());
     Campo(fila, "OtrosDatosComerciales").setAsString(f->MemoOtrosDatosComerciales->toPlainText());
     Campo(fila, "OtrosDatosGenerales").setAsString(f->MemoOtrosDatosGenerales->toPlainText());
-    try {
-        fila.post();
-    } catch (...) {
-        fila.cancel();
-        throw;
-    }
+    GrabarFilaExpImp(fila);
     cab.edit();
     cab.fieldByName(QStringLiteral("Id_Concepto")).setValue(f->CmbConcepto->currentData());
     FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),

@@ -11,6 +11,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class TFrmFacturador;
 
+namespace platform {
+class Query;
+}
+
 class TFrmDatosExportacion : public TFrmDlgBase
 {
     Q_OBJECT
@@ -32,3 +36,10 @@ protected:
 // header's concept and exchange rate stored; cancelled, nothing is stored.
 bool PedirDatosExportacion(TFrmFacturador &frm);
 bool PedirDatosExportacion();
+
+// The draft's single export/import row (keyed by the draft); `nueva` when it is still to be made.
+platform::Query &FilaExpImpBorrador(TFrmFacturador &frm, bool &nueva);
+// Opens that row for the dialog's values: appended for the draft when new, else edited.
+void AbrirFilaExpImp(TFrmFacturador &frm, platform::Query &fila, bool nueva);
+// Stores the row; a refused one is cancelled, so that the draft keeps no half-written row.
+void GrabarFilaExpImp(platform::Query &fila);

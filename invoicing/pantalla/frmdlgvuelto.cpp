@@ -1,6 +1,7 @@
 #include "invoicing/pantalla/frmdlgvuelto.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/importesreglas.h"
 #include "vouchers/pantalla/editimporte.h"
 
@@ -17,8 +18,7 @@ const TImporte kMaximoRecibido = TImporte(qint64(9999999999));
 
 QLineEdit *panelImporte(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto *e = CrearControl<QLineEdit>(padre, nombre);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setAlignment(Qt::AlignRight);
@@ -27,8 +27,7 @@ QLineEdit *panelImporte(QWidget *padre, const char *nombre)
 
 QLabel *etiquetaDivisa(QWidget *padre, const char *nombre)
 {
-    auto *l = new QLabel(QStringLiteral("$"), padre);
-    l->setObjectName(QString::fromLatin1(nombre));
+    auto *l = CrearControl<QLabel>(padre, nombre, QStringLiteral("$"));
     return l;
 }
 
@@ -59,16 +58,21 @@ TFrmDlgVuelto::TFrmDlgVuelto(QWidget *owner)
     JvLblDivRecibido = etiquetaDivisa(this, "JvLblDivRecibido");
     JvLblDivVuelto = etiquetaDivisa(this, "JvLblDivVuelto");
 
+    // A line each: caption, currency, amount.
+    const struct
+    {
+        const char *Titulo;
+        QWidget *Divisa, *Importe;
+    } filas[] = { { "Importe a Cobrar", JvLblDivACobrar, cxCrEdtImpACobrar },
+        { "Importe Recibido", JvLblDivRecibido, JvCalcEdtImporteRecibido },
+        { "Su Vuelto es", JvLblDivVuelto, cxCrEdtImpVuelto } };
     auto *g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("Importe a Cobrar"), this), 0, 0);
-    g->addWidget(JvLblDivACobrar, 0, 1);
-    g->addWidget(cxCrEdtImpACobrar, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Importe Recibido"), this), 1, 0);
-    g->addWidget(JvLblDivRecibido, 1, 1);
-    g->addWidget(JvCalcEdtImporteRecibido, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Su Vuelto es"), this), 2, 0);
-    g->addWidget(JvLblDivVuelto, 2, 1);
-    g->addWidget(cxCrEdtImpVuelto, 2, 2);
+    int r = 0;
+    for (const auto &f : filas) {
+        g->addWidget(new QLabel(QString::fromUtf8(f.Titulo), this), r, 0);
+        g->addWidget(f.Divisa, r, 1);
+        g->addWidget(f.Importe, r++, 2);
+    }
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(g);
     raiz->addLayout(FilaBotones());

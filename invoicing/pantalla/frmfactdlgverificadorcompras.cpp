@@ -2,6 +2,8 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
@@ -54,8 +56,7 @@ constexpr TSlot kSlots[] = { { 2, "IVA Exento" }, { 3, "IVA 0%" }, { 4, "IVA 10.
 
 QLineEdit *lectura(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto *e = CrearControl<QLineEdit>(padre, nombre);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
@@ -98,8 +99,7 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     EditFecha = lectura(datos, "EditFecha");
     EditFechaVto = lectura(datos, "EditFechaVto");
     EditFechaLIVA = lectura(datos, "EditFechaLIVA");
-    BtnFechas = new QPushButton(QStringLiteral("..."), datos);
-    BtnFechas->setObjectName(QStringLiteral("BtnFechas"));
+    BtnFechas = CrearControl<QPushButton>(datos, "BtnFechas", QStringLiteral("..."));
     cxDBLkpCboBxProvincia = CrearCombo(datos, "cxDBLkpCboBxProvincia");
     cxDBLkpCboBxPtoVtaDef = CrearCombo(datos, "cxDBLkpCboBxPtoVtaDef");
     EditEmpresa = lectura(datos, "EditEmpresa");
@@ -126,14 +126,11 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
 
     auto *cai = new QGroupBox(this);
     auto *fc = new QHBoxLayout(cai);
-    DBEditCAIE = new QLineEdit(cai);
-    DBEditCAIE->setObjectName(QStringLiteral("DBEditCAIE"));
+    DBEditCAIE = CrearControl<QLineEdit>(cai, "DBEditCAIE");
     DBEditCAIE->setMaxLength(20);
-    DBDateEditCAIEVto = new QDateEdit(cai);
-    DBDateEditCAIEVto->setObjectName(QStringLiteral("DBDateEditCAIEVto"));
+    DBDateEditCAIEVto = CrearControl<QDateEdit>(cai, "DBDateEditCAIEVto");
     DBDateEditCAIEVto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    cxBnChkCAE = new QPushButton(QStringLiteral("ConstatarCAE"), cai);
-    cxBnChkCAE->setObjectName(QStringLiteral("cxBnChkCAE"));
+    cxBnChkCAE = CrearControl<QPushButton>(cai, "cxBnChkCAE", QStringLiteral("ConstatarCAE"));
     fc->addWidget(new QLabel(QStringLiteral("Nro C.A.I/E :"), cai));
     fc->addWidget(DBEditCAIE);
     fc->addWidget(new QLabel(QStringLiteral("C.A.I/E Vto. :"), cai));
@@ -141,8 +138,7 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     fc->addWidget(cxBnChkCAE);
 
     // Tabs.
-    Pestanas = new QTabWidget(this);
-    Pestanas->setObjectName(QStringLiteral("Pestanas"));
+    Pestanas = CrearControl<QTabWidget>(this, "Pestanas");
     auto *totales = new QWidget(Pestanas);
     auto *ft = new QFormLayout(totales);
     ft->addRow(QStringLiteral("Neto Gravado"),
@@ -185,27 +181,29 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     JvCalcEditPorcPercGanancias = monto(percs, QStringLiteral("JvCalcEditPorcPercGanancias"), true);
     JvCalcEditPercTtlIB = monto(percs, QStringLiteral("JvCalcEditPercTtlIB"));
     JvCalcEditPercTtlIB->setReadOnly(true);
-    BtnPercRet = new QPushButton(QStringLiteral("..."), percs);
-    BtnPercRet->setObjectName(QStringLiteral("BtnPercRet"));
+    BtnPercRet = CrearControl<QPushButton>(percs, "BtnPercRet", QStringLiteral("..."));
     fp->addWidget(new QLabel(QStringLiteral("% Porc."), percs), 0, 1);
     fp->addWidget(new QLabel(QStringLiteral("Importe"), percs), 0, 2);
-    const QStringList titulosPerc { QStringLiteral("Percepción IVA"),
-        QStringLiteral("Percepción Ganancias") };
-    fp->addWidget(new QLabel(titulosPerc[0], percs), 1, 0);
-    fp->addWidget(JvCalcEditPorcPercIVA, 1, 1);
-    fp->addWidget(JvCalcEditPercIVA, 1, 2);
-    fp->addWidget(new QLabel(titulosPerc[1], percs), 2, 0);
-    fp->addWidget(JvCalcEditPorcPercGanancias, 2, 1);
-    fp->addWidget(JvCalcEditPercGanancias, 2, 2);
+    // A line each: caption, rate, amount.
+    const struct
+    {
+        const char *Titulo;
+        QWidget *Porcentaje, *Importe;
+    } percepciones[] = { { "Percepción IVA", JvCalcEditPorcPercIVA, JvCalcEditPercIVA },
+        { "Percepción Ganancias", JvCalcEditPorcPercGanancias, JvCalcEditPercGanancias } };
+    int fPerc = 1;
+    for (const auto &p : percepciones) {
+        fp->addWidget(new QLabel(QString::fromUtf8(p.Titulo), percs), fPerc, 0);
+        fp->addWidget(p.Porcentaje, fPerc, 1);
+        fp->addWidget(p.Importe, fPerc++, 2);
+    }
     fp->addWidget(new QLabel(QStringLiteral("Tot.Percs.Ing.Brutos"), percs), 3, 0);
     fp->addWidget(JvCalcEditPercTtlIB, 3, 2);
     fp->addWidget(BtnPercRet, 3, 3);
     fp->addWidget(new QLabel(QStringLiteral("Otras Percepciónes :"), percs), 4, 0);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        txtOtraPerc[i] = new QLineEdit(percs);
-        txtOtraPerc[i]->setObjectName(QStringLiteral("txtOtraPerc") + n);
-        txtOtraPerc[i]->setMaxLength(50);
+        txtOtraPerc[i] = CrearEdit(percs, qPrintable(QStringLiteral("txtOtraPerc") + n), 50);
         JvCalcEditPorcPercOtraPerc[i]
             = monto(percs, QStringLiteral("JvCalcEditPorcPercOtraPerc") + n, true);
         JvCalcEditPercOtraPerc[i] = monto(percs, QStringLiteral("JvCalcEditPercOtraPerc") + n);
@@ -223,9 +221,7 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     fn->addWidget(new QLabel(QStringLiteral("Otros Conceptos No Gravados :"), cpts), 1, 0);
     for (int j = 0; j < 4; ++j) {
         const QString n = QString::number(j + 1);
-        txtOtrosCptsNG[j] = new QLineEdit(cpts);
-        txtOtrosCptsNG[j]->setObjectName(QStringLiteral("txtOtrosCptsNG") + n);
-        txtOtrosCptsNG[j]->setMaxLength(50);
+        txtOtrosCptsNG[j] = CrearEdit(cpts, qPrintable(QStringLiteral("txtOtrosCptsNG") + n), 50);
         JvCalcEditOtrosCptsNG[j] = monto(cpts, QStringLiteral("JvCalcEditOtrosCptsNG") + n);
         fn->addWidget(txtOtrosCptsNG[j], 2 + j, 0);
         fn->addWidget(JvCalcEditOtrosCptsNG[j], 2 + j, 1);
@@ -243,11 +239,11 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
         Enlazar(QStringLiteral("TasaEstadistica"), "DBEditTasaEstadistica"));
 
     auto *pie = new QHBoxLayout;
-    cxChkBxCalcAuto = new QCheckBox(QStringLiteral("Calcular Automáticamente"), this);
-    cxChkBxCalcAuto->setObjectName(QStringLiteral("cxChkBxCalcAuto"));
+    cxChkBxCalcAuto = CrearControl<QCheckBox>(
+        this, "cxChkBxCalcAuto", QStringLiteral("Calcular Automáticamente"));
     cxChkBxCalcAuto->setChecked(true);
-    JvXPBtnChqScanPagos = new QPushButton(QStringLiteral("&Scanear"), this);
-    JvXPBtnChqScanPagos->setObjectName(QStringLiteral("JvXPBtnChqScanPagos"));
+    JvXPBtnChqScanPagos
+        = CrearControl<QPushButton>(this, "JvXPBtnChqScanPagos", QStringLiteral("&Scanear"));
     pie->addWidget(cxChkBxCalcAuto);
     pie->addWidget(JvXPBtnChqScanPagos);
     pie->addStretch();

@@ -1,6 +1,7 @@
 #include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "vouchers/pantalla/editimporte.h"
 
@@ -95,8 +96,7 @@ TFrmIngresosBrutosRetPorProvincias::TFrmIngresosBrutosRetPorProvincias(
     filaTotal->addStretch();
     filaTotal->addWidget(new QLabel(QStringLiteral("Total I.B.B. :"), this));
     filaTotal->addWidget(JvCalcEditTotal);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = CrearControl<QStatusBar>(this, "StatusBar");
     StatusBar->showMessage(
         QStringLiteral("Base Imponible : ") + TEditImporte::TextoAgrupado(m_base));
 

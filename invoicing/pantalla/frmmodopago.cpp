@@ -1,6 +1,7 @@
 #include "invoicing/pantalla/frmmodopago.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmdlgbase.h"
 #include "vouchers/divisassucursal.h"
 
@@ -16,8 +17,7 @@ TFrmModoPago::TFrmModoPago(QWidget *owner)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     auto boton = [this](const char *nombre, const QString &leyenda, quint8 modo) {
-        auto *b = new QPushButton(leyenda, this);
-        b->setObjectName(QString::fromLatin1(nombre));
+        auto *b = CrearControl<QPushButton>(this, nombre, leyenda);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, modo] { Elegir(modo); });
         return b;

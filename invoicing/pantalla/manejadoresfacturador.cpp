@@ -55,6 +55,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -655,23 +656,13 @@ void TFrmFacturador::ConectarManejadores()
             w->setEnabled(!habilitado);
     });
     connect(m_edicion, &TEdicionComprobante::FocoPedido, this, [this](TFoco foco) {
-        switch (foco) {
-        case TFoco::CUIT:
-            DBEditCUITEmp->setFocus();
-            break;
-        case TFoco::CodigoEmpresa:
-            DBEditCodigoEmp->setFocus();
-            break;
-        case TFoco::BuscarEmpresaExpress:
-            JvXPBtnBuscarEmpExpss->setFocus();
-            break;
-        case TFoco::Grilla:
-            DBGrdFact->setFocus();
-            break;
-        case TFoco::Terminar:
-            cxBtnTerminar->setFocus();
-            break;
-        }
+        const std::pair<TFoco, QWidget *> destinos[]
+            = { { TFoco::CUIT, DBEditCUITEmp }, { TFoco::CodigoEmpresa, DBEditCodigoEmp },
+                  { TFoco::BuscarEmpresaExpress, JvXPBtnBuscarEmpExpss },
+                  { TFoco::Grilla, DBGrdFact }, { TFoco::Terminar, cxBtnTerminar } };
+        for (const auto &[cual, destino] : destinos)
+            if (cual == foco)
+                destino->setFocus();
     });
     connect(
         m_edicion, &TEdicionComprobante::BorradorCreado, this, [this] { MostrarBorradorNuevo(); });

@@ -1,6 +1,8 @@
 // The widgets of the invoicing screen, top to bottom: heading, company panel, data panel, the
 // line grid beside the right panel, totals, the bottom buttons and the status bar.
 
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "invoicing/pantalla/botonescomprobantes.h"
 #include "invoicing/pantalla/frmdatosdespacho.h"
@@ -23,22 +25,14 @@
 
 namespace {
 
-template <typename W> W *nombrar(W *w, const char *nombre)
-{
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
-
 QWidget *panel(QWidget *padre, const char *nombre)
 {
-    auto *p = new QFrame(padre);
-    p->setObjectName(QLatin1String(nombre));
-    return p;
+    return CrearControl<QFrame>(padre, nombre);
 }
 
 QLineEdit *edit(QWidget *padre, const char *nombre, bool soloLectura = false, int ancho = 0)
 {
-    auto *e = nombrar(new QLineEdit(padre), nombre);
+    auto *e = CrearControl<QLineEdit>(padre, nombre);
     e->setReadOnly(soloLectura);
     if (ancho > 0)
         e->setFixedWidth(ancho);
@@ -53,16 +47,9 @@ QLineEdit *editImporte(QWidget *padre, const char *nombre)
     return e;
 }
 
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = nombrar(new QPushButton(texto, padre), nombre);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox *lista(QWidget *padre, const char *nombre)
 {
-    auto *c = nombrar(new QComboBox(padre), nombre);
+    auto *c = CrearControl<QComboBox>(padre, nombre);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(14);
     return c;
@@ -83,11 +70,11 @@ void TFrmFacturador::ConstruirPantalla()
     raiz->setSpacing(4);
 
     // Heading.
-    PnlTitulo = nombrar(new platform::GradientPanel(this), "PnlTitulo");
+    PnlTitulo = CrearControl<platform::GradientPanel>(this, "PnlTitulo");
     PnlTitulo->setFixedHeight(56);
     auto *lt = new QHBoxLayout(PnlTitulo);
     lt->setContentsMargins(10, 2, 10, 2);
-    JvLblTitulo = nombrar(new QLabel(PnlTitulo), "JvLblTitulo");
+    JvLblTitulo = CrearControl<QLabel>(PnlTitulo, "JvLblTitulo");
     QFont ft = JvLblTitulo->font();
     ft.setPointSize(16);
     ft.setBold(true);
@@ -97,7 +84,7 @@ void TFrmFacturador::ConstruirPantalla()
     sombra->setOffset(2, 2);
     sombra->setBlurRadius(0);
     JvLblTitulo->setGraphicsEffect(sombra);
-    ImgTipo = nombrar(new QLabel(PnlTitulo), "ImgTipo");
+    ImgTipo = CrearControl<QLabel>(PnlTitulo, "ImgTipo");
     ImgTipo->setFixedSize(120, 50);
     ImgTipo->setAlignment(Qt::AlignCenter);
     lt->addWidget(JvLblTitulo);
@@ -110,7 +97,7 @@ void TFrmFacturador::ConstruirPantalla()
     auto *le = new QGridLayout(PnlEmp);
     le->setContentsMargins(2, 2, 2, 2);
     DBEditCodigoEmp = edit(PnlEmp, "DBEditCodigoEmp", false, 90);
-    BtnBuscar = boton(PnlEmp, "BtnBuscar", QStringLiteral("&Buscar Empresa [F3]"));
+    BtnBuscar = CrearBoton(PnlEmp, "BtnBuscar", QStringLiteral("&Buscar Empresa [F3]"));
     DBEditNombreEmp = edit(PnlEmp, "DBEditNombreEmp");
     DBEditCUITEmp = edit(PnlEmp, "DBEditCUITEmp", false, 120);
     cxDBLkpCboBoxTipoDoc = lista(PnlEmp, "cxDBLkpCboBoxTipoDoc");
@@ -161,12 +148,12 @@ void TFrmFacturador::ConstruirPantalla()
           };
     JvEditVendedor = edit(PnlDatos, "JvEditVendedor", true, 110);
     JvEditCuenta = edit(PnlDatos, "JvEditCuenta", true, 150);
-    cxBtnCtaCte = boton(PnlDatos, "cxBtnCtaCte", QStringLiteral("..."));
+    cxBtnCtaCte = CrearBoton(PnlDatos, "cxBtnCtaCte", QStringLiteral("..."));
     cxBtnCtaCte->setFixedWidth(28);
     JvCalcEdtMonedaEq = edit(PnlDatos, "JvCalcEdtMonedaEq", false, 110);
     JvCalcEdtMonedaEq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     JvEditPtoVta = edit(PnlDatos, "JvEditPtoVta", true, 60);
-    cxBtnCambiarPtoVta = boton(PnlDatos, "cxBtnCambiarPtoVta", QStringLiteral("..."));
+    cxBtnCambiarPtoVta = CrearBoton(PnlDatos, "cxBtnCambiarPtoVta", QStringLiteral("..."));
     cxBtnCambiarPtoVta->setFixedWidth(28);
     PnlVendedor = subpanel("PnlVendedor", QStringLiteral("Vendedor"), { JvEditVendedor });
     PnlCtaCte = subpanel("PnlCtaCte", QStringLiteral("Cta. Cte."), { JvEditCuenta, cxBtnCtaCte });
@@ -183,13 +170,13 @@ void TFrmFacturador::ConstruirPantalla()
     auto *lx = new QHBoxLayout(PnlEmpExpress);
     lx->setContentsMargins(0, 0, 0, 0);
     JvEditCodEmpExpress = edit(PnlEmpExpress, "JvEditCodEmpExpress", false, 90);
-    JvXPBtnBuscarEmpExpss
-        = boton(PnlEmpExpress, "JvXPBtnBuscarEmpExpss", QStringLiteral("&Buscar Empresa [F3]"));
-    JvXPBtnABMEmpExp = boton(PnlEmpExpress, "JvXPBtnABMEmpExp", QStringLiteral("+"));
+    JvXPBtnBuscarEmpExpss = CrearBoton(
+        PnlEmpExpress, "JvXPBtnBuscarEmpExpss", QStringLiteral("&Buscar Empresa [F3]"));
+    JvXPBtnABMEmpExp = CrearBoton(PnlEmpExpress, "JvXPBtnABMEmpExp", QStringLiteral("+"));
     JvXPBtnABMEmpExp->setToolTip(QStringLiteral("Alta Rápida"));
     JvEditPtoVtaExpress = edit(PnlEmpExpress, "JvEditPtoVtaExpress", true, 60);
     JvXPBtnCambiarPtoVtaExpress
-        = boton(PnlEmpExpress, "JvXPBtnCambiarPtoVtaExpress", QStringLiteral("..."));
+        = CrearBoton(PnlEmpExpress, "JvXPBtnCambiarPtoVtaExpress", QStringLiteral("..."));
     lx->addWidget(etiqueta(PnlEmpExpress, QStringLiteral("Empresa")));
     lx->addWidget(JvEditCodEmpExpress);
     lx->addWidget(JvXPBtnBuscarEmpExpss);
@@ -199,13 +186,13 @@ void TFrmFacturador::ConstruirPantalla()
     lx->addWidget(JvEditPtoVtaExpress);
     lx->addWidget(JvXPBtnCambiarPtoVtaExpress);
     centro->addWidget(PnlEmpExpress);
-    DBGrdFact = nombrar(new TGrillaRenglones(this), "DBGrdFact");
+    DBGrdFact = CrearControl<TGrillaRenglones>(this, "DBGrdFact");
     centro->addWidget(DBGrdFact, 1);
     PnlDeposito = panel(this, "PnlDeposito");
     auto *lp = new QHBoxLayout(PnlDeposito);
     lp->setContentsMargins(0, 0, 0, 0);
     JvEditDeposito = edit(PnlDeposito, "JvEditDeposito", true, 200);
-    cxBtnCambiarDep = boton(PnlDeposito, "cxBtnCambiarDep", QStringLiteral("..."));
+    cxBtnCambiarDep = CrearBoton(PnlDeposito, "cxBtnCambiarDep", QStringLiteral("..."));
     cxBtnCambiarDep->setFixedWidth(28);
     lp->addWidget(etiqueta(PnlDeposito, QStringLiteral("Depósito")));
     lp->addWidget(JvEditDeposito);
@@ -221,9 +208,10 @@ void TFrmFacturador::ConstruirPantalla()
     PnlMisc = panel(PnlRight, "PnlMisc");
     auto *lm = new QVBoxLayout(PnlMisc);
     lm->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnDatosExp = boton(PnlMisc, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación"));
-    JvXPBtnModPrecio = boton(PnlMisc, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios"));
-    JvXPBtnFont = boton(PnlMisc, "JvXPBtnFont", QStringLiteral("Cambiar Fonts"));
+    JvXPBtnDatosExp
+        = CrearBoton(PnlMisc, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación"));
+    JvXPBtnModPrecio = CrearBoton(PnlMisc, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios"));
+    JvXPBtnFont = CrearBoton(PnlMisc, "JvXPBtnFont", QStringLiteral("Cambiar Fonts"));
     lm->addWidget(JvXPBtnDatosExp);
     connect(JvXPBtnDatosExp, &QPushButton::clicked, this, [this] { JvXPBtnImpExpClick(*this); });
     lm->addWidget(JvXPBtnModPrecio);
@@ -233,17 +221,17 @@ void TFrmFacturador::ConstruirPantalla()
     auto *lxp = new QVBoxLayout(PnlExpress);
     lxp->setContentsMargins(0, 0, 0, 0);
     JvXPBtnAgregarItemExpress
-        = boton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
+        = CrearBoton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
     JvXPBtnEliminarItemExpress
-        = boton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
+        = CrearBoton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
     JvXPBtnDescItemExpress
-        = boton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
-    JvXPBtnOSK = boton(PnlExpress, "JvXPBtnOSK", QStringLiteral("Teclado"));
+        = CrearBoton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
+    JvXPBtnOSK = CrearBoton(PnlExpress, "JvXPBtnOSK", QStringLiteral("Teclado"));
     lxp->addWidget(JvXPBtnAgregarItemExpress);
     lxp->addWidget(JvXPBtnEliminarItemExpress);
     lxp->addWidget(JvXPBtnDescItemExpress);
     lxp->addWidget(JvXPBtnOSK);
-    JvXPButton1 = boton(PnlExpress, "JvXPButton1", QStringLiteral("Enter"));
+    JvXPButton1 = CrearBoton(PnlExpress, "JvXPButton1", QStringLiteral("Enter"));
     lxp->addWidget(JvXPButton1);
     lr->addWidget(PnlExpress);
     lr->addStretch();
@@ -262,8 +250,8 @@ void TFrmFacturador::ConstruirPantalla()
     QFont fTotal = DBEditTotal->font();
     fTotal.setBold(true);
     DBEditTotal->setFont(fTotal);
-    cxLblProxRemito = nombrar(new QLabel(PnlTotales), "cxLblProxRemito");
-    cxBtnTerminar = boton(PnlTotales, "cxBtnTerminar", QStringLiteral("Terminar [F9]"));
+    cxLblProxRemito = CrearControl<QLabel>(PnlTotales, "cxLblProxRemito");
+    cxBtnTerminar = CrearBoton(PnlTotales, "cxBtnTerminar", QStringLiteral("Terminar [F9]"));
     cxBtnTerminar->setMinimumHeight(36);
     const std::initializer_list<std::pair<const char *, QWidget *>> totales
         = { { "% Desc.", DBEditPorcDesc }, { "SubTotal", DBEditSubTotal }, { "IVA", DBEditIVA },
@@ -284,23 +272,23 @@ void TFrmFacturador::ConstruirPantalla()
     PnlBtn = panel(this, "PnlBtn");
     auto *lb = new QHBoxLayout(PnlBtn);
     lb->setContentsMargins(0, 0, 0, 0);
-    cxBtnSalir = boton(PnlBtn, "cxBtnSalir", QStringLiteral("&Salir"));
-    cxBtnRemitos = boton(PnlBtn, "cxBtnRemitos", QString());
-    cxBtnPresup = boton(PnlBtn, "cxBtnPresup", QStringLiteral("Presupuestos"));
-    cxBtnPedidos = boton(PnlBtn, "cxBtnPedidos", QStringLiteral("Pedidos"));
-    cxBtnOrdenTrabajo = boton(PnlBtn, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo"));
-    cxBtnCopiarCmp = boton(PnlBtn, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar"));
-    cxBtnChequesRech = boton(PnlBtn, "cxBtnChequesRech", QStringLiteral("Agregar Cheques"));
+    cxBtnSalir = CrearBoton(PnlBtn, "cxBtnSalir", QStringLiteral("&Salir"));
+    cxBtnRemitos = CrearBoton(PnlBtn, "cxBtnRemitos", QString());
+    cxBtnPresup = CrearBoton(PnlBtn, "cxBtnPresup", QStringLiteral("Presupuestos"));
+    cxBtnPedidos = CrearBoton(PnlBtn, "cxBtnPedidos", QStringLiteral("Pedidos"));
+    cxBtnOrdenTrabajo = CrearBoton(PnlBtn, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo"));
+    cxBtnCopiarCmp = CrearBoton(PnlBtn, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar"));
+    cxBtnChequesRech = CrearBoton(PnlBtn, "cxBtnChequesRech", QStringLiteral("Agregar Cheques"));
     for (QPushButton *b : { cxBtnSalir, cxBtnRemitos, cxBtnPresup, cxBtnPedidos, cxBtnOrdenTrabajo,
              cxBtnCopiarCmp, cxBtnChequesRech })
         lb->addWidget(b);
     lb->addStretch();
     raiz->addWidget(PnlBtn);
 
-    StsBar = nombrar(new QStatusBar(this), "StsBar");
+    StsBar = CrearControl<QStatusBar>(this, "StsBar");
     StsBar->setSizeGripEnabled(false);
     for (const char *n : { "StsPanel0", "StsPanel1" }) {
-        auto *l = nombrar(new QLabel(StsBar), n);
+        auto *l = CrearControl<QLabel>(StsBar, n);
         StsBar->addWidget(l, qstrcmp(n, "StsPanel0") == 0 ? 1 : 0);
     }
     raiz->addWidget(StsBar);

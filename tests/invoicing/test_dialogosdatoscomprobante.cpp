@@ -256,5 +256,42 @@ TEST_F(DatosComprobanteTest, ElBotonDeImportacionPasaLaDivisaAlComprobante)
     EXPECT_TRUE(guion.textos().isEmpty());
 }
 
+// The order in which Tab (and Enter, which these dialogs turn into Tab) walks the named controls.
+QStringList ordenDeFoco(QWidget &dialogo, const QStringList &nombres)
+{
+    QStringList orden;
+    QWidget *w = &dialogo;
+    do {
+        w = w->nextInFocusChain();
+        if (nombres.contains(w->objectName()) && !orden.contains(w->objectName()))
+            orden << w->objectName();
+    } while (w != &dialogo);
+    return orden;
+}
+
+TEST_F(DatosComprobanteTest, ElTabRecorreLosCamposEnSuOrden)
+{
+    const QStringList lote { QStringLiteral("EdtLote"), QStringLiteral("EdtPartida"),
+        QStringLiteral("DtpVtoLote"), QStringLiteral("DtpVtoPartida") };
+    const QStringList exportacion { QStringLiteral("CmbDestino"), QStringLiteral("CmbIdioma"),
+        QStringLiteral("CmbIncoTerms"), QStringLiteral("CmbConcepto"), QStringLiteral("ChkApe"),
+        QStringLiteral("EdtDetalleIncoTerms"), QStringLiteral("EdtCotizacion"),
+        QStringLiteral("MemoOtrosDatosComerciales"), QStringLiteral("MemoOtrosDatosGenerales") };
+    const QStringList despacho { QStringLiteral("EdtDespacho"),
+        QStringLiteral("DtpFOficializacion"), QStringLiteral("CmbVia"), QStringLiteral("CmbAduana"),
+        QStringLiteral("CmbOrigen"), QStringLiteral("CmbDivisa"),
+        QStringLiteral("CmbCondicionVenta"), QStringLiteral("CmbUnidad"),
+        QStringLiteral("EdtDespachante"), QStringLiteral("EdtProveedor"),
+        QStringLiteral("EdtCotizacion"), QStringLiteral("BtnDespachante"),
+        QStringLiteral("BtnLimpiarDespachante"), QStringLiteral("BtnProveedor"),
+        QStringLiteral("BtnLimpiarProveedor") };
+    TFrmLotePartida l;
+    EXPECT_EQ(ordenDeFoco(l, lote), lote);
+    TFrmDatosExportacion e;
+    EXPECT_EQ(ordenDeFoco(e, exportacion), exportacion);
+    TFrmDatosDespacho d;
+    EXPECT_EQ(ordenDeFoco(d, despacho), despacho);
+}
+
 } // namespace
 } // namespace pruebas

@@ -2,6 +2,7 @@
 // look-ups and the resolution of letter and tax-agency layouts.
 
 #include "foundation/mensajes.h"
+#include "printing/descripcionformulario.h"
 #include "printing/kzforms.h"
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
@@ -267,6 +268,38 @@ TEST_F(Formularios, LetterAndTaxAgencyLayoutsResolveInTheDefaultFolder)
         EXPECT_FALSE(ok);
         EXPECT_FALSE(FormularioCargado);
         EXPECT_EQ(msj.ultimo().texto, kAcceso + carpeta);
+    }
+}
+
+// A figure or a picture needs its whole box and room in its table; the line that fails is named.
+TEST(DescripcionFormulario, CajasIncompletasOSinLugarSeRechazan)
+{
+    const auto leer = [](const QString &texto) {
+        auto f = std::make_unique<TRFormularioFrm>();
+        QString error;
+        return LeerDescripcionFormulario(texto, {}, *f, &error) ? QString() : error;
+    };
+    const struct
+    {
+        const char *Elemento;
+        int Cantidad;
+        const char *Demasiadas;
+    } tipos[] = { { "figura", CantidadFigurasFrm, "demasiadas figuras" },
+        { "imagen", CantidadImagenesFrm, "demasiadas imágenes" } };
+    for (const auto &t : tipos) {
+        const QString tipo = QString::fromLatin1(t.Elemento);
+        SCOPED_TRACE(t.Elemento);
+        EXPECT_EQ(leer(tipo + QStringLiteral(" top=1 left=2 alto=3")),
+            QStringLiteral("línea 1: falta ancho"));
+        EXPECT_EQ(
+            leer(QStringLiteral("# caja\n") + tipo + QStringLiteral(" left=2 alto=3 ancho=4")),
+            QStringLiteral("línea 2: falta top"));
+        const QString caja = tipo + QStringLiteral(" top=1 left=2 alto=3 ancho=4\n");
+        EXPECT_EQ(leer(caja.repeated(t.Cantidad)), QString());
+        EXPECT_EQ(leer(caja.repeated(t.Cantidad + 1)),
+            QStringLiteral("línea %1: %2")
+                .arg(t.Cantidad + 1)
+                .arg(QString::fromUtf8(t.Demasiadas)));
     }
 }
 
