@@ -188,27 +188,24 @@ bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 i
     qint64 idArticulo, qint64 idEntidad, qint64 idDespacho, qint64 idLote,
     const TDecimalTxt &cantidad)
 {
-    const QString sql = SentenciaInsertStock(
-        idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, cantidad);
-    if (sql.isEmpty() || !conexion || !conexion->isConnected())
+    const QString c = cantidadMovimiento(cantidad);
+    if (c.isEmpty() || !conexion || !conexion->isConnected())
         return false;
     try {
         // Inside a unit the routine is part of it; outside, the usual movement needs no call.
-        if (platform::UnitOfWork::depth(conexion->sqlDatabase()) == 0) {
-            const QString c = cantidadMovimiento(cantidad);
-            if (cabeEnArgumento(c)) {
-                switch (movimientoDirecto(conexion, idDeposito, idComprobante, idArticulo,
-                    idEntidad, idDespacho, idLote, c)) {
-                case Directo::Hecho:
-                    return true;
-                case Directo::Fallo:
-                    return false;
-                case Directo::SinFila:
-                    break;
-                }
+        if (cabeEnArgumento(c) && platform::UnitOfWork::depth(conexion->connectionName()) == 0) {
+            switch (movimientoDirecto(conexion, idDeposito, idComprobante, idArticulo, idEntidad,
+                idDespacho, idLote, c)) {
+            case Directo::Hecho:
+                return true;
+            case Directo::Fallo:
+                return false;
+            case Directo::SinFila:
+                break;
             }
         }
-        conexion->execute(sql);
+        conexion->execute(SentenciaInsertStock(
+            idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, c));
         return true;
     } catch (const platform::DatabaseError &) {
         return false;

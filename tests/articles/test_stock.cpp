@@ -637,6 +637,28 @@ TEST_F(ArticulosTest, OutsideAUnitALoneMovementIsOnePreparedStatementThatLeavesT
     EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("99999999991.083333333"));
 }
 
+// A lone movement whose reply is lost may have been stored: false, and it is not sent again
+// (neither the statement nor the routine).
+TEST_F(ArticulosTest, ALoneMovementWhoseReplyIsLostIsNotSentAgain)
+{
+    const qint64 art = articulo(QStringLiteral("LP1"));
+    {
+        testsupport::ConexionPorRelevo conexion;
+        ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+        ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("5")));
+        conexion.relevo.perderRespuesta("SET TRANSACTION ISOLATION LEVEL READ COMMITTED;EXECUTE");
+        EXPECT_FALSE(InsertarStock(1, 1, art, kEntidad, 0, 0, QStringLiteral("2")));
+        EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+        const QList<QByteArray> vistas = conexion.relevo.vistas().trimmed().split('\n');
+        ASSERT_EQ(vistas.size(), 1) << conexion.relevo.vistas().toStdString();
+    }
+    EXPECT_EQ(diario(db(), QStringLiteral("Id_Articulo = %1").arg(art)),
+        QStringList({ "0.000000000|5.000000000|5.000000000|0|LP1",
+            "5.000000000|2.000000000|7.000000000|1|LP1" }));
+    ASSERT_TRUE(InsertarStock(1, 2, art, kEntidad, 0, 0, QStringLiteral("1")));
+    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("8"));
+}
+
 // The lone movement reads the article's code without taking its row: another workstation's open
 // unit that changed the article does not hold it up.
 TEST_F(ArticulosTest, ALoneMovementDoesNotWaitForAnotherUnitHoldingTheArticle)
