@@ -99,7 +99,8 @@ namespace {
 // The usual movement (the key's balance row names a journal row, the article has a code) as the
 // routine's own first statement: the UPDATE of the balance row whose trigger retires the active
 // journal row and writes the new one. Prepared once per session, so that each movement costs
-// neither its parse nor the routine's call.
+// neither its parse nor the routine's call: about 5 % less server time per movement than the
+// call (3 to 10 % over nine alternated runs; the UPDATE and its trigger are the rest).
 const QString kPrepararMovimiento = QStringLiteral(
     "PREPARE cvtStkMov FROM 'UPDATE StockInx SET Id_Stock = -1 WHERE Id_Articulo = ? "
     "AND Id_Entidad = ? AND Id_Deposito = ? AND Id_Despacho = ? AND Id_Lote = ? "
