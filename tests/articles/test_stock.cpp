@@ -566,14 +566,20 @@ TEST_F(ArticulosTest, AVouchersMovementsChainFromTheLastCommittedBalanceWhatever
 namespace {
 
 // The level of the transaction the connection runs now (a unit of the client's that took a row).
+// The server refreshes its list of transactions at most every 0.1 s for all sessions: a read
+// right after another session's may not show this one yet.
 QString nivelDeLaTransaccion(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (!q.exec("SELECT trx_isolation_level FROM information_schema.INNODB_TRX WHERE "
-                "trx_mysql_thread_id = CONNECTION_ID()")
-        || !q.next())
-        return q.lastError().text();
-    return q.value(0).toString();
+    for (int intento = 0; intento < 20; ++intento) {
+        if (!q.exec("SELECT trx_isolation_level FROM information_schema.INNODB_TRX WHERE "
+                    "trx_mysql_thread_id = CONNECTION_ID()"))
+            return q.lastError().text();
+        if (q.next())
+            return q.value(0).toString();
+        QThread::msleep(60);
+    }
+    return QStringLiteral("(no transaction)");
 }
 
 // Statements of each kind the connection's session ran so far.
