@@ -171,7 +171,8 @@ void RelevoTCP::correr()
             fds.push_back({ e->cliente, POLLIN, 0 });
             fds.push_back({ e->servidor, POLLIN, 0 });
         }
-        if (::poll(fds.data(), nfds_t(fds.size()), 50) <= 0)
+        // A quiet poll still ends a link that swallowed its reply: the client is waiting on it.
+        if (::poll(fds.data(), nfds_t(fds.size()), 50) < 0)
             continue;
         if (fds[0].revents & POLLIN) {
             const int cliente = ::accept(m_escucha, nullptr, nullptr);
