@@ -16,8 +16,6 @@
 #include "platform/db/unitofwork.h"
 #include "session/permisos.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -94,119 +92,16 @@ bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, q
         DecimalDeReal(cantidad));
 }
 
-namespace {
-
-// The usual movement (the key's balance row names a journal row, the article has a code) as the
-// routine's own first statement: the UPDATE of the balance row whose trigger retires the active
-// journal row and writes the new one. Prepared once per session, so that each movement costs
-// neither its parse nor the routine's call: about 5 % less server time per movement than the
-// call (3 to 10 % over nine alternated runs; the UPDATE and its trigger are the rest).
-const QString kPrepararMovimiento = QStringLiteral(
-    "PREPARE cvtStkMov FROM 'UPDATE StockInx SET Id_Stock = -1 WHERE Id_Articulo = ? "
-    "AND Id_Entidad = ? AND Id_Deposito = ? AND Id_Despacho = ? AND Id_Lote = ? "
-    "AND Id_Serie = 0 AND Viva = 1 AND Id_Stock > 0 "
-    "AND (@cvtStkCod := (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A "
-    "WHERE A.Id_Articulo = ?)) IS NOT NULL "
-    "AND (@cvtStkCant := CAST(? AS DECIMAL(20,9))) IS NOT NULL "
-    "AND (@cvtStkComp := ?) IS NOT NULL'");
-
-constexpr int kSentenciaPreparadaDesconocida = 1243;
-constexpr int kAbrazoMortal = 1213;
-
-// A quantity the routine's DECIMAL(20,9) argument holds as it is (at most 11 integer digits;
-// the decimals are already cut to 9). Any other goes through the routine, which refuses it.
-bool cabeEnArgumento(const QString &cantidad)
-{
-    const qsizetype punto = cantidad.indexOf(u'.');
-    const qsizetype enteros
-        = (punto < 0 ? cantidad.size() : punto) - (cantidad.startsWith(u'-') ? 1 : 0);
-    return enteros <= 11;
-}
-
-enum class Directo { Hecho, SinFila, Fallo };
-
-// The connection failed, not the statement: whether it ran is unknown, so it is not sent again.
-bool perdida(const QSqlError &e)
-{
-    const int codigo = e.nativeErrorCode().toInt();
-    return e.type() == QSqlError::ConnectionError || (codigo >= 2000 && codigo < 3000);
-}
-
-// Outside any transaction: the usual movement as one autocommit statement in one round trip.
-// READ COMMITTED, as the routine runs it: the article's code is read without locking its row,
-// and the balance row's unique key takes no gap. SinFila when the statement touched no row or
-// could not run here (the routine then does the whole movement and gives its messages); a
-// deadlock or a lock wait that timed out undoes the statement alone and is tried again, as the
-// routine does, five times in all.
-Directo movimientoDirecto(platform::Connection *conexion, qint64 idDeposito, qint64 idComprobante,
-    qint64 idArticulo, qint64 idEntidad, qint64 idDespacho, qint64 idLote, const QString &cantidad)
-{
-    const QString sql = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED;"
-                                       "EXECUTE cvtStkMov USING %1,%2,%3,%4,%5,%1,%6,%7")
-                            .arg(idArticulo)
-                            .arg(idEntidad)
-                            .arg(idDeposito)
-                            .arg(idDespacho)
-                            .arg(idLote)
-                            .arg(cantidad)
-                            .arg(idComprobante);
-    QSqlDatabase db = conexion->sqlDatabase();
-    bool preparada = false;
-    for (int intento = 1;;) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) // the level could not be set (inside a transaction), or no server
-            return perdida(q.lastError()) ? Directo::Fallo : Directo::SinFila;
-        if (q.nextResult()) {
-            const int filas = q.numRowsAffected();
-            while (q.nextResult())
-                ;
-            return filas > 0 ? Directo::Hecho : Directo::SinFila;
-        }
-        const int codigo = q.lastError().nativeErrorCode().toInt();
-        if (perdida(q.lastError()))
-            return Directo::Fallo;
-        q.finish();
-        if (codigo == kSentenciaPreparadaDesconocida && !preparada) {
-            // A new session (or one reconnected): prepared now, once.
-            preparada = true;
-            QSqlQuery p(db);
-            if (!p.exec(kPrepararMovimiento))
-                return Directo::SinFila;
-            continue;
-        }
-        if ((codigo == kAbrazoMortal || codigo == platform::kLockWaitTimeoutError)
-            && ++intento <= 5)
-            continue;
-        if (codigo == kAbrazoMortal || codigo == platform::kLockWaitTimeoutError)
-            return Directo::Fallo;
-        return Directo::SinFila;
-    }
-}
-
-} // namespace
-
 bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 idComprobante,
     qint64 idArticulo, qint64 idEntidad, qint64 idDespacho, qint64 idLote,
     const TDecimalTxt &cantidad)
 {
-    const QString c = cantidadMovimiento(cantidad);
-    if (c.isEmpty() || !conexion || !conexion->isConnected())
+    const QString sql = SentenciaInsertStock(
+        idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, cantidad);
+    if (sql.isEmpty() || !conexion || !conexion->isConnected())
         return false;
     try {
-        // Inside a unit the routine is part of it; outside, the usual movement needs no call.
-        if (cabeEnArgumento(c) && platform::UnitOfWork::depth(conexion->connectionName()) == 0) {
-            switch (movimientoDirecto(conexion, idDeposito, idComprobante, idArticulo, idEntidad,
-                idDespacho, idLote, c)) {
-            case Directo::Hecho:
-                return true;
-            case Directo::Fallo:
-                return false;
-            case Directo::SinFila:
-                break;
-            }
-        }
-        conexion->execute(SentenciaInsertStock(
-            idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, c));
+        conexion->execute(sql);
         return true;
     } catch (const platform::DatabaseError &) {
         return false;

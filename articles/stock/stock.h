@@ -31,9 +31,7 @@ bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, q
 // The same with a real quantity, taken through its shortest decimal text.
 bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, qint64 idEntidad,
     qint64 idDespacho, qint64 idLote, double cantidad);
-// The same on another open connection (other workstations, batch work). Outside a unit the usual
-// movement is one autocommit statement the session prepares once (cvtStkMov); InsertStock is
-// called only when it touches no row.
+// The same on another open connection (other workstations, batch work).
 bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 idComprobante,
     qint64 idArticulo, qint64 idEntidad, qint64 idDespacho, qint64 idLote,
     const TDecimalTxt &cantidad);

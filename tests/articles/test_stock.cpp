@@ -563,88 +563,8 @@ TEST_F(ArticulosTest, AVouchersMovementsChainFromTheLastCommittedBalanceWhatever
     EXPECT_EQ(GetStockDeposito(a, 1), QStringLiteral("8"));
 }
 
-namespace {
-
-// The level of the transaction the connection runs now (a unit of the client's that took a row).
-// The server refreshes its list of transactions at most every 0.1 s for all sessions: a read
-// right after another session's may not show this one yet.
-QString nivelDeLaTransaccion(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    for (int intento = 0; intento < 20; ++intento) {
-        if (!q.exec("SELECT trx_isolation_level FROM information_schema.INNODB_TRX WHERE "
-                    "trx_mysql_thread_id = CONNECTION_ID()"))
-            return q.lastError().text();
-        if (q.next())
-            return q.value(0).toString();
-        QThread::msleep(60);
-    }
-    return QStringLiteral("(no transaction)");
-}
-
-// Statements of each kind the connection's session ran so far.
-qint64 sentencias(const QSqlDatabase &db, const char *tipo)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(tipo)))
-        || !q.next())
-        return -1;
-    return q.value(1).toLongLong();
-}
-
-} // namespace
-
-// Outside a unit the usual lone movement is one statement prepared once per session, without the
-// routine's call; a session that lost it prepares it again. It stores the routine's rows and
-// leaves the session's next transaction at the session's own level.
-TEST_F(ArticulosTest, OutsideAUnitALoneMovementIsOnePreparedStatementThatLeavesTheLevelAlone)
-{
-    const qint64 art = articulo(QStringLiteral("LM1"));
-    const QSqlDatabase base = DtMod->MyConnection->sqlDatabase();
-    ASSERT_TRUE(InsertarStock(1, 10, art, kEntidad, 0, 0, QStringLiteral("5"))); // a new key
-    const qint64 llamadas = sentencias(base, "Com_call_procedure");
-    const qint64 ejecutadas = sentencias(base, "Com_execute_sql");
-    ASSERT_TRUE(InsertarStock(1, 11, art, kEntidad, 0, 0, QStringLiteral("-2.25")));
-    ASSERT_TRUE(InsertarStock(1, 12, art, kEntidad, 0, 0, 1.0 / 3.0));
-    QSqlQuery x(base);
-    ASSERT_TRUE(x.exec("DEALLOCATE PREPARE cvtStkMov")); // as a new session would be
-    ASSERT_TRUE(InsertarStock(1, 13, art, kEntidad, 0, 0, QStringLiteral("99999999990")));
-    EXPECT_EQ(sentencias(base, "Com_call_procedure"), llamadas);
-    EXPECT_EQ(sentencias(base, "Com_execute_sql"), ejecutadas + 4); // one failed, then prepared
-    EXPECT_EQ(diario(db(), QStringLiteral("Id_Articulo = %1").arg(art)),
-        QStringList({ "0.000000000|5.000000000|5.000000000|0|LM1",
-            "5.000000000|-2.250000000|2.750000000|0|LM1",
-            "2.750000000|0.333333333|3.083333333|0|LM1",
-            "3.083333333|99999999990.000000000|99999999993.083333333|1|LM1" }));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM StockInx AS I JOIN Stock AS S ON "
-                                      "S.Id_Stock = I.Id_Stock AND S.Activo AND S.Stock = I.Stock "
-                                      "AND S.Id_Comp = 13 WHERE I.Id_Articulo = %1")
-                           .arg(art)),
-        1);
-    // A balance that no longer fits: nothing stored, the key as it was.
-    EXPECT_FALSE(InsertarStock(1, 14, art, kEntidad, 0, 0, QStringLiteral("10")));
-    EXPECT_EQ(
-        cantidad(QStringLiteral("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = %1").arg(art)), 4);
-
-    for (const bool sinPreparar : { false, true }) {
-        if (sinPreparar) {
-            ASSERT_TRUE(x.exec("DEALLOCATE PREPARE cvtStkMov"));
-        }
-        ASSERT_TRUE(InsertarStock(1, 15, art, kEntidad, 0, 0, QStringLiteral("-1")));
-        platform::UnitOfWork unidad(base);
-        ASSERT_TRUE(unidad.isActive());
-        ASSERT_TRUE(x.exec(QStringLiteral("SELECT Id_Stock FROM StockInx WHERE Id_Articulo = %1 "
-                                          "FOR UPDATE")
-                               .arg(art)));
-        EXPECT_EQ(nivelDeLaTransaccion(base), QStringLiteral("REPEATABLE READ"))
-            << "prepared before: " << !sinPreparar;
-        ASSERT_TRUE(unidad.commit());
-    }
-    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("99999999991.083333333"));
-}
-
 // A lone movement whose reply is lost may have been stored: false, and it is not sent again
-// (neither the statement nor the routine).
+// (the routine is not called twice).
 TEST_F(ArticulosTest, ALoneMovementWhoseReplyIsLostIsNotSentAgain)
 {
     const qint64 art = articulo(QStringLiteral("LP1"));
@@ -652,7 +572,7 @@ TEST_F(ArticulosTest, ALoneMovementWhoseReplyIsLostIsNotSentAgain)
         testsupport::ConexionPorRelevo conexion;
         ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
         ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("5")));
-        conexion.relevo.perderRespuesta("SET TRANSACTION ISOLATION LEVEL READ COMMITTED;EXECUTE");
+        conexion.relevo.perderRespuesta("CALL InsertStock(");
         EXPECT_FALSE(InsertarStock(1, 1, art, kEntidad, 0, 0, QStringLiteral("2")));
         EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
         const QList<QByteArray> vistas = conexion.relevo.vistas().trimmed().split('\n');

@@ -777,8 +777,6 @@ BEGIN
   -- 0,32 a 0,37 tomando la fila con SELECT ... FOR UPDATE (bench stock_movements, tres rondas
   -- alternadas). Si no toca ninguna fila, nada cambió y el movimiento entero lo hace
   -- InsertStockMov en una transacción, que resuelve los demás casos y sus mensajes.
-  -- El programa (InsertarStockEn, fuera de una unidad) manda él mismo ese UPDATE, preparado una
-  -- vez por sesión y con el mismo nivel, y llama acá sólo cuando no tocó ninguna fila.
   DECLARE vIntentos INT DEFAULT 0;
   IF @@in_transaction OR NOT @@autocommit THEN
     CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp,
