@@ -8,9 +8,13 @@
 // account, log), one statement per table, advances the numerator and commits. Three layouts: all
 // workstations on one point of sale; each on a point of sale of its own; each on a point of sale
 // of its own selling its own articles to its own customer (nothing shared). Prints both rates,
-// their ratio, numbers skipped or repeated, and the statements one save sends (the session's
-// status counters) by the number of lines of its draft. Needs the private server's
-// CORVANTA_DB_* (scripts/bench.sh invoice_save).
+// their ratio, numbers skipped or repeated, the CPU per voucher of each side (its processes' and
+// the private server's, which the layouts with nothing shared are bound by) and the statements
+// one save sends (the session's status counters) by the number of lines of its draft. Needs the
+// private server's CORVANTA_DB_* (scripts/bench.sh invoice_save). For a study of one save's
+// cost: BENCH_DISTRIBUCION=n runs only layout n, BENCH_PUESTOS=n only the first n workstations,
+// BENCH_VOLCAR=1 prints one save's statements, BENCH_RENDIMIENTO=1 the server's time by
+// statement (with the performance schema on), BENCH_PERF_FIFO a profiler's control fifo.
 //
 //     build/bench/bench_invoice_save [vouchers per workstation]
 

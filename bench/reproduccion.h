@@ -282,11 +282,59 @@ inline void VolcarSentencias(QSqlDatabase db, qint64 hilo)
         std::printf("SQL %s\n", qPrintable(todas.at(i).left(400)));
 }
 
+// With BENCH_RENDIMIENTO set and the server's performance schema on: the server's time by
+// statement since the last call (the statements the clients sent, then those that ran inside
+// stored routines and triggers), printed under the title (none: not printed); then the counts
+// start again.
+inline void VolcarRendimiento(QSqlDatabase db, const QString &base, const char *titulo)
+{
+    if (qEnvironmentVariableIsEmpty("BENCH_RENDIMIENTO"))
+        return;
+    QSqlQuery q(db);
+    const auto volcar = [&](const QString &sql) {
+        if (!titulo || !reproduccion::ejecutar(q, sql))
+            return;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < 9; ++i)
+                v << q.value(i).toString().simplified();
+            std::printf("%s\n", qPrintable(v.join(QStringLiteral(" | "))));
+        }
+    };
+    if (titulo)
+        std::printf("== server time by statement: %s\n"
+                    "count, total us, rows examined, affected, sent, tmp tables, sort rows, no "
+                    "index, text\n",
+            titulo);
+    volcar(QStringLiteral("SELECT COUNT_STAR, ROUND(SUM_TIMER_WAIT / 1e6), SUM_ROWS_EXAMINED, "
+                          "SUM_ROWS_AFFECTED, SUM_ROWS_SENT, SUM_CREATED_TMP_TABLES, "
+                          "SUM_SORT_ROWS, SUM_NO_INDEX_USED, LEFT(DIGEST_TEXT, 700) FROM "
+                          "performance_schema.events_statements_summary_by_digest WHERE "
+                          "SCHEMA_NAME = '%1' ORDER BY SUM_TIMER_WAIT DESC LIMIT 40")
+               .arg(base));
+    if (titulo)
+        std::printf("-- inside routines and triggers\n");
+    volcar(QStringLiteral("SELECT COUNT(*), ROUND(SUM(TIMER_WAIT) / 1e6), SUM(ROWS_EXAMINED), "
+                          "SUM(ROWS_AFFECTED), SUM(ROWS_SENT), SUM(CREATED_TMP_TABLES), "
+                          "SUM(SORT_ROWS), SUM(NO_INDEX_USED), CONCAT(IFNULL(OBJECT_NAME, ''), "
+                          "': ', LEFT(SQL_TEXT, 140)) FROM "
+                          "performance_schema.events_statements_history_long WHERE "
+                          "NESTING_EVENT_TYPE = 'STATEMENT' GROUP BY OBJECT_NAME, SQL_TEXT "
+                          "ORDER BY 2 DESC LIMIT 60"));
+    for (const char *t :
+        { "events_statements_summary_by_digest", "events_statements_history_long" })
+        reproduccion::ejecutar(
+            q, QStringLiteral("TRUNCATE performance_schema.%1").arg(QLatin1String(t)));
+}
+
 // One layout of a save benchmark: the saves' side and the reference's.
 struct TResultadoDistribucion
 {
+    bool corrida = false;
     double msGuardado = -1, msPlano = -1;
     qint64 desviosGuardado = -1, desviosPlano = -1;
+    // CPU milliseconds of each side: its processes' and the server's (-1: unknown).
+    double cpuGuardado = -1, cpuServidorGuardado = -1, cpuPlano = -1, cpuServidorPlano = -1;
     std::map<int, QList<qint64>> sentencias; // by lines of the draft
     int filas = 0;
 };
@@ -301,24 +349,39 @@ inline TResultadoDistribucion CorrerDistribucion(QSqlDatabase db, const QString 
     const std::vector<int> &ptosVta, int cada, const QString &carpeta, int n, bool volcar)
 {
     TResultadoDistribucion r;
+    r.corrida = true;
     const int total = int(puestos.size()) * cada;
     Limpiar(db, tablas);
     const QString largada = carpeta + QStringLiteral("/largada%1").arg(n);
     std::vector<QStringList> argumentos = puestos;
     for (QStringList &a : argumentos)
         a << largada;
+    VolcarRendimiento(db, base, nullptr);
     if (volcar)
         for (const char *sql : { "SET GLOBAL log_output = 'TABLE'", "TRUNCATE mysql.general_log",
                  "SET GLOBAL general_log = 1" })
             run(db, QString::fromLatin1(sql));
+    // BENCH_PERF_FIFO: the control fifo of a profiler (perf record --control) that records
+    // the saves only.
+    const QString fifo = qEnvironmentVariable("BENCH_PERF_FIFO");
+    if (!fifo.isEmpty())
+        AlMedir() = [fifo](bool medir) {
+            QFile f(fifo);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(medir ? "enable\n" : "disable\n");
+        };
     const TLado guardado = CorrerProcesos(argumentos, largada);
+    AlMedir() = {};
     if (volcar) {
         run(db, QStringLiteral("SET GLOBAL general_log = 0"));
         if (guardado.salidas.size() > 2)
             VolcarSentencias(db, NumerosTras(guardado.salidas[2], "HILO").value(0));
     }
     r.msGuardado = guardado.ms;
+    r.cpuGuardado = guardado.cpuClientesMs;
+    r.cpuServidorGuardado = guardado.cpuServidorMs;
     r.desviosGuardado = Desvios(db, total);
+    VolcarRendimiento(db, base, "the saves");
     if (r.msGuardado < 0)
         return r;
 
@@ -349,8 +412,13 @@ inline TResultadoDistribucion CorrerDistribucion(QSqlDatabase db, const QString 
             { QStringLiteral("--plano"), base, archivo, QString::number(cada), largadaPlano });
     }
     Limpiar(db, tablas);
-    r.msPlano = CorrerProcesos(planos, largadaPlano).ms;
+    VolcarRendimiento(db, base, nullptr);
+    const TLado plano = CorrerProcesos(planos, largadaPlano);
+    r.msPlano = plano.ms;
+    r.cpuPlano = plano.cpuClientesMs;
+    r.cpuServidorPlano = plano.cpuServidorMs;
     r.desviosPlano = Desvios(db, total);
+    VolcarRendimiento(db, base, "the replay");
     return r;
 }
 
@@ -361,6 +429,8 @@ inline void InformarDistribuciones(
     const auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
     for (size_t k = 0; k < resultados.size(); ++k) {
         const TResultadoDistribucion &r = resultados[k];
+        if (!r.corrida)
+            continue;
         std::printf(
             "%s: %s %.0f/s, its rows replayed plainly %.0f/s (up to %d rows a voucher), ratio "
             "%.2f (numbers skipped or repeated: %lld, %lld)%s\n",
@@ -368,6 +438,13 @@ inline void InformarDistribuciones(
             r.msGuardado > 0 && r.msPlano > 0 ? tasa(r.msGuardado) / tasa(r.msPlano) : 0.0,
             r.desviosGuardado, r.desviosPlano,
             r.msGuardado < 0 || r.msPlano < 0 ? " FAILURES" : "");
+        if (r.cpuGuardado >= 0 && r.cpuServidorGuardado >= 0 && r.cpuPlano >= 0
+            && r.cpuServidorPlano >= 0)
+            std::printf("    CPU per voucher: saves %.2f ms (workstation %.2f, server %.2f), "
+                        "replay %.2f ms (client %.2f, server %.2f)\n",
+                (r.cpuGuardado + r.cpuServidorGuardado) / total, r.cpuGuardado / total,
+                r.cpuServidorGuardado / total, (r.cpuPlano + r.cpuServidorPlano) / total,
+                r.cpuPlano / total, r.cpuServidorPlano / total);
         for (const auto &[lineas, s] : r.sentencias)
             if (s.size() >= 8)
                 std::printf("    statements one save of %d lines sends: %lld (the server ran, "
@@ -384,26 +461,49 @@ inline void CorrerDistribuciones(const QString &base, int cada, const char *guar
 {
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     const auto tablas = TablasDelComprobante(db, base);
+    // The private server runs on this machine: its CPU is read from its process.
+    {
+        QFile pid(testsupport::firstValue(db, QStringLiteral("SELECT @@pid_file"))
+                      .value_or(QString())
+                      .toString());
+        if (pid.open(QIODevice::ReadOnly))
+            PidServidor() = pid.readAll().trimmed().toLongLong();
+    }
     QTemporaryDir dir;
     std::vector<TResultadoDistribucion> resultados;
+    // BENCH_DISTRIBUCION=n: only the n-th layout (1 to 3) runs.
+    const int sola = qEnvironmentVariableIntValue("BENCH_DISTRIBUCION");
+    bool volcado = false;
+    // BENCH_PUESTOS=n: only the first n workstations (a study of one save's cost without the
+    // others' contention).
+    const int puestosCorrida = qBound(1,
+        qEnvironmentVariableIsEmpty("BENCH_PUESTOS")
+            ? kPuestos
+            : qEnvironmentVariableIntValue("BENCH_PUESTOS"),
+        kPuestos);
     for (const TDistribucion &d : kDistribuciones) {
+        if (sola > 0 && int(resultados.size()) + 1 != sola) {
+            resultados.emplace_back();
+            continue;
+        }
         std::vector<QStringList> puestos;
         std::vector<int> ptosVta;
-        for (int p = 0; p < kPuestos; ++p) {
+        for (int p = 0; p < puestosCorrida; ++p) {
             ptosVta.push_back(d.ptoVtaPropio ? p + 1 : 1);
             puestos.push_back(puesto(p, d));
         }
-        // BENCH_VOLCAR=1: the statements of one 5-line save of the first layout are printed.
-        const bool volcar = resultados.empty() && !qEnvironmentVariableIsEmpty("BENCH_VOLCAR");
+        // BENCH_VOLCAR=1: the statements of one 5-line save of the first layout run are printed.
+        const bool volcar = !volcado && !qEnvironmentVariableIsEmpty("BENCH_VOLCAR");
+        volcado = true;
         resultados.push_back(CorrerDistribucion(
             db, base, tablas, puestos, ptosVta, cada, dir.path(), int(resultados.size()), volcar));
     }
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();
-    const int total = kPuestos * cada;
+    const int total = puestosCorrida * cada;
     std::printf("%s by %d workstations, %d vouchers of 3 to 5 lines per layout\n", guardado,
-        kPuestos, total);
+        puestosCorrida, total);
     InformarDistribuciones(guardado, resultados, total);
 }
 

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -259,7 +260,8 @@ struct TBorradorPuesto
 // edited, no window) on a database seeded as GrabacionFacturadorTest seeds it. Prints "LISTO" once
 // set up and waits for the start file; then saves `cantidad` invoices of the draft's lines to its
 // customer, entering each into a new draft, or with `unBorrador` one draft saved again and again
-// (its number cleared in between) so that the saves alone are timed. Prints "FIN <failures>".
+// (its number cleared in between) so that the saves alone are timed. Prints "CPU <microseconds>"
+// it used from the start file on, then "FIN <failures>".
 // The save's steps run on their fallbacks; ajustar swaps some for the run, and may take back
 // those the program registers at start-up from `programa`.
 inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &largada,
@@ -296,6 +298,13 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     std::fflush(stdout);
     while (!QFile::exists(largada))
         QThread::msleep(1);
+    const auto cpuUs = [] {
+        rusage u {};
+        getrusage(RUSAGE_SELF, &u);
+        return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec
+            + u.ru_stime.tv_usec;
+    };
+    const qint64 cpuLargada = cpuUs();
     int fallas = 0;
     for (int i = 0; i < cantidad; ++i) {
         MsjGuion guion;
@@ -342,7 +351,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
             falla(QStringLiteral("el programa terminó"));
         }
     }
-    std::printf("FIN %d\n", fallas);
+    std::printf("CPU %lld\nFIN %d\n", cpuUs() - cpuLargada, fallas);
     std::fflush(stdout);
     if (ed)
         ed->BorrarComprobanteTmp();
