@@ -203,11 +203,11 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     }
 
     // The header and its lines in one statement (a header without lines is still marked). When
-    // the voucher moves stock only the lines with an article take the flag; the deposit goes to
-    // every line.
-    const QString afecta = mueve
-        ? QStringLiteral("IFNULL(ArticuloManejaStock(TMP_ComprobanteDetalle.Id_Articulo), FALSE)")
-        : QStringLiteral("FALSE");
+    // the voucher moves stock only the lines with an article take the flag, from its article
+    // joined by key (as ArticuloManejaStock reads it, without a routine call per line); the
+    // deposit goes to every line.
+    const QString afecta
+        = mueve ? QStringLiteral("IFNULL(AMS.ManejaStock, FALSE)") : QStringLiteral("FALSE");
     const QString afectaLinea = !mueve || deposito < 0
         ? afecta
         : QStringLiteral("IF(IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0, %1, "
@@ -222,11 +222,15 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     if (deposito >= 0)
         asignaciones += QStringLiteral(", TMP_ComprobanteDetalle.Id_Deposito = :deposito");
     const qint64 tmp = f.IdCompTmp();
+    const QString articulos = mueve ? QStringLiteral("LEFT JOIN Articulos AS AMS ON "
+                                                     "(AMS.Id_Articulo = "
+                                                     "TMP_ComprobanteDetalle.Id_Articulo)")
+                                    : QString();
     detail::TEscrituraBorrador escritura {
         { QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
             QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
                 + lineas,
-            asignaciones, QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
+            articulos, asignaciones, QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
         [tmp, mueve, deposito](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
             q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);

@@ -81,6 +81,14 @@ BEGIN
   DECLARE vTipo SMALLINT DEFAULT NULL;
   DECLARE vResto TEXT DEFAULT IF(FechaArticulos IS NULL, '', IFNULL(Articulos, ''));
   DECLARE vArt VARCHAR(20);
+  -- Lo que las copias toman de la cabecera, leído una vez.
+  DECLARE vEmpresa BIGINT DEFAULT NULL;
+  DECLARE vNroPtoVta VARCHAR(4) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+  DECLARE vNombreEmpresa VARCHAR(40) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+  DECLARE vSinConcepto BOOL DEFAULT FALSE;
+  DECLARE vNombreTipo VARCHAR(30) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+  DECLARE vAbreviado VARCHAR(5) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+  DECLARE vConceptoCC VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
 
   proc: BEGIN
     -- Un artículo por sentencia, por su clave y en el orden dado: todas las grabaciones toman
@@ -95,7 +103,10 @@ BEGIN
       CALL InsertStockComprobante(IdEnt, IdComp, Movs);
     END IF;
     -- Una lectura toma las filas de la serie y trae el próximo número; una escritura las avanza.
-    SELECT COUNT(DISTINCT N.Tipo), MAX(IF(N.Tipo = TipoComp, N.ProximoNro, NULL))
+    -- Los tipos de la serie que tienen fila, contados sin tabla temporal (como COUNT(DISTINCT)).
+    SELECT IFNULL(MAX(N.Tipo = T1), 0) + IFNULL(MAX(N.Tipo = T2 AND NOT (T2 <=> T1)), 0)
+             + IFNULL(MAX(N.Tipo = T3 AND NOT (T3 <=> T1) AND NOT (T3 <=> T2)), 0),
+           MAX(IF(N.Tipo = TipoComp, N.ProximoNro, NULL))
       INTO vHay, vProx
       FROM NumeradoresComprobantes AS N
      WHERE N.Id_PtoVta = IdPtoVta AND N.Tipo IN (T1, T2, T3) FOR UPDATE;
@@ -124,32 +135,44 @@ BEGIN
        SET ProximoNro = IFNULL(vProx, 0) + 1
      WHERE Id_PtoVta = IdPtoVta AND Tipo IN (T1, T2, T3);
 
+    -- La cabecera y el nombre de su tipo, una vez, para las copias de abajo: ninguna de ellas
+    -- vuelve a leer la cabecera por fila ni se une con ella (sin tablas temporales).
+    SELECT F.Id_Empresa, F.NroPtoVta, F.NombreEmpresa,
+           IFNULL(TRIM(F.Concepto), '') = '', T.Nombre, T.NombreAbreviado
+      INTO vEmpresa, vNroPtoVta, vNombreEmpresa, vSinConcepto, vNombreTipo, vAbreviado
+      FROM Facturas AS F LEFT JOIN TiposComprobantes AS T ON T.Tipo = F.TipoComprobante
+     WHERE F.Id_Comprobante = IdComp
+     LIMIT 1;
+
     UPDATE Facturas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
     UPDATE ComprobantesCalc SET Numero = vNro WHERE Id_Comp = IdComp;
     UPDATE Ventas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
-    -- Sólo el concepto armado con el número cambia: el propio del comprobante queda.
+    -- Sólo el concepto armado con el número cambia: el propio del comprobante queda. El armado
+    -- es el de GetNombreAbrevYNroLegalComprobante con el número ya escrito.
+    IF vSinConcepto THEN
+      SET vConceptoCC = CONCAT(IFNULL(vAbreviado, ''), ' ',
+                               IF(vNroPtoVta IS NULL OR vNroPtoVta = '', vNro,
+                                  CONCAT(LPAD(vNroPtoVta, 4, '0'), '-', LPAD(vNro, 8, '0'))));
+    END IF;
     UPDATE CCEmpre SET NroComprobante = vNro,
-                       Concepto = IF(IFNULL(TRIM((SELECT Concepto FROM Facturas
-                                                   WHERE Id_Comprobante = IdComp)), '') = '',
-                                     GetNombreAbrevYNroLegalComprobante(IdComp), Concepto)
+                       Concepto = IF(vSinConcepto, vConceptoCC, Concepto)
      WHERE Id_Comprobante = IdComp;
     -- Las filas de caja de una venta de contado, grabadas con el comprobante; la de una venta a
     -- cuenta corriente, grabada sin texto, toma el del comprobante: nombre, número y empresa.
     UPDATE Caja SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
-    UPDATE CajaDet AS D JOIN Facturas AS F ON F.Id_Comprobante = D.Id_Comprobante
-       SET D.NroCompOri = LEFT(vNro, 10),
-           D.CONCEPTO = IF(D.Rubro = 'C' AND IFNULL(D.CONCEPTO, '') = '',
-                           LEFT(CONCAT(IFNULL(GetNombreComprobante(F.TipoComprobante), ''), ' ',
-                                       LPAD(IFNULL(F.NroPtoVta, ''), 4, '0'), '-',
-                                       IF(CHAR_LENGTH(vNro) > 8, vNro, LPAD(vNro, 8, '0')), ' ',
-                                       IFNULL(F.NombreEmpresa, '')), 230),
-                           D.CONCEPTO)
-     WHERE D.Id_Comprobante = IdComp;
+    UPDATE CajaDet
+       SET NroCompOri = LEFT(vNro, 10),
+           CONCEPTO = IF(Rubro = 'C' AND IFNULL(CONCEPTO, '') = '',
+                         LEFT(CONCAT(IFNULL(vNombreTipo, ''), ' ',
+                                     LPAD(IFNULL(vNroPtoVta, ''), 4, '0'), '-',
+                                     IF(CHAR_LENGTH(vNro) > 8, vNro, LPAD(vNro, 8, '0')), ' ',
+                                     IFNULL(vNombreEmpresa, '')), 230),
+                         CONCEPTO)
+     WHERE Id_Comprobante = IdComp;
     IF FechaEmpresa IS NOT NULL THEN
-      UPDATE Empresas AS E JOIN Facturas AS F ON F.Id_Empresa = E.Id_Empresa
-         SET E.FechaUltimaOper = FechaEmpresa
-       WHERE F.Id_Comprobante = IdComp
-         AND (E.FechaUltimaOper IS NULL OR E.FechaUltimaOper < FechaEmpresa);
+      UPDATE Empresas SET FechaUltimaOper = FechaEmpresa
+       WHERE Id_Empresa = vEmpresa
+         AND (FechaUltimaOper IS NULL OR FechaUltimaOper < FechaEmpresa);
     END IF;
     IF IdTmpComp IS NOT NULL THEN
       UPDATE TMP_Comprobante SET Numero = vNro WHERE Id_TmpComp = IdTmpComp;
