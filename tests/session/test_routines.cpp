@@ -923,3 +923,74 @@ TEST_F(RutinasBaseCompletaTest, LookupsReadTheCompanyTables)
     for (const TextCase &c : cases)
         EXPECT_EQ(text(QString::fromUtf8(c.sql)), QString::fromUtf8(c.esperado)) << c.sql;
 }
+
+// The final numbering of a voucher already inserted without its number: the number goes into the
+// header and every row that repeats it; a current-account movement and a sale-on-account cash row
+// written without text take the voucher's, a text of their own stays; the company's last
+// operation only moves forward; a series with a numerator row missing writes nothing.
+TEST_F(RutinasBaseCompletaTest, TheFinalNumberingCopiesTheNumberIntoTheVoucherRows)
+{
+    exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, Estado) VALUES (1, '20123456789', 20)");
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+         "FechaUltimaOper) VALUES (10, 1, 1, 'C010', 'Cliente', 'C', '2026-01-01'), "
+         "(11, 1, 1, 'C011', 'Otro', 'C', '2027-01-01')");
+    exec("CALL InicNumeradoresComprobantes(3)");
+    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+         "TipoComprobante, NroPtoVta, Id_Empresa, NombreEmpresa, Concepto, Estado) VALUES "
+         "(100, 1, 1, 3, 12, '0003', 10, 'Cliente', NULL, 20), "
+         "(101, 1, 1, 3, 12, '', 11, 'Otro', 'Propio', 20)");
+    exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Id_Comprobante, Fecha, Concepto, Importe) "
+         "VALUES (1, 10, 100, '2026-06-01', 'FactA 0003-00000000', 10), "
+         "(1, 11, 101, '2026-06-01', 'Dado', 20)");
+    exec("INSERT INTO Caja (Id_Entidad, Id_Comprobante, Rubro) VALUES (1, 100, 'C')");
+    exec("INSERT INTO CajaDet (Id_Entidad, Id_Comprobante, Rubro, CONCEPTO) VALUES "
+         "(1, 100, 'C', NULL), (1, 100, 'F', 'Texto dado'), (1, 101, 'C', '')");
+    const auto numerar = [&](int id, const char *empresa) {
+        return text(QStringLiteral("CALL NumerarComprobanteAlFinal(%1, 1, 1, 3, 12, 12, NULL, "
+                                   "NULL, TRUE, NULL, NULL, NULL, NULL, %2, NULL, 20, FALSE)")
+                        .arg(id)
+                        .arg(QString::fromLatin1(empresa)));
+    };
+
+    EXPECT_EQ(numerar(100, "'2026-06-01'"), "0");
+    EXPECT_EQ(numerar(101, "'2026-06-01'"), "0");
+    const QString nombre = text("SELECT GetNombreComprobante(12)");
+    const TextCase cases[] = {
+        { "SELECT GROUP_CONCAT(NroComprobante ORDER BY Id_Comprobante) FROM Facturas", "1,2" },
+        { "SELECT GROUP_CONCAT(CONCAT(NroComprobante, '|', Concepto) ORDER BY Id_Comprobante) "
+          "FROM CCEmpre",
+            "1|FactA 0003-00000001,2|Dado" },
+        { "SELECT NroCompOri FROM Caja", "1" },
+        { "SELECT GROUP_CONCAT(CONCAT(NroCompOri, '|', IFNULL(CONCEPTO, 'nulo')) ORDER BY "
+          "Id_CajaDet SEPARATOR '/') FROM CajaDet WHERE Rubro = 'F'",
+            "1|Texto dado" },
+        { "SELECT GROUP_CONCAT(FechaUltimaOper ORDER BY Id_Empresa) FROM Empresas",
+            "2026-06-01,2027-01-01" },
+        { "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12", "3" },
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(text(QString::fromUtf8(c.sql)), QString::fromUtf8(c.esperado)) << c.sql;
+    EXPECT_EQ(text("SELECT CONCEPTO FROM CajaDet WHERE Id_Comprobante = 100 AND Rubro = 'C'"),
+        nombre + QStringLiteral(" 0003-00000001 Cliente"));
+    EXPECT_EQ(text("SELECT CONCAT(NroCompOri, '|', CONCEPTO) FROM CajaDet WHERE Id_Comprobante = "
+                   "101"),
+        QStringLiteral("2|") + nombre + QStringLiteral(" 0000-00000002 Otro"));
+
+    // A series numbers when each of its types has its row; a type named twice is counted once
+    // (so the rows never add up), and a missing row refuses the number.
+    const TextCase series[]
+        = { { "12, 13, NULL", "0" }, { "12, 13, 12", "1" }, { "12, 12, 13", "1" } };
+    for (const TextCase &c : series)
+        EXPECT_EQ(text(QStringLiteral("CALL NumerarComprobanteAlFinal(100, 1, 1, 3, 12, %1, FALSE, "
+                                      "NULL, NULL, NULL, NULL, NULL, NULL, 20, FALSE)")
+                           .arg(QString::fromLatin1(c.sql))),
+            QString::fromLatin1(c.esperado))
+            << c.sql;
+    exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 13");
+    EXPECT_EQ(text("CALL NumerarComprobanteAlFinal(100, 1, 1, 3, 12, 12, 13, NULL, FALSE, NULL, "
+                   "NULL, NULL, NULL, NULL, NULL, 20, FALSE)"),
+        "1");
+    EXPECT_EQ(text("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND "
+                   "Tipo = 12"),
+        "4");
+}
