@@ -927,7 +927,8 @@ TEST_F(RutinasBaseCompletaTest, LookupsReadTheCompanyTables)
 // The final numbering of a voucher already inserted without its number: the number goes into the
 // header and every row that repeats it; a current-account movement and a sale-on-account cash row
 // written without text take the voucher's, a text of their own stays; the company's last
-// operation only moves forward; a series with a numerator row missing writes nothing.
+// operation and its articles' only move forward; a series with a numerator row missing writes
+// nothing.
 TEST_F(RutinasBaseCompletaTest, TheFinalNumberingCopiesTheNumberIntoTheVoucherRows)
 {
     exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, Estado) VALUES (1, '20123456789', 20)");
@@ -993,4 +994,18 @@ TEST_F(RutinasBaseCompletaTest, TheFinalNumberingCopiesTheNumberIntoTheVoucherRo
     EXPECT_EQ(text("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND "
                    "Tipo = 12"),
         "4");
+
+    // The articles of a sale move their last operation forward, never back nor from none; again
+    // on the same day nothing changes.
+    exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, "
+         "FechaUltimaOperacion) VALUES (1, 1, 'A1', 'Uno', '2026-05-01'), "
+         "(2, 1, 'A2', 'Dos', '2026-07-01'), (3, 1, 'A3', 'Tres', NULL)");
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(text("CALL NumerarComprobanteAlFinal(100, 1, 1, 3, 12, 12, NULL, NULL, FALSE, "
+                       "NULL, '1,2,3', '2026-06-01', NULL, NULL, NULL, 20, FALSE)"),
+            "0");
+        EXPECT_EQ(text("SELECT GROUP_CONCAT(IFNULL(FechaUltimaOperacion, 'nula') ORDER BY "
+                       "Id_Articulo) FROM Articulos"),
+            "2026-06-01,2026-07-01,nula");
+    }
 }

@@ -81,6 +81,7 @@ BEGIN
   DECLARE vTipo SMALLINT DEFAULT NULL;
   DECLARE vResto TEXT DEFAULT IF(FechaArticulos IS NULL, '', IFNULL(Articulos, ''));
   DECLARE vArt VARCHAR(20);
+  DECLARE vAtrasados BOOL DEFAULT TRUE;
   -- Lo que las copias toman de la cabecera, leído una vez.
   DECLARE vEmpresa BIGINT DEFAULT NULL;
   DECLARE vNroPtoVta VARCHAR(4) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
@@ -91,6 +92,19 @@ BEGIN
   DECLARE vConceptoCC VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
 
   proc: BEGIN
+    -- Las fechas sólo avanzan: cuando ningún artículo quedó atrás (lo común, un artículo ya
+    -- vendido ese día) lo dice una lectura sin bloqueos, y no se actualiza ninguno.
+    IF vResto <> '' AND JSON_VALID(CONCAT('[', vResto, ']')) THEN
+      SELECT EXISTS(SELECT 1
+                      FROM JSON_TABLE(CONCAT('[', vResto, ']'), '$[*]'
+                                      COLUMNS (Id BIGINT PATH '$')) AS J
+                      JOIN Articulos AS A ON A.Id_Articulo = J.Id
+                     WHERE FechaArticulos > A.FechaUltimaOperacion)
+        INTO vAtrasados;
+      IF NOT vAtrasados THEN
+        SET vResto = '';
+      END IF;
+    END IF;
     -- Un artículo por sentencia, por su clave y en el orden dado: todas las grabaciones toman
     -- las filas de los artículos en el mismo orden.
     WHILE vResto <> '' DO
