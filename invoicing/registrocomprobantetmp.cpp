@@ -341,7 +341,9 @@ std::shared_ptr<platform::Query> leerRenglonesCalculados(
         { QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
             QStringLiteral("FROM (") + filas.join(QStringLiteral(" UNION ALL "))
                 + QStringLiteral(") AS U"),
-            QStringLiteral("LEFT JOIN TMP_ComprobanteDetalle AS D ON FALSE"),
+            // A key never null: the server knows at once that no row joins (a constant false
+            // would have it read the whole table).
+            QStringLiteral("LEFT JOIN TMP_ComprobanteDetalle AS D ON (D.Id_TmpCompDet IS NULL)"),
             QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = U.Art)"),
             QStringLiteral("WHERE (%1 = :id)").arg(f.IdCompTmp()),
             QStringLiteral("ORDER BY U.Orden") });
@@ -488,8 +490,9 @@ void leerBorradorEntero(const TEdicionComprobante &f)
     } else if (valores) {
         r.cabecera = leer(f,
             conFila(QStringLiteral("SELECT T.*"),
+                // No row joins on a key never null, which the server knows without reading.
                 QStringLiteral("FROM (SELECT 1 AS Uno) AS U LEFT JOIN TMP_Comprobante AS T ON "
-                               "FALSE")
+                               "(T.Id_TmpComp IS NULL)")
                     + donde),
             antes);
         // A value the row does not take is asked of the server after all (the write that went
