@@ -320,8 +320,11 @@ TEST_F(ComprobanteTmpTest, ValoresEnMemoriaSonLosQueDaElServidor)
     EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria());
     fijar(*borrador.MyQCompTMP, { { "PorcIVA1", QStringLiteral("10.5") } });
     EXPECT_TRUE(borrador.ValoresCabeceraEnMemoria());
-    fijar(*borrador.MyQCompTMP, { { "CONCEPTO", QStringLiteral("Pago \U0001F600") } });
-    EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria());
+    for (const QString &concepto :
+        { QStringLiteral("Pago \U0001F600"), QStringLiteral("Pago \u20ac") }) {
+        fijar(*borrador.MyQCompTMP, { { "CONCEPTO", concepto } });
+        EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria());
+    }
     borrador.Borrar();
 }
 
