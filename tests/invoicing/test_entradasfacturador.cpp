@@ -269,6 +269,11 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
     // A final consumer sees prices with VAT: 2 x 121 + 60.5.
     EXPECT_EQ(importe("SELECT Total FROM Facturas WHERE Id_Comprobante = " + QString::number(id)),
         imp("302.5"));
+    // Without a date of its own it takes the server's day.
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Fecha = CURDATE(), Vence = CURDATE(), FechaLibroIVA "
+                      "= CURDATE()) FROM Facturas WHERE Id_Comprobante = "
+                  + QString::number(id)),
+        QStringList { QStringLiteral("1|1|1") });
     EXPECT_FALSE(FrmFacturador);
 }
 
