@@ -11,11 +11,16 @@
 #include "platform/db/table.h"
 #include "platform/db/unitofwork.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -74,6 +79,13 @@ struct TTipoColumna
 {
     QString cast;
     bool recortar = false;
+    // The same, for the conversion done here (ValorComoColumna).
+    enum class TClase { Otra, Entero, Decimal, Texto, Fecha, Hora, FechaHora, Doble };
+    TClase clase = TClase::Otra;
+    bool sinSigno = false;
+    int largo = -1; // characters; -1: a text without limit
+    QString juego;
+    int digitos = 0, decimales = 0, fraccion = 0;
 };
 
 // The columns of a draft table by lower-case name, read once per database.
@@ -98,31 +110,213 @@ const QHash<QString, TTipoColumna> &tiposColumnas(const QString &tabla)
     for (q->first(); !q->eof(); q->next()) {
         const QString tipo = texto("Tipo");
         TTipoColumna t;
+        using C = TTipoColumna::TClase;
         if (tipo == QLatin1String("decimal")) {
-            t.cast = QStringLiteral("DECIMAL(%1,%2)")
-                         .arg(EnteroCampo(*q, "Digitos"))
-                         .arg(EnteroCampo(*q, "Decimales"));
+            t.digitos = int(EnteroCampo(*q, "Digitos"));
+            t.decimales = int(EnteroCampo(*q, "Decimales"));
+            t.cast = QStringLiteral("DECIMAL(%1,%2)").arg(t.digitos).arg(t.decimales);
+            t.clase = C::Decimal;
         } else if (tipo.endsWith(QLatin1String("int"))) {
-            t.cast = texto("Columna").contains(QLatin1String("unsigned"))
-                ? QStringLiteral("UNSIGNED")
-                : QStringLiteral("SIGNED");
+            t.sinSigno = texto("Columna").contains(QLatin1String("unsigned"));
+            t.cast = t.sinSigno ? QStringLiteral("UNSIGNED") : QStringLiteral("SIGNED");
+            t.clase = C::Entero;
         } else if (tipo == QLatin1String("char") || tipo == QLatin1String("varchar")) {
-            t.cast = QStringLiteral("CHAR(%1) CHARACTER SET %2")
-                         .arg(EnteroCampo(*q, "Largo"))
-                         .arg(texto("Juego"));
+            t.largo = int(EnteroCampo(*q, "Largo"));
+            t.juego = texto("Juego");
+            t.cast = QStringLiteral("CHAR(%1) CHARACTER SET %2").arg(t.largo).arg(t.juego);
             t.recortar = tipo == QLatin1String("char");
+            t.clase = C::Texto;
         } else if (tipo.endsWith(QLatin1String("text"))) {
-            t.cast = QStringLiteral("CHAR CHARACTER SET ") + texto("Juego");
+            t.juego = texto("Juego");
+            t.cast = QStringLiteral("CHAR CHARACTER SET ") + t.juego;
+            t.clase = C::Texto;
         } else if (tipo == QLatin1String("date") || tipo == QLatin1String("time")) {
             t.cast = tipo.toUpper();
+            t.clase = tipo == QLatin1String("date") ? C::Fecha : C::Hora;
         } else if (tipo == QLatin1String("datetime") || tipo == QLatin1String("timestamp")) {
-            t.cast = QStringLiteral("DATETIME(%1)").arg(EnteroCampo(*q, "Fraccion"));
+            t.fraccion = int(EnteroCampo(*q, "Fraccion"));
+            t.cast = QStringLiteral("DATETIME(%1)").arg(t.fraccion);
+            t.clase = C::FechaHora;
         } else if (tipo == QLatin1String("double")) {
             t.cast = QStringLiteral("DOUBLE");
+            t.clase = C::Doble;
         }
         tipos.insert(texto("Nombre"), t);
     }
     return *leidas.insert(clave, tipos);
+}
+
+// A decimal text rounded to the column's places, half away from zero, as the server converts it;
+// nothing when it is not a plain decimal or does not fit the column.
+std::optional<QString> decimalDeColumna(const QString &texto, int digitos, int decimales)
+{
+    QString s = texto.trimmed();
+    const bool negativo = s.startsWith(u'-');
+    if (negativo || s.startsWith(u'+'))
+        s.remove(0, 1);
+    const qsizetype punto = s.indexOf(u'.');
+    QString entera = punto < 0 ? s : s.left(punto);
+    QString fraccion = punto < 0 ? QString() : s.mid(punto + 1);
+    if (entera.isEmpty() && fraccion.isEmpty())
+        return std::nullopt;
+    const auto soloDigitos = [](const QString &t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (!soloDigitos(entera) || !soloDigitos(fraccion))
+        return std::nullopt;
+    const bool subir = fraccion.size() > decimales && fraccion.at(decimales) >= u'5';
+    QString cifras = (entera.isEmpty() ? QStringLiteral("0") : entera)
+        + fraccion.left(decimales).leftJustified(decimales, u'0');
+    if (subir) {
+        qsizetype i = cifras.size() - 1;
+        for (; i >= 0 && cifras.at(i) == u'9'; --i)
+            cifras[i] = u'0';
+        if (i < 0)
+            cifras.prepend(u'1');
+        else
+            cifras[i] = QChar(cifras.at(i).unicode() + 1);
+    }
+    entera = cifras.left(cifras.size() - decimales);
+    fraccion = cifras.right(decimales);
+    while (entera.size() > 1 && entera.startsWith(u'0'))
+        entera.remove(0, 1);
+    // Beyond the column's digits the server saturates: left to it.
+    if (entera != QLatin1String("0") && entera.size() > digitos - decimales)
+        return std::nullopt;
+    const bool cero = (entera + fraccion).count(u'0') == entera.size() + fraccion.size();
+    QString r = (negativo && !cero ? QStringLiteral("-") : QString()) + entera;
+    if (decimales > 0)
+        r += u'.' + fraccion;
+    return r;
+}
+
+// A text the column's character set holds as it is: the server would put '?' for the others.
+bool textoCabeEnJuego(const QString &t, const QString &juego)
+{
+    if (juego == QLatin1String("utf8mb4"))
+        return true;
+    if (juego == QLatin1String("utf8mb3") || juego == QLatin1String("utf8"))
+        return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isSurrogate(); });
+    // The server's latin1 is Windows-1252: its letters past 0x7F other than Latin-1's are left
+    // to the server.
+    if (juego == QLatin1String("latin1"))
+        return std::all_of(t.begin(), t.end(), [](QChar c) {
+            return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+        });
+    return false;
+}
+
+// A value as its column holds it once written (what the CAST of filaComoColumnas gives),
+// computed here; nothing when that is not certain, and the server is asked.
+std::optional<QVariant> valorComoColumna(const QVariant &v, const TTipoColumna &t)
+{
+    using C = TTipoColumna::TClase;
+    const QVariant x = valorSql(v);
+    if (x.isNull())
+        return QVariant();
+    const int tipo = x.typeId();
+    const bool entero = tipo == QMetaType::Int || tipo == QMetaType::LongLong
+        || tipo == QMetaType::UInt || tipo == QMetaType::ULongLong;
+    switch (t.clase) {
+    case C::Entero: {
+        if (!entero)
+            return std::nullopt;
+        if (t.sinSigno) {
+            if ((tipo == QMetaType::Int || tipo == QMetaType::LongLong) && x.toLongLong() < 0)
+                return std::nullopt;
+            return QVariant(x.toULongLong());
+        }
+        if (tipo == QMetaType::ULongLong && x.toULongLong() > quint64(INT64_MAX))
+            return std::nullopt;
+        return QVariant(x.toLongLong());
+    }
+    case C::Decimal: {
+        if (tipo != QMetaType::QString && !entero)
+            return std::nullopt;
+        const auto d = decimalDeColumna(x.toString(), t.digitos, t.decimales);
+        return d ? std::optional<QVariant>(*d) : std::nullopt;
+    }
+    case C::Texto: {
+        if (tipo != QMetaType::QString && !entero)
+            return std::nullopt;
+        QString s = x.toString();
+        if (!textoCabeEnJuego(s, t.juego))
+            return std::nullopt;
+        if (t.largo >= 0 && s.size() > t.largo) {
+            if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.isSurrogate(); }))
+                return std::nullopt;
+            s.truncate(t.largo);
+        }
+        if (t.recortar)
+            while (s.endsWith(u' '))
+                s.chop(1);
+        return QVariant(s);
+    }
+    case C::Fecha: {
+        if (tipo != QMetaType::QDate && tipo != QMetaType::QDateTime)
+            return std::nullopt;
+        const QDate d = tipo == QMetaType::QDate ? x.toDate() : x.toDateTime().date();
+        if (!d.isValid())
+            return QVariant();
+        if (d.year() < 1 || d.year() > 9999)
+            return std::nullopt;
+        return QVariant(d);
+    }
+    case C::FechaHora: {
+        QDateTime d;
+        if (tipo == QMetaType::QDate)
+            d = x.toDate().startOfDay();
+        else if (tipo == QMetaType::QDateTime)
+            d = x.toDateTime();
+        else
+            return std::nullopt;
+        if (!d.isValid())
+            return QVariant();
+        // Fractions the column cuts are left to the server's rule.
+        if (d.date().year() < 1 || d.date().year() > 9999
+            || (d.time().msec() != 0 && t.fraccion < 3))
+            return std::nullopt;
+        return QVariant(d);
+    }
+    case C::Hora: {
+        if (tipo != QMetaType::QTime)
+            return std::nullopt;
+        const QTime h = x.toTime();
+        if (!h.isValid())
+            return QVariant();
+        return QVariant(QTime(h.hour(), h.minute(), h.second()));
+    }
+    case C::Doble:
+        if (tipo != QMetaType::Double && !entero)
+            return std::nullopt;
+        return QVariant(x.toDouble());
+    case C::Otra:
+        // Bytes go as they are, as in the SELECT.
+        if (tipo == QMetaType::QByteArray)
+            return x;
+        break;
+    }
+    return std::nullopt;
+}
+
+// One row of a dataset as its table's columns hold it, by column name; nothing when some value
+// is left to the server.
+std::optional<TComprobanteTmp::TFilaEnMemoria> filaComoValores(
+    const platform::Dataset &d, int fila, const QHash<QString, TTipoColumna> &tipos)
+{
+    TComprobanteTmp::TFilaEnMemoria r;
+    r.reserve(d.fieldCount());
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        const QString &nombre = d.field(i).name();
+        const auto t = tipos.constFind(nombre.toLower());
+        if (t == tipos.constEnd())
+            return std::nullopt;
+        std::optional<QVariant> valor = valorComoColumna(d.valueAt(fila, i), *t);
+        if (!valor)
+            return std::nullopt;
+        r.append({ nombre, std::move(*valor) });
+    }
+    return r;
 }
 
 // One row of a dataset as a SELECT of its values as its table's columns hold them.
@@ -415,15 +609,15 @@ QString TComprobanteTmp::SqlCabeceraEnMemoria() const
         *MyQCompTMP, MyQCompTMP->recNo() - 1, tiposColumnas(QStringLiteral("TMP_Comprobante")));
 }
 
-QString TComprobanteTmp::SqlRenglonesEnMemoria() const
+QList<int> TComprobanteTmp::RenglonesEnOrden() const
 {
     platform::Query &d = *MyQCompDetTMP;
+    QList<int> filas;
     if (!d.isActive() || d.isEmpty())
-        return {};
+        return filas;
     const int nro = d.fieldByName(QStringLiteral("NroRenglon")).index();
     const int id = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
     // In the order the lines are read from the table: by number, then by id.
-    QList<int> filas;
     for (int fila = 0; fila < d.recordCount(); ++fila)
         filas << fila;
     std::stable_sort(filas.begin(), filas.end(), [&](int a, int b) {
@@ -432,11 +626,38 @@ QString TComprobanteTmp::SqlRenglonesEnMemoria() const
         };
         return clave(a) < clave(b);
     });
+    return filas;
+}
+
+QString TComprobanteTmp::SqlRenglonesEnMemoria() const
+{
     const auto &tipos = tiposColumnas(QStringLiteral("TMP_ComprobanteDetalle"));
     QStringList selects;
-    for (int fila : std::as_const(filas))
-        selects << filaComoColumnas(d, fila, tipos);
+    for (int fila : RenglonesEnOrden())
+        selects << filaComoColumnas(*MyQCompDetTMP, fila, tipos);
     return selects.join(QStringLiteral("\nUNION ALL "));
+}
+
+std::optional<TComprobanteTmp::TFilaEnMemoria> TComprobanteTmp::ValoresCabeceraEnMemoria() const
+{
+    if (!MyQCompTMP->isActive() || MyQCompTMP->isEmpty())
+        return std::nullopt;
+    return filaComoValores(
+        *MyQCompTMP, MyQCompTMP->recNo() - 1, tiposColumnas(QStringLiteral("TMP_Comprobante")));
+}
+
+std::optional<QList<TComprobanteTmp::TFilaEnMemoria>>
+TComprobanteTmp::ValoresRenglonesEnMemoria() const
+{
+    const auto &tipos = tiposColumnas(QStringLiteral("TMP_ComprobanteDetalle"));
+    QList<TFilaEnMemoria> filas;
+    for (int fila : RenglonesEnOrden()) {
+        auto valores = filaComoValores(*MyQCompDetTMP, fila, tipos);
+        if (!valores)
+            return std::nullopt;
+        filas << std::move(*valores);
+    }
+    return filas;
 }
 
 int TComprobanteTmp::TomarRenglonPreparado()

@@ -73,6 +73,13 @@ public:
     // column's type). Empty when there is no row. Throws DatabaseError.
     QString SqlCabeceraEnMemoria() const;
     QString SqlRenglonesEnMemoria() const;
+    // The same rows as those SELECTs give them, computed here: each column's value by name.
+    // Nothing when there is no header row, or when some value is not certain to come out as the
+    // server converts it (a text its character set lacks, a number past its column): the SELECT
+    // asks the server then.
+    using TFilaEnMemoria = QList<std::pair<QString, QVariant>>;
+    std::optional<TFilaEnMemoria> ValoresCabeceraEnMemoria() const;
+    std::optional<QList<TFilaEnMemoria>> ValoresRenglonesEnMemoria() const;
     // Deletes every row of the draft in the seven tables and closes the live queries.
     void Borrar();
     // Closes the live queries and forgets the draft, whose rows stay for BorrarBorradores.
@@ -106,6 +113,8 @@ public:
     } NoGravadoVerificado;
 
 private:
+    // The lines' records in the order the table gives them (number, then id).
+    QList<int> RenglonesEnOrden() const;
     void AbrirConsultas(bool auxiliares);
     void AbrirAuxiliares();
     void CerrarConsultas();

@@ -8,6 +8,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
+#include "invoicing/comprobantetmp.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/divisasfacturador.h"
 #include "invoicing/edicioncomprobante.h"
@@ -176,6 +177,23 @@ bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
     return true;
 }
 
+namespace {
+
+// The server's clock. A draft just born to be filled in memory carries it: its first heartbeat,
+// the server's NOW() in the round trip that inserted and read it, a moment before; no round trip
+// asks again.
+TDateTime horaServidor(const TEdicionComprobante &frm)
+{
+    if (frm.SinVentana && frm.Borrador() && frm.Borrador()->Diferido())
+        if (const platform::Field *latido
+            = frm.MyQCompTMP()->findField(QStringLiteral("ChkValidate"));
+            latido && !latido->isNull() && latido->asDateTime().isValid())
+            return QDateTimeAFecha(latido->asDateTime());
+    return GetFechaHoraServidor();
+}
+
+} // namespace
+
 bool InicComprobante(TEdicionComprobante &frm)
 {
     platform::Query &cab = *frm.MyQCompTMP();
@@ -200,7 +218,7 @@ bool InicComprobante(TEdicionComprobante &frm)
     if (frm.EsMovIntStk)
         RenglonesFormulario = LineasMovimientoStock;
 
-    const TDateTime ahora = GetFechaHoraServidor();
+    const TDateTime ahora = horaServidor(frm);
     editar(cab);
     Campo(*frm.MyQCompTMP(), "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(ahora));
     Campo(*frm.MyQCompTMP(), "FechaLibroIVA").setAsDate(FechaAQDate(ahora));

@@ -319,10 +319,53 @@ QString origenCabecera(const TEdicionComprobante &f)
                           : QStringLiteral("(") + fila + QStringLiteral(") AS T");
 }
 
+// Lines in memory whose values were computed here: the server gives only their shape (the
+// table's columns, no row of it) and each line's base article; the values go into the rows read.
+std::shared_ptr<platform::Query> leerRenglonesCalculados(
+    const TEdicionComprobante &f, const QList<TComprobanteTmp::TFilaEnMemoria> &valores)
+{
+    const platform::Query &d = *f.MyQCompDetTMP();
+    const platform::Field &articulo = d.fieldByName(QStringLiteral("Id_Articulo"));
+    QStringList filas;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        QVariant art;
+        for (const auto &[nombre, valor] : valores[i])
+            if (nombre.compare(articulo.name(), Qt::CaseInsensitive) == 0)
+                art = valor;
+        filas << QStringLiteral("SELECT %1 AS Orden, %2 AS Art")
+                     .arg(i)
+                     .arg(
+                         art.isNull() ? QStringLiteral("NULL") : QString::number(art.toLongLong()));
+    }
+    auto q = leer(f,
+        { QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
+            QStringLiteral("FROM (") + filas.join(QStringLiteral(" UNION ALL "))
+                + QStringLiteral(") AS U"),
+            // A key never null: the server knows at once that no row joins (a constant false
+            // would have it read the whole table).
+            QStringLiteral("LEFT JOIN TMP_ComprobanteDetalle AS D ON (D.Id_TmpCompDet IS NULL)"),
+            QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = U.Art)"),
+            QStringLiteral("WHERE (%1 = :id)").arg(f.IdCompTmp()),
+            QStringLiteral("ORDER BY U.Orden") });
+    if (q->recordCount() != valores.size())
+        return nullptr;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        q->setRecNo(int(i) + 1);
+        if (!q->takeStoredValues(valores[i]))
+            return nullptr;
+    }
+    q->first();
+    return q;
+}
+
 std::shared_ptr<TRenglonesLeidos> leerRenglones(const TEdicionComprobante &f)
 {
     if (!borradorEnMemoria(f))
         return std::make_shared<TRenglonesLeidos>(leer(f, kSqlRenglones));
+    if (const auto valores = f.Borrador()->ValoresRenglonesEnMemoria();
+        valores && !valores->isEmpty())
+        if (auto q = leerRenglonesCalculados(f, *valores))
+            return std::make_shared<TRenglonesLeidos>(std::move(q));
     const QString filas = f.Borrador()->SqlRenglonesEnMemoria();
     // Without lines in memory there are none to read. The lines in memory are copied into the
     // calculation tables from this read: every column.
@@ -366,10 +409,16 @@ void leerBorradorEntero(const TEdicionComprobante &f)
     // of its values would be materialized on the server for every read.
     if (r.enMemoria)
         postearBorrador(f);
-    const QString enMemoria = r.enMemoria ? f.Borrador()->SqlCabeceraEnMemoria() : QString();
+    // Its values computed here when they surely come out as the server converts them: the
+    // server then gives the row's shape alone (the table's columns, no row of it).
+    std::optional<TComprobanteTmp::TFilaEnMemoria> valores;
+    if (r.enMemoria)
+        valores = f.Borrador()->ValoresCabeceraEnMemoria();
+    QString enMemoria = r.enMemoria && !valores ? f.Borrador()->SqlCabeceraEnMemoria() : QString();
+    const bool enLinea = valores || !enMemoria.isEmpty();
     const auto t = [&](const char *columna) {
         const QString nombre = QString::fromLatin1(columna);
-        if (enMemoria.isEmpty())
+        if (!enLinea)
             return QStringLiteral("T.") + nombre;
         const platform::Field &c = f.MyQCompTMP()->fieldByName(nombre);
         return c.isNull() ? QStringLiteral("NULL") : QString::number(c.asInteger());
@@ -385,10 +434,7 @@ void leerBorradorEntero(const TEdicionComprobante &f)
                          "%2) LIMIT 1), 1), ''), 'P')")
               .arg(TablaEmpresas(), t("Id_Empresa"));
     // A draft in memory is copied into the calculation tables from this read: every column.
-    QStringList sql { (enMemoria.isEmpty() ? QStringLiteral("SELECT ")
-                                  + (r.enMemoria ? QStringLiteral("T.*") : columnas)
-                                           : enMemoria)
-            + QStringLiteral(","),
+    QStringList sql { QStringLiteral("SELECT "),
         QStringLiteral("  SYSDATE() AS HoraServidorLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
                        " AS CotizacionLocalLeida,"),
@@ -427,13 +473,36 @@ void leerBorradorEntero(const TEdicionComprobante &f)
                               "(O.Id_TmpComp = %2) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
                    .arg(n)
                    .arg(t("Id_TmpComp"));
-    if (enMemoria.isEmpty())
-        sql << QStringLiteral("FROM ") + origenCabecera(f)
-            << QStringLiteral("WHERE (T.Id_TmpComp = :id)");
-    else
-        sql << QStringLiteral("FROM DUAL WHERE (%1 = :id)").arg(t("Id_TmpComp"));
+    // The row's own columns first, then what the save asks with them.
+    const auto conFila = [&](const QString &fila, const QString &desde) {
+        QStringList texto = sql;
+        texto.first() = fila + QStringLiteral(",");
+        return texto << desde;
+    };
+    const QString donde = QStringLiteral(" WHERE (%1 = :id)").arg(t("Id_TmpComp"));
     const std::optional<TEscrituraBorrador> antes = std::exchange(r.antes, std::nullopt);
-    r.cabecera = leer(f, sql, antes);
+    if (!enLinea) {
+        r.cabecera = leer(f,
+            conFila(QStringLiteral("SELECT ") + (r.enMemoria ? QStringLiteral("T.*") : columnas),
+                QStringLiteral("FROM ") + origenCabecera(f)
+                    + QStringLiteral(" WHERE (T.Id_TmpComp = :id)")),
+            antes);
+    } else if (valores) {
+        r.cabecera = leer(f,
+            conFila(QStringLiteral("SELECT T.*"),
+                // No row joins on a key never null, which the server knows without reading.
+                QStringLiteral("FROM (SELECT 1 AS Uno) AS U LEFT JOIN TMP_Comprobante AS T ON "
+                               "(T.Id_TmpComp IS NULL)")
+                    + donde),
+            antes);
+        // A value the row does not take is asked of the server after all (the write that went
+        // with the read is done).
+        if (!r.cabecera->isEmpty() && !r.cabecera->takeStoredValues(*valores))
+            r.cabecera = leer(f,
+                conFila(f.Borrador()->SqlCabeceraEnMemoria(), QStringLiteral("FROM DUAL") + donde));
+    } else {
+        r.cabecera = leer(f, conFila(enMemoria, QStringLiteral("FROM DUAL") + donde), antes);
+    }
     r.renglones = leerRenglones(f);
 }
 

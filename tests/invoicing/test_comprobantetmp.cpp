@@ -1,12 +1,19 @@
 // The draft tables: creation with its defaults, ids under concurrency, the purge by the server's
 // clock, the deletion of a draft and the heartbeat that survives a blocked user-interface thread.
 
+#include "foundation/dtmod.h"
+#include "invoicing/comprobantetmp.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/support/dtmodconnection.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <atomic>
 #include <thread>
 
@@ -211,6 +218,114 @@ TEST_F(ComprobanteTmpTest, BorradorEnMemoriaLeeSusFilasAuxiliaresAlPedirlasOAlEs
         QStringLiteral("x"));
     borrador.Borrar();
     comun.Borrar();
+}
+
+// The rows of a draft in memory come out of the client as the server's conversion gives them
+// (the SELECT of its values the server would otherwise run): decimals rounded half away from
+// zero at the column's places (a carry, a negative that rounds to zero, a narrower column),
+// texts cut at the column's length, a CHAR without its trailing blanks, Latin-1 letters, dates,
+// bytes. A text the column's character set lacks, or a number past its column, is left to the
+// server.
+TEST_F(ComprobanteTmpTest, ValoresEnMemoriaSonLosQueDaElServidor)
+{
+    TComprobanteTmp::TDefectos defectos = TComprobanteTmp::DefectosSesion(false);
+    defectos.Renglones = 2;
+    defectos.EnMemoria = true;
+    TComprobanteTmp borrador;
+    borrador.Crear(defectos);
+    borrador.DiferirEscrituras(true);
+    using TCasos = QList<std::pair<const char *, QVariant>>;
+    const auto fijar = [](platform::Query &q, const TCasos &casos) {
+        q.edit();
+        for (const auto &[campo, valor] : casos)
+            q.fieldByName(QString::fromLatin1(campo)).setValue(valor);
+        q.post();
+    };
+    fijar(*borrador.MyQCompTMP,
+        { { "TotalFinal", QStringLiteral("1.2345678995") },
+            { "NetoGravadoFinal", QStringLiteral("-0.0000000004") },
+            { "ImporteIVAFinal", QStringLiteral("9.9999999995") },
+            { "NetoNoGravadoFinal", QStringLiteral("-2.5") },
+            { "PorcIVA1", QStringLiteral("-12.345") }, { "PorcIVA2", QStringLiteral("21") },
+            { "CodEmpresa", QStringLiteral("AB  ") },
+            { "EmpresaNombre", QStringLiteral("Compañía ") + QString(45, u'x') },
+            { "DIRECCION", QStringLiteral("Año Ñandú 1º ") },
+            { "Fecha_y_Hora", QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)) },
+            { "VENCE", QDate(2026, 3, 31) }, { "Nota", QByteArray("nota") },
+            { "CodigoProvinciaEntrega", 7 } });
+    borrador.MyQCompDetTMP->first();
+    fijar(*borrador.MyQCompDetTMP,
+        { { "Cantidad", QStringLiteral("2.00000000049") }, { "Descripcion", QString(90, u'd') },
+            { "Unidades", QStringLiteral("kg ") }, { "Id_TasaIva", 4 } });
+
+    // What the server gives for the same SELECT, column by column, as text.
+    const auto texto = [](const QVariant &v) {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(Qt::ISODateWithMs);
+        if (v.typeId() == QMetaType::QByteArray)
+            return QString::fromLatin1(v.toByteArray().toHex());
+        return v.toString();
+    };
+    const auto comparar
+        = [&](const QString &sql, const QList<TComprobanteTmp::TFilaEnMemoria> &filas) {
+              QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+              q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+              ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+              QStringList distintos;
+              int fila = 0;
+              for (; q.next(); ++fila) {
+                  ASSERT_LT(fila, filas.size());
+                  for (const auto &[nombre, valor] : filas[fila]) {
+                      const QVariant servidor = q.value(nombre);
+                      // Bytes come back as the server's text of them.
+                      const QString esperado = valor.typeId() == QMetaType::QByteArray
+                          ? texto(servidor.toByteArray())
+                          : texto(servidor);
+                      if (texto(valor) != esperado)
+                          distintos << QStringLiteral("%1[%2]: %3 / %4")
+                                           .arg(nombre)
+                                           .arg(fila)
+                                           .arg(texto(valor), esperado);
+                  }
+              }
+              EXPECT_EQ(fila, filas.size());
+              EXPECT_EQ(distintos, QStringList());
+          };
+    const auto cabecera = borrador.ValoresCabeceraEnMemoria();
+    ASSERT_TRUE(cabecera);
+    comparar(borrador.SqlCabeceraEnMemoria(), { *cabecera });
+    const auto valor = [&](const char *campo) {
+        for (const auto &[nombre, v] : *cabecera)
+            if (nombre.compare(QString::fromLatin1(campo), Qt::CaseInsensitive) == 0)
+                return v.toString();
+        return QString();
+    };
+    EXPECT_EQ(valor("TotalFinal"), QStringLiteral("1.234567900"));
+    EXPECT_EQ(valor("NetoGravadoFinal"), QStringLiteral("0.000000000"));
+    EXPECT_EQ(valor("ImporteIVAFinal"), QStringLiteral("10.000000000"));
+    EXPECT_EQ(valor("PorcIVA1"), QStringLiteral("-12.35"));
+    EXPECT_EQ(valor("CodEmpresa"), QStringLiteral("AB"));
+    EXPECT_EQ(valor("EmpresaNombre").size(), 40);
+    const auto renglones = borrador.ValoresRenglonesEnMemoria();
+    ASSERT_TRUE(renglones);
+    ASSERT_EQ(renglones->size(), 2);
+    comparar(borrador.SqlRenglonesEnMemoria(), *renglones);
+
+    // Left to the server.
+    fijar(*borrador.MyQCompDetTMP, { { "Descripcion", QStringLiteral("Caf\u00e9 \u2615") } });
+    EXPECT_FALSE(borrador.ValoresRenglonesEnMemoria());
+    fijar(*borrador.MyQCompTMP, { { "PorcIVA1", QStringLiteral("1234.5") } });
+    EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria());
+    fijar(*borrador.MyQCompTMP, { { "PorcIVA1", QStringLiteral("10.5") } });
+    EXPECT_TRUE(borrador.ValoresCabeceraEnMemoria());
+    for (const QString &concepto :
+        { QStringLiteral("Pago \U0001F600"), QStringLiteral("Pago \u20ac") }) {
+        fijar(*borrador.MyQCompTMP, { { "CONCEPTO", concepto } });
+        EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria());
+    }
+    borrador.Borrar();
 }
 
 // A draft without lot, series or vehicle rows goes in one statement, any other with its unit;

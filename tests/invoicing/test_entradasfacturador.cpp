@@ -269,6 +269,11 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
     // A final consumer sees prices with VAT: 2 x 121 + 60.5.
     EXPECT_EQ(importe("SELECT Total FROM Facturas WHERE Id_Comprobante = " + QString::number(id)),
         imp("302.5"));
+    // Without a date of its own it takes the server's day.
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Fecha = CURDATE(), Vence = CURDATE(), FechaLibroIVA "
+                      "= CURDATE()) FROM Facturas WHERE Id_Comprobante = "
+                  + QString::number(id)),
+        QStringList { QStringLiteral("1|1|1") });
     EXPECT_FALSE(FrmFacturador);
 }
 
@@ -557,7 +562,9 @@ TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQue
     // stores (but for what differs between two such saves: ids, numbers, clock values), for a
     // company with an account and a surcharge, fractional quantities and prices, a discount, two
     // VAT rates and a description of its own; each copied line names its stored line; the
-    // draft's lines on the server stay empty, and the save sends fewer statements.
+    // draft's lines on the server stay empty, and the save sends fewer statements. So also when
+    // the concept has a letter that the server converts for its column's character set (the
+    // euro sign, outside Latin-1) and the client leaves to it.
     exec("UPDATE Articulos SET Id_TasaIva = 4 WHERE Id_Articulo = 2");
     const auto formularios = formulariosDeConceptos();
     TRComprobante comp;
@@ -651,35 +658,41 @@ TEST_F(EntradasFacturadorTest, SinPreguntasGuardaDesdeLaMemoriaLasMismasFilasQue
         sentencias = testsupport::SentenciasDeSesion(sesion)[0] - antes[0];
         return id;
     };
-    qint64 sentenciasBorrador = 0, sentenciasMemoria = 0;
-    guardar(false, sentenciasBorrador); // what the program reads once in its life is not counted
-    const auto primera = filasDe(guardar(false, sentenciasBorrador));
-    EXPECT_EQ(lineasEscritas, 3);
-    const auto segunda = filasDe(guardar(false, sentenciasBorrador));
-    const qint32 id = guardar(true, sentenciasMemoria);
-    EXPECT_EQ(lineasEscritas, 0);
-    EXPECT_LT(sentenciasMemoria, sentenciasBorrador);
-    const auto memoria = filasDe(id);
-    ASSERT_EQ(memoria.keys(), primera.keys());
-    // The current-account movement and the third line's companion row are among them.
-    const auto hay = [&](const QString &fila) {
-        return std::any_of(primera.keyBegin(), primera.keyEnd(),
-            [&](const QString &k) { return k.startsWith(fila, Qt::CaseInsensitive); });
-    };
-    EXPECT_TRUE(hay(QStringLiteral("CCEmpre[0].")));
-    EXPECT_TRUE(hay(QStringLiteral("CompDetallesCalc[2].")));
-    QStringList distintas;
-    for (auto it = primera.constBegin(); it != primera.constEnd(); ++it)
-        if (segunda.value(it.key()) == it.value() && memoria.value(it.key()) != it.value())
-            distintas << it.key() + u' ' + it.value() + QStringLiteral(" / ")
-                    + memoria.value(it.key());
-    EXPECT_EQ(distintas, QStringList());
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CompDetallesCalc C JOIN Ventas V ON "
-                                    "(V.Id_Comprobante = C.Id_Comp)AND(V.NroDeRenglon = "
-                                    "C.NroRenglon)AND(V.Id_Venta = C.Id_CompDetalle) WHERE "
-                                    "C.Id_Comp = %1")
-                         .arg(id)),
-        3);
+    for (const QString &concepto :
+        { QStringLiteral("Período 03/2026"), QStringLiteral("Período 03/2026 \u20ac") }) {
+        SCOPED_TRACE(concepto.toStdString());
+        comp.Concepto = concepto;
+        qint64 sentenciasBorrador = 0, sentenciasMemoria = 0;
+        // What the program reads once in its life is not counted.
+        guardar(false, sentenciasBorrador);
+        const auto primera = filasDe(guardar(false, sentenciasBorrador));
+        EXPECT_EQ(lineasEscritas, 3);
+        const auto segunda = filasDe(guardar(false, sentenciasBorrador));
+        const qint32 id = guardar(true, sentenciasMemoria);
+        EXPECT_EQ(lineasEscritas, 0);
+        EXPECT_LT(sentenciasMemoria, sentenciasBorrador);
+        const auto memoria = filasDe(id);
+        ASSERT_EQ(memoria.keys(), primera.keys());
+        // The current-account movement and the third line's companion row are among them.
+        const auto hay = [&](const QString &fila) {
+            return std::any_of(primera.keyBegin(), primera.keyEnd(),
+                [&](const QString &k) { return k.startsWith(fila, Qt::CaseInsensitive); });
+        };
+        EXPECT_TRUE(hay(QStringLiteral("CCEmpre[0].")));
+        EXPECT_TRUE(hay(QStringLiteral("CompDetallesCalc[2].")));
+        QStringList distintas;
+        for (auto it = primera.constBegin(); it != primera.constEnd(); ++it)
+            if (segunda.value(it.key()) == it.value() && memoria.value(it.key()) != it.value())
+                distintas << it.key() + u' ' + it.value() + QStringLiteral(" / ")
+                        + memoria.value(it.key());
+        EXPECT_EQ(distintas, QStringList());
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CompDetallesCalc C JOIN Ventas V ON "
+                                        "(V.Id_Comprobante = C.Id_Comp)AND(V.NroDeRenglon = "
+                                        "C.NroRenglon)AND(V.Id_Venta = C.Id_CompDetalle) WHERE "
+                                        "C.Id_Comp = %1")
+                             .arg(id)),
+            3);
+    }
     EXPECT_EQ(borradores(), 0);
 }
 
