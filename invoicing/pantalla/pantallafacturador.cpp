@@ -1,6 +1,7 @@
 // The widgets of the invoicing screen, top to bottom: heading, company panel, data panel, the
 // line grid beside the right panel, totals, the bottom buttons and the status bar.
 
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
@@ -208,31 +209,23 @@ void TFrmFacturador::ConstruirPantalla()
     PnlMisc = panel(PnlRight, "PnlMisc");
     auto *lm = new QVBoxLayout(PnlMisc);
     lm->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnDatosExp
-        = CrearBoton(PnlMisc, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación"));
-    JvXPBtnModPrecio = CrearBoton(PnlMisc, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios"));
-    JvXPBtnFont = CrearBoton(PnlMisc, "JvXPBtnFont", QStringLiteral("Cambiar Fonts"));
-    lm->addWidget(JvXPBtnDatosExp);
+    AgregarBotones(lm, PnlMisc,
+        { { JvXPBtnDatosExp, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación") },
+            { JvXPBtnModPrecio, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios") },
+            { JvXPBtnFont, "JvXPBtnFont", QStringLiteral("Cambiar Fonts") } });
     connect(JvXPBtnDatosExp, &QPushButton::clicked, this, [this] { JvXPBtnImpExpClick(*this); });
-    lm->addWidget(JvXPBtnModPrecio);
-    lm->addWidget(JvXPBtnFont);
     lr->addWidget(PnlMisc);
     PnlExpress = panel(PnlRight, "PnlExpress");
     auto *lxp = new QVBoxLayout(PnlExpress);
     lxp->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnAgregarItemExpress
-        = CrearBoton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
-    JvXPBtnEliminarItemExpress
-        = CrearBoton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
-    JvXPBtnDescItemExpress
-        = CrearBoton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
-    JvXPBtnOSK = CrearBoton(PnlExpress, "JvXPBtnOSK", QStringLiteral("Teclado"));
-    lxp->addWidget(JvXPBtnAgregarItemExpress);
-    lxp->addWidget(JvXPBtnEliminarItemExpress);
-    lxp->addWidget(JvXPBtnDescItemExpress);
-    lxp->addWidget(JvXPBtnOSK);
-    JvXPButton1 = CrearBoton(PnlExpress, "JvXPButton1", QStringLiteral("Enter"));
-    lxp->addWidget(JvXPButton1);
+    AgregarBotones(lxp, PnlExpress,
+        { { JvXPBtnAgregarItemExpress, "JvXPBtnAgregarItemExpress",
+              QStringLiteral("&Agregar Item") },
+            { JvXPBtnEliminarItemExpress, "JvXPBtnEliminarItemExpress",
+                QStringLiteral("&Eliminar Item") },
+            { JvXPBtnDescItemExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item") },
+            { JvXPBtnOSK, "JvXPBtnOSK", QStringLiteral("Teclado") },
+            { JvXPButton1, "JvXPButton1", QStringLiteral("Enter") } });
     lr->addWidget(PnlExpress);
     lr->addStretch();
     medio->addWidget(PnlRight);
@@ -243,10 +236,9 @@ void TFrmFacturador::ConstruirPantalla()
     auto *lto = new QHBoxLayout(PnlTotales);
     lto->setContentsMargins(2, 0, 2, 0);
     DBEditPorcDesc = edit(PnlTotales, "DBEditPorcDesc", false, 80);
-    DBEditSubTotal = editImporte(PnlTotales, "DBEditSubTotal");
-    DBEditIVA = editImporte(PnlTotales, "DBEditIVA");
-    DBEditImpTtlPercs = editImporte(PnlTotales, "DBEditImpTtlPercs");
-    DBEditTotal = editImporte(PnlTotales, "DBEditTotal");
+    CrearEnTabla<QLineEdit>(PnlTotales, editImporte,
+        { { DBEditSubTotal, "DBEditSubTotal" }, { DBEditIVA, "DBEditIVA" },
+            { DBEditImpTtlPercs, "DBEditImpTtlPercs" }, { DBEditTotal, "DBEditTotal" } });
     QFont fTotal = DBEditTotal->font();
     fTotal.setBold(true);
     DBEditTotal->setFont(fTotal);
@@ -272,16 +264,14 @@ void TFrmFacturador::ConstruirPantalla()
     PnlBtn = panel(this, "PnlBtn");
     auto *lb = new QHBoxLayout(PnlBtn);
     lb->setContentsMargins(0, 0, 0, 0);
-    cxBtnSalir = CrearBoton(PnlBtn, "cxBtnSalir", QStringLiteral("&Salir"));
-    cxBtnRemitos = CrearBoton(PnlBtn, "cxBtnRemitos", QString());
-    cxBtnPresup = CrearBoton(PnlBtn, "cxBtnPresup", QStringLiteral("Presupuestos"));
-    cxBtnPedidos = CrearBoton(PnlBtn, "cxBtnPedidos", QStringLiteral("Pedidos"));
-    cxBtnOrdenTrabajo = CrearBoton(PnlBtn, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo"));
-    cxBtnCopiarCmp = CrearBoton(PnlBtn, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar"));
-    cxBtnChequesRech = CrearBoton(PnlBtn, "cxBtnChequesRech", QStringLiteral("Agregar Cheques"));
-    for (QPushButton *b : { cxBtnSalir, cxBtnRemitos, cxBtnPresup, cxBtnPedidos, cxBtnOrdenTrabajo,
-             cxBtnCopiarCmp, cxBtnChequesRech })
-        lb->addWidget(b);
+    AgregarBotones(lb, PnlBtn,
+        { { cxBtnSalir, "cxBtnSalir", QStringLiteral("&Salir") },
+            { cxBtnRemitos, "cxBtnRemitos", QString() },
+            { cxBtnPresup, "cxBtnPresup", QStringLiteral("Presupuestos") },
+            { cxBtnPedidos, "cxBtnPedidos", QStringLiteral("Pedidos") },
+            { cxBtnOrdenTrabajo, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo") },
+            { cxBtnCopiarCmp, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar") },
+            { cxBtnChequesRech, "cxBtnChequesRech", QStringLiteral("Agregar Cheques") } });
     lb->addStretch();
     raiz->addWidget(PnlBtn);
 

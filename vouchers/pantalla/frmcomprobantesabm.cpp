@@ -1,6 +1,8 @@
 #include "vouchers/pantalla/frmcomprobantesabm.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -159,19 +161,16 @@ TFrmComprobantesABM::TFrmComprobantesABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmComprobantesABM"));
     setWindowTitle(QStringLiteral("Estado de Comprobantes"));
-    MyQListado = CrearConsultaLectura(this, "MyQListado");
-    MyQCabecera = CrearConsultaLectura(this, "MyQCabecera");
-    MyQRenglones = CrearConsultaLectura(this, "MyQRenglones");
-    MyQImputaciones = CrearConsultaLectura(this, "MyQImputaciones");
-    MyQAfectados = CrearConsultaLectura(this, "MyQAfectados");
-    MyQConformacion = CrearConsultaLectura(this, "MyQConformacion");
-    MyQTasasIVA = CrearConsultaLectura(this, "MyQTasasIVA");
-    MyQOtrosTributos = CrearConsultaLectura(this, "MyQOtrosTributos");
-    ActCompABMLIva = CrearControl<QAction>(this, "ActCompABMLIva");
-    ActUsaContabilidad = CrearControl<QAction>(this, "ActUsaContabilidad");
-    ActCobradores = CrearControl<QAction>(this, "ActCobradores");
-    ActMailEnviarComprobantes = CrearControl<QAction>(this, "ActMailEnviarComprobantes");
-    ActUsaExpedicion = CrearControl<QAction>(this, "ActUsaExpedicion");
+    CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
+        { { MyQListado, "MyQListado" }, { MyQCabecera, "MyQCabecera" },
+            { MyQRenglones, "MyQRenglones" }, { MyQImputaciones, "MyQImputaciones" },
+            { MyQAfectados, "MyQAfectados" }, { MyQConformacion, "MyQConformacion" },
+            { MyQTasasIVA, "MyQTasasIVA" }, { MyQOtrosTributos, "MyQOtrosTributos" } });
+    CrearEnTabla<QAction>(this,
+        { { ActCompABMLIva, "ActCompABMLIva" }, { ActUsaContabilidad, "ActUsaContabilidad" },
+            { ActCobradores, "ActCobradores" },
+            { ActMailEnviarComprobantes, "ActMailEnviarComprobantes" },
+            { ActUsaExpedicion, "ActUsaExpedicion" } });
     construir();
     conectar();
     DivisaSistema = GetMonedaSucursal();
@@ -259,12 +258,9 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     auto *g = new QGridLayout(cab);
     g->setContentsMargins(0, 0, 0, 0);
     auto etiqueta = [cab](const QString &t) { return new QLabel(t, cab); };
-    EdtTipo = campoLectura(cab, "EdtTipo");
-    EdtNumero = campoLectura(cab, "EdtNumero");
-    EdtFecha = campoLectura(cab, "EdtFecha");
-    EdtHora = campoLectura(cab, "EdtHora");
-    EdtVence = campoLectura(cab, "EdtVence");
-    EdtEstado = campoLectura(cab, "EdtEstado");
+    CrearEnTabla<QLineEdit>(cab, campoLectura,
+        { { EdtTipo, "EdtTipo" }, { EdtNumero, "EdtNumero" }, { EdtFecha, "EdtFecha" },
+            { EdtHora, "EdtHora" }, { EdtVence, "EdtVence" }, { EdtEstado, "EdtEstado" } });
     EdtEstado->setAutoFillBackground(true);
     LblFechaPago = etiqueta(QStringLiteral("Fecha Pago"));
     EdtFechaPago = campoLectura(cab, "EdtFechaPago");
@@ -359,11 +355,10 @@ QWidget *TFrmComprobantesABM::construirTotales()
     auto *tab = new QWidget(this);
     auto *h = new QHBoxLayout(tab);
     auto *totales = new QGroupBox(QStringLiteral("Totales"), tab);
-    EdtNetoNoGravado = campoImporte(totales, "EdtNetoNoGravado");
-    EdtNetoGravado = campoImporte(totales, "EdtNetoGravado");
-    EdtSubTotal = campoImporte(totales, "EdtSubTotal");
-    EdtTotalIVA = campoImporte(totales, "EdtTotalIVA");
-    EdtOtrosTributos = campoImporte(totales, "EdtOtrosTributos");
+    CrearEnTabla<QLineEdit>(totales, campoImporte,
+        { { EdtNetoNoGravado, "EdtNetoNoGravado" }, { EdtNetoGravado, "EdtNetoGravado" },
+            { EdtSubTotal, "EdtSubTotal" }, { EdtTotalIVA, "EdtTotalIVA" },
+            { EdtOtrosTributos, "EdtOtrosTributos" } });
     PnlDescuento = CrearControl<QWidget>(totales, "PnlDescuento");
     auto *desc = new QHBoxLayout(PnlDescuento);
     desc->setContentsMargins(0, 0, 0, 0);
@@ -407,31 +402,21 @@ QWidget *TFrmComprobantesABM::construirTotales()
 
 void TFrmComprobantesABM::conectar()
 {
-    auto clic = [this](QPushButton *b, void (TFrmComprobantesABM::*m)()) {
-        connect(b, &QPushButton::clicked, this, m);
-    };
-    clic(BtnBuscar, &TFrmComprobantesABM::Buscar);
-    clic(BtnTipo, &TFrmComprobantesABM::CambiarTipo);
-    clic(BtnDetalle, &TFrmComprobantesABM::VerDetalle);
-    clic(BtnFinanciacion, &TFrmComprobantesABM::ParametrosFinanciacion);
-    connect(BtnAnular, &QPushButton::clicked, this, [this] { AnularEliminar(Estados::Anulado); });
-    connect(
-        BtnEliminar, &QPushButton::clicked, this, [this] { AnularEliminar(Estados::Eliminado); });
-    clic(BtnCambiarEstado, &TFrmComprobantesABM::CambiarEstado);
-    clic(BtnCambiarSaldo, &TFrmComprobantesABM::CambiarSaldo);
-    clic(BtnCambiarVendedor, &TFrmComprobantesABM::CambiarVendedor);
-    clic(BtnImprimir, &TFrmComprobantesABM::Imprimir);
-    clic(BtnImprimirResumen, &TFrmComprobantesABM::ImprimirResumen);
-    clic(BtnEnviarMail, &TFrmComprobantesABM::EnviarMail);
-    clic(BtnEditar, &TFrmComprobantesABM::Editar);
-    clic(BtnExpedicion, &TFrmComprobantesABM::Expedicion);
-    clic(BtnAsiento, &TFrmComprobantesABM::GenerarAsiento);
-    clic(BtnPami, &TFrmComprobantesABM::ExportarPAMI);
-    clic(BtnFechaLIva, &TFrmComprobantesABM::CambiarFechaLIva);
-    clic(BtnConstatar, &TFrmComprobantesABM::Constatar);
-    clic(BtnComisionManual, &TFrmComprobantesABM::ComisionManual);
-    connect(BtnVolver, &QPushButton::clicked, this, [this] { done(ResultadoNavegador::Volver); });
-    connect(BtnSalir, &QPushButton::clicked, this, [this] { done(ResultadoNavegador::Ok); });
+    using F = TFrmComprobantesABM;
+    ConectarClics(this,
+        { { BtnBuscar, &F::Buscar }, { BtnTipo, &F::CambiarTipo }, { BtnDetalle, &F::VerDetalle },
+            { BtnFinanciacion, &F::ParametrosFinanciacion },
+            { BtnAnular, [this] { AnularEliminar(Estados::Anulado); } },
+            { BtnEliminar, [this] { AnularEliminar(Estados::Eliminado); } },
+            { BtnCambiarEstado, &F::CambiarEstado }, { BtnCambiarSaldo, &F::CambiarSaldo },
+            { BtnCambiarVendedor, &F::CambiarVendedor }, { BtnImprimir, &F::Imprimir },
+            { BtnImprimirResumen, &F::ImprimirResumen }, { BtnEnviarMail, &F::EnviarMail },
+            { BtnEditar, &F::Editar }, { BtnExpedicion, &F::Expedicion },
+            { BtnAsiento, &F::GenerarAsiento }, { BtnPami, &F::ExportarPAMI },
+            { BtnFechaLIva, &F::CambiarFechaLIva }, { BtnConstatar, &F::Constatar },
+            { BtnComisionManual, &F::ComisionManual },
+            { BtnVolver, [this] { done(ResultadoNavegador::Volver); } },
+            { BtnSalir, [this] { done(ResultadoNavegador::Ok); } } });
     // A double-click acts on the row clicked, wherever the grid's cursor was.
     auto dobleClic = [this](platform::DataGrid *g, void (TFrmComprobantesABM::*m)()) {
         connect(g, &QAbstractItemView::doubleClicked, this, [this, g, m](const QModelIndex &i) {
