@@ -10,6 +10,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
@@ -226,10 +227,7 @@ void TFrmComprobantesFEMuestra::ActualizarEstado()
 
 qint32 TFrmComprobantesFEMuestra::IdActual() const
 {
-    if (!MyQMuestraComprobantesFE->isActive() || MyQMuestraComprobantesFE->isEmpty())
-        return 0;
-    return qint32(
-        MyQMuestraComprobantesFE->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(EnteroFilaActual(MyQMuestraComprobantesFE, "Id_Comprobante"));
 }
 
 bool TFrmComprobantesFEMuestra::AutorizarUno(qint32 id, bool soloPDF)

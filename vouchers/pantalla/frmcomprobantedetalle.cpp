@@ -4,6 +4,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -75,9 +76,7 @@ TfrmComprobanteDetalle::TfrmComprobanteDetalle(QWidget *owner)
 
 TImporte TfrmComprobanteDetalle::importeRenglon(const char *nombre) const
 {
-    if (!MyQDetalle->isActive() || MyQDetalle->isEmpty())
-        return TImporte();
-    return ImporteCampo(*MyQDetalle, nombre);
+    return ImporteFilaActual(MyQDetalle, nombre);
 }
 
 void TfrmComprobanteDetalle::leer()

@@ -9,6 +9,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/editcopiable.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
@@ -120,16 +121,8 @@ void mostrarColumnas(platform::DataGrid *g, platform::Query *q,
 // What the current row's column shows; empty without a row (no voucher on screen).
 QString textoMostrado(const platform::Query *q, const char *nombre)
 {
-    const platform::Field *f
-        = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
+    const platform::Field *f = CampoFilaActual(q, nombre);
     return f ? f->displayText().trimmed() : QString();
-}
-
-TImporte importeMostrado(const platform::Query *q, const char *nombre)
-{
-    const platform::Field *f
-        = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
-    return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
 }
 
 QString mascara(const TImporte &v)
@@ -442,23 +435,17 @@ void TFrmComprobantesABM::formatear(platform::Query *q)
 
 qint32 TFrmComprobantesABM::IdActual() const
 {
-    if (!MyQListado->isActive() || MyQListado->isEmpty())
-        return 0;
-    return qint32(MyQListado->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(EnteroFilaActual(MyQListado, "Id_Comprobante"));
 }
 
 quint8 TFrmComprobantesABM::TipoActual() const
 {
-    if (!MyQListado->isActive() || MyQListado->isEmpty())
-        return 0;
-    return quint8(MyQListado->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
+    return quint8(EnteroFilaActual(MyQListado, "TipoComprobante"));
 }
 
 quint8 TFrmComprobantesABM::EstadoActual() const
 {
-    if (!MyQListado->isActive() || MyQListado->isEmpty())
-        return 0;
-    return quint8(MyQListado->fieldByName(QStringLiteral("Estado")).asInteger());
+    return quint8(EnteroFilaActual(MyQListado, "Estado"));
 }
 
 void TFrmComprobantesABM::abrirDetalle(platform::Query *q, const QStringList &sql, qint32 id)
@@ -560,20 +547,20 @@ void TFrmComprobantesABM::leerCabecera()
     EdtVendedor->setText(vendedor.isEmpty()
             ? QString()
             : vendedor + QStringLiteral(" - ") + textoMostrado(c, "VendedorNombre"));
-    EdtPorcComision->setText(mascara(importeMostrado(c, "PorcComisionVendedor")));
-    EdtImporteComision->setText(mascara(importeMostrado(c, "ImporteComisionVendedor")));
+    EdtPorcComision->setText(mascara(ImporteFilaActualSiHay(c, "PorcComisionVendedor")));
+    EdtImporteComision->setText(mascara(ImporteFilaActualSiHay(c, "ImporteComisionVendedor")));
     EdtConcepto->setText(textoMostrado(c, "Concepto"));
     EdtResponsable->setText(textoMostrado(c, "Usuario"));
     EdtId->setText(textoMostrado(c, "Id_Comprobante"));
-    EdtNetoNoGravado->setText(mascara(importeMostrado(c, "NetoNoGravado")));
-    EdtNetoGravado->setText(mascara(importeMostrado(c, "NetoGravado")));
-    EdtSubTotal->setText(mascara(importeMostrado(c, "SubTotal")));
-    EdtTotalIVA->setText(mascara(importeMostrado(c, "Iva")));
+    EdtNetoNoGravado->setText(mascara(ImporteFilaActualSiHay(c, "NetoNoGravado")));
+    EdtNetoGravado->setText(mascara(ImporteFilaActualSiHay(c, "NetoGravado")));
+    EdtSubTotal->setText(mascara(ImporteFilaActualSiHay(c, "SubTotal")));
+    EdtTotalIVA->setText(mascara(ImporteFilaActualSiHay(c, "Iva")));
     const TImporte otros = GetTotalOtrosTributos(IdActual());
     EdtOtrosTributos->setText(mascara(otros));
     EdtTotalOtrosTributos->setText(mascara(otros));
-    EdtTotal->setText(mascara(importeMostrado(c, "Total")));
-    EdtSaldo->setText(mascara(importeMostrado(c, "Saldo")));
+    EdtTotal->setText(mascara(ImporteFilaActualSiHay(c, "Total")));
+    EdtSaldo->setText(mascara(ImporteFilaActualSiHay(c, "Saldo")));
     colorearEstado();
 }
 
@@ -642,7 +629,7 @@ void TFrmComprobantesABM::ComprobanteActual()
     PnlDivisa->setVisible(otraDivisa);
     if (otraDivisa) {
         EdtDivisa->setText(GetNombreDivisa(divisa.at(0)));
-        const TImporte cot = importeMostrado(MyQListado, "CotizacionDivisa");
+        const TImporte cot = ImporteFilaActualSiHay(MyQListado, "CotizacionDivisa");
         EdtCotizacion->setText(cot.toStringSistema(4));
     }
     PnlId->setVisible(

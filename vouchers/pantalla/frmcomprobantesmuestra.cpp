@@ -6,6 +6,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
@@ -219,18 +220,12 @@ void TFrmComprobantesMuestra::aplicarColumnas()
 
 qint32 TFrmComprobantesMuestra::IdActual() const
 {
-    platform::Query *q = MyQMuestraComprobantes;
-    if (!q->isActive() || q->isEmpty())
-        return 0;
-    return qint32(q->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(EnteroFilaActual(MyQMuestraComprobantes, "Id_Comprobante"));
 }
 
 qint32 TFrmComprobantesMuestra::IdEmpresaActual() const
 {
-    platform::Query *q = MyQMuestraComprobantes;
-    if (!q->isActive() || q->isEmpty())
-        return 0;
-    return qint32(q->fieldByName(QStringLiteral("Id_Empresa")).asInteger());
+    return qint32(EnteroFilaActual(MyQMuestraComprobantes, "Id_Empresa"));
 }
 
 int TFrmComprobantesMuestra::FilasMostradas() const

@@ -9,6 +9,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/lecturadtmod.h"
@@ -217,9 +218,7 @@ QComboBox *TFrmPuntosDeVentasABM::defecto(const QString &valor) const
 
 qint32 TFrmPuntosDeVentasABM::IdPtoVtaActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return 0;
-    return qint32(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+    return qint32(EnteroFilaActual(MyQPtosVtas, "Id_PtoVta"));
 }
 
 qint32 TFrmPuntosDeVentasABM::IdPtoVtaCertificado() const

@@ -6,6 +6,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmmemodlg.h"
@@ -182,23 +183,17 @@ quint8 TFrmTalonariosPpal::TipoActual() const
 
 qint32 TFrmTalonariosPpal::IdPtoVtaActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return 0;
-    return qint32(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+    return qint32(EnteroFilaActual(MyQPtosVtas, "Id_PtoVta"));
 }
 
 QString TFrmTalonariosPpal::NroPtoVtaActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return {};
-    return MyQPtosVtas->fieldByName(QStringLiteral("NroPtoVta")).asString().trimmed();
+    return TextoFilaActual(MyQPtosVtas, "NroPtoVta").trimmed();
 }
 
 qint64 TFrmTalonariosPpal::IdTalonarioActual() const
 {
-    if (!MyQTalonarios->isActive() || MyQTalonarios->isEmpty())
-        return 0;
-    return MyQTalonarios->fieldByName(QStringLiteral("Id_PtoVtaTalonario")).asInteger();
+    return EnteroFilaActual(MyQTalonarios, "Id_PtoVtaTalonario");
 }
 
 QString TFrmTalonariosPpal::nombreTipo() const
