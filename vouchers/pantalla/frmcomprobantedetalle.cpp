@@ -7,6 +7,7 @@
 #include "foundation/filaactual.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
@@ -64,13 +65,7 @@ TfrmComprobanteDetalle::TfrmComprobanteDetalle(QWidget *owner)
     connect(EdtPendiente, &QLineEdit::textChanged, this, [this] { actualizarBoton(); });
     connect(BtnCambiarPendiente, &QPushButton::clicked, this,
         &TfrmComprobanteDetalle::CambiarPendiente);
-    connect(ChkSelTodos, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            cxGridDetalle->selectAll();
-        else
-            cxGridDetalle->clearSelection();
-        cxGridDetalle->setFocus();
-    });
+    ConectarSeleccionarTodo(ChkSelTodos, cxGridDetalle);
     resize(860, 480);
 }
 

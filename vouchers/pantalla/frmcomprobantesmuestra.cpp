@@ -10,6 +10,7 @@
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/muestrabusqueda.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/displayformat.h"
@@ -101,13 +102,7 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
         { { BtnImprimir, &TFrmComprobantesMuestra::Imprimir },
             { BtnDetalle, &TFrmComprobantesMuestra::Detalle },
             { BtnRefrescar, &TFrmComprobantesMuestra::CargarLista } });
-    connect(ChkSelTodos, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            cxGrdComprobantes->selectAll();
-        else
-            cxGrdComprobantes->clearSelection();
-        cxGrdComprobantes->setFocus();
-    });
+    ConectarSeleccionarTodo(ChkSelTodos, cxGrdComprobantes);
     connect(cxGrdComprobantes, &QAbstractItemView::doubleClicked, this, [this] { EditarActual(); });
     resize(900, 520);
 }
