@@ -230,10 +230,9 @@ void TFrmComprobantesABM::construir()
     CrearNavegacionDataset(this, fila3, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
         [this](void (platform::Dataset::*mover)()) { (MyQListado->*mover)(); });
     fila3->addStretch(1);
-    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
-    BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
-    fila3->addWidget(BtnVolver);
-    fila3->addWidget(BtnSalir);
+    AgregarBotones(fila3, this,
+        { { BtnVolver, "BtnVolver", QStringLiteral("&Volver") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } });
     raiz->addLayout(fila3);
 
     StatusBar = CrearControl<QStatusBar>(this, "StatusBar");

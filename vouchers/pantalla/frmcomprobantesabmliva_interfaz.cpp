@@ -4,6 +4,7 @@
 
 #include "companies/frmempresascodigo.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -84,17 +85,14 @@ QTableWidget *grilla(QWidget *padre, const char *nombre, const QStringList &colu
 }
 
 // A tab with its grid and its buttons below.
-QWidget *pestania(QTableWidget *g, std::initializer_list<QPushButton *> botones)
+// A tab of a grid over its own buttons (made on the form, packed to the right).
+QWidget *pestania(QWidget *form, QTableWidget *g, std::initializer_list<TBotonFila> botones)
 {
     auto *w = new QWidget;
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(2, 2, 2, 2);
     v->addWidget(g);
-    auto *h = new QHBoxLayout;
-    h->addStretch();
-    for (QPushButton *b : botones)
-        h->addWidget(b);
-    v->addLayout(h);
+    v->addLayout(CrearFilaBotones(form, botones, true));
     return w;
 }
 
@@ -201,11 +199,15 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 
     // Totals, at the right.
     PnlTotales = new QGroupBox(QStringLiteral("Totales"), this);
-    EdtSubTotal = new TEditImporte(PnlTotales, "EdtSubTotal", -kMaximo, kMaximo);
-    EdtNetoNoGravado = new TEditImporte(PnlTotales, "EdtNetoNoGravado", -kMaximo, kMaximo);
-    EdtNetoGravado = new TEditImporte(PnlTotales, "EdtNetoGravado", -kMaximo, kMaximo);
-    EdtIVA = new TEditImporte(PnlTotales, "EdtIVA", -kMaximo, kMaximo);
-    EdtTotal = new TEditImporte(PnlTotales, "EdtTotal", -kMaximo, kMaximo);
+    CrearEnTabla<QLineEdit>(PnlTotales,
+        [](QWidget *padre, const char *nombre) -> QLineEdit * {
+            auto *e = new TEditImporte(padre, nombre, -kMaximo, kMaximo);
+            e->setMinimumWidth(150);
+            e->setAlignment(Qt::AlignRight);
+            return e;
+        },
+        { { EdtSubTotal, "EdtSubTotal" }, { EdtNetoNoGravado, "EdtNetoNoGravado" },
+            { EdtNetoGravado, "EdtNetoGravado" }, { EdtIVA, "EdtIVA" }, { EdtTotal, "EdtTotal" } });
     ChkAsistente
         = CrearControl<QCheckBox>(PnlTotales, "ChkAsistente", QStringLiteral("Activa Asistente"));
     ChkAsistente->setChecked(true);
@@ -213,10 +215,6 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
         { { "SubTotal :", EdtSubTotal }, { "Neto No Gravado :", EdtNetoNoGravado },
             { "Neto Gravado :", EdtNetoGravado }, { "IVA :", EdtIVA }, { "TOTAL [F5] :", EdtTotal },
             TFilaForm::Ancho(ChkAsistente) });
-    for (QLineEdit *e : { EdtSubTotal, EdtNetoNoGravado, EdtNetoGravado, EdtIVA, EdtTotal }) {
-        e->setMinimumWidth(150);
-        e->setAlignment(Qt::AlignRight);
-    }
     for (QLineEdit *e : { EdtNetoNoGravado, EdtNetoGravado, EdtIVA })
         e->setEnabled(false);
     medio->addWidget(PnlTotales);
@@ -251,23 +249,23 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     GrdDetalle = grilla(this, "GrdDetalle",
         { QStringLiteral("Cod.Art."), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
             QStringLiteral("P.Unit."), QStringLiteral("Total") });
-    BtnNuevaTasa = CrearBoton(this, "BtnNuevaTasa", QStringLiteral("&Nuevo"));
-    BtnEliminaTasa = CrearBoton(this, "BtnEliminaTasa", QStringLiteral("&Eliminar"));
-    BtnNuevaPercepcion = CrearBoton(this, "BtnNuevaPercepcion", QStringLiteral("&Nuevo"));
-    BtnEliminaPercepcion = CrearBoton(this, "BtnEliminaPercepcion", QStringLiteral("&Eliminar"));
-    BtnNuevoConcepto = CrearBoton(this, "BtnNuevoConcepto", QStringLiteral("&Nuevo"));
-    BtnEliminaConcepto = CrearBoton(this, "BtnEliminaConcepto", QStringLiteral("&Eliminar"));
-    BtnNuevoRenglon = CrearBoton(this, "BtnNuevoRenglon", QStringLiteral("&Agregar"));
-    BtnEditaRenglon = CrearBoton(this, "BtnEditaRenglon", QStringLiteral("&Edita"));
-    BtnEliminaRenglon = CrearBoton(this, "BtnEliminaRenglon", QStringLiteral("&Eliminar"));
-    PagTotales->addTab(
-        pestania(GrdTasas, { BtnNuevaTasa, BtnEliminaTasa }), QStringLiteral("Tasas IVA"));
-    PagTotales->addTab(pestania(GrdPercepciones, { BtnNuevaPercepcion, BtnEliminaPercepcion }),
+    const QString nuevo = QStringLiteral("&Nuevo"), eliminar = QStringLiteral("&Eliminar");
+    PagTotales->addTab(pestania(this, GrdTasas,
+                           { { BtnNuevaTasa, "BtnNuevaTasa", nuevo },
+                               { BtnEliminaTasa, "BtnEliminaTasa", eliminar } }),
+        QStringLiteral("Tasas IVA"));
+    PagTotales->addTab(pestania(this, GrdPercepciones,
+                           { { BtnNuevaPercepcion, "BtnNuevaPercepcion", nuevo },
+                               { BtnEliminaPercepcion, "BtnEliminaPercepcion", eliminar } }),
         QStringLiteral("Percepciones"));
-    PagTotales->addTab(pestania(GrdConceptos, { BtnNuevoConcepto, BtnEliminaConcepto }),
+    PagTotales->addTab(pestania(this, GrdConceptos,
+                           { { BtnNuevoConcepto, "BtnNuevoConcepto", nuevo },
+                               { BtnEliminaConcepto, "BtnEliminaConcepto", eliminar } }),
         QStringLiteral("Conceptos No Gravados"));
-    PagTotales->addTab(
-        pestania(GrdDetalle, { BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon }),
+    PagTotales->addTab(pestania(this, GrdDetalle,
+                           { { BtnNuevoRenglon, "BtnNuevoRenglon", QStringLiteral("&Agregar") },
+                               { BtnEditaRenglon, "BtnEditaRenglon", QStringLiteral("&Edita") },
+                               { BtnEliminaRenglon, "BtnEliminaRenglon", eliminar } }),
         QStringLiteral("Detalle"));
     raiz->addWidget(PagTotales, 1);
 
