@@ -12,6 +12,8 @@
 #include "foundation/controlnombrado.h"
 
 #include <QBoxLayout>
+#include <QLabel>
+#include <QList>
 #include <QPushButton>
 
 #include <initializer_list>
@@ -39,12 +41,31 @@ void CrearEnTabla(P *padre, std::initializer_list<TCreadoEnTabla<T>> tabla)
         c.Destino = CrearControl<T>(padre, c.Nombre);
 }
 
-// CrearBoton buttons added to an existing row or column of the form, in the order of the table.
-inline void AgregarBotones(
-    QBoxLayout *fila, QWidget *padre, std::initializer_list<TBotonFila> botones)
+// CrearBoton buttons, in the order of the table, for the form to lay out: the buttons made.
+inline QList<QPushButton *> CrearBotones(QWidget *padre, std::initializer_list<TBotonFila> botones)
 {
-    for (const TBotonFila &b : botones) {
-        b.Destino = CrearBoton(padre, b.Nombre, b.Texto);
-        fila->addWidget(b.Destino);
-    }
+    QList<QPushButton *> hechos;
+    for (const TBotonFila &b : botones)
+        hechos << (b.Destino = CrearBoton(padre, b.Nombre, b.Texto));
+    return hechos;
+}
+
+// CrearBoton buttons added to an existing row or column of the form, in the order of the table:
+// at its end, or from position `desde` on (a dialog's own buttons before its Aceptar and Cancelar).
+inline void AgregarBotones(
+    QBoxLayout *fila, QWidget *padre, std::initializer_list<TBotonFila> botones, int desde = -1)
+{
+    for (QPushButton *b : CrearBotones(padre, botones))
+        fila->insertWidget(desde < 0 ? -1 : desde++, b);
+}
+
+// The centred notice under a list that shows while the list has no rows (the form shows and hides
+// it), added to the list's column.
+inline QLabel *AgregarAvisoSinFilas(
+    QBoxLayout *columna, QWidget *padre, const char *nombre, const QString &texto = {})
+{
+    auto *l = CrearControl<QLabel>(padre, nombre, texto);
+    l->setAlignment(Qt::AlignCenter);
+    columna->addWidget(l);
+    return l;
 }

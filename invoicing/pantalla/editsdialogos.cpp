@@ -1,5 +1,6 @@
 #include "invoicing/pantalla/editsdialogos.h"
 
+#include "companies/combosempresas.h"
 #include "foundation/mensajes.h"
 
 #include <QLineEdit>
@@ -32,4 +33,11 @@ std::optional<TImporte> CotizacionIngresada(QLineEdit *edit)
     MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
     edit->setFocus();
     return std::nullopt;
+}
+
+void LlenarComboIncoterms(QComboBox *cmb)
+{
+    LlenarCombo(cmb,
+        { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
+                         "FROM kztables.afip_incoterms ORDER BY Codigo") });
 }
