@@ -5,6 +5,7 @@
 #include "fiscal/frmcomprobantesfeconsulta.h"
 #include "fiscal/serviciosfe.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -120,10 +121,8 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     cxGrdComprobantes->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     lista->addWidget(cxGrdComprobantes, 1);
-    LblSinComprobantes = CrearControl<QLabel>(
-        this, "LblSinComprobantes", QStringLiteral("Sin comprobantes para autorizar"));
-    LblSinComprobantes->setAlignment(Qt::AlignCenter);
-    lista->addWidget(LblSinComprobantes);
+    LblSinComprobantes = AgregarAvisoSinFilas(
+        lista, this, "LblSinComprobantes", QStringLiteral("Sin comprobantes para autorizar"));
     cuerpo->addLayout(lista, 1);
 
     auto *lado = new QVBoxLayout;

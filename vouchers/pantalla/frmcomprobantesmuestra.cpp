@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -69,10 +70,8 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     // Column widths from the first rows only: lists may hold many thousand vouchers.
     cxGrdComprobantes->horizontalHeader()->setResizeContentsPrecision(40);
     raiz->addWidget(cxGrdComprobantes, 1);
-    LblSinComprobantes = CrearControl<QLabel>(
-        this, "LblSinComprobantes", QStringLiteral("Sin Comprobantes para mostrar"));
-    LblSinComprobantes->setAlignment(Qt::AlignCenter);
-    raiz->addWidget(LblSinComprobantes);
+    LblSinComprobantes = AgregarAvisoSinFilas(
+        raiz, this, "LblSinComprobantes", QStringLiteral("Sin Comprobantes para mostrar"));
 
     PnlSelection = CrearControl<QWidget>(this, "PnlSelection");
     auto *sel = new QHBoxLayout(PnlSelection);
@@ -87,12 +86,11 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     PnlSelection->setVisible(false);
     raiz->addWidget(PnlSelection);
 
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnDetalle = CrearBoton(this, "BtnDetalle", QStringLiteral("&Detalle [F4]"));
-    BtnRefrescar = CrearBoton(this, "BtnRefrescar", QStringLiteral("&Refrescar [F5]"));
-    FilaBotones()->insertWidget(0, BtnImprimir);
-    FilaBotones()->insertWidget(1, BtnDetalle);
-    FilaBotones()->insertWidget(2, BtnRefrescar);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnDetalle, "BtnDetalle", QStringLiteral("&Detalle [F4]") },
+            { BtnRefrescar, "BtnRefrescar", QStringLiteral("&Refrescar [F5]") } },
+        0);
     BtnAceptar->setDefault(true);
     raiz->addLayout(FilaBotones());
     StatusBar = CrearControl<QLabel>(this, "StatusBar");

@@ -2,6 +2,7 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -67,10 +68,9 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ABM DE Talenarios"), false, QStringLiteral("&Salir"))
 {
     setObjectName(QStringLiteral("FrmTalonariosPpal"));
-    MyQPtosVtas = CrearConsultaLectura(this, "MyQPtosVtas");
-    MyQTipos = CrearConsultaLectura(this, "MyQTipos");
-    MyQTalonarios = CrearConsultaLectura(this, "MyQTalonarios");
-    MyQTalComps = CrearConsultaLectura(this, "MyQTalComps");
+    CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
+        { { MyQPtosVtas, "MyQPtosVtas" }, { MyQTipos, "MyQTipos" },
+            { MyQTalonarios, "MyQTalonarios" }, { MyQTalComps, "MyQTalComps" } });
 
     auto *raiz = new QVBoxLayout(this);
     auto *fila = new QHBoxLayout;
@@ -94,18 +94,14 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     auto *tal = new QVBoxLayout(GrpTalonarios);
     cxGrdTalonarios = grilla(GrpTalonarios, "cxGrdTalonarios");
     tal->addWidget(cxGrdTalonarios, 1);
-    LblSinTalonarios = CrearControl<QLabel>(GrpTalonarios, "LblSinTalonarios");
-    LblSinTalonarios->setAlignment(Qt::AlignCenter);
-    tal->addWidget(LblSinTalonarios);
+    LblSinTalonarios = AgregarAvisoSinFilas(tal, GrpTalonarios, "LblSinTalonarios");
     auto *botones = new QHBoxLayout;
-    BtnObservacion = CrearBoton(GrpTalonarios, "BtnObservacion", QStringLiteral("..."));
+    AgregarBotones(botones, GrpTalonarios,
+        { { BtnObservacion, "BtnObservacion", QStringLiteral("...") },
+            { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
+            { BtnConsultar, "BtnConsultar", QStringLiteral("&Consultar Comprobantes") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") } });
     BtnObservacion->setToolTip(QStringLiteral("Observacion"));
-    BtnNuevo = CrearBoton(GrpTalonarios, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnConsultar
-        = CrearBoton(GrpTalonarios, "BtnConsultar", QStringLiteral("&Consultar Comprobantes"));
-    BtnElimina = CrearBoton(GrpTalonarios, "BtnElimina", QStringLiteral("&Elimina"));
-    for (QPushButton *b : { BtnObservacion, BtnNuevo, BtnConsultar, BtnElimina })
-        botones->addWidget(b);
     tal->addLayout(botones);
     fila->addWidget(GrpTalonarios, 3);
 
