@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 
 #include <QLineEdit>
 
@@ -30,8 +31,7 @@ std::optional<TImporte> CotizacionIngresada(QLineEdit *edit)
     const auto c = LeerImporteMostrado(edit->text());
     if (c && *c >= TImporte())
         return c;
-    MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
-    edit->setFocus();
+    RechazarCampo(edit, QStringLiteral("La cotización ingresada no es un número válido."));
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
@@ -194,12 +195,8 @@ void TFrmDatosDespacho::divisaElegida()
 
 bool TFrmDatosDespacho::Validar()
 {
-    if (EdtDespacho->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe asignar el Despacho."));
-        EdtDespacho->setFocus();
-        return false;
-    }
-    return CotizacionIngresada(EdtCotizacion).has_value();
+    return CampoCompleto(EdtDespacho, QStringLiteral("Debe asignar el Despacho."))
+        && CotizacionIngresada(EdtCotizacion).has_value();
 }
 
 TModalResult PedirDatosDespacho(TFrmFacturador &frm)

@@ -13,6 +13,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -349,10 +350,9 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     connect(EdtHasta, &QLineEdit::editingFinished, this, [this] {
         if (Modo != TModoLIva::Alta || EdtHasta->text().isEmpty())
             return;
-        if (EdtHasta->text().toLongLong() <= EdtNro->text().toLongLong()) {
-            MsjError(QStringLiteral("El número Hasta debe ser mayor al número del comprobante."));
-            EdtHasta->setFocus();
-        }
+        if (EdtHasta->text().toLongLong() <= EdtNro->text().toLongLong())
+            RechazarCampo(EdtHasta,
+                QStringLiteral("El número Hasta debe ser mayor al número del comprobante."));
     });
     connect(EdtNro, &QLineEdit::editingFinished, this, [this] {
         const quint8 tipo = quint8(CmbTipo->currentData().toInt());
