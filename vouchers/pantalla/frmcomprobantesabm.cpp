@@ -9,6 +9,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/editcopiable.h"
+#include "foundation/encabezadoform.h"
 #include "foundation/filaactual.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
@@ -178,12 +179,7 @@ TFrmComprobantesABM::~TFrmComprobantesABM() = default;
 void TFrmComprobantesABM::construir()
 {
     auto *raiz = new QVBoxLayout(this);
-    JvLblTitulo = CrearControl<QLabel>(this, "JvLblTitulo");
-    QFont fuente = JvLblTitulo->font();
-    fuente.setBold(true);
-    fuente.setPointSizeF(fuente.pointSizeF() * 1.4);
-    JvLblTitulo->setFont(fuente);
-    raiz->addWidget(JvLblTitulo);
+    JvLblTitulo = AgregarEncabezado(raiz, this, "JvLblTitulo", 1.4);
     raiz->addWidget(construirCabecera());
 
     PageControl = CrearControl<QTabWidget>(this, "PageControl");

@@ -9,6 +9,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/encabezadoform.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -103,12 +104,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 {
     resize(1000, 700);
     auto *raiz = new QVBoxLayout(this);
-    LblTitulo = CrearControl<QLabel>(this, "LblTitulo", windowTitle());
-    QFont f = LblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    LblTitulo->setFont(f);
-    raiz->addWidget(LblTitulo);
+    LblTitulo = AgregarEncabezado(raiz, this, "LblTitulo", 1.3, windowTitle());
 
     // Defaults of a new voucher.
     PnlDefectos = new QGroupBox(QStringLiteral("Nuevo comprobante"), this);

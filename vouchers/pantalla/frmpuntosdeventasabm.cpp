@@ -9,6 +9,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/encabezadoform.h"
 #include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
@@ -55,12 +56,7 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);
-    LblEntidad = CrearControl<QLabel>(this, "LblEntidad");
-    QFont negrita = LblEntidad->font();
-    negrita.setBold(true);
-    negrita.setPointSizeF(negrita.pointSizeF() * 1.2);
-    LblEntidad->setFont(negrita);
-    raiz->addWidget(LblEntidad);
+    LblEntidad = AgregarEncabezado(raiz, this, "LblEntidad", 1.2);
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
     raiz->addWidget(PageControl, 1);
     raiz->addLayout(FilaBotones());
