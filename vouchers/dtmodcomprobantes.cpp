@@ -62,6 +62,17 @@ QStringList columnaDeFacturas(const QString &columna)
         QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("LIMIT 1") };
 }
 
+// The voucher's legal number after its type as `nombre` names it (none: the number alone); ""
+// when the voucher is not read, unless `aunSinLeer`.
+QString nroLegalConNombre(qint32 id, QString (*nombre)(int), bool aunSinLeer = false)
+{
+    TRComprobante c;
+    if (!CargarComprobante(id, c) && !aunSinLeer)
+        return {};
+    const QString nro = NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nombre ? nombre(c.TipoComprobante) + QLatin1Char(' ') + nro : nro;
+}
+
 } // namespace
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -150,29 +161,20 @@ QString GetNombresEstados(const SetOfEstadoComprobante &estados)
 
 QString GetNombreYNroComprobante(qint32 id)
 {
+    // A voucher not found still gives the empty record's text: titles show it as such.
     if (!DtModComprobantesListo())
         return {};
-    TRComprobante c;
-    CargarComprobante(id, c);
-    return GetNombreComprobante(c.TipoComprobante) + QLatin1Char(' ')
-        + NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nroLegalConNombre(id, GetNombreComprobante, true);
 }
 
 QString GetNombreAbrevYNroComprobante(qint32 id)
 {
-    TRComprobante c;
-    if (!CargarComprobante(id, c))
-        return {};
-    return GetNombreAbrevComprobante(c.TipoComprobante) + QLatin1Char(' ')
-        + NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nroLegalConNombre(id, GetNombreAbrevComprobante);
 }
 
 QString GetNroLegalComprobante(qint32 id)
 {
-    TRComprobante c;
-    if (!CargarComprobante(id, c))
-        return {};
-    return NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nroLegalConNombre(id, nullptr);
 }
 
 QString GetNombresYNrosComprobantes(const QString &ids)
