@@ -55,6 +55,16 @@ QString textoConId(const QStringList &sql, qint32 id)
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("Result")).asString();
 }
 
+// One column of every row, joined by `separador`.
+QString textosUnidos(const QStringList &sql, const char *columna, const QString &separador)
+{
+    auto q = LeerDtMod(sql);
+    QStringList textos;
+    for (q->first(); !q->eof(); q->next())
+        textos << TextoCampo(*q, columna);
+    return textos.join(separador);
+}
+
 // A column of the voucher's row.
 QStringList columnaDeFacturas(const QString &columna)
 {
@@ -150,13 +160,10 @@ QString GetNombresEstados(const SetOfEstadoComprobante &estados)
 {
     if (!DtModComprobantesListo() || estados.vacio())
         return {};
-    auto q = LeerDtMod({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
-        QStringLiteral("WHERE (Id_Estado IN(%1))").arg(ConjuntoATexto(estados)),
-        QStringLiteral("ORDER BY Id_Estado") });
-    QStringList nombres;
-    for (q->first(); !q->eof(); q->next())
-        nombres << q->fieldByName(QStringLiteral("Nombre")).asString();
-    return nombres.join(QStringLiteral(", "));
+    return textosUnidos({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
+                            QStringLiteral("WHERE (Id_Estado IN(%1))").arg(ConjuntoATexto(estados)),
+                            QStringLiteral("ORDER BY Id_Estado") },
+        "Nombre", QStringLiteral(", "));
 }
 
 QString GetNombreYNroComprobante(qint32 id)
@@ -185,14 +192,12 @@ QString GetNombresYNrosComprobantes(const QString &ids)
         MsjError(QStringLiteral("La lista de comprobantes \"%1\" no es válida.").arg(ids));
         return {};
     }
-    auto q = LeerDtMod({ QStringLiteral(
-                             "SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
-        QStringLiteral("FROM Facturas"), QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
-        QStringLiteral("ORDER BY Fecha") });
-    QStringList textos;
-    for (q->first(); !q->eof(); q->next())
-        textos << q->fieldByName(QStringLiteral("Result")).asString();
-    return textos.join(QStringLiteral("; "));
+    return textosUnidos(
+        { QStringLiteral("SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
+            QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
+            QStringLiteral("ORDER BY Fecha") },
+        "Result", QStringLiteral("; "));
 }
 
 // ---- Single columns of a stored voucher -----------------------------------------------------
