@@ -1,5 +1,6 @@
 #include "fiscal/borradorfiscal.h"
 
+#include "foundation/filaactual.h"
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -43,26 +44,19 @@ platform::Query *OtrosTributos()
 
 QString Texto(platform::Query *q, const char *campo)
 {
-    if (!q || !q->isActive() || q->isEmpty())
-        return {};
-    platform::Field *f = q->findField(QString::fromLatin1(campo));
+    const platform::Field *f = CampoFilaActual(q, QLatin1String(campo));
     return f ? f->asString() : QString();
 }
 
 qint64 Entero(platform::Query *q, const char *campo)
 {
-    if (!q || !q->isActive() || q->isEmpty())
-        return 0;
-    platform::Field *f = q->findField(QString::fromLatin1(campo));
+    const platform::Field *f = CampoFilaActual(q, QLatin1String(campo));
     return f ? f->asInteger() : 0;
 }
 
 TImporte Importe(platform::Query *q, const char *campo)
 {
-    if (!q || !q->isActive() || q->isEmpty())
-        return {};
-    platform::Field *f = q->findField(QString::fromLatin1(campo));
-    return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
+    return ImporteFilaActualSiHay(q, QLatin1String(campo));
 }
 
 void FijarTextoCab(const char *campo, const QString &valor, bool dejarEnEdicion)

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "fiscal/autorizacionfe.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -95,14 +96,12 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     raiz->addWidget(cxGrdComprobantes, 1);
     LblSinResultados
-        = CrearControl<QLabel>(this, "LblSinResultados", QStringLiteral("Sin resultados"));
-    LblSinResultados->setAlignment(Qt::AlignCenter);
-    raiz->addWidget(LblSinResultados);
+        = AgregarAvisoSinFilas(raiz, this, "LblSinResultados", QStringLiteral("Sin resultados"));
 
-    BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
-    BtnProximoNro = CrearBoton(this, "BtnProximoNro", QStringLiteral("Consultar proximo Nro."));
-    FilaBotones()->insertWidget(0, BtnExportar);
-    FilaBotones()->insertWidget(1, BtnProximoNro);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") },
+            { BtnProximoNro, "BtnProximoNro", QStringLiteral("Consultar proximo Nro.") } },
+        0);
     BtnCancelar->setVisible(false);
     raiz->addLayout(FilaBotones());
 

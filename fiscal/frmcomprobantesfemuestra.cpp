@@ -5,11 +5,13 @@
 #include "fiscal/frmcomprobantesfeconsulta.h"
 #include "fiscal/serviciosfe.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
@@ -119,10 +121,8 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     cxGrdComprobantes->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrdComprobantes->verticalHeader()->setVisible(false);
     lista->addWidget(cxGrdComprobantes, 1);
-    LblSinComprobantes = CrearControl<QLabel>(
-        this, "LblSinComprobantes", QStringLiteral("Sin comprobantes para autorizar"));
-    LblSinComprobantes->setAlignment(Qt::AlignCenter);
-    lista->addWidget(LblSinComprobantes);
+    LblSinComprobantes = AgregarAvisoSinFilas(
+        lista, this, "LblSinComprobantes", QStringLiteral("Sin comprobantes para autorizar"));
     cuerpo->addLayout(lista, 1);
 
     auto *lado = new QVBoxLayout;
@@ -226,10 +226,7 @@ void TFrmComprobantesFEMuestra::ActualizarEstado()
 
 qint32 TFrmComprobantesFEMuestra::IdActual() const
 {
-    if (!MyQMuestraComprobantesFE->isActive() || MyQMuestraComprobantesFE->isEmpty())
-        return 0;
-    return qint32(
-        MyQMuestraComprobantesFE->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(EnteroFilaActual(MyQMuestraComprobantesFE, "Id_Comprobante"));
 }
 
 bool TFrmComprobantesFEMuestra::AutorizarUno(qint32 id, bool soloPDF)

@@ -9,6 +9,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/rechazocampo.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/numeracion/periodoactivo.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -96,19 +97,15 @@ bool TFrmVEPAlta::Validar()
         DtTmPckFecha->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (EdtConcepto->text().trimmed().isEmpty()) {
-        MsjInformacion(QStringLiteral("Debe completar el campo de Concepto."));
-        EdtConcepto->setFocus(Qt::OtherFocusReason);
+    if (!CampoCompleto(EdtConcepto, QStringLiteral("Debe completar el campo de Concepto."),
+            TAvisoCampo::Informacion))
         return false;
-    }
     // A text that is no amount is told as such, and keeps what the user typed.
     if (!JvCalcEdtImporte->Comprobar())
         return false;
-    if (JvCalcEdtImporte->Valor().EsCero()) {
-        MsjInformacion(QStringLiteral("Debe completar el campo de Importe."));
-        JvCalcEdtImporte->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (JvCalcEdtImporte->Valor().EsCero())
+        return RechazarCampo(JvCalcEdtImporte,
+            QStringLiteral("Debe completar el campo de Importe."), TAvisoCampo::Informacion);
     EdtConceptoExit();
     return true;
 }

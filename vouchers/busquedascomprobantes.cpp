@@ -163,6 +163,24 @@ QString proximoSegunComprobantes(
     return QString::number(ultimo + 1);
 }
 
+// The first voucher of the entity, not deleted, of this type and number whose point of sale is
+// told by `puntoDeVenta` (its condition, with the values `enlazar` binds).
+qint32 idPorNumero(
+    quint8 tipo, const QString &puntoDeVenta, const TParametros &enlazar, const QString &nro)
+{
+    return qint32(resultadoEntero(
+        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
+            QStringLiteral("      AND(TipoComprobante = :tipo)") + puntoDeVenta
+                + QStringLiteral("AND(NroComprobante = :nro)"),
+            QStringLiteral("LIMIT 1") },
+        [&](platform::Query &q) {
+            param(q, "tipo").setAsInteger(tipo);
+            enlazar(q);
+            TextoParam(param(q, "nro"), nro, 20);
+        }));
+}
+
 } // namespace
 
 // ---- Look-ups by number ---------------------------------------------------------------------
@@ -198,35 +216,21 @@ bool ExisteComprobanteDeEmisor(
 
 qint32 GetIdComprobanteXNro(quint8 tipo, qint32 idPtoVta, const QString &nro)
 {
-    return qint32(resultadoEntero(
-        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
-            QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-            QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_PtoVta = "
-                           ":ptovta)AND(NroComprobante = :nro)"),
-            QStringLiteral("LIMIT 1") },
-        [&](platform::Query &q) {
-            param(q, "tipo").setAsInteger(tipo);
-            param(q, "ptovta").setAsInteger(idPtoVta);
-            TextoParam(param(q, "nro"), nro, 20);
-        }));
+    return idPorNumero(
+        tipo, QStringLiteral("AND(Id_PtoVta = :ptovta)"),
+        [&](platform::Query &q) { param(q, "ptovta").setAsInteger(idPtoVta); }, nro);
 }
 
 qint32 GetIdComprobanteDeEmisorXNro(
     quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, const QString &nro)
 {
-    return qint32(resultadoEntero(
-        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
-            QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-            QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_Emisor = "
-                           ":emisor)AND(NroPtoVta = :ptovta)AND(NroComprobante "
-                           "= :nro)"),
-            QStringLiteral("LIMIT 1") },
+    return idPorNumero(
+        tipo, QStringLiteral("AND(Id_Emisor = :emisor)AND(NroPtoVta = :ptovta)"),
         [&](platform::Query &q) {
-            param(q, "tipo").setAsInteger(tipo);
             param(q, "emisor").setAsInteger(idEmisor);
             TextoParam(param(q, "ptovta"), nroPtoVta, 4);
-            TextoParam(param(q, "nro"), nro, 20);
-        }));
+        },
+        nro);
 }
 
 bool BuscarComprobantePorNumero(quint8 tipo, qint32 idEmpresa, const QString &nroPtoVta,

@@ -87,13 +87,9 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
     const qint32 idComision = q->isEmpty() ? 0 : qint32(q->field(0).asInteger());
     TRComprobante k;
     if (idComision != 0 && CargarComprobante(idComision, k)) {
-        k.IdEmpresa = vendedor.IdEmpresa;
-        k.CodigoEmpresa = vendedor.Codigo.left(10);
-        k.NombreEmpresa = vendedor.Nombre.left(40);
+        FijarEmpresaComprobante(vendedor, k);
         k.IdVendedor = vendedor.IdEmpresa;
         k.CodigoVendedor = vendedor.Codigo.left(10);
-        k.NroCUIT = vendedor.CUIT.left(20);
-        k.CodCondIva = vendedor.CodCondIVA;
         if (cambiarComision)
             k.Total = comision;
         ActualizarComprobante(k);
@@ -115,6 +111,15 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
 }
 
 } // namespace
+
+void FijarEmpresaComprobante(const TREmpresa &empresa, TRComprobante &comp)
+{
+    comp.IdEmpresa = empresa.IdEmpresa;
+    comp.CodigoEmpresa = empresa.Codigo.left(10);
+    comp.NombreEmpresa = empresa.Nombre.left(40);
+    comp.NroCUIT = empresa.CUIT.left(20);
+    comp.CodCondIva = empresa.CodCondIVA;
+}
 
 void CambiarVendedorComprobante(qint32 idComprobante, const TREmpresa &vendedor,
     bool cambiarComision, const TImporte &porcComision)

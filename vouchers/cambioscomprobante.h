@@ -10,12 +10,16 @@
 #include <QString>
 #include <QtGlobal>
 
+struct TRComprobante;
 struct TREmpresa;
 
 namespace platform {
 class Connection;
 }
 
+// The company of a voucher header: its id, code, name, CUIT and VAT condition, cut to the
+// columns' lengths.
+void FijarEmpresaComprobante(const TREmpresa &empresa, TRComprobante &comp);
 // The seller (a company of class V) of the voucher, in Facturas, ComprobantesCalc and its lines;
 // with cambiarComision also the commission, at porcComision cut to 2 decimals. A voucher that
 // does not exist ends it silently; a server error reaches the caller.

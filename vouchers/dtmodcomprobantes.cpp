@@ -55,11 +55,32 @@ QString textoConId(const QStringList &sql, qint32 id)
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("Result")).asString();
 }
 
+// One column of every row, joined by `separador`.
+QString textosUnidos(const QStringList &sql, const char *columna, const QString &separador)
+{
+    auto q = LeerDtMod(sql);
+    QStringList textos;
+    for (q->first(); !q->eof(); q->next())
+        textos << TextoCampo(*q, columna);
+    return textos.join(separador);
+}
+
 // A column of the voucher's row.
 QStringList columnaDeFacturas(const QString &columna)
 {
     return { QStringLiteral("SELECT %1 AS Result").arg(columna), QStringLiteral("FROM Facturas"),
         QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("LIMIT 1") };
+}
+
+// The voucher's legal number after its type as `nombre` names it (none: the number alone); ""
+// when the voucher is not read, unless `aunSinLeer`.
+QString nroLegalConNombre(qint32 id, QString (*nombre)(int), bool aunSinLeer = false)
+{
+    TRComprobante c;
+    if (!CargarComprobante(id, c) && !aunSinLeer)
+        return {};
+    const QString nro = NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nombre ? nombre(c.TipoComprobante) + QLatin1Char(' ') + nro : nro;
 }
 
 } // namespace
@@ -139,40 +160,28 @@ QString GetNombresEstados(const SetOfEstadoComprobante &estados)
 {
     if (!DtModComprobantesListo() || estados.vacio())
         return {};
-    auto q = LeerDtMod({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
-        QStringLiteral("WHERE (Id_Estado IN(%1))").arg(ConjuntoATexto(estados)),
-        QStringLiteral("ORDER BY Id_Estado") });
-    QStringList nombres;
-    for (q->first(); !q->eof(); q->next())
-        nombres << q->fieldByName(QStringLiteral("Nombre")).asString();
-    return nombres.join(QStringLiteral(", "));
+    return textosUnidos({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
+                            QStringLiteral("WHERE (Id_Estado IN(%1))").arg(ConjuntoATexto(estados)),
+                            QStringLiteral("ORDER BY Id_Estado") },
+        "Nombre", QStringLiteral(", "));
 }
 
 QString GetNombreYNroComprobante(qint32 id)
 {
+    // A voucher not found still gives the empty record's text: titles show it as such.
     if (!DtModComprobantesListo())
         return {};
-    TRComprobante c;
-    CargarComprobante(id, c);
-    return GetNombreComprobante(c.TipoComprobante) + QLatin1Char(' ')
-        + NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nroLegalConNombre(id, GetNombreComprobante, true);
 }
 
 QString GetNombreAbrevYNroComprobante(qint32 id)
 {
-    TRComprobante c;
-    if (!CargarComprobante(id, c))
-        return {};
-    return GetNombreAbrevComprobante(c.TipoComprobante) + QLatin1Char(' ')
-        + NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nroLegalConNombre(id, GetNombreAbrevComprobante);
 }
 
 QString GetNroLegalComprobante(qint32 id)
 {
-    TRComprobante c;
-    if (!CargarComprobante(id, c))
-        return {};
-    return NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+    return nroLegalConNombre(id, nullptr);
 }
 
 QString GetNombresYNrosComprobantes(const QString &ids)
@@ -183,14 +192,12 @@ QString GetNombresYNrosComprobantes(const QString &ids)
         MsjError(QStringLiteral("La lista de comprobantes \"%1\" no es válida.").arg(ids));
         return {};
     }
-    auto q = LeerDtMod({ QStringLiteral(
-                             "SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
-        QStringLiteral("FROM Facturas"), QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
-        QStringLiteral("ORDER BY Fecha") });
-    QStringList textos;
-    for (q->first(); !q->eof(); q->next())
-        textos << q->fieldByName(QStringLiteral("Result")).asString();
-    return textos.join(QStringLiteral("; "));
+    return textosUnidos(
+        { QStringLiteral("SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
+            QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
+            QStringLiteral("ORDER BY Fecha") },
+        "Result", QStringLiteral("; "));
 }
 
 // ---- Single columns of a stored voucher -----------------------------------------------------

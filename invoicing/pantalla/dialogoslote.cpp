@@ -5,6 +5,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 #include "invoicing/pantalla/editsdialogos.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
@@ -57,11 +58,8 @@ TFrmLotePartida::TFrmLotePartida(QWidget *owner)
 
 bool TFrmLotePartida::Validar()
 {
-    if (EdtLote->text().trimmed().isEmpty() && EdtPartida->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe establecer algun dato."));
-        EdtLote->setFocus();
-        return false;
-    }
+    if (EdtLote->text().trimmed().isEmpty() && EdtPartida->text().trimmed().isEmpty())
+        return RechazarCampo(EdtLote, QStringLiteral("Debe establecer algun dato."));
     return true;
 }
 

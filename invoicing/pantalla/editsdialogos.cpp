@@ -1,6 +1,8 @@
 #include "invoicing/pantalla/editsdialogos.h"
 
+#include "companies/combosempresas.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 
 #include <QLineEdit>
 
@@ -29,7 +31,13 @@ std::optional<TImporte> CotizacionIngresada(QLineEdit *edit)
     const auto c = LeerImporteMostrado(edit->text());
     if (c && *c >= TImporte())
         return c;
-    MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
-    edit->setFocus();
+    RechazarCampo(edit, QStringLiteral("La cotización ingresada no es un número válido."));
     return std::nullopt;
+}
+
+void LlenarComboIncoterms(QComboBox *cmb)
+{
+    LlenarCombo(cmb,
+        { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
+                         "FROM kztables.afip_incoterms ORDER BY Codigo") });
 }

@@ -6,12 +6,15 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
@@ -109,28 +112,25 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
     QStringList aduanas = kAduanas;
     aduanas.sort();
     CmbAduana = comboEditable(campos, "CmbAduana", aduanas);
-    CmbOrigen = CrearCombo(campos, "CmbOrigen");
-    CmbDivisa = CrearCombo(campos, "CmbDivisa");
-    CmbCondicionVenta = CrearCombo(campos, "CmbCondicionVenta");
-    CmbUnidad = CrearCombo(campos, "CmbUnidad");
-    EdtDespachante = textoEmpresa(campos, "EdtDespachante");
-    EdtProveedor = textoEmpresa(campos, "EdtProveedor");
+    CrearEnTabla<QComboBox>(campos, CrearCombo,
+        { { CmbOrigen, "CmbOrigen" }, { CmbDivisa, "CmbDivisa" },
+            { CmbCondicionVenta, "CmbCondicionVenta" }, { CmbUnidad, "CmbUnidad" } });
+    CrearEnTabla<QLineEdit>(campos, textoEmpresa,
+        { { EdtDespachante, "EdtDespachante" }, { EdtProveedor, "EdtProveedor" } });
     EdtCotizacion = CrearControl<QLineEdit>(campos, "EdtCotizacion");
     EdtCotizacion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    BtnDespachante = CrearBoton(campos, "BtnDespachante", QStringLiteral("..."));
-    BtnLimpiarDespachante = CrearBoton(campos, "BtnLimpiarDespachante", QStringLiteral("X"));
-    BtnProveedor = CrearBoton(campos, "BtnProveedor", QStringLiteral("..."));
-    BtnLimpiarProveedor = CrearBoton(campos, "BtnLimpiarProveedor", QStringLiteral("X"));
+    const QString elegir = QStringLiteral("..."), limpiar = QStringLiteral("X");
+    CrearBotones(campos,
+        { { BtnDespachante, "BtnDespachante", elegir },
+            { BtnLimpiarDespachante, "BtnLimpiarDespachante", limpiar },
+            { BtnProveedor, "BtnProveedor", elegir },
+            { BtnLimpiarProveedor, "BtnLimpiarProveedor", limpiar } });
 
-    LlenarCombo(CmbOrigen,
-        { QStringLiteral(
-            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarComboPaises(CmbOrigen);
     LlenarCombo(CmbDivisa,
         { QStringLiteral("SELECT Codigo, Nombre"), QStringLiteral("FROM Divisas"),
             QStringLiteral("WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
-    LlenarCombo(CmbCondicionVenta,
-        { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
-                         "FROM kztables.afip_incoterms ORDER BY Codigo") });
+    LlenarComboIncoterms(CmbCondicionVenta);
     LlenarCombo(CmbUnidad,
         { QStringLiteral(
             "SELECT Codigo, IFNULL(Descripcion, '') FROM kztables.afip_unidadesdemedida "
@@ -148,16 +148,18 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
     raiz->addWidget(campos);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnDespachante, &QPushButton::clicked, this, [this] {
-        if (const qint64 id = elegirEmpresa()('H'))
-            FijarDespachante(id);
-    });
-    connect(BtnLimpiarDespachante, &QPushButton::clicked, this, [this] { FijarDespachante(0); });
-    connect(BtnProveedor, &QPushButton::clicked, this, [this] {
-        if (const qint64 id = elegirEmpresa()('P'))
-            FijarProveedor(id);
-    });
-    connect(BtnLimpiarProveedor, &QPushButton::clicked, this, [this] { FijarProveedor(0); });
+    // The company of each role, chosen from the list of its class or cleared.
+    const auto elegirPara = [this](char clase, void (TFrmDatosDespacho::*fijar)(qint64)) {
+        return [this, clase, fijar] {
+            if (const qint64 id = elegirEmpresa()(clase))
+                (this->*fijar)(id);
+        };
+    };
+    ConectarClics(this,
+        { { BtnDespachante, elegirPara('H', &TFrmDatosDespacho::FijarDespachante) },
+            { BtnLimpiarDespachante, [this] { FijarDespachante(0); } },
+            { BtnProveedor, elegirPara('P', &TFrmDatosDespacho::FijarProveedor) },
+            { BtnLimpiarProveedor, [this] { FijarProveedor(0); } } });
     connect(CmbDivisa, &QComboBox::activated, this, [this] { divisaElegida(); });
 }
 
@@ -193,12 +195,8 @@ void TFrmDatosDespacho::divisaElegida()
 
 bool TFrmDatosDespacho::Validar()
 {
-    if (EdtDespacho->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe asignar el Despacho."));
-        EdtDespacho->setFocus();
-        return false;
-    }
-    return CotizacionIngresada(EdtCotizacion).has_value();
+    return CampoCompleto(EdtDespacho, QStringLiteral("Debe asignar el Despacho."))
+        && CotizacionIngresada(EdtCotizacion).has_value();
 }
 
 TModalResult PedirDatosDespacho(TFrmFacturador &frm)

@@ -3,6 +3,7 @@
 #include "articles/pantalla/frmarticulosabm.h"
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -49,10 +50,9 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
     setObjectName(QStringLiteral("FrmDatosExportacion"));
     // The controls are made on the panel that lays them out, in tab order.
     auto *campos = new QWidget(this);
-    CmbDestino = CrearCombo(campos, "CmbDestino");
-    CmbIdioma = CrearCombo(campos, "CmbIdioma");
-    CmbIncoTerms = CrearCombo(campos, "CmbIncoTerms");
-    CmbConcepto = CrearCombo(campos, "CmbConcepto");
+    CrearEnTabla<QComboBox>(campos, CrearCombo,
+        { { CmbDestino, "CmbDestino" }, { CmbIdioma, "CmbIdioma" },
+            { CmbIncoTerms, "CmbIncoTerms" }, { CmbConcepto, "CmbConcepto" } });
     ChkApe = CrearControl<QCheckBox>(
         campos, "ChkApe", QStringLiteral("Permiso de embarque obtenido antes del comprobante"));
     EdtDetalleIncoTerms = CrearEdit(campos, "EdtDetalleIncoTerms", 20);
@@ -62,15 +62,11 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
     MemoOtrosDatosComerciales = memo(campos, "MemoOtrosDatosComerciales");
     MemoOtrosDatosGenerales = memo(campos, "MemoOtrosDatosGenerales");
 
-    LlenarCombo(CmbDestino,
-        { QStringLiteral(
-            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarComboPaises(CmbDestino);
     LlenarCombo(CmbIdioma,
         { QStringLiteral(
             "SELECT Codigo, Descripcion FROM kztables.afip_idiomas ORDER BY Codigo") });
-    LlenarCombo(CmbIncoTerms,
-        { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
-                         "FROM kztables.afip_incoterms ORDER BY Codigo") });
+    LlenarComboIncoterms(CmbIncoTerms);
     LlenarCombo(CmbConcepto,
         { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_conceptosincluidos "
                          "ORDER BY Codigo") });

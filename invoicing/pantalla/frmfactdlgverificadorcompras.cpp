@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -95,16 +96,15 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     auto *datos = new QGroupBox(QStringLiteral("Datos del Comprobante"), this);
     auto *fd = new QGridLayout(datos);
     cxDBLkpCboBxTipo = CrearCombo(datos, "cxDBLkpCboBxTipo");
-    EditNumero = lectura(datos, "EditNumero");
-    EditFecha = lectura(datos, "EditFecha");
-    EditFechaVto = lectura(datos, "EditFechaVto");
-    EditFechaLIVA = lectura(datos, "EditFechaLIVA");
+    CrearEnTabla<QLineEdit>(datos, lectura,
+        { { EditNumero, "EditNumero" }, { EditFecha, "EditFecha" },
+            { EditFechaVto, "EditFechaVto" }, { EditFechaLIVA, "EditFechaLIVA" } });
     BtnFechas = CrearControl<QPushButton>(datos, "BtnFechas", QStringLiteral("..."));
     cxDBLkpCboBxProvincia = CrearCombo(datos, "cxDBLkpCboBxProvincia");
     cxDBLkpCboBxPtoVtaDef = CrearCombo(datos, "cxDBLkpCboBxPtoVtaDef");
-    EditEmpresa = lectura(datos, "EditEmpresa");
-    EditCUIT = lectura(datos, "EditCUIT");
-    EditCondIVA = lectura(datos, "EditCondIVA");
+    CrearEnTabla<QLineEdit>(datos, lectura,
+        { { EditEmpresa, "EditEmpresa" }, { EditCUIT, "EditCUIT" },
+            { EditCondIVA, "EditCondIVA" } });
     int f = 0;
     const auto fila = [&](const QString &titulo, QWidget *w, int span = 3) {
         fd->addWidget(new QLabel(titulo, datos), f, 0);

@@ -1,6 +1,7 @@
 // The widgets of the invoicing screen, top to bottom: heading, company panel, data panel, the
 // line grid beside the right panel, totals, the bottom buttons and the status bar.
 
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
@@ -25,9 +26,14 @@
 
 namespace {
 
-QWidget *panel(QWidget *padre, const char *nombre)
+// A named frame laid out by a new L with these margins (left and right, top and bottom).
+template <class L>
+L *panelCon(QWidget *&destino, QWidget *padre, const char *nombre, int margenX = 0, int margenY = 0)
 {
-    return CrearControl<QFrame>(padre, nombre);
+    destino = CrearControl<QFrame>(padre, nombre);
+    auto *l = new L(destino);
+    l->setContentsMargins(margenX, margenY, margenX, margenY);
+    return l;
 }
 
 QLineEdit *edit(QWidget *padre, const char *nombre, bool soloLectura = false, int ancho = 0)
@@ -93,9 +99,7 @@ void TFrmFacturador::ConstruirPantalla()
     raiz->addWidget(PnlTitulo);
 
     // Company.
-    PnlEmp = panel(this, "PnlEmp");
-    auto *le = new QGridLayout(PnlEmp);
-    le->setContentsMargins(2, 2, 2, 2);
+    auto *le = panelCon<QGridLayout>(PnlEmp, this, "PnlEmp", 2, 2);
     DBEditCodigoEmp = edit(PnlEmp, "DBEditCodigoEmp", false, 90);
     BtnBuscar = CrearBoton(PnlEmp, "BtnBuscar", QStringLiteral("&Buscar Empresa [F3]"));
     DBEditNombreEmp = edit(PnlEmp, "DBEditNombreEmp");
@@ -129,14 +133,11 @@ void TFrmFacturador::ConstruirPantalla()
     raiz->addWidget(PnlEmp);
 
     // Seller, current account, equivalent currency, point of sale.
-    PnlDatos = panel(this, "PnlDatos");
-    auto *ld = new QHBoxLayout(PnlDatos);
-    ld->setContentsMargins(2, 0, 2, 0);
+    auto *ld = panelCon<QHBoxLayout>(PnlDatos, this, "PnlDatos", 2);
     auto subpanel
         = [&](const char *nombre, const QString &titulo, std::initializer_list<QWidget *> ws) {
-              QWidget *p = panel(PnlDatos, nombre);
-              auto *l = new QHBoxLayout(p);
-              l->setContentsMargins(0, 0, 0, 0);
+              QWidget *p = nullptr;
+              auto *l = panelCon<QHBoxLayout>(p, PnlDatos, nombre);
               l->addWidget(etiqueta(p, titulo));
               for (QWidget *w : ws) {
                   w->setParent(p);
@@ -166,9 +167,7 @@ void TFrmFacturador::ConstruirPantalla()
     // The grid with its express company and deposit panels, beside the right panel.
     auto *medio = new QHBoxLayout;
     auto *centro = new QVBoxLayout;
-    PnlEmpExpress = panel(this, "PnlEmpExpress");
-    auto *lx = new QHBoxLayout(PnlEmpExpress);
-    lx->setContentsMargins(0, 0, 0, 0);
+    auto *lx = panelCon<QHBoxLayout>(PnlEmpExpress, this, "PnlEmpExpress");
     JvEditCodEmpExpress = edit(PnlEmpExpress, "JvEditCodEmpExpress", false, 90);
     JvXPBtnBuscarEmpExpss = CrearBoton(
         PnlEmpExpress, "JvXPBtnBuscarEmpExpss", QStringLiteral("&Buscar Empresa [F3]"));
@@ -188,9 +187,7 @@ void TFrmFacturador::ConstruirPantalla()
     centro->addWidget(PnlEmpExpress);
     DBGrdFact = CrearControl<TGrillaRenglones>(this, "DBGrdFact");
     centro->addWidget(DBGrdFact, 1);
-    PnlDeposito = panel(this, "PnlDeposito");
-    auto *lp = new QHBoxLayout(PnlDeposito);
-    lp->setContentsMargins(0, 0, 0, 0);
+    auto *lp = panelCon<QHBoxLayout>(PnlDeposito, this, "PnlDeposito");
     JvEditDeposito = edit(PnlDeposito, "JvEditDeposito", true, 200);
     cxBtnCambiarDep = CrearBoton(PnlDeposito, "cxBtnCambiarDep", QStringLiteral("..."));
     cxBtnCambiarDep->setFixedWidth(28);
@@ -201,52 +198,35 @@ void TFrmFacturador::ConstruirPantalla()
     centro->addWidget(PnlDeposito);
     medio->addLayout(centro, 1);
 
-    PnlRight = panel(this, "PnlRight");
+    auto *lr = panelCon<QVBoxLayout>(PnlRight, this, "PnlRight");
     PnlRight->setFixedWidth(150);
-    auto *lr = new QVBoxLayout(PnlRight);
-    lr->setContentsMargins(0, 0, 0, 0);
-    PnlMisc = panel(PnlRight, "PnlMisc");
-    auto *lm = new QVBoxLayout(PnlMisc);
-    lm->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnDatosExp
-        = CrearBoton(PnlMisc, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación"));
-    JvXPBtnModPrecio = CrearBoton(PnlMisc, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios"));
-    JvXPBtnFont = CrearBoton(PnlMisc, "JvXPBtnFont", QStringLiteral("Cambiar Fonts"));
-    lm->addWidget(JvXPBtnDatosExp);
+    auto *lm = panelCon<QVBoxLayout>(PnlMisc, PnlRight, "PnlMisc");
+    AgregarBotones(lm, PnlMisc,
+        { { JvXPBtnDatosExp, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación") },
+            { JvXPBtnModPrecio, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios") },
+            { JvXPBtnFont, "JvXPBtnFont", QStringLiteral("Cambiar Fonts") } });
     connect(JvXPBtnDatosExp, &QPushButton::clicked, this, [this] { JvXPBtnImpExpClick(*this); });
-    lm->addWidget(JvXPBtnModPrecio);
-    lm->addWidget(JvXPBtnFont);
     lr->addWidget(PnlMisc);
-    PnlExpress = panel(PnlRight, "PnlExpress");
-    auto *lxp = new QVBoxLayout(PnlExpress);
-    lxp->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnAgregarItemExpress
-        = CrearBoton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
-    JvXPBtnEliminarItemExpress
-        = CrearBoton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
-    JvXPBtnDescItemExpress
-        = CrearBoton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
-    JvXPBtnOSK = CrearBoton(PnlExpress, "JvXPBtnOSK", QStringLiteral("Teclado"));
-    lxp->addWidget(JvXPBtnAgregarItemExpress);
-    lxp->addWidget(JvXPBtnEliminarItemExpress);
-    lxp->addWidget(JvXPBtnDescItemExpress);
-    lxp->addWidget(JvXPBtnOSK);
-    JvXPButton1 = CrearBoton(PnlExpress, "JvXPButton1", QStringLiteral("Enter"));
-    lxp->addWidget(JvXPButton1);
+    auto *lxp = panelCon<QVBoxLayout>(PnlExpress, PnlRight, "PnlExpress");
+    AgregarBotones(lxp, PnlExpress,
+        { { JvXPBtnAgregarItemExpress, "JvXPBtnAgregarItemExpress",
+              QStringLiteral("&Agregar Item") },
+            { JvXPBtnEliminarItemExpress, "JvXPBtnEliminarItemExpress",
+                QStringLiteral("&Eliminar Item") },
+            { JvXPBtnDescItemExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item") },
+            { JvXPBtnOSK, "JvXPBtnOSK", QStringLiteral("Teclado") },
+            { JvXPButton1, "JvXPButton1", QStringLiteral("Enter") } });
     lr->addWidget(PnlExpress);
     lr->addStretch();
     medio->addWidget(PnlRight);
     raiz->addLayout(medio, 1);
 
     // Totals.
-    PnlTotales = panel(this, "PnlTotales");
-    auto *lto = new QHBoxLayout(PnlTotales);
-    lto->setContentsMargins(2, 0, 2, 0);
+    auto *lto = panelCon<QHBoxLayout>(PnlTotales, this, "PnlTotales", 2);
     DBEditPorcDesc = edit(PnlTotales, "DBEditPorcDesc", false, 80);
-    DBEditSubTotal = editImporte(PnlTotales, "DBEditSubTotal");
-    DBEditIVA = editImporte(PnlTotales, "DBEditIVA");
-    DBEditImpTtlPercs = editImporte(PnlTotales, "DBEditImpTtlPercs");
-    DBEditTotal = editImporte(PnlTotales, "DBEditTotal");
+    CrearEnTabla<QLineEdit>(PnlTotales, editImporte,
+        { { DBEditSubTotal, "DBEditSubTotal" }, { DBEditIVA, "DBEditIVA" },
+            { DBEditImpTtlPercs, "DBEditImpTtlPercs" }, { DBEditTotal, "DBEditTotal" } });
     QFont fTotal = DBEditTotal->font();
     fTotal.setBold(true);
     DBEditTotal->setFont(fTotal);
@@ -269,19 +249,15 @@ void TFrmFacturador::ConstruirPantalla()
     raiz->addWidget(PnlTotales);
 
     // Bottom buttons.
-    PnlBtn = panel(this, "PnlBtn");
-    auto *lb = new QHBoxLayout(PnlBtn);
-    lb->setContentsMargins(0, 0, 0, 0);
-    cxBtnSalir = CrearBoton(PnlBtn, "cxBtnSalir", QStringLiteral("&Salir"));
-    cxBtnRemitos = CrearBoton(PnlBtn, "cxBtnRemitos", QString());
-    cxBtnPresup = CrearBoton(PnlBtn, "cxBtnPresup", QStringLiteral("Presupuestos"));
-    cxBtnPedidos = CrearBoton(PnlBtn, "cxBtnPedidos", QStringLiteral("Pedidos"));
-    cxBtnOrdenTrabajo = CrearBoton(PnlBtn, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo"));
-    cxBtnCopiarCmp = CrearBoton(PnlBtn, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar"));
-    cxBtnChequesRech = CrearBoton(PnlBtn, "cxBtnChequesRech", QStringLiteral("Agregar Cheques"));
-    for (QPushButton *b : { cxBtnSalir, cxBtnRemitos, cxBtnPresup, cxBtnPedidos, cxBtnOrdenTrabajo,
-             cxBtnCopiarCmp, cxBtnChequesRech })
-        lb->addWidget(b);
+    auto *lb = panelCon<QHBoxLayout>(PnlBtn, this, "PnlBtn");
+    AgregarBotones(lb, PnlBtn,
+        { { cxBtnSalir, "cxBtnSalir", QStringLiteral("&Salir") },
+            { cxBtnRemitos, "cxBtnRemitos", QString() },
+            { cxBtnPresup, "cxBtnPresup", QStringLiteral("Presupuestos") },
+            { cxBtnPedidos, "cxBtnPedidos", QStringLiteral("Pedidos") },
+            { cxBtnOrdenTrabajo, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo") },
+            { cxBtnCopiarCmp, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar") },
+            { cxBtnChequesRech, "cxBtnChequesRech", QStringLiteral("Agregar Cheques") } });
     lb->addStretch();
     raiz->addWidget(PnlBtn);
 

@@ -2,6 +2,7 @@
 // database of the private server.
 
 #include "foundation/dtmod.h"
+#include "foundation/filaactual.h"
 #include "foundation/grabacionporid.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -208,6 +209,47 @@ TEST_F(ParametrosSqlTest, ARowKeptByIdIsInsertedOnceThenUpdatedInPlaceAndAFailed
         InsertarFilaDtMod({ QStringLiteral("INSERT INTO fila (nota) VALUES (:nota)") }, ligar), 3);
     EXPECT_EQ(InsertarFilaDtMod({ QStringLiteral("INSERT INTO fila (falta) VALUES (1)") }, {}), 0);
     EXPECT_EQ(contenido(), QStringLiteral("1:20:otra,2:20:b,3:20:c"));
+}
+
+// The readers of a form's current row: no row (closed, then empty) reads as nothing, a row as the
+// column readers read it; the strict ones name a missing column, the lenient ones read it as empty.
+TEST_F(ParametrosSqlTest, CurrentRowReadersGiveNothingWithoutARow)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM movimiento WHERE id = :id") });
+    const auto sinFila = [&](const char *cuando) {
+        SCOPED_TRACE(cuando);
+        EXPECT_FALSE(HayFilaActual(q.get()));
+        EXPECT_EQ(TextoFilaActual(q.get(), "nombre"), QString());
+        EXPECT_EQ(EnteroFilaActual(q.get(), "Nombres"), 0);
+        EXPECT_TRUE(ImporteFilaActual(q.get(), "importe").EsCero());
+        EXPECT_EQ(CampoFilaActual(q.get(), "nombre"), nullptr);
+        EXPECT_TRUE(ImporteFilaActualSiHay(q.get(), "importe").EsCero());
+    };
+    EXPECT_FALSE(HayFilaActual(nullptr));
+    sinFila("closed");
+    q->paramByName(QStringLiteral("id")).setAsInteger(1);
+    q->open();
+    sinFila("empty");
+
+    exec("INSERT INTO movimiento VALUES (1, 'Caja', 7, -12.5, NULL, NULL), "
+         "(2, NULL, NULL, NULL, NULL, NULL)");
+    q->close();
+    q->open();
+    ASSERT_TRUE(HayFilaActual(q.get()));
+    EXPECT_EQ(TextoFilaActual(q.get(), "nombre"), QStringLiteral("Caja"));
+    EXPECT_EQ(EnteroFilaActual(q.get(), "cantidad"), 7);
+    EXPECT_EQ(ImporteFilaActual(q.get(), "importe").toString(), QStringLiteral("-12.5"));
+    EXPECT_EQ(ImporteFilaActualSiHay(q.get(), "importe").toString(), QStringLiteral("-12.5"));
+    ASSERT_NE(CampoFilaActual(q.get(), "nombre"), nullptr);
+    EXPECT_EQ(CampoFilaActual(q.get(), "Nombres"), nullptr);
+    EXPECT_TRUE(ImporteFilaActualSiHay(q.get(), "Nombres").EsCero());
+    EXPECT_THROW(EnteroFilaActual(q.get(), "Nombres"), platform::DatabaseError);
+
+    q->close();
+    q->paramByName(QStringLiteral("id")).setAsInteger(2);
+    q->open();
+    EXPECT_TRUE(ImporteFilaActualSiHay(q.get(), "importe").EsCero());
+    EXPECT_EQ(TextoFilaActual(q.get(), "nombre"), QString());
 }
 
 } // namespace

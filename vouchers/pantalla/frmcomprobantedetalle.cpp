@@ -4,8 +4,10 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
@@ -63,21 +65,13 @@ TfrmComprobanteDetalle::TfrmComprobanteDetalle(QWidget *owner)
     connect(EdtPendiente, &QLineEdit::textChanged, this, [this] { actualizarBoton(); });
     connect(BtnCambiarPendiente, &QPushButton::clicked, this,
         &TfrmComprobanteDetalle::CambiarPendiente);
-    connect(ChkSelTodos, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            cxGridDetalle->selectAll();
-        else
-            cxGridDetalle->clearSelection();
-        cxGridDetalle->setFocus();
-    });
+    ConectarSeleccionarTodo(ChkSelTodos, cxGridDetalle);
     resize(860, 480);
 }
 
 TImporte TfrmComprobanteDetalle::importeRenglon(const char *nombre) const
 {
-    if (!MyQDetalle->isActive() || MyQDetalle->isEmpty())
-        return TImporte();
-    return ImporteCampo(*MyQDetalle, nombre);
+    return ImporteFilaActual(MyQDetalle, nombre);
 }
 
 void TfrmComprobanteDetalle::leer()

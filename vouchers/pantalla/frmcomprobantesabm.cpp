@@ -1,12 +1,16 @@
 #include "vouchers/pantalla/frmcomprobantesabm.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/editcopiable.h"
+#include "foundation/encabezadoform.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
@@ -118,16 +122,8 @@ void mostrarColumnas(platform::DataGrid *g, platform::Query *q,
 // What the current row's column shows; empty without a row (no voucher on screen).
 QString textoMostrado(const platform::Query *q, const char *nombre)
 {
-    const platform::Field *f
-        = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
+    const platform::Field *f = CampoFilaActual(q, nombre);
     return f ? f->displayText().trimmed() : QString();
-}
-
-TImporte importeMostrado(const platform::Query *q, const char *nombre)
-{
-    const platform::Field *f
-        = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
-    return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
 }
 
 QString mascara(const TImporte &v)
@@ -159,19 +155,16 @@ TFrmComprobantesABM::TFrmComprobantesABM(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmComprobantesABM"));
     setWindowTitle(QStringLiteral("Estado de Comprobantes"));
-    MyQListado = CrearConsultaLectura(this, "MyQListado");
-    MyQCabecera = CrearConsultaLectura(this, "MyQCabecera");
-    MyQRenglones = CrearConsultaLectura(this, "MyQRenglones");
-    MyQImputaciones = CrearConsultaLectura(this, "MyQImputaciones");
-    MyQAfectados = CrearConsultaLectura(this, "MyQAfectados");
-    MyQConformacion = CrearConsultaLectura(this, "MyQConformacion");
-    MyQTasasIVA = CrearConsultaLectura(this, "MyQTasasIVA");
-    MyQOtrosTributos = CrearConsultaLectura(this, "MyQOtrosTributos");
-    ActCompABMLIva = CrearControl<QAction>(this, "ActCompABMLIva");
-    ActUsaContabilidad = CrearControl<QAction>(this, "ActUsaContabilidad");
-    ActCobradores = CrearControl<QAction>(this, "ActCobradores");
-    ActMailEnviarComprobantes = CrearControl<QAction>(this, "ActMailEnviarComprobantes");
-    ActUsaExpedicion = CrearControl<QAction>(this, "ActUsaExpedicion");
+    CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
+        { { MyQListado, "MyQListado" }, { MyQCabecera, "MyQCabecera" },
+            { MyQRenglones, "MyQRenglones" }, { MyQImputaciones, "MyQImputaciones" },
+            { MyQAfectados, "MyQAfectados" }, { MyQConformacion, "MyQConformacion" },
+            { MyQTasasIVA, "MyQTasasIVA" }, { MyQOtrosTributos, "MyQOtrosTributos" } });
+    CrearEnTabla<QAction>(this,
+        { { ActCompABMLIva, "ActCompABMLIva" }, { ActUsaContabilidad, "ActUsaContabilidad" },
+            { ActCobradores, "ActCobradores" },
+            { ActMailEnviarComprobantes, "ActMailEnviarComprobantes" },
+            { ActUsaExpedicion, "ActUsaExpedicion" } });
     construir();
     conectar();
     DivisaSistema = GetMonedaSucursal();
@@ -186,12 +179,7 @@ TFrmComprobantesABM::~TFrmComprobantesABM() = default;
 void TFrmComprobantesABM::construir()
 {
     auto *raiz = new QVBoxLayout(this);
-    JvLblTitulo = CrearControl<QLabel>(this, "JvLblTitulo");
-    QFont fuente = JvLblTitulo->font();
-    fuente.setBold(true);
-    fuente.setPointSizeF(fuente.pointSizeF() * 1.4);
-    JvLblTitulo->setFont(fuente);
-    raiz->addWidget(JvLblTitulo);
+    JvLblTitulo = AgregarEncabezado(raiz, this, "JvLblTitulo", 1.4);
     raiz->addWidget(construirCabecera());
 
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
@@ -238,10 +226,9 @@ void TFrmComprobantesABM::construir()
     CrearNavegacionDataset(this, fila3, { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo },
         [this](void (platform::Dataset::*mover)()) { (MyQListado->*mover)(); });
     fila3->addStretch(1);
-    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
-    BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
-    fila3->addWidget(BtnVolver);
-    fila3->addWidget(BtnSalir);
+    AgregarBotones(fila3, this,
+        { { BtnVolver, "BtnVolver", QStringLiteral("&Volver") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } });
     raiz->addLayout(fila3);
 
     StatusBar = CrearControl<QStatusBar>(this, "StatusBar");
@@ -259,12 +246,9 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     auto *g = new QGridLayout(cab);
     g->setContentsMargins(0, 0, 0, 0);
     auto etiqueta = [cab](const QString &t) { return new QLabel(t, cab); };
-    EdtTipo = campoLectura(cab, "EdtTipo");
-    EdtNumero = campoLectura(cab, "EdtNumero");
-    EdtFecha = campoLectura(cab, "EdtFecha");
-    EdtHora = campoLectura(cab, "EdtHora");
-    EdtVence = campoLectura(cab, "EdtVence");
-    EdtEstado = campoLectura(cab, "EdtEstado");
+    CrearEnTabla<QLineEdit>(cab, campoLectura,
+        { { EdtTipo, "EdtTipo" }, { EdtNumero, "EdtNumero" }, { EdtFecha, "EdtFecha" },
+            { EdtHora, "EdtHora" }, { EdtVence, "EdtVence" }, { EdtEstado, "EdtEstado" } });
     EdtEstado->setAutoFillBackground(true);
     LblFechaPago = etiqueta(QStringLiteral("Fecha Pago"));
     EdtFechaPago = campoLectura(cab, "EdtFechaPago");
@@ -359,11 +343,10 @@ QWidget *TFrmComprobantesABM::construirTotales()
     auto *tab = new QWidget(this);
     auto *h = new QHBoxLayout(tab);
     auto *totales = new QGroupBox(QStringLiteral("Totales"), tab);
-    EdtNetoNoGravado = campoImporte(totales, "EdtNetoNoGravado");
-    EdtNetoGravado = campoImporte(totales, "EdtNetoGravado");
-    EdtSubTotal = campoImporte(totales, "EdtSubTotal");
-    EdtTotalIVA = campoImporte(totales, "EdtTotalIVA");
-    EdtOtrosTributos = campoImporte(totales, "EdtOtrosTributos");
+    CrearEnTabla<QLineEdit>(totales, campoImporte,
+        { { EdtNetoNoGravado, "EdtNetoNoGravado" }, { EdtNetoGravado, "EdtNetoGravado" },
+            { EdtSubTotal, "EdtSubTotal" }, { EdtTotalIVA, "EdtTotalIVA" },
+            { EdtOtrosTributos, "EdtOtrosTributos" } });
     PnlDescuento = CrearControl<QWidget>(totales, "PnlDescuento");
     auto *desc = new QHBoxLayout(PnlDescuento);
     desc->setContentsMargins(0, 0, 0, 0);
@@ -407,31 +390,21 @@ QWidget *TFrmComprobantesABM::construirTotales()
 
 void TFrmComprobantesABM::conectar()
 {
-    auto clic = [this](QPushButton *b, void (TFrmComprobantesABM::*m)()) {
-        connect(b, &QPushButton::clicked, this, m);
-    };
-    clic(BtnBuscar, &TFrmComprobantesABM::Buscar);
-    clic(BtnTipo, &TFrmComprobantesABM::CambiarTipo);
-    clic(BtnDetalle, &TFrmComprobantesABM::VerDetalle);
-    clic(BtnFinanciacion, &TFrmComprobantesABM::ParametrosFinanciacion);
-    connect(BtnAnular, &QPushButton::clicked, this, [this] { AnularEliminar(Estados::Anulado); });
-    connect(
-        BtnEliminar, &QPushButton::clicked, this, [this] { AnularEliminar(Estados::Eliminado); });
-    clic(BtnCambiarEstado, &TFrmComprobantesABM::CambiarEstado);
-    clic(BtnCambiarSaldo, &TFrmComprobantesABM::CambiarSaldo);
-    clic(BtnCambiarVendedor, &TFrmComprobantesABM::CambiarVendedor);
-    clic(BtnImprimir, &TFrmComprobantesABM::Imprimir);
-    clic(BtnImprimirResumen, &TFrmComprobantesABM::ImprimirResumen);
-    clic(BtnEnviarMail, &TFrmComprobantesABM::EnviarMail);
-    clic(BtnEditar, &TFrmComprobantesABM::Editar);
-    clic(BtnExpedicion, &TFrmComprobantesABM::Expedicion);
-    clic(BtnAsiento, &TFrmComprobantesABM::GenerarAsiento);
-    clic(BtnPami, &TFrmComprobantesABM::ExportarPAMI);
-    clic(BtnFechaLIva, &TFrmComprobantesABM::CambiarFechaLIva);
-    clic(BtnConstatar, &TFrmComprobantesABM::Constatar);
-    clic(BtnComisionManual, &TFrmComprobantesABM::ComisionManual);
-    connect(BtnVolver, &QPushButton::clicked, this, [this] { done(ResultadoNavegador::Volver); });
-    connect(BtnSalir, &QPushButton::clicked, this, [this] { done(ResultadoNavegador::Ok); });
+    using F = TFrmComprobantesABM;
+    ConectarClics(this,
+        { { BtnBuscar, &F::Buscar }, { BtnTipo, &F::CambiarTipo }, { BtnDetalle, &F::VerDetalle },
+            { BtnFinanciacion, &F::ParametrosFinanciacion },
+            { BtnAnular, [this] { AnularEliminar(Estados::Anulado); } },
+            { BtnEliminar, [this] { AnularEliminar(Estados::Eliminado); } },
+            { BtnCambiarEstado, &F::CambiarEstado }, { BtnCambiarSaldo, &F::CambiarSaldo },
+            { BtnCambiarVendedor, &F::CambiarVendedor }, { BtnImprimir, &F::Imprimir },
+            { BtnImprimirResumen, &F::ImprimirResumen }, { BtnEnviarMail, &F::EnviarMail },
+            { BtnEditar, &F::Editar }, { BtnExpedicion, &F::Expedicion },
+            { BtnAsiento, &F::GenerarAsiento }, { BtnPami, &F::ExportarPAMI },
+            { BtnFechaLIva, &F::CambiarFechaLIva }, { BtnConstatar, &F::Constatar },
+            { BtnComisionManual, &F::ComisionManual },
+            { BtnVolver, [this] { done(ResultadoNavegador::Volver); } },
+            { BtnSalir, [this] { done(ResultadoNavegador::Ok); } } });
     // A double-click acts on the row clicked, wherever the grid's cursor was.
     auto dobleClic = [this](platform::DataGrid *g, void (TFrmComprobantesABM::*m)()) {
         connect(g, &QAbstractItemView::doubleClicked, this, [this, g, m](const QModelIndex &i) {
@@ -457,23 +430,17 @@ void TFrmComprobantesABM::formatear(platform::Query *q)
 
 qint32 TFrmComprobantesABM::IdActual() const
 {
-    if (!MyQListado->isActive() || MyQListado->isEmpty())
-        return 0;
-    return qint32(MyQListado->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(EnteroFilaActual(MyQListado, "Id_Comprobante"));
 }
 
 quint8 TFrmComprobantesABM::TipoActual() const
 {
-    if (!MyQListado->isActive() || MyQListado->isEmpty())
-        return 0;
-    return quint8(MyQListado->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
+    return quint8(EnteroFilaActual(MyQListado, "TipoComprobante"));
 }
 
 quint8 TFrmComprobantesABM::EstadoActual() const
 {
-    if (!MyQListado->isActive() || MyQListado->isEmpty())
-        return 0;
-    return quint8(MyQListado->fieldByName(QStringLiteral("Estado")).asInteger());
+    return quint8(EnteroFilaActual(MyQListado, "Estado"));
 }
 
 void TFrmComprobantesABM::abrirDetalle(platform::Query *q, const QStringList &sql, qint32 id)
@@ -575,20 +542,20 @@ void TFrmComprobantesABM::leerCabecera()
     EdtVendedor->setText(vendedor.isEmpty()
             ? QString()
             : vendedor + QStringLiteral(" - ") + textoMostrado(c, "VendedorNombre"));
-    EdtPorcComision->setText(mascara(importeMostrado(c, "PorcComisionVendedor")));
-    EdtImporteComision->setText(mascara(importeMostrado(c, "ImporteComisionVendedor")));
+    EdtPorcComision->setText(mascara(ImporteFilaActualSiHay(c, "PorcComisionVendedor")));
+    EdtImporteComision->setText(mascara(ImporteFilaActualSiHay(c, "ImporteComisionVendedor")));
     EdtConcepto->setText(textoMostrado(c, "Concepto"));
     EdtResponsable->setText(textoMostrado(c, "Usuario"));
     EdtId->setText(textoMostrado(c, "Id_Comprobante"));
-    EdtNetoNoGravado->setText(mascara(importeMostrado(c, "NetoNoGravado")));
-    EdtNetoGravado->setText(mascara(importeMostrado(c, "NetoGravado")));
-    EdtSubTotal->setText(mascara(importeMostrado(c, "SubTotal")));
-    EdtTotalIVA->setText(mascara(importeMostrado(c, "Iva")));
+    EdtNetoNoGravado->setText(mascara(ImporteFilaActualSiHay(c, "NetoNoGravado")));
+    EdtNetoGravado->setText(mascara(ImporteFilaActualSiHay(c, "NetoGravado")));
+    EdtSubTotal->setText(mascara(ImporteFilaActualSiHay(c, "SubTotal")));
+    EdtTotalIVA->setText(mascara(ImporteFilaActualSiHay(c, "Iva")));
     const TImporte otros = GetTotalOtrosTributos(IdActual());
     EdtOtrosTributos->setText(mascara(otros));
     EdtTotalOtrosTributos->setText(mascara(otros));
-    EdtTotal->setText(mascara(importeMostrado(c, "Total")));
-    EdtSaldo->setText(mascara(importeMostrado(c, "Saldo")));
+    EdtTotal->setText(mascara(ImporteFilaActualSiHay(c, "Total")));
+    EdtSaldo->setText(mascara(ImporteFilaActualSiHay(c, "Saldo")));
     colorearEstado();
 }
 
@@ -657,7 +624,7 @@ void TFrmComprobantesABM::ComprobanteActual()
     PnlDivisa->setVisible(otraDivisa);
     if (otraDivisa) {
         EdtDivisa->setText(GetNombreDivisa(divisa.at(0)));
-        const TImporte cot = importeMostrado(MyQListado, "CotizacionDivisa");
+        const TImporte cot = ImporteFilaActualSiHay(MyQListado, "CotizacionDivisa");
         EdtCotizacion->setText(cot.toStringSistema(4));
     }
     PnlId->setVisible(

@@ -8,6 +8,7 @@
 #include "companies/frmempresascodigo.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/mensajes.h"
@@ -45,18 +46,8 @@ TServiciosNavegadorComprobantes &nav()
 
 qint32 enteroCampo(const platform::Query *q, const char *nombre)
 {
-    if (!q->isActive() || q->isEmpty())
-        return 0;
-    const platform::Field *f = q->findField(QLatin1String(nombre));
+    const platform::Field *f = CampoFilaActual(q, nombre);
     return f ? qint32(f->asInteger()) : 0;
-}
-
-TImporte importeCabecera(const platform::Query *q, const char *nombre)
-{
-    if (!q->isActive() || q->isEmpty())
-        return {};
-    const platform::Field *f = q->findField(QLatin1String(nombre));
-    return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
 }
 
 // A number asked with 2 decimals; nullopt when cancelled.
@@ -212,7 +203,7 @@ void TFrmComprobantesABM::CambiarSaldo()
             + QStringLiteral("\ry el Saldo de Comprobantes Impagos, Continua?")))
         return;
     const auto saldo = pedirImporte(
-        QStringLiteral("Cambie el Saldo"), importeCabecera(MyQCabecera, "Saldo"), true);
+        QStringLiteral("Cambie el Saldo"), ImporteFilaActualSiHay(MyQCabecera, "Saldo"), true);
     if (!saldo)
         return;
     if (CambiarSaldoComprobante(id, *saldo))
@@ -246,7 +237,7 @@ void TFrmComprobantesABM::CambiarVendedor()
     TImporte porc;
     if (MsjConfirmacion(QStringLiteral("Desea Cambiar la Comisión ?."))) {
         const auto v = pedirImporte(QStringLiteral("Nueva Comisión :"),
-            importeCabecera(MyQCabecera, "PorcComisionVendedor"), false);
+            ImporteFilaActualSiHay(MyQCabecera, "PorcComisionVendedor"), false);
         if (!v)
             return;
         cambiarComision = true;

@@ -23,6 +23,7 @@
 #include "session/usuarios.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/cambioscomprobante.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -505,16 +506,12 @@ void TFrmComprobantesABMLIva::CopiarEmpresa(const TREmpresa &e)
     TRComprobante &c = Datos.Cab;
     if (TiposCompras.contiene(c.TipoComprobante))
         c.IdEmisor = e.IdEmpresa;
-    c.IdEmpresa = e.IdEmpresa;
-    c.CodigoEmpresa = e.Codigo.left(10);
-    c.NombreEmpresa = e.Nombre.left(40);
-    c.NroCUIT = e.CUIT;
+    FijarEmpresaComprobante(e, c);
     c.PaisEmpresa = e.Pais.left(20);
     c.ProvinciaEmpresa = e.Provincia.left(20);
     c.LocalidadEmpresa = e.Localidad.left(20);
     c.DireccionEmpresa = e.Direccion.left(40);
     c.CodigoProvincia = e.CodigoProvincia;
-    c.CodCondIva = e.CodCondIVA;
     c.TipoDoc = e.TipoDocumento;
     MostrarEmpresa();
 }

@@ -4,14 +4,17 @@
 
 #include "companies/frmempresascodigo.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/encabezadoform.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -84,17 +87,14 @@ QTableWidget *grilla(QWidget *padre, const char *nombre, const QStringList &colu
 }
 
 // A tab with its grid and its buttons below.
-QWidget *pestania(QTableWidget *g, std::initializer_list<QPushButton *> botones)
+// A tab of a grid over its own buttons (made on the form, packed to the right).
+QWidget *pestania(QWidget *form, QTableWidget *g, std::initializer_list<TBotonFila> botones)
 {
     auto *w = new QWidget;
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(2, 2, 2, 2);
     v->addWidget(g);
-    auto *h = new QHBoxLayout;
-    h->addStretch();
-    for (QPushButton *b : botones)
-        h->addWidget(b);
-    v->addLayout(h);
+    v->addLayout(CrearFilaBotones(form, botones, true));
     return w;
 }
 
@@ -104,12 +104,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 {
     resize(1000, 700);
     auto *raiz = new QVBoxLayout(this);
-    LblTitulo = CrearControl<QLabel>(this, "LblTitulo", windowTitle());
-    QFont f = LblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    LblTitulo->setFont(f);
-    raiz->addWidget(LblTitulo);
+    LblTitulo = AgregarEncabezado(raiz, this, "LblTitulo", 1.3, windowTitle());
 
     // Defaults of a new voucher.
     PnlDefectos = new QGroupBox(QStringLiteral("Nuevo comprobante"), this);
@@ -201,11 +196,15 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 
     // Totals, at the right.
     PnlTotales = new QGroupBox(QStringLiteral("Totales"), this);
-    EdtSubTotal = new TEditImporte(PnlTotales, "EdtSubTotal", -kMaximo, kMaximo);
-    EdtNetoNoGravado = new TEditImporte(PnlTotales, "EdtNetoNoGravado", -kMaximo, kMaximo);
-    EdtNetoGravado = new TEditImporte(PnlTotales, "EdtNetoGravado", -kMaximo, kMaximo);
-    EdtIVA = new TEditImporte(PnlTotales, "EdtIVA", -kMaximo, kMaximo);
-    EdtTotal = new TEditImporte(PnlTotales, "EdtTotal", -kMaximo, kMaximo);
+    CrearEnTabla<QLineEdit>(PnlTotales,
+        [](QWidget *padre, const char *nombre) -> QLineEdit * {
+            auto *e = new TEditImporte(padre, nombre, -kMaximo, kMaximo);
+            e->setMinimumWidth(150);
+            e->setAlignment(Qt::AlignRight);
+            return e;
+        },
+        { { EdtSubTotal, "EdtSubTotal" }, { EdtNetoNoGravado, "EdtNetoNoGravado" },
+            { EdtNetoGravado, "EdtNetoGravado" }, { EdtIVA, "EdtIVA" }, { EdtTotal, "EdtTotal" } });
     ChkAsistente
         = CrearControl<QCheckBox>(PnlTotales, "ChkAsistente", QStringLiteral("Activa Asistente"));
     ChkAsistente->setChecked(true);
@@ -213,10 +212,6 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
         { { "SubTotal :", EdtSubTotal }, { "Neto No Gravado :", EdtNetoNoGravado },
             { "Neto Gravado :", EdtNetoGravado }, { "IVA :", EdtIVA }, { "TOTAL [F5] :", EdtTotal },
             TFilaForm::Ancho(ChkAsistente) });
-    for (QLineEdit *e : { EdtSubTotal, EdtNetoNoGravado, EdtNetoGravado, EdtIVA, EdtTotal }) {
-        e->setMinimumWidth(150);
-        e->setAlignment(Qt::AlignRight);
-    }
     for (QLineEdit *e : { EdtNetoNoGravado, EdtNetoGravado, EdtIVA })
         e->setEnabled(false);
     medio->addWidget(PnlTotales);
@@ -251,23 +246,23 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     GrdDetalle = grilla(this, "GrdDetalle",
         { QStringLiteral("Cod.Art."), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
             QStringLiteral("P.Unit."), QStringLiteral("Total") });
-    BtnNuevaTasa = CrearBoton(this, "BtnNuevaTasa", QStringLiteral("&Nuevo"));
-    BtnEliminaTasa = CrearBoton(this, "BtnEliminaTasa", QStringLiteral("&Eliminar"));
-    BtnNuevaPercepcion = CrearBoton(this, "BtnNuevaPercepcion", QStringLiteral("&Nuevo"));
-    BtnEliminaPercepcion = CrearBoton(this, "BtnEliminaPercepcion", QStringLiteral("&Eliminar"));
-    BtnNuevoConcepto = CrearBoton(this, "BtnNuevoConcepto", QStringLiteral("&Nuevo"));
-    BtnEliminaConcepto = CrearBoton(this, "BtnEliminaConcepto", QStringLiteral("&Eliminar"));
-    BtnNuevoRenglon = CrearBoton(this, "BtnNuevoRenglon", QStringLiteral("&Agregar"));
-    BtnEditaRenglon = CrearBoton(this, "BtnEditaRenglon", QStringLiteral("&Edita"));
-    BtnEliminaRenglon = CrearBoton(this, "BtnEliminaRenglon", QStringLiteral("&Eliminar"));
-    PagTotales->addTab(
-        pestania(GrdTasas, { BtnNuevaTasa, BtnEliminaTasa }), QStringLiteral("Tasas IVA"));
-    PagTotales->addTab(pestania(GrdPercepciones, { BtnNuevaPercepcion, BtnEliminaPercepcion }),
+    const QString nuevo = QStringLiteral("&Nuevo"), eliminar = QStringLiteral("&Eliminar");
+    PagTotales->addTab(pestania(this, GrdTasas,
+                           { { BtnNuevaTasa, "BtnNuevaTasa", nuevo },
+                               { BtnEliminaTasa, "BtnEliminaTasa", eliminar } }),
+        QStringLiteral("Tasas IVA"));
+    PagTotales->addTab(pestania(this, GrdPercepciones,
+                           { { BtnNuevaPercepcion, "BtnNuevaPercepcion", nuevo },
+                               { BtnEliminaPercepcion, "BtnEliminaPercepcion", eliminar } }),
         QStringLiteral("Percepciones"));
-    PagTotales->addTab(pestania(GrdConceptos, { BtnNuevoConcepto, BtnEliminaConcepto }),
+    PagTotales->addTab(pestania(this, GrdConceptos,
+                           { { BtnNuevoConcepto, "BtnNuevoConcepto", nuevo },
+                               { BtnEliminaConcepto, "BtnEliminaConcepto", eliminar } }),
         QStringLiteral("Conceptos No Gravados"));
-    PagTotales->addTab(
-        pestania(GrdDetalle, { BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon }),
+    PagTotales->addTab(pestania(this, GrdDetalle,
+                           { { BtnNuevoRenglon, "BtnNuevoRenglon", QStringLiteral("&Agregar") },
+                               { BtnEditaRenglon, "BtnEditaRenglon", QStringLiteral("&Edita") },
+                               { BtnEliminaRenglon, "BtnEliminaRenglon", eliminar } }),
         QStringLiteral("Detalle"));
     raiz->addWidget(PagTotales, 1);
 
@@ -351,10 +346,9 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     connect(EdtHasta, &QLineEdit::editingFinished, this, [this] {
         if (Modo != TModoLIva::Alta || EdtHasta->text().isEmpty())
             return;
-        if (EdtHasta->text().toLongLong() <= EdtNro->text().toLongLong()) {
-            MsjError(QStringLiteral("El número Hasta debe ser mayor al número del comprobante."));
-            EdtHasta->setFocus();
-        }
+        if (EdtHasta->text().toLongLong() <= EdtNro->text().toLongLong())
+            RechazarCampo(EdtHasta,
+                QStringLiteral("El número Hasta debe ser mayor al número del comprobante."));
     });
     connect(EdtNro, &QLineEdit::editingFinished, this, [this] {
         const quint8 tipo = quint8(CmbTipo->currentData().toInt());

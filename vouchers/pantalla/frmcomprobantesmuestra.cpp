@@ -2,13 +2,16 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/muestrabusqueda.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/displayformat.h"
@@ -67,10 +70,8 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     // Column widths from the first rows only: lists may hold many thousand vouchers.
     cxGrdComprobantes->horizontalHeader()->setResizeContentsPrecision(40);
     raiz->addWidget(cxGrdComprobantes, 1);
-    LblSinComprobantes = CrearControl<QLabel>(
-        this, "LblSinComprobantes", QStringLiteral("Sin Comprobantes para mostrar"));
-    LblSinComprobantes->setAlignment(Qt::AlignCenter);
-    raiz->addWidget(LblSinComprobantes);
+    LblSinComprobantes = AgregarAvisoSinFilas(
+        raiz, this, "LblSinComprobantes", QStringLiteral("Sin Comprobantes para mostrar"));
 
     PnlSelection = CrearControl<QWidget>(this, "PnlSelection");
     auto *sel = new QHBoxLayout(PnlSelection);
@@ -85,12 +86,11 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     PnlSelection->setVisible(false);
     raiz->addWidget(PnlSelection);
 
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnDetalle = CrearBoton(this, "BtnDetalle", QStringLiteral("&Detalle [F4]"));
-    BtnRefrescar = CrearBoton(this, "BtnRefrescar", QStringLiteral("&Refrescar [F5]"));
-    FilaBotones()->insertWidget(0, BtnImprimir);
-    FilaBotones()->insertWidget(1, BtnDetalle);
-    FilaBotones()->insertWidget(2, BtnRefrescar);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnDetalle, "BtnDetalle", QStringLiteral("&Detalle [F4]") },
+            { BtnRefrescar, "BtnRefrescar", QStringLiteral("&Refrescar [F5]") } },
+        0);
     BtnAceptar->setDefault(true);
     raiz->addLayout(FilaBotones());
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
@@ -100,13 +100,7 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
         { { BtnImprimir, &TFrmComprobantesMuestra::Imprimir },
             { BtnDetalle, &TFrmComprobantesMuestra::Detalle },
             { BtnRefrescar, &TFrmComprobantesMuestra::CargarLista } });
-    connect(ChkSelTodos, &QCheckBox::toggled, this, [this](bool todos) {
-        if (todos)
-            cxGrdComprobantes->selectAll();
-        else
-            cxGrdComprobantes->clearSelection();
-        cxGrdComprobantes->setFocus();
-    });
+    ConectarSeleccionarTodo(ChkSelTodos, cxGrdComprobantes);
     connect(cxGrdComprobantes, &QAbstractItemView::doubleClicked, this, [this] { EditarActual(); });
     resize(900, 520);
 }
@@ -219,18 +213,12 @@ void TFrmComprobantesMuestra::aplicarColumnas()
 
 qint32 TFrmComprobantesMuestra::IdActual() const
 {
-    platform::Query *q = MyQMuestraComprobantes;
-    if (!q->isActive() || q->isEmpty())
-        return 0;
-    return qint32(q->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(EnteroFilaActual(MyQMuestraComprobantes, "Id_Comprobante"));
 }
 
 qint32 TFrmComprobantesMuestra::IdEmpresaActual() const
 {
-    platform::Query *q = MyQMuestraComprobantes;
-    if (!q->isActive() || q->isEmpty())
-        return 0;
-    return qint32(q->fieldByName(QStringLiteral("Id_Empresa")).asInteger());
+    return qint32(EnteroFilaActual(MyQMuestraComprobantes, "Id_Empresa"));
 }
 
 int TFrmComprobantesMuestra::FilasMostradas() const

@@ -7,6 +7,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -59,17 +60,9 @@ qint32 TFrmComprobantesSucursalYNumero::IdPtoVtaElegido() const
 
 bool TFrmComprobantesSucursalYNumero::Validar()
 {
-    if (CmbPtoVta->currentText().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe completar punto de venta."));
-        CmbPtoVta->setFocus();
-        return false;
-    }
-    if (EdtNro->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe completar número."));
-        EdtNro->setFocus();
-        return false;
-    }
-    return true;
+    if (CmbPtoVta->currentText().trimmed().isEmpty())
+        return RechazarCampo(CmbPtoVta, QStringLiteral("Debe completar punto de venta."));
+    return CampoCompleto(EdtNro, QStringLiteral("Debe completar número."));
 }
 
 TModalResult PedirSucursalYNumero(

@@ -5,6 +5,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -60,9 +61,7 @@ QWidget *TFrmCondicionesPagosABM::CampoFoco() const
 
 quint8 TFrmCondicionesPagosABM::TipoActual() const
 {
-    if (!MyQCondicionesPago->isActive() || MyQCondicionesPago->isEmpty())
-        return 0;
-    return quint8(MyQCondicionesPago->fieldByName(QStringLiteral("TipoCondicionPago")).asInteger());
+    return quint8(EnteroFilaActual(MyQCondicionesPago, "TipoCondicionPago"));
 }
 
 void TFrmCondicionesPagosABM::MostrarFila()

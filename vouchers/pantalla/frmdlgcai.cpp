@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -54,18 +55,14 @@ void TFrmDlgCAI::Leer(TRNumeradorCAI &numerador) const
 
 bool TFrmDlgCAI::Validar()
 {
-    if (EdtCAI->text().isEmpty()) {
-        MsjInformacion(QStringLiteral("Debe completar Número de CAI."));
-        EdtCAI->setFocus();
-        return false;
-    }
+    if (EdtCAI->text().isEmpty())
+        return RechazarCampo(
+            EdtCAI, QStringLiteral("Debe completar Número de CAI."), TAvisoCampo::Informacion);
     bool ok = false;
     EdtHasta->text().toInt(&ok);
-    if (EdtHasta->text().isEmpty() || !ok) {
-        MsjInformacion(QStringLiteral("Debe completar Número hasta."));
-        EdtHasta->setFocus();
-        return false;
-    }
+    if (EdtHasta->text().isEmpty() || !ok)
+        return RechazarCampo(
+            EdtHasta, QStringLiteral("Debe completar Número hasta."), TAvisoCampo::Informacion);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/editmayusculas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -34,11 +35,8 @@ TFrmDlgNroCompLegal::TFrmDlgNroCompLegal(QWidget *owner)
 
 bool TFrmDlgNroCompLegal::Validar()
 {
-    if (!EdtNro->text().trimmed().isEmpty())
-        return true;
-    MsjInformacion(QStringLiteral("Debe completar Número de comprobante."));
-    EdtNro->setFocus();
-    return false;
+    return CampoCompleto(
+        EdtNro, QStringLiteral("Debe completar Número de comprobante."), TAvisoCampo::Informacion);
 }
 
 bool PedirNroCompLegal(const QString &titulo, bool sucEditable, QString &suc, QString &nro)

@@ -9,6 +9,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "vouchers/busquedascomprobantes.h"
@@ -71,11 +72,8 @@ QString TFrmDlgNroCompLegalPtsVtas::NroPtoVtaElegido() const
 
 bool TFrmDlgNroCompLegalPtsVtas::Validar()
 {
-    if (!EdtNro->text().trimmed().isEmpty())
-        return true;
-    MsjInformacion(QStringLiteral("Debe completar Número de comprobante."));
-    EdtNro->setFocus();
-    return false;
+    return CampoCompleto(
+        EdtNro, QStringLiteral("Debe completar Número de comprobante."), TAvisoCampo::Informacion);
 }
 
 bool PedirNroCompLegalPtoVta(const QString &titulo, bool ptoVtaEditable, quint8 tipoComp,

@@ -4,6 +4,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/query.h"
 #include "vouchers/pantalla/editimporte.h"
 
@@ -116,11 +117,9 @@ void TFrmDlgOtroTributo::SalirPorc()
 
 bool TFrmDlgOtroTributo::Validar()
 {
-    if (IdTributo() == 0) {
-        MsjInformacion(QStringLiteral("Debe seleccionar un Tributo."));
-        CmbTributo->setFocus();
-        return false;
-    }
+    if (IdTributo() == 0)
+        return RechazarCampo(
+            CmbTributo, QStringLiteral("Debe seleccionar un Tributo."), TAvisoCampo::Informacion);
     if (!EdtPorc->Comprobar() || !EdtImporte->Comprobar())
         return false;
     if (EdtPorc->hasFocus())

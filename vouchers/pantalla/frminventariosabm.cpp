@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -58,19 +59,15 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
     cxGrdInventario->verticalHeader()->setVisible(false);
     raiz->addWidget(cxGrdInventario, 1);
     LblSinArticulos
-        = CrearControl<QLabel>(this, "LblSinArticulos", QStringLiteral("Sin Artículos"));
-    LblSinArticulos->setAlignment(Qt::AlignCenter);
-    raiz->addWidget(LblSinArticulos);
+        = AgregarAvisoSinFilas(raiz, this, "LblSinArticulos", QStringLiteral("Sin Artículos"));
 
-    BtnPrevisualizar
-        = CrearBoton(this, "BtnPrevisualizar", QStringLiteral("Previsualizar Actualización"));
-    BtnGenerar = CrearBoton(this, "BtnGenerar", QStringLiteral("Generar Inventario"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir"));
+    AgregarBotones(FilaBotones(), this,
+        { { BtnPrevisualizar, "BtnPrevisualizar", QStringLiteral("Previsualizar Actualización") },
+            { BtnGenerar, "BtnGenerar", QStringLiteral("Generar Inventario") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir") } },
+        0);
     BtnGenerar->setEnabled(false);
     BtnImprimir->setEnabled(false);
-    FilaBotones()->insertWidget(0, BtnPrevisualizar);
-    FilaBotones()->insertWidget(1, BtnGenerar);
-    FilaBotones()->insertWidget(2, BtnImprimir);
     // "Salir" is the default and the cancel button at once.
     BtnCancelar->setVisible(false);
     BtnAceptar->setDefault(true);

@@ -9,6 +9,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/encabezadoform.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/lecturadtmod.h"
@@ -54,12 +56,7 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);
-    LblEntidad = CrearControl<QLabel>(this, "LblEntidad");
-    QFont negrita = LblEntidad->font();
-    negrita.setBold(true);
-    negrita.setPointSizeF(negrita.pointSizeF() * 1.2);
-    LblEntidad->setFont(negrita);
-    raiz->addWidget(LblEntidad);
+    LblEntidad = AgregarEncabezado(raiz, this, "LblEntidad", 1.2);
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
     raiz->addWidget(PageControl, 1);
     raiz->addLayout(FilaBotones());
@@ -217,9 +214,7 @@ QComboBox *TFrmPuntosDeVentasABM::defecto(const QString &valor) const
 
 qint32 TFrmPuntosDeVentasABM::IdPtoVtaActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return 0;
-    return qint32(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+    return qint32(EnteroFilaActual(MyQPtosVtas, "Id_PtoVta"));
 }
 
 qint32 TFrmPuntosDeVentasABM::IdPtoVtaCertificado() const

@@ -3,6 +3,7 @@
 
 #include "vouchers/pantalla/frmpuntosdeventasabm.h"
 
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/importe.h"
@@ -96,25 +97,18 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
 
     auto *herramientas = new QGroupBox(QStringLiteral("Herramientas"), tab);
     auto *h = new QGridLayout(herramientas);
-    BtnVerEstado = CrearBoton(herramientas, "BtnVerEstado", QStringLiteral("Ver Estado"));
-    BtnFechaHora
-        = CrearBoton(herramientas, "BtnFechaHora", QStringLiteral("Establecer Fecha-Hora"));
-    BtnVerificaFecha
-        = CrearBoton(herramientas, "BtnVerificaFecha", QStringLiteral("Verifica Fecha y Hora"));
-    BtnCancelacion
-        = CrearBoton(herramientas, "BtnCancelacion", QStringLiteral("Cancelación General"));
-    BtnCierreZ = CrearBoton(herramientas, "BtnCierreZ", QStringLiteral("Cierre-Z"));
-    BtnCierreX = CrearBoton(herramientas, "BtnCierreX", QStringLiteral("Cierre-X"));
-    BtnReImpresion = CrearBoton(
-        herramientas, "BtnReImpresion", QStringLiteral("Establecer ReImpresion por corte"));
-    BtnImporteMax
-        = CrearBoton(herramientas, "BtnImporteMax", QStringLiteral("Establecer Importe Max."));
-    const QList<QPushButton *> botones { BtnVerEstado, BtnFechaHora, BtnVerificaFecha,
-        BtnCancelacion, BtnCierreZ, BtnCierreX, BtnReImpresion, BtnImporteMax };
-    for (int k = 0; k < botones.size(); ++k) {
-        botones[k]->setAutoDefault(false);
+    const QList<QPushButton *> botones = CrearBotones(herramientas,
+        { { BtnVerEstado, "BtnVerEstado", QStringLiteral("Ver Estado") },
+            { BtnFechaHora, "BtnFechaHora", QStringLiteral("Establecer Fecha-Hora") },
+            { BtnVerificaFecha, "BtnVerificaFecha", QStringLiteral("Verifica Fecha y Hora") },
+            { BtnCancelacion, "BtnCancelacion", QStringLiteral("Cancelación General") },
+            { BtnCierreZ, "BtnCierreZ", QStringLiteral("Cierre-Z") },
+            { BtnCierreX, "BtnCierreX", QStringLiteral("Cierre-X") },
+            { BtnReImpresion, "BtnReImpresion",
+                QStringLiteral("Establecer ReImpresion por corte") },
+            { BtnImporteMax, "BtnImporteMax", QStringLiteral("Establecer Importe Max.") } });
+    for (int k = 0; k < botones.size(); ++k)
         h->addWidget(botones[k], k / 3, k % 3);
-    }
     v->addWidget(herramientas);
 
     auto *lineas = CrearControl<QTabWidget>(tab, "PageLineasFiscales");

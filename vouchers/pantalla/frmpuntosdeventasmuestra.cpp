@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/filaactual.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -47,9 +48,7 @@ bool TFrmPuntosDeVentasMuestra::Abrir(const QString &where)
 
 qint32 TFrmPuntosDeVentasMuestra::IdActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return 0;
-    return qint32(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+    return qint32(EnteroFilaActual(MyQPtosVtas, "Id_PtoVta"));
 }
 
 namespace {

@@ -2,10 +2,12 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmmemodlg.h"
@@ -66,10 +68,9 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ABM DE Talenarios"), false, QStringLiteral("&Salir"))
 {
     setObjectName(QStringLiteral("FrmTalonariosPpal"));
-    MyQPtosVtas = CrearConsultaLectura(this, "MyQPtosVtas");
-    MyQTipos = CrearConsultaLectura(this, "MyQTipos");
-    MyQTalonarios = CrearConsultaLectura(this, "MyQTalonarios");
-    MyQTalComps = CrearConsultaLectura(this, "MyQTalComps");
+    CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
+        { { MyQPtosVtas, "MyQPtosVtas" }, { MyQTipos, "MyQTipos" },
+            { MyQTalonarios, "MyQTalonarios" }, { MyQTalComps, "MyQTalComps" } });
 
     auto *raiz = new QVBoxLayout(this);
     auto *fila = new QHBoxLayout;
@@ -93,18 +94,14 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     auto *tal = new QVBoxLayout(GrpTalonarios);
     cxGrdTalonarios = grilla(GrpTalonarios, "cxGrdTalonarios");
     tal->addWidget(cxGrdTalonarios, 1);
-    LblSinTalonarios = CrearControl<QLabel>(GrpTalonarios, "LblSinTalonarios");
-    LblSinTalonarios->setAlignment(Qt::AlignCenter);
-    tal->addWidget(LblSinTalonarios);
+    LblSinTalonarios = AgregarAvisoSinFilas(tal, GrpTalonarios, "LblSinTalonarios");
     auto *botones = new QHBoxLayout;
-    BtnObservacion = CrearBoton(GrpTalonarios, "BtnObservacion", QStringLiteral("..."));
+    AgregarBotones(botones, GrpTalonarios,
+        { { BtnObservacion, "BtnObservacion", QStringLiteral("...") },
+            { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
+            { BtnConsultar, "BtnConsultar", QStringLiteral("&Consultar Comprobantes") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") } });
     BtnObservacion->setToolTip(QStringLiteral("Observacion"));
-    BtnNuevo = CrearBoton(GrpTalonarios, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnConsultar
-        = CrearBoton(GrpTalonarios, "BtnConsultar", QStringLiteral("&Consultar Comprobantes"));
-    BtnElimina = CrearBoton(GrpTalonarios, "BtnElimina", QStringLiteral("&Elimina"));
-    for (QPushButton *b : { BtnObservacion, BtnNuevo, BtnConsultar, BtnElimina })
-        botones->addWidget(b);
     tal->addLayout(botones);
     fila->addWidget(GrpTalonarios, 3);
 
@@ -182,23 +179,17 @@ quint8 TFrmTalonariosPpal::TipoActual() const
 
 qint32 TFrmTalonariosPpal::IdPtoVtaActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return 0;
-    return qint32(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+    return qint32(EnteroFilaActual(MyQPtosVtas, "Id_PtoVta"));
 }
 
 QString TFrmTalonariosPpal::NroPtoVtaActual() const
 {
-    if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
-        return {};
-    return MyQPtosVtas->fieldByName(QStringLiteral("NroPtoVta")).asString().trimmed();
+    return TextoFilaActual(MyQPtosVtas, "NroPtoVta").trimmed();
 }
 
 qint64 TFrmTalonariosPpal::IdTalonarioActual() const
 {
-    if (!MyQTalonarios->isActive() || MyQTalonarios->isEmpty())
-        return 0;
-    return MyQTalonarios->fieldByName(QStringLiteral("Id_PtoVtaTalonario")).asInteger();
+    return EnteroFilaActual(MyQTalonarios, "Id_PtoVtaTalonario");
 }
 
 QString TFrmTalonariosPpal::nombreTipo() const
