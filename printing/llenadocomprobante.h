@@ -4,6 +4,7 @@
 // number of decimals: amounts 2, prices, quantities and pieces the branch's options.
 
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 
 #include <QString>
 
@@ -29,6 +30,9 @@ void CargarVariablesComprobante();
 // The issuer: current entity and branch rows; needs nothing open (the other document prints use
 // it on its own).
 void LlenarVariablesEmisor();
+// The voucher's date: FechaComprobante, its day and month in two digits, its year and
+// FechaEnLetras; nothing for no date.
+void LlenarVariablesFecha(TDateTime fecha);
 // Steps of the voucher fill, on the open companion rows.
 void LlenarVariablesCabecera(const TDecimalesComprobante &d);
 void LlenarVariablesDivisas(const TDecimalesComprobante &d);
