@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 class Dataset;
 }
@@ -48,6 +50,10 @@ void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
 
 // The information box of a print whose rows do not all fit in the row variables.
 void AvisarRenglonesOmitidos(int renglones);
+// Each row of q from the first into the row variables through porFila, numbered from 1; the rows
+// past the last row variable are only counted, and then told with AvisarRenglonesOmitidos.
+void LlenarRenglonesAvisando(platform::Dataset &q,
+    const std::function<void(const platform::Dataset &fila, quint8 renglon)> &porFila);
 
 // The customer's name as a voucher prints it: "Consumidor Final" for a final consumer (VAT
 // condition 1) sold to without a name.
