@@ -129,14 +129,13 @@ bool imprimir(qint64 id)
     }
 
     const qint64 idProduccion = prod->fieldByName(QStringLiteral("Id_Produccion")).asInteger();
-    auto arts
-        = ConsultaDtMod({ QStringLiteral("SELECT Id_Articulo, Id_Unidad, Cantidad, "
-                                         "CONCAT(IFNULL(GetCodArticulo(Id_Articulo), ''), ' - ', "
-                                         "IFNULL(GetDescripcionArticulo(Id_Articulo), '')) AS "
-                                         "CodDescip FROM ProduccionArticulos"),
-            QStringLiteral("WHERE (Id_Produccion = :id) AND (Estado <> 22) ORDER BY Orden") });
-    arts->paramByName(QStringLiteral("id")).setAsInteger(idProduccion);
-    arts->open();
+    auto arts = LeerDtMod(
+        { QStringLiteral("SELECT Id_Articulo, Id_Unidad, Cantidad, "
+                         "CONCAT(IFNULL(GetCodArticulo(Id_Articulo), ''), ' - ', "
+                         "IFNULL(GetDescripcionArticulo(Id_Articulo), '')) AS "
+                         "CodDescip FROM ProduccionArticulos"),
+            QStringLiteral("WHERE (Id_Produccion = :id) AND (Estado <> 22) ORDER BY Orden") },
+        QStringLiteral("id"), idProduccion);
     if (arts->isEmpty())
         return false;
     int k = 1;

@@ -86,11 +86,10 @@ bool CargarAbono(qint32 idAbono, TRAbono &a)
     a = TRAbono();
     if (idAbono == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Abonos"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(33)
-            + QStringLiteral("AND (Id_Abono = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idAbono);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Abonos"),
+                           QStringLiteral("WHERE ") + ArmaFiltroSistema(33)
+                               + QStringLiteral("AND (Id_Abono = :id)") },
+        QStringLiteral("id"), idAbono);
     if (q->eof())
         return false;
     LeerRegistro(columnas(), *q, a);

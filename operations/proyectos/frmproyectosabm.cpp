@@ -405,13 +405,13 @@ void TFrmProyectosABM::mostrarTitulares()
 void TFrmProyectosABM::mostrarComposicion()
 {
     GridComposicion->setRowCount(0);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Venta, CodigoArticulo, DescripcionArticulo,"
-                                            " Cantidad, Precio, (Precio * Cantidad)AS Total"),
-        QStringLiteral("FROM Ventas"), QStringLiteral("WHERE (Id_Comprobante = :comp)"),
-        QStringLiteral("      AND ") + ArmaFiltroSistema(96),
-        QStringLiteral("ORDER BY Id_Venta") });
-    q->paramByName(QStringLiteral("comp")).setAsInteger(IdCompProy);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Venta, CodigoArticulo, DescripcionArticulo,"
+                         " Cantidad, Precio, (Precio * Cantidad)AS Total"),
+            QStringLiteral("FROM Ventas"), QStringLiteral("WHERE (Id_Comprobante = :comp)"),
+            QStringLiteral("      AND ") + ArmaFiltroSistema(96),
+            QStringLiteral("ORDER BY Id_Venta") },
+        QStringLiteral("comp"), IdCompProy);
     const QString mascara = GetMascaraImporte();
     for (q->first(); !q->eof(); q->next()) {
         const int fila = GridComposicion->rowCount();
