@@ -2,6 +2,7 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/mensajes.h"
 #include "vouchers/numeracion/verificacaie.h"
@@ -89,15 +90,11 @@ TFrmWebVerificaCAIE::TFrmWebVerificaCAIE(QWidget *owner)
     m_zona->addWidget(PanelEstado);
     m_zona->setCurrentWidget(PanelEstado);
 
-    BtnGuardar = CrearControl<QPushButton>(this, "BtnGuardar", QStringLiteral("&Guardar"));
+    auto *botones = CrearFilaBotones(this,
+        { { BtnGuardar, "BtnGuardar", QStringLiteral("&Guardar") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
+        true);
     BtnGuardar->setEnabled(false);
-    BtnSalir = CrearControl<QPushButton>(this, "BtnSalir", QStringLiteral("&Salir"));
-    for (QPushButton *b : { BtnGuardar, BtnSalir })
-        b->setAutoDefault(false);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BtnGuardar);
-    botones->addWidget(BtnSalir);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);

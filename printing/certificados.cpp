@@ -53,11 +53,6 @@ QString campoSucursal(const char *columna)
     return f ? f->asString() : QString();
 }
 
-QString dosDigitos(int n)
-{
-    return RellenarIzquierda(QString::number(n), 2, QLatin1Char('0'));
-}
-
 struct Certificado
 {
     TRComprobante comp; // the Facturas row
@@ -99,14 +94,7 @@ bool preparar(const TRComprobante &cert, Certificado &c)
         QStringLiteral("Localidad: ") + p.Localidad + QStringLiteral(" - Provincia : ")
             + p.Provincia + QStringLiteral(" - C.P : ") + p.CodPostal);
     set("NroCUITCliente", p.CUIT);
-    const QDate f = FechaAQDate(c.comp.Fecha);
-    if (f.isValid()) {
-        set("FechaComprobante", f);
-        set("FechaComprobanteDia", dosDigitos(f.day()));
-        set("FechaComprobanteMes", dosDigitos(f.month()));
-        set("FechaComprobanteAno", QString::number(f.year()));
-        set("FechaEnLetras", FechaEnLetras(c.comp.Fecha));
-    }
+    LlenarVariablesFecha(c.comp.Fecha);
     return true;
 }
 

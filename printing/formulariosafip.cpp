@@ -99,7 +99,7 @@ void ImprimirFormularioAFIP(int codigoFormulario, const QString &periodo,
 namespace {
 
 // Destination of one delivery note: street and number, locality, province.
-QString domicilioDestino(const platform::Query &q)
+QString domicilioDestino(const platform::Dataset &q)
 {
     const QString nro = q.fieldByName(QStringLiteral("DireccionNroDestino")).asString();
     QString calle = q.fieldByName(QStringLiteral("DireccionDestino")).asString().trimmed();
@@ -154,21 +154,15 @@ void ImprimirCOT(qint64 idCot, QString &archivoPDF)
                                  QStringLiteral("WHERE (Id_COT = :id) AND (Estado <> 22)"),
                                  QStringLiteral("ORDER BY Id_COTComp") },
         QStringLiteral("id"), idCot);
-    int r = 0;
-    for (remitos->first(); !remitos->eof(); remitos->next()) {
-        if (++r > CantidadValoresVariable)
-            continue; // counted for the notice, not kept
-        const auto id = qint32(remitos->fieldByName(QStringLiteral("Id_Comp")).asInteger());
+    LlenarRenglonesAvisando(*remitos, [](const platform::Dataset &remito, quint8 renglon) {
+        const auto id = qint32(remito.fieldByName(QStringLiteral("Id_Comp")).asInteger());
         TRComprobante comp;
         CargarComprobante(id, comp);
         const QDate fecha = FechaAQDate(comp.Fecha);
-        const auto renglon = quint8(r);
         set("RValorGenA1", fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString(),
             renglon);
         set("RValorGenA2", GetNombreAbrevYNroComprobante(id), renglon);
-        set("RValorGenA3", domicilioDestino(*remitos), renglon);
-    }
-    if (r > CantidadValoresVariable)
-        AvisarRenglonesOmitidos(r);
+        set("RValorGenA3", domicilioDestino(remito), renglon);
+    });
     imprimir(QStringLiteral("COT Nro ") + nroInt);
 }

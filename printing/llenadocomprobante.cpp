@@ -123,6 +123,18 @@ void CargarVariablesComprobante()
     LlenarVariablesTransporte(d);
 }
 
+void LlenarVariablesFecha(TDateTime fecha)
+{
+    const QDate d = FechaAQDate(fecha);
+    if (!d.isValid())
+        return;
+    set("FechaComprobante", d);
+    set("FechaComprobanteDia", dosDigitos(d.day()));
+    set("FechaComprobanteMes", dosDigitos(d.month()));
+    set("FechaComprobanteAno", QString::number(d.year()));
+    set("FechaEnLetras", FechaEnLetras(fecha));
+}
+
 void LlenarVariablesEmisor()
 {
     platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
@@ -176,12 +188,8 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
     const platform::Field &fh = c.fieldByName(QStringLiteral("FECHA_y_Hora"));
     const QDateTime fechaHora = fh.isNull() ? QDateTime() : fh.asDateTime();
     if (fechaHora.isValid()) {
-        set("FechaComprobante", fechaHora.date());
+        LlenarVariablesFecha(QDateTimeAFecha(fechaHora));
         set("HoraComprobante", fechaHora.time());
-        set("FechaComprobanteDia", dosDigitos(fechaHora.date().day()));
-        set("FechaComprobanteMes", dosDigitos(fechaHora.date().month()));
-        set("FechaComprobanteAno", QString::number(fechaHora.date().year()));
-        set("FechaEnLetras", FechaEnLetras(QDateTimeAFecha(fechaHora)));
     }
     set("FechaVtoComprobante", fechaVariable(FechaCampo(c, "VENCE")));
     set("FechaMaxEntrega", fechaVariable(FechaCampo(c, "FechaEntregaMax")));

@@ -4,8 +4,11 @@
 // number of decimals: amounts 2, prices, quantities and pieces the branch's options.
 
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 class Dataset;
@@ -29,6 +32,9 @@ void CargarVariablesComprobante();
 // The issuer: current entity and branch rows; needs nothing open (the other document prints use
 // it on its own).
 void LlenarVariablesEmisor();
+// The voucher's date: FechaComprobante, its day and month in two digits, its year and
+// FechaEnLetras; nothing for no date.
+void LlenarVariablesFecha(TDateTime fecha);
 // Steps of the voucher fill, on the open companion rows.
 void LlenarVariablesCabecera(const TDecimalesComprobante &d);
 void LlenarVariablesDivisas(const TDecimalesComprobante &d);
@@ -44,6 +50,10 @@ void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
 
 // The information box of a print whose rows do not all fit in the row variables.
 void AvisarRenglonesOmitidos(int renglones);
+// Each row of q from the first into the row variables through porFila, numbered from 1; the rows
+// past the last row variable are only counted, and then told with AvisarRenglonesOmitidos.
+void LlenarRenglonesAvisando(platform::Dataset &q,
+    const std::function<void(const platform::Dataset &fila, quint8 renglon)> &porFila);
 
 // The customer's name as a voucher prints it: "Consumidor Final" for a final consumer (VAT
 // condition 1) sold to without a name.

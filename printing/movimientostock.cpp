@@ -27,6 +27,17 @@ void AvisarRenglonesOmitidos(int renglones)
                        .arg(CantidadValoresVariable));
 }
 
+void LlenarRenglonesAvisando(platform::Dataset &q,
+    const std::function<void(const platform::Dataset &fila, quint8 renglon)> &porFila)
+{
+    int r = 0;
+    for (q.first(); !q.eof(); q.next())
+        if (++r <= CantidadValoresVariable)
+            porFila(q, quint8(r));
+    if (r > CantidadValoresVariable)
+        AvisarRenglonesOmitidos(r);
+}
+
 namespace {
 
 void set(const char *nombre, const QVariant &valor)
@@ -71,22 +82,16 @@ void ImprimirMovimientoStock(const TRComprobante &mov, bool, QString &archivoPDF
                            QStringLiteral("WHERE (Id_Comprobante = :id)"),
                            QStringLiteral("ORDER BY NroDeRenglon, Id_Venta") },
         QStringLiteral("id"), idMovido);
-    int r = 0;
-    for (q->first(); !q->eof(); q->next()) {
-        if (++r > CantidadValoresVariable)
-            continue;
-        setRenglon("CodigoArticuloRn", r, TextoCampo(*q, "CodigoArticulo"), d.Precios);
-        setRenglon("CodigoExtArticuloRn", r, TextoCampo(*q, "CodigoArticuloExtenso"), d.Precios);
-        setRenglon("CodArtProveedorRn", r, TextoCampo(*q, "CodigoProveedor"), d.Precios);
+    LlenarRenglonesAvisando(*q, [&d](const platform::Dataset &fila, quint8 r) {
+        setRenglon("CodigoArticuloRn", r, TextoCampo(fila, "CodigoArticulo"), d.Precios);
+        setRenglon("CodigoExtArticuloRn", r, TextoCampo(fila, "CodigoArticuloExtenso"), d.Precios);
+        setRenglon("CodArtProveedorRn", r, TextoCampo(fila, "CodigoProveedor"), d.Precios);
         SetImporteVariable(
-            QStringLiteral("CantidadRn"), quint8(r), ImporteCampo(*q, "Cantidad"), d.Unidades);
-        SetImporteVariable(
-            QStringLiteral("PiezasRn"), quint8(r), ImporteCampo(*q, "Piezas"), d.Precios);
+            QStringLiteral("CantidadRn"), r, ImporteCampo(fila, "Cantidad"), d.Unidades);
+        SetImporteVariable(QStringLiteral("PiezasRn"), r, ImporteCampo(fila, "Piezas"), d.Precios);
         // The stored lines carry no package count: PaquetesRn stays empty.
-        setRenglon("DescripcionRn", r, TextoCampo(*q, "DescripcionArticulo"), d.Precios);
-    }
-    if (r > CantidadValoresVariable)
-        AvisarRenglonesOmitidos(r);
+        setRenglon("DescripcionRn", r, TextoCampo(fila, "DescripcionArticulo"), d.Precios);
+    });
 
     ServiciosImpresionComprobante().ImprimirFormulario(mov.Concepto, ArchivoFormulario, QString(),
         true, false, false, 0, KZWinReg->WRegGetPrinterIndex(1));

@@ -38,11 +38,6 @@ QDate fechaColumna(const platform::Dataset &q, const char *columna)
     return f.isNull() ? QDate() : f.asDateTime().date();
 }
 
-QString dosDigitos(int n)
-{
-    return RellenarIzquierda(QString::number(n), 2, QLatin1Char('0'));
-}
-
 QString unidad(const platform::Dataset &q)
 {
     QString nombre;
@@ -81,13 +76,7 @@ bool imprimir(qint64 id)
     set("CodBarrasIdComp",
         CodificarI2de5(RellenarIzquierda(QString::number(id), 10, QLatin1Char('0')), false));
     const QDate fecha = FechaAQDate(comp.Fecha);
-    if (fecha.isValid()) {
-        set("FechaComprobante", fecha);
-        set("FechaComprobanteDia", dosDigitos(fecha.day()));
-        set("FechaComprobanteMes", dosDigitos(fecha.month()));
-        set("FechaComprobanteAno", QString::number(fecha.year()));
-        set("FechaEnLetras", FechaEnLetras(comp.Fecha));
-    }
+    LlenarVariablesFecha(comp.Fecha);
     set("HoraComprobante", FechaAQTime(comp.Hora));
     set("NombreComprobante", nombreTipo);
     set("NroComprobante",
@@ -140,14 +129,13 @@ bool imprimir(qint64 id)
     }
 
     const qint64 idProduccion = prod->fieldByName(QStringLiteral("Id_Produccion")).asInteger();
-    auto arts
-        = ConsultaDtMod({ QStringLiteral("SELECT Id_Articulo, Id_Unidad, Cantidad, "
-                                         "CONCAT(IFNULL(GetCodArticulo(Id_Articulo), ''), ' - ', "
-                                         "IFNULL(GetDescripcionArticulo(Id_Articulo), '')) AS "
-                                         "CodDescip FROM ProduccionArticulos"),
-            QStringLiteral("WHERE (Id_Produccion = :id) AND (Estado <> 22) ORDER BY Orden") });
-    arts->paramByName(QStringLiteral("id")).setAsInteger(idProduccion);
-    arts->open();
+    auto arts = LeerDtMod(
+        { QStringLiteral("SELECT Id_Articulo, Id_Unidad, Cantidad, "
+                         "CONCAT(IFNULL(GetCodArticulo(Id_Articulo), ''), ' - ', "
+                         "IFNULL(GetDescripcionArticulo(Id_Articulo), '')) AS "
+                         "CodDescip FROM ProduccionArticulos"),
+            QStringLiteral("WHERE (Id_Produccion = :id) AND (Estado <> 22) ORDER BY Orden") },
+        QStringLiteral("id"), idProduccion);
     if (arts->isEmpty())
         return false;
     int k = 1;

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadirecta.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
@@ -20,7 +21,6 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QProgressDialog>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -161,14 +161,7 @@ QString claveDe(const TValorGrilla &v)
 TTablaGrilla leerTabla(const QString &sql, QProgressDialog *progreso)
 {
     TTablaGrilla t;
-    if (!DtModConectado())
-        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
-    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
-        throw platform::DatabaseError(
-            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    QSqlQuery q = LeerDirectoDtMod(sql);
     const QSqlRecord r = q.record();
     const int n = r.count();
     enum class TTipo { Entero, Importe, Fecha, Texto };
@@ -222,9 +215,7 @@ TTablaGrilla leerTabla(const QString &sql, QProgressDialog *progreso)
         if (progreso && (t.Filas.size() & 4095) == 0)
             progreso->setValue(qMin(int(t.Filas.size()), progreso->maximum()));
     }
-    if (q.lastError().type() != QSqlError::NoError)
-        throw platform::DatabaseError(
-            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    ComprobarLecturaDirecta(q, sql);
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/registrocolumnas.h"
@@ -47,17 +48,17 @@ std::span<const TColumnaRegistro<R>> columnas()
     return kColumnas;
 }
 
+const QString kNoSeGrabo = QStringLiteral("No se pudo grabar el Abono");
+
 // One write of the editor; a refusal is logged and told.
 bool escribir(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
 {
-    return EjecutarDtMod(sql, parametros, QStringLiteral("No se pudo grabar el Abono"));
+    return EjecutarDtMod(sql, parametros, kNoSeGrabo);
 }
 
 bool fijarEstado(const char *tabla, const char *clave, qint64 id)
 {
-    return escribir({ QStringLiteral("UPDATE %1 SET Estado = 22").arg(QLatin1String(tabla)),
-                        QStringLiteral("WHERE (%1 = :id)").arg(QLatin1String(clave)) },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
+    return MarcarEliminadoDtMod(tabla, clave, id, kNoSeGrabo);
 }
 
 // Quantities and prices as the editor stores them: two decimals, or the branch's price decimals.
@@ -85,11 +86,10 @@ bool CargarAbono(qint32 idAbono, TRAbono &a)
     a = TRAbono();
     if (idAbono == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Abonos"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(33)
-            + QStringLiteral("AND (Id_Abono = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idAbono);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Abonos"),
+                           QStringLiteral("WHERE ") + ArmaFiltroSistema(33)
+                               + QStringLiteral("AND (Id_Abono = :id)") },
+        QStringLiteral("id"), idAbono);
     if (q->eof())
         return false;
     LeerRegistro(columnas(), *q, a);
@@ -242,10 +242,9 @@ bool EliminarItemEmpresaAbono(qint64 idAbonoEmpDet)
 
 bool HayTarifasPuntuales(qint32 idAbono)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM AbonosEmpDetalle"),
-        QStringLiteral("WHERE (Id_Abono = :abono)") });
-    q->paramByName(QStringLiteral("abono")).setAsInteger(idAbono);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM AbonosEmpDetalle"),
+                           QStringLiteral("WHERE (Id_Abono = :abono)") },
+        QStringLiteral("abono"), idAbono);
     return EnteroCampo(*q, "n") > 0;
 }
 
@@ -270,10 +269,9 @@ bool EliminarPeriodoAbono(qint64 idAbonoPer)
 
 int CantidadPeriodosAbono(qint32 idAbono)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM AbonosPeriodos"),
-        QStringLiteral("WHERE (Id_Abono = :abono)AND NOT(Estado = 22)") });
-    q->paramByName(QStringLiteral("abono")).setAsInteger(idAbono);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM AbonosPeriodos"),
+                           QStringLiteral("WHERE (Id_Abono = :abono)AND NOT(Estado = 22)") },
+        QStringLiteral("abono"), idAbono);
     return int(EnteroCampo(*q, "n"));
 }
 

@@ -79,16 +79,6 @@ QString TextoFila(const QTableWidget *g, int columna)
 }
 
 // Runs the list's query over the subscription (or the association) and hands each row over.
-void Recorrer(const QStringList &sql, const char *param, qint64 id,
-    const std::function<void(const platform::Query &)> &fila)
-{
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QLatin1String(param)).setAsInteger(id);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        fila(*q);
-}
-
 QHBoxLayout *Botonera(const QList<QPushButton *> &botones)
 {
     auto *h = new QHBoxLayout;
@@ -384,14 +374,15 @@ void TFrmAbonosABM::GrabarNuevo()
 void TFrmAbonosABM::mostrarItems()
 {
     GridItems->setRowCount(0);
-    Recorrer(SQLItemsAbono(), "abono", IdAbono, [this](const platform::Query &q) {
-        const int fila = GridItems->rowCount();
-        const qint64 id = EnteroCampo(q, "Id_AbonoDet");
-        GridItems->insertRow(fila);
-        Celda(GridItems, fila, 0, TextoCampo(q, "CodArt"), id);
-        Celda(GridItems, fila, 1, TextoCampo(q, "Descripcion"), EnteroCampo(q, "Id_Articulo"));
-        Celda(GridItems, fila, 2, ImporteCampo(q, "Cantidad").toString(), id);
-    });
+    RecorrerFilasDtMod(
+        SQLItemsAbono(), QStringLiteral("abono"), IdAbono, [this](const platform::Query &q) {
+            const int fila = GridItems->rowCount();
+            const qint64 id = EnteroCampo(q, "Id_AbonoDet");
+            GridItems->insertRow(fila);
+            Celda(GridItems, fila, 0, TextoCampo(q, "CodArt"), id);
+            Celda(GridItems, fila, 1, TextoCampo(q, "Descripcion"), EnteroCampo(q, "Id_Articulo"));
+            Celda(GridItems, fila, 2, ImporteCampo(q, "Cantidad").toString(), id);
+        });
     if (GridItems->rowCount() > 0)
         GridItems->setCurrentCell(0, 0);
     BtnEliminaItem->setEnabled(GridItems->rowCount() > 0);
@@ -424,28 +415,29 @@ void TFrmAbonosABM::mostrarEmpresas()
     GridEmpresas->setRowCount(0);
     TImporte total;
     const QColor fondo(255, 184, 113);
-    Recorrer(SQLEmpresasAbono(), "abono", IdAbono, [&](const platform::Query &q) {
-        const int fila = GridEmpresas->rowCount();
-        const qint64 id = EnteroCampo(q, "Id_AbonoEmp");
-        const bool facturar = EnteroCampo(q, "Facturar") != 0;
-        const bool conTotal = !Campo(q, "Total").isNull();
-        const TImporte t = ImporteCampo(q, "Total", importes::ModoCalculo);
-        total += t;
-        GridEmpresas->insertRow(fila);
-        Celda(GridEmpresas, fila, 0, TextoCampo(q, "CodEmp"), id);
-        Celda(GridEmpresas, fila, 1, TextoCampo(q, "NomEmp"), EnteroCampo(q, "Id_Empresa"));
-        Celda(GridEmpresas, fila, 2, conTotal ? ImporteConMascara(t) : QString(), id);
-        QTableWidgetItem *f = Celda(GridEmpresas, fila, 3, QString(), id);
-        f->setFlags(f->flags() | Qt::ItemIsUserCheckable);
-        f->setCheckState(facturar ? Qt::Checked : Qt::Unchecked);
-        if (facturar)
-            for (int c = 0; c < GridEmpresas->columnCount(); ++c) {
-                GridEmpresas->item(fila, c)->setBackground(fondo);
-                GridEmpresas->item(fila, c)->setForeground(Qt::white);
-            }
-        if (id == actual)
-            GridEmpresas->setCurrentCell(fila, 0);
-    });
+    RecorrerFilasDtMod(
+        SQLEmpresasAbono(), QStringLiteral("abono"), IdAbono, [&](const platform::Query &q) {
+            const int fila = GridEmpresas->rowCount();
+            const qint64 id = EnteroCampo(q, "Id_AbonoEmp");
+            const bool facturar = EnteroCampo(q, "Facturar") != 0;
+            const bool conTotal = !Campo(q, "Total").isNull();
+            const TImporte t = ImporteCampo(q, "Total", importes::ModoCalculo);
+            total += t;
+            GridEmpresas->insertRow(fila);
+            Celda(GridEmpresas, fila, 0, TextoCampo(q, "CodEmp"), id);
+            Celda(GridEmpresas, fila, 1, TextoCampo(q, "NomEmp"), EnteroCampo(q, "Id_Empresa"));
+            Celda(GridEmpresas, fila, 2, conTotal ? ImporteConMascara(t) : QString(), id);
+            QTableWidgetItem *f = Celda(GridEmpresas, fila, 3, QString(), id);
+            f->setFlags(f->flags() | Qt::ItemIsUserCheckable);
+            f->setCheckState(facturar ? Qt::Checked : Qt::Unchecked);
+            if (facturar)
+                for (int c = 0; c < GridEmpresas->columnCount(); ++c) {
+                    GridEmpresas->item(fila, c)->setBackground(fondo);
+                    GridEmpresas->item(fila, c)->setForeground(Qt::white);
+                }
+            if (id == actual)
+                GridEmpresas->setCurrentCell(fila, 0);
+        });
     LblTotalEmpresas->setText(ImporteConMascara(total));
     if (GridEmpresas->rowCount() > 0 && GridEmpresas->currentRow() < 0)
         GridEmpresas->setCurrentCell(0, 0);
@@ -510,18 +502,19 @@ void TFrmAbonosABM::mostrarItemsEmpresa()
         return;
     const QString nombre = TextoFila(GridEmpresas, 1);
     GrpItemsEmpresa->setTitle(QStringLiteral("Servicios / Productos Puntuales de ") + nombre);
-    Recorrer(SQLItemsEmpresaAbono(), "emp", emp, [this](const platform::Query &q) {
-        const int fila = GridItemsEmpresa->rowCount();
-        const qint64 id = EnteroCampo(q, "Id_AbonoEmpDet");
-        GridItemsEmpresa->insertRow(fila);
-        Celda(GridItemsEmpresa, fila, 0, TextoCampo(q, "CodArt"), id);
-        Celda(
-            GridItemsEmpresa, fila, 1, TextoCampo(q, "Descripcion"), EnteroCampo(q, "Id_Articulo"));
-        Celda(GridItemsEmpresa, fila, 2, ImporteConMascara(ImporteCampo(q, "PrecioUnit")), id);
-        Celda(GridItemsEmpresa, fila, 3, ImporteCampo(q, "Cantidad").toString(), id);
-        Celda(GridItemsEmpresa, fila, 4,
-            ImporteConMascara(ImporteCampo(q, "Total", importes::ModoCalculo)), id);
-    });
+    RecorrerFilasDtMod(
+        SQLItemsEmpresaAbono(), QStringLiteral("emp"), emp, [this](const platform::Query &q) {
+            const int fila = GridItemsEmpresa->rowCount();
+            const qint64 id = EnteroCampo(q, "Id_AbonoEmpDet");
+            GridItemsEmpresa->insertRow(fila);
+            Celda(GridItemsEmpresa, fila, 0, TextoCampo(q, "CodArt"), id);
+            Celda(GridItemsEmpresa, fila, 1, TextoCampo(q, "Descripcion"),
+                EnteroCampo(q, "Id_Articulo"));
+            Celda(GridItemsEmpresa, fila, 2, ImporteConMascara(ImporteCampo(q, "PrecioUnit")), id);
+            Celda(GridItemsEmpresa, fila, 3, ImporteCampo(q, "Cantidad").toString(), id);
+            Celda(GridItemsEmpresa, fila, 4,
+                ImporteConMascara(ImporteCampo(q, "Total", importes::ModoCalculo)), id);
+        });
     const bool hay = GridItemsEmpresa->rowCount() > 0;
     LblSinItemsEmpresa->setText(
         hay ? QString() : nombre + QStringLiteral(" usa Servicios generales del Abono"));
@@ -549,11 +542,9 @@ void TFrmAbonosABM::EditarItemEmpresa()
     const qint64 id = IdFila(GridItemsEmpresa);
     if (id == 0)
         return;
-    auto q
-        = ConsultaDtMod({ QStringLiteral("SELECT *, GetCodArticulo(Id_Articulo)AS CodArt "
-                                         "FROM AbonosEmpDetalle WHERE (Id_AbonoEmpDet = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT *, GetCodArticulo(Id_Articulo)AS CodArt "
+                                        "FROM AbonosEmpDetalle WHERE (Id_AbonoEmpDet = :id)") },
+        QStringLiteral("id"), id);
     if (q->eof())
         return;
     TRCompDetalle r = RenglonDeItem(EnteroCampo(*q, "Id_Articulo"), TextoCampo(*q, "CodArt"),
@@ -579,22 +570,24 @@ void TFrmAbonosABM::EliminarItemEmpresa()
 void TFrmAbonosABM::mostrarPeriodos()
 {
     GridPeriodos->setRowCount(0);
-    Recorrer(SQLPeriodosAbono(), "abono", IdAbono, [this](const platform::Query &q) {
-        const int fila = GridPeriodos->rowCount();
-        const qint64 id = EnteroCampo(q, "Id_AbonoPer");
-        GridPeriodos->insertRow(fila);
-        const auto fecha = [&](const char *c, const char *formato) {
-            const TDateTime f = FechaCampo(q, c);
-            return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QLatin1String(formato));
-        };
-        Celda(GridPeriodos, fila, 0, fecha("FechaHoraAlta", "dd/MM/yy"), id);
-        Celda(GridPeriodos, fila, 1, TextoCampo(q, "Periodo"), id);
-        Celda(GridPeriodos, fila, 2, TextoCampo(q, "Frecuencia"), id);
-        Celda(GridPeriodos, fila, 3, fecha("FDesde", "dd/MM/yyyy"), id);
-        Celda(GridPeriodos, fila, 4, fecha("FHasta", "dd/MM/yyyy"), id);
-        Celda(GridPeriodos, fila, 5, QString::number(EnteroCampo(q, "CantCompsFact")), id);
-        Celda(GridPeriodos, fila, 6, ImporteConMascara(ImporteCampo(q, "Total")), id);
-    });
+    RecorrerFilasDtMod(
+        SQLPeriodosAbono(), QStringLiteral("abono"), IdAbono, [this](const platform::Query &q) {
+            const int fila = GridPeriodos->rowCount();
+            const qint64 id = EnteroCampo(q, "Id_AbonoPer");
+            GridPeriodos->insertRow(fila);
+            const auto fecha = [&](const char *c, const char *formato) {
+                const TDateTime f = FechaCampo(q, c);
+                return EsFechaVacia(f) ? QString()
+                                       : FechaAQDate(f).toString(QLatin1String(formato));
+            };
+            Celda(GridPeriodos, fila, 0, fecha("FechaHoraAlta", "dd/MM/yy"), id);
+            Celda(GridPeriodos, fila, 1, TextoCampo(q, "Periodo"), id);
+            Celda(GridPeriodos, fila, 2, TextoCampo(q, "Frecuencia"), id);
+            Celda(GridPeriodos, fila, 3, fecha("FDesde", "dd/MM/yyyy"), id);
+            Celda(GridPeriodos, fila, 4, fecha("FHasta", "dd/MM/yyyy"), id);
+            Celda(GridPeriodos, fila, 5, QString::number(EnteroCampo(q, "CantCompsFact")), id);
+            Celda(GridPeriodos, fila, 6, ImporteConMascara(ImporteCampo(q, "Total")), id);
+        });
     if (GridPeriodos->rowCount() > 0)
         GridPeriodos->setCurrentCell(0, 0);
     const bool hay = GridPeriodos->rowCount() > 0;

@@ -2,41 +2,22 @@
 // "Abonos disponibles": the subscriptions of the entity, the way into their editor (new, edit,
 // delete).
 
-#include <QDialog>
+#include "operations/frmlistaoperacion.h"
 
-class QPushButton;
-class QStatusBar;
-namespace platform {
-class DataGrid;
-class Query;
-} // namespace platform
-
-class TFrmAbonosMuestra : public QDialog
+class TFrmAbonosMuestra : public TFrmListaOperacion
 {
     Q_OBJECT
 public:
     explicit TFrmAbonosMuestra(QWidget *padre = nullptr);
 
     platform::Query *MyQAbonos;
-    platform::DataGrid *DBGrid;
-    QPushButton *BtnNuevo;
-    QPushButton *BtnEdita;
-    QPushButton *BtnElimina;
-    QPushButton *BtnSalir;
-    QStatusBar *Estado;
 
     // The list, standing on the id when it is listed (else on the first row).
     void Abrir(qint32 idAbono = 0);
-    void Nuevo();
-    void Editar();
-    void Eliminar();
+    void Nuevo() override;
+    void Editar() override;
+    void Eliminar() override;
     qint32 IdAbonoActual() const;
-
-protected:
-    void keyPressEvent(QKeyEvent *ev) override;
-
-private:
-    void filaMovida();
 };
 
 // The browser with that caption ("Abonos disponibles" when empty), on the id when not 0; on OK

@@ -1,6 +1,7 @@
 #include "operations/calendario/frmcalendario.h"
 
 #include "foundation/clicsbotones.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "operations/calendario/eventoscalendario.h"
@@ -40,11 +41,11 @@ QString TextoAtajo(const QDate &fecha)
 
 TFrmCalendario::TFrmCalendario(QWidget *padre)
     : QDialog(padre)
-    , ActCalendario(new QAction(QStringLiteral("Calendario"), this))
-    , cbxView(new QComboBox(this))
+    , ActCalendario(CrearControl<QAction>(this, "ActCalendario", QStringLiteral("Calendario")))
+    , cbxView(CrearControl<QComboBox>(this, "cbxView"))
     , calMyCalendar(new TVistaCalendario(this))
-    , Navegador(new QCalendarWidget(this))
-    , ListaEventosDia(new QListWidget(this))
+    , Navegador(CrearControl<QCalendarWidget>(this, "Navegador"))
+    , ListaEventosDia(CrearControl<QListWidget>(this, "ListaEventosDia"))
     , BtnNuevo(new QPushButton(QStringLiteral("&Nuevo"), this))
     , BtnEditar(new QPushButton(QStringLiteral("&Edita"), this))
     , BtnEliminar(new QPushButton(QStringLiteral("E&limina"), this))
@@ -54,14 +55,10 @@ TFrmCalendario::TFrmCalendario(QWidget *padre)
 {
     setObjectName(QStringLiteral("FrmCalendario"));
     setWindowTitle(QStringLiteral("Calendario"));
-    ActCalendario->setObjectName(QStringLiteral("ActCalendario"));
     addAction(ActCalendario);
-    cbxView->setObjectName(QStringLiteral("cbxView"));
     cbxView->addItems({ QStringLiteral("Día"), QStringLiteral("Semana"), QStringLiteral("Semanas"),
         QStringLiteral("Año") });
-    Navegador->setObjectName(QStringLiteral("Navegador"));
     Navegador->setFirstDayOfWeek(Qt::Monday);
-    ListaEventosDia->setObjectName(QStringLiteral("ListaEventosDia"));
     calMyCalendar->SetFeriado([cache = std::make_shared<QHash<QDate, bool>>()](const QDate &d) {
         auto it = cache->constFind(d);
         if (it == cache->constEnd())

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzlog.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
@@ -136,10 +137,8 @@ QString NombreEstadoExpedicion(quint8 idEstado)
 {
     if (idEstado == 0)
         return {};
-    auto q
-        = ConsultaDtMod({ QStringLiteral("SELECT GetNombreEstadoExpedicion(:estado) AS Result;") });
-    q->paramByName(QStringLiteral("estado")).setAsInteger(idEstado);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT GetNombreEstadoExpedicion(:estado) AS Result;") },
+        QStringLiteral("estado"), idEstado);
     return q->isEmpty() ? QString() : TextoCampo(*q, "Result");
 }
 

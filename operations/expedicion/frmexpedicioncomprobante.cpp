@@ -15,16 +15,14 @@
 
 TfrmExpedicionComprobante::TfrmExpedicionComprobante(
     QWidget *owner, qint32 idComp, qint64 idExpComp)
-    : TFrmDlgBase(owner,
+    : TFrmDlgSalida(owner,
         QStringLiteral("Estado de Expedición del Comprobante : ")
             + GetNombreAbrevYNroComprobante(idComp),
-        false, QStringLiteral("&Salir"))
+        QStringLiteral("&Salir"))
     , IdComp(idComp)
     , IdExpComp(idExpComp)
 {
     setObjectName(QStringLiteral("frmExpedicionComprobante"));
-    BtnAceptar->hide();
-    BtnCancelar->setText(QStringLiteral("&Salir"));
     MyQExpComp = CrearConsultaLectura(this, "MyQExpComp");
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);

@@ -2,10 +2,10 @@
 // "Estado de Expedición del Comprobante": every state a voucher went through in expedition, with
 // when it began and ended; a double click opens the state screen of that row's state.
 
-#include "foundation/frmdlgbase.h"
+#include "foundation/frmdlgsalida.h"
 #include "platform/datagridfwd.h"
 
-class TfrmExpedicionComprobante : public TFrmDlgBase
+class TfrmExpedicionComprobante : public TFrmDlgSalida
 {
     Q_OBJECT
 public:

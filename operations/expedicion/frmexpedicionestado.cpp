@@ -42,14 +42,12 @@ QString nombrePersona(qint64 id)
 
 TFrmExpedicionEstado::TFrmExpedicionEstado(
     QWidget *owner, qint32 idComp, qint64 idExpComp, quint8 idEstado)
-    : TFrmDlgBase(owner, QStringLiteral("Expedición"), false, QStringLiteral("&Salir"))
+    : TFrmDlgSalida(owner, QStringLiteral("Expedición"), QStringLiteral("&Salir"))
     , IdComp(idComp)
     , IdExpComp(idExpComp)
     , IdEstadoExp(idEstado)
 {
     setObjectName(QStringLiteral("FrmExpedicionEstado"));
-    BtnAceptar->hide();
-    BtnCancelar->setText(QStringLiteral("&Salir"));
     MyQImg = CrearConsultaLectura(this, "MyQImg");
     MyQImgDocs = CrearConsultaLectura(this, "MyQImgDocs");
 

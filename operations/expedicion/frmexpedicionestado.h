@@ -3,7 +3,7 @@
 // history row as the user does them, the state's pictures and documents, and the two ways out:
 // confirming the state or recording that the goods were collected at the warehouse.
 
-#include "foundation/frmdlgbase.h"
+#include "foundation/frmdlgsalida.h"
 #include "operations/expedicion/estadoexpedicion.h"
 #include "platform/datagridfwd.h"
 
@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-class TFrmExpedicionEstado : public TFrmDlgBase
+class TFrmExpedicionEstado : public TFrmDlgSalida
 {
     Q_OBJECT
 public:

@@ -53,12 +53,10 @@ QString duracion(qint64 segundos)
 } // namespace
 
 TFrmExpedicionPpal::TFrmExpedicionPpal(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Expedición"), false, QStringLiteral("&Salir"))
+    : TFrmDlgSalida(owner, QStringLiteral("Expedición"), QStringLiteral("&Salir"))
 {
     setObjectName(QStringLiteral("FrmExpedicionPpal"));
     MyQExpedicion = CrearConsultaLectura(this, "MyQExpedicion");
-    BtnAceptar->hide();
-    BtnCancelar->setText(QStringLiteral("&Salir"));
 
     auto *raiz = new QVBoxLayout(this);
     auto *filtros = new QHBoxLayout;

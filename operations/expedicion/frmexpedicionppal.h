@@ -3,7 +3,7 @@
 // carrier and customer; from it the user works on a voucher's state, undoes a step, opens the
 // voucher, and in the first state joins invoices of one customer into one delivery note.
 
-#include "foundation/frmdlgbase.h"
+#include "foundation/frmdlgsalida.h"
 #include "platform/datagridfwd.h"
 
 #include <QDateTime>
@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class TTemporizador;
 
-class TFrmExpedicionPpal : public TFrmDlgBase
+class TFrmExpedicionPpal : public TFrmDlgSalida
 {
     Q_OBJECT
 public:

@@ -194,10 +194,10 @@ qint64 IdExpedicionComprobante(qint32 idComprobante)
 {
     if (idComprobante == 0)
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ExpComp FROM ExpedicionComprobantes"),
-        QStringLiteral("WHERE (Id_Comprobante = :comp) AND NOT (Estado IN (3, 22)) LIMIT 1") });
-    q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_ExpComp FROM ExpedicionComprobantes"),
+            QStringLiteral("WHERE (Id_Comprobante = :comp) AND NOT (Estado IN (3, 22)) LIMIT 1") },
+        QStringLiteral("comp"), idComprobante);
     return q->isEmpty() ? 0 : EnteroCampo(*q, "Id_ExpComp");
 }
 

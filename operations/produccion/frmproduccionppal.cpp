@@ -1,12 +1,9 @@
 #include "operations/produccion/frmproduccionppal.h"
 
-#include "articles/pantalla/formsarticulos.h"
-#include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "foundation/teclasform.h"
 #include "operations/produccion/dialogosproduccion.h"
 #include "operations/produccion/produccion.h"
 #include "operations/skinentidad.h"
@@ -16,11 +13,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,15 +31,10 @@ constexpr TEntradaEstado kEstados[] = { { "Todos", 0 }, { "Pendiente", 5 }, { "F
 } // namespace
 
 TFrmProduccionPpal::TFrmProduccionPpal(QWidget *padre)
-    : QDialog(padre)
-    , MyQProduccion(CrearConsultaDtMod(this, "MyQProduccion"))
-    , DBGrid(CrearGrillaDatos(this, "DBGrid"))
+    : TFrmListaOperacion(padre, "MyQProduccion", QStringLiteral("&Nuevo"), QStringLiteral("Salir"),
+        false, QStringLiteral("Id_Produccion"), QStringLiteral("Produccion mostrados : "))
+    , MyQProduccion(Consulta)
     , CboEstado(new QComboBox(this))
-    , BtnNuevo(new QPushButton(QStringLiteral("&Nuevo"), this))
-    , BtnEdita(new QPushButton(QStringLiteral("&Edita"), this))
-    , BtnElimina(new QPushButton(QStringLiteral("&Elimina"), this))
-    , BtnSalir(new QPushButton(QStringLiteral("Salir"), this))
-    , Estado(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("FrmProduccionPpal"));
     setWindowTitle(QStringLiteral("Producciones disponibles"));
@@ -56,23 +46,11 @@ TFrmProduccionPpal::TFrmProduccionPpal(QWidget *padre)
     arriba->addWidget(new QLabel(QStringLiteral("Estado :"), this));
     arriba->addWidget(CboEstado);
     arriba->addStretch();
-    auto *botones = new QHBoxLayout;
-    botones->addWidget(BtnNuevo);
-    botones->addWidget(BtnEdita);
-    botones->addWidget(BtnElimina);
-    botones->addStretch();
-    botones->addWidget(BtnSalir);
-    auto *raiz = new QVBoxLayout(this);
-    raiz->addLayout(arriba);
-    raiz->addWidget(DBGrid, 1);
-    raiz->addLayout(botones);
-    raiz->addWidget(Estado);
+    static_cast<QVBoxLayout *>(layout())->insertLayout(0, arriba);
+    // The state filter takes the focus after the grid and before the buttons.
+    setTabOrder(DBGrid, CboEstado);
+    setTabOrder(CboEstado, BtnNuevo);
     connect(CboEstado, &QComboBox::currentIndexChanged, this, [this] { Abrir(); });
-    ConectarClics(this,
-        { { BtnNuevo, &TFrmProduccionPpal::Nuevo }, { BtnEdita, &TFrmProduccionPpal::Editar },
-            { BtnElimina, &TFrmProduccionPpal::Eliminar }, { BtnSalir, &QDialog::reject } });
-    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmProduccionPpal::Editar);
-    connect(MyQProduccion, &platform::Dataset::afterScroll, this, &TFrmProduccionPpal::filaMovida);
     resize(760, 480);
 }
 
@@ -97,27 +75,16 @@ void TFrmProduccionPpal::Abrir()
     MyQProduccion->open();
     FormatearCamposReales(MyQProduccion);
     FormatearCamposFecha(QStringLiteral("dd/MM/yy"), MyQProduccion);
-    MostrarColumnas(DBGrid, MyQProduccion,
-        { { QStringLiteral("FechaHoraAlta"), QStringLiteral("Fecha") },
-            { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
-            { QStringLiteral("EstadoStr"), QStringLiteral("Estado") },
-            { QStringLiteral("Finalidad"), QStringLiteral("Finalidad") } },
-        QStringLiteral("Descripcion"));
-    if (actual == 0 || !MyQProduccion->locate(QStringLiteral("Id_Produccion"), actual))
-        MyQProduccion->first();
-    filaMovida();
-}
-
-void TFrmProduccionPpal::filaMovida()
-{
-    const int filas = MyQProduccion->isActive() ? MyQProduccion->recordCount() : 0;
-    BtnEdita->setEnabled(filas > 0);
-    Estado->showMessage(QStringLiteral("Produccion mostrados : ") + QString::number(filas));
+    MostrarFilas({ { QStringLiteral("FechaHoraAlta"), QStringLiteral("Fecha") },
+                     { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
+                     { QStringLiteral("EstadoStr"), QStringLiteral("Estado") },
+                     { QStringLiteral("Finalidad"), QStringLiteral("Finalidad") } },
+        QStringLiteral("Descripcion"), actual);
 }
 
 qint64 TFrmProduccionPpal::IdActual() const
 {
-    return IdFilaActual(MyQProduccion, QStringLiteral("Id_Produccion"));
+    return IdFila();
 }
 
 void TFrmProduccionPpal::Nuevo()
@@ -147,12 +114,6 @@ void TFrmProduccionPpal::Eliminar()
         return;
     EliminarProduccion(id);
     Abrir();
-}
-
-void TFrmProduccionPpal::keyPressEvent(QKeyEvent *ev)
-{
-    if (!AtenderTecla(ev, { { Qt::Key_F2, [this] { accept(); } } }))
-        QDialog::keyPressEvent(ev);
 }
 
 int MostrarProducciones()

@@ -17,6 +17,7 @@
 #include "foundation/importesreglas.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/pantalla/frmmodopago.h"
+#include "operations/eleccionempresa.h"
 #include "operations/proyectos/cobrosproyecto.h"
 #include "operations/proyectos/frmproyectosabm.h"
 #include "operations/proyectos/frmproyectosmodelosabm.h"
@@ -25,12 +26,7 @@
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 TDialogosProyectos::TDialogosProyectos()
-    : ElegirEmpresa([](const QString &titulo, char clase, TREmpresa &e) {
-        SetOfClasesEmpresas clases;
-        clases.incluir(quint8(clase));
-        return MostrarEmpresas(titulo, EmpOrdXNombre, false, clases, e) == QMessageBox::Ok
-            && e.IdEmpresa != 0;
-    })
+    : ElegirEmpresa(&ElegirEmpresaDeClase)
     , PedirFecha([](const QString &titulo, TDateTime &fecha) {
         return ::PedirFecha(titulo, fecha) == QMessageBox::Ok;
     })

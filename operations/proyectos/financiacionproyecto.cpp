@@ -8,6 +8,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
@@ -96,18 +97,18 @@ namespace {
 QList<qint64> ComprobantesDelProyecto(qint64 idCompProy, bool soloImpagos)
 {
     QList<qint64> r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT DISTINCT F.Id_Comprobante"),
-        QStringLiteral("FROM ComprobantesAfectadosSaldos AS S"),
-        QStringLiteral("JOIN Facturas AS F ON (F.Id_Comprobante = S.Id_Comprobante)"),
-        QStringLiteral("WHERE (S.Id_ComprobanteAfectado = :proy)"),
-        QStringLiteral("  AND (F.TipoComprobante IN (%1, %2, %3))")
-            .arg(TipoCmp::Cuota)
-            .arg(TipoCmp::Anticipo)
-            .arg(TipoCmp::Gasto),
-        soloImpagos ? QStringLiteral("  AND (F.Estado = 2)")
-                    : QStringLiteral("  AND NOT (F.Estado IN (3, 22))") });
-    q->paramByName(QStringLiteral("proy")).setAsInteger(idCompProy);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT DISTINCT F.Id_Comprobante"),
+            QStringLiteral("FROM ComprobantesAfectadosSaldos AS S"),
+            QStringLiteral("JOIN Facturas AS F ON (F.Id_Comprobante = S.Id_Comprobante)"),
+            QStringLiteral("WHERE (S.Id_ComprobanteAfectado = :proy)"),
+            QStringLiteral("  AND (F.TipoComprobante IN (%1, %2, %3))")
+                .arg(TipoCmp::Cuota)
+                .arg(TipoCmp::Anticipo)
+                .arg(TipoCmp::Gasto),
+            soloImpagos ? QStringLiteral("  AND (F.Estado = 2)")
+                        : QStringLiteral("  AND NOT (F.Estado IN (3, 22))") },
+        QStringLiteral("proy"), idCompProy);
     for (q->first(); !q->eof(); q->next())
         r << EnteroCampo(*q, "Id_Comprobante");
     return r;

@@ -11,6 +11,7 @@
 #include "companies/frmempresarpt.h"
 #include "companies/frmempresasabm.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/accionesform.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
@@ -291,15 +292,15 @@ TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
     });
     connect(CBTipoOperacion, &QComboBox::activated, this,
         [this] { grabar(QStringLiteral("Id_CondicionPago"), CBTipoOperacion->currentData()); });
-    connect(ActIrAbmCuenta, &QAction::triggered, this, &TFrmProyectosABM::IrAbmCuenta);
-    connect(ActVerCtaCte, &QAction::triggered, this, &TFrmProyectosABM::VerCtaCte);
-    connect(ActEliminarProyecto, &QAction::triggered, this, &TFrmProyectosABM::EliminarProyecto);
-    connect(ActImprimirDatos, &QAction::triggered, this, &TFrmProyectosABM::ImprimirDatosCuenta);
-    connect(ActInteresManual, &QAction::triggered, this, &TFrmProyectosABM::InteresManual);
-    connect(ActDescuento, &QAction::triggered, this, &TFrmProyectosABM::Descuento);
-    connect(ActCobroConvencional, &QAction::triggered, this, [this] { CobroConvencional({}); });
-    connect(ActRefinanciar, &QAction::triggered, this, &TFrmProyectosABM::Refinanciar);
-    connect(ActParametros, &QAction::triggered, this, [this] { Financiacion->Parametros(); });
+    ConectarAcciones(this,
+        { { ActIrAbmCuenta, [this] { IrAbmCuenta(); } }, { ActVerCtaCte, [this] { VerCtaCte(); } },
+            { ActEliminarProyecto, [this] { EliminarProyecto(); } },
+            { ActImprimirDatos, [this] { ImprimirDatosCuenta(); } },
+            { ActInteresManual, [this] { InteresManual(); } },
+            { ActDescuento, [this] { Descuento(); } },
+            { ActCobroConvencional, [this] { CobroConvencional({}); } },
+            { ActRefinanciar, [this] { Refinanciar(); } },
+            { ActParametros, [this] { Financiacion->Parametros(); } } });
     connect(Financiacion, &TPanelFinanciacionProyecto::ProyectoCambiado, this,
         &TFrmProyectosABM::Refrescar);
     resize(1100, 700);
@@ -404,13 +405,13 @@ void TFrmProyectosABM::mostrarTitulares()
 void TFrmProyectosABM::mostrarComposicion()
 {
     GridComposicion->setRowCount(0);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Venta, CodigoArticulo, DescripcionArticulo,"
-                                            " Cantidad, Precio, (Precio * Cantidad)AS Total"),
-        QStringLiteral("FROM Ventas"), QStringLiteral("WHERE (Id_Comprobante = :comp)"),
-        QStringLiteral("      AND ") + ArmaFiltroSistema(96),
-        QStringLiteral("ORDER BY Id_Venta") });
-    q->paramByName(QStringLiteral("comp")).setAsInteger(IdCompProy);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Venta, CodigoArticulo, DescripcionArticulo,"
+                         " Cantidad, Precio, (Precio * Cantidad)AS Total"),
+            QStringLiteral("FROM Ventas"), QStringLiteral("WHERE (Id_Comprobante = :comp)"),
+            QStringLiteral("      AND ") + ArmaFiltroSistema(96),
+            QStringLiteral("ORDER BY Id_Venta") },
+        QStringLiteral("comp"), IdCompProy);
     const QString mascara = GetMascaraImporte();
     for (q->first(); !q->eof(); q->next()) {
         const int fila = GridComposicion->rowCount();

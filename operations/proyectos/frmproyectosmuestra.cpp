@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/empresa.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -39,10 +40,10 @@ TFrmProyectosMuestra::TFrmProyectosMuestra(QWidget *padre)
     : QDialog(padre)
     , MyQMuestraProyectos(CrearConsultaDtMod(this, "MyQMuestraProyectos"))
     , DBGrid(CrearGrillaDatos(this, "DBGrid"))
-    , LblEntidad(new QLabel(this))
-    , EditCodigo(new QLineEdit(this))
-    , EditNombre(new QLineEdit(this))
-    , EditDocumento(new QLineEdit(this))
+    , LblEntidad(CrearControl<QLabel>(this, "LblEntidad"))
+    , EditCodigo(CrearControl<QLineEdit>(this, "EditCodigo"))
+    , EditNombre(CrearControl<QLineEdit>(this, "EditNombre"))
+    , EditDocumento(CrearControl<QLineEdit>(this, "EditDocumento"))
     , RGBuscarPor(new QButtonGroup(this))
     , BtnVer(new QPushButton(QStringLiteral("&Ver"), this))
     , BtnNuevo(new QPushButton(QStringLiteral("&Nuevo"), this))
@@ -51,10 +52,6 @@ TFrmProyectosMuestra::TFrmProyectosMuestra(QWidget *padre)
     , Estado(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("FrmProyectosMuestra"));
-    LblEntidad->setObjectName(QStringLiteral("LblEntidad"));
-    EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
-    EditNombre->setObjectName(QStringLiteral("EditNombre"));
-    EditDocumento->setObjectName(QStringLiteral("EditDocumento"));
     ActVencimientos = Menu->addMenu(QStringLiteral("Reportes"))
                           ->addAction(QStringLiteral("Vencimientos"), this,
                               [] { ImprimirVencimientosProyectos(); });

@@ -4,6 +4,7 @@
 #include "accounts/pantalla/frmfinanciacionabm.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/empresa.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -78,38 +79,31 @@ QWidget *TabComprobantes(QTabWidget *padre, const QString &titulo, QTableWidget 
 
 TPanelFinanciacionProyecto::TPanelFinanciacionProyecto(QWidget *padre)
     : QTabWidget(padre)
-    , EditSenia(new QLineEdit(this))
+    , EditSenia(CrearControl<QLineEdit>(this, "EditSenia"))
     , BtnConfirmarSenia(Boton(this, "Confirmar", QStringLiteral("BtnConfirmarSenia")))
     , BtnModificarSenia(Boton(this, "Modificar", QStringLiteral("BtnModificarSenia")))
     , LblVenceAnticipo(new QLabel(this))
     , BtnVenceAnticipo(Boton(this, "...", QStringLiteral("BtnVenceAnticipo")))
-    , LblDiasAnticipo(new QLabel(this))
+    , LblDiasAnticipo(CrearControl<QLabel>(this, "LblDiasAnticipo"))
     , GridAnticipos(GrillaComprobantes(this, "GridAnticipos"))
     , BtnAgregarAnticipo(Boton(this, "Agregar", QStringLiteral("BtnAgregarAnticipo")))
     , BtnEliminaAnticipo(Boton(this, "&Elimina", QStringLiteral("BtnEliminaAnticipo")))
     , BtnComisionAnticipo(Boton(this, "Asignar Comision", QStringLiteral("BtnComisionAnticipo")))
-    , LblTotalAnticipos(new QLabel(this))
+    , LblTotalAnticipos(CrearControl<QLabel>(this, "LblTotalAnticipos"))
     , GridGastos(GrillaComprobantes(this, "GridGastos"))
     , BtnAgregarGasto(Boton(this, "Agregar", QStringLiteral("BtnAgregarGasto")))
     , BtnEliminaGasto(Boton(this, "&Elimina", QStringLiteral("BtnEliminaGasto")))
     , BtnComisionGasto(Boton(this, "Asignar Comision", QStringLiteral("BtnComisionGasto")))
-    , LblTotalGastos(new QLabel(this))
-    , DtPrimerVence(new QDateEdit(this))
-    , LblPrimerVenceLetras(new QLabel(this))
-    , LblTotalFinanciado(new QLabel(this))
+    , LblTotalGastos(CrearControl<QLabel>(this, "LblTotalGastos"))
+    , DtPrimerVence(CrearControl<QDateEdit>(this, "DtPrimerVence"))
+    , LblPrimerVenceLetras(CrearControl<QLabel>(this, "LblPrimerVenceLetras"))
+    , LblTotalFinanciado(CrearControl<QLabel>(this, "LblTotalFinanciado"))
     , BtnEliminaPack(
           Boton(this, "&Elimina último pack de Cuotas", QStringLiteral("BtnEliminaPack")))
 {
     setObjectName(QStringLiteral("Financiacion"));
-    EditSenia->setObjectName(QStringLiteral("EditSenia"));
-    LblTotalAnticipos->setObjectName(QStringLiteral("LblTotalAnticipos"));
-    LblTotalGastos->setObjectName(QStringLiteral("LblTotalGastos"));
-    LblTotalFinanciado->setObjectName(QStringLiteral("LblTotalFinanciado"));
-    LblDiasAnticipo->setObjectName(QStringLiteral("LblDiasAnticipo"));
-    DtPrimerVence->setObjectName(QStringLiteral("DtPrimerVence"));
     DtPrimerVence->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DtPrimerVence->setCalendarPopup(true);
-    LblPrimerVenceLetras->setObjectName(QStringLiteral("LblPrimerVenceLetras"));
 
     auto *senia = new QGridLayout;
     senia->addWidget(new QLabel(QStringLiteral("Total de Anticipo pactado"), this), 0, 0);
@@ -153,29 +147,20 @@ TPanelFinanciacionProyecto::TPanelFinanciacionProyecto(QWidget *padre)
     plan->addWidget(BtnEliminaPack, kPacksCuotas + 1, 3);
     addTab(TabPlan, QStringLiteral("Plan de Cuotas"));
 
-    connect(BtnConfirmarSenia, &QPushButton::clicked, this,
-        &TPanelFinanciacionProyecto::ConfirmarSenia);
-    connect(BtnModificarSenia, &QPushButton::clicked, this,
-        &TPanelFinanciacionProyecto::ModificarSenia);
-    connect(BtnVenceAnticipo, &QPushButton::clicked, this,
-        &TPanelFinanciacionProyecto::CambiarVenceAnticipo);
-    connect(BtnAgregarAnticipo, &QPushButton::clicked, this,
-        [this] { NuevoAnticipoGasto(TipoCmp::Anticipo); });
-    connect(BtnAgregarGasto, &QPushButton::clicked, this,
-        [this] { NuevoAnticipoGasto(TipoCmp::Gasto); });
-    connect(BtnEliminaAnticipo, &QPushButton::clicked, this,
-        [this] { EliminarAnticipoGasto(TipoCmp::Anticipo); });
-    connect(BtnEliminaGasto, &QPushButton::clicked, this,
-        [this] { EliminarAnticipoGasto(TipoCmp::Gasto); });
-    connect(BtnComisionAnticipo, &QPushButton::clicked, this,
-        [this] { ComisionAnticipoGasto(TipoCmp::Anticipo); });
-    connect(BtnComisionGasto, &QPushButton::clicked, this,
-        [this] { ComisionAnticipoGasto(TipoCmp::Gasto); });
+    ConectarClics(this,
+        { { BtnConfirmarSenia, &TPanelFinanciacionProyecto::ConfirmarSenia },
+            { BtnModificarSenia, &TPanelFinanciacionProyecto::ModificarSenia },
+            { BtnVenceAnticipo, &TPanelFinanciacionProyecto::CambiarVenceAnticipo },
+            { BtnAgregarAnticipo, [this] { NuevoAnticipoGasto(TipoCmp::Anticipo); } },
+            { BtnAgregarGasto, [this] { NuevoAnticipoGasto(TipoCmp::Gasto); } },
+            { BtnEliminaAnticipo, [this] { EliminarAnticipoGasto(TipoCmp::Anticipo); } },
+            { BtnEliminaGasto, [this] { EliminarAnticipoGasto(TipoCmp::Gasto); } },
+            { BtnComisionAnticipo, [this] { ComisionAnticipoGasto(TipoCmp::Anticipo); } },
+            { BtnComisionGasto, [this] { ComisionAnticipoGasto(TipoCmp::Gasto); } },
+            { BtnEliminaPack, &TPanelFinanciacionProyecto::EliminarUltimoPack } });
     for (int n = 1; n <= kPacksCuotas; ++n)
         connect(
             BtnGenerar[size_t(n - 1)], &QPushButton::clicked, this, [this, n] { GenerarPack(n); });
-    connect(BtnEliminaPack, &QPushButton::clicked, this,
-        &TPanelFinanciacionProyecto::EliminarUltimoPack);
     connect(DtPrimerVence, &QDateEdit::editingFinished, this, [this] {
         if (m_editor && Reglas.PrimerVenceHabilitado)
             GrabarColumnaProyecto(

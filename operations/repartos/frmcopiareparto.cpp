@@ -17,11 +17,9 @@
 
 TFrmCopiaReparto::TFrmCopiaReparto(
     QWidget *owner, const QString &titulo, const QString &leyendaSalir)
-    : TFrmDlgBase(owner, titulo, false, leyendaSalir)
+    : TFrmDlgSalida(owner, titulo, leyendaSalir)
 {
     MyQRepDetTMP = CrearConsultaDtMod(this, "MyQRepDetTMP");
-    BtnAceptar->hide();
-    BtnCancelar->setText(leyendaSalir);
     Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grilla->verticalHeader()->setVisible(false);

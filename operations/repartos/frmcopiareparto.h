@@ -3,13 +3,13 @@
 // the run's lines (one row per voucher, only its comment editable, a comment reaching every line
 // of the voucher), Ins for the screen's id entry, and closing with unsaved changes asked about.
 
-#include "foundation/frmdlgbase.h"
+#include "foundation/frmdlgsalida.h"
 #include "platform/datagridfwd.h"
 
 #include <QList>
 #include <utility>
 
-class TFrmCopiaReparto : public TFrmDlgBase
+class TFrmCopiaReparto : public TFrmDlgSalida
 {
     Q_OBJECT
 public:

@@ -48,12 +48,10 @@ const QString kValoresCompTMP = QStringLiteral(
 } // namespace
 
 TFrmHojaDeRuta::TFrmHojaDeRuta(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Imprimir Hoja de Ruta"), false, QStringLiteral("Salir"))
+    : TFrmDlgSalida(owner, QStringLiteral("Imprimir Hoja de Ruta"), QStringLiteral("Salir"))
 {
     setObjectName(QStringLiteral("FrmHojaDeRuta"));
     MyQPrevTMP = CrearConsultaDtMod(this, "MyQPrevTMP");
-    BtnAceptar->hide();
-    BtnCancelar->setText(QStringLiteral("Salir"));
 
     auto *raiz = new QVBoxLayout(this);
     auto *param = CrearGrupo(this, QStringLiteral("Parámetros"), "GrpParametros");

@@ -4,7 +4,7 @@
 // unticks those that do not travel and prints a sheet with one line per voucher and the total to
 // collect, then the articles to load.
 
-#include "foundation/frmdlgbase.h"
+#include "foundation/frmdlgsalida.h"
 #include "foundation/kzfechas.h"
 #include "platform/datagridfwd.h"
 
@@ -12,7 +12,7 @@ class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 
-class TFrmHojaDeRuta : public TFrmDlgBase
+class TFrmHojaDeRuta : public TFrmDlgSalida
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/delegadocolorfila.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/parametrossql.h"
 #include "operations/repartos/dialogosrepartos.h"
@@ -17,41 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
-
-namespace {
-
-// Vouchers still pending in orange with white text; selected rows keep the highlight's text.
-class TColoresPendientes : public QStyledItemDelegate
-{
-public:
-    explicit TColoresPendientes(TFrmRepartosConfirma *frm)
-        : QStyledItemDelegate(frm)
-        , m_frm(frm)
-    { }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *op, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(op, index);
-        const platform::Query &q = *m_frm->MyQRepDetTMP;
-        const int estado = q.fieldByName(QStringLiteral("Estado")).index();
-        if (q.valueAt(index.row(), estado).toInt() != EstadoRepartoActivo)
-            return;
-        const bool elegida = op->state & QStyle::State_Selected;
-        if (!elegida)
-            op->backgroundBrush = QBrush(QColor(255, 184, 113));
-        const QColor texto = elegida ? op->palette.color(QPalette::HighlightedText) : Qt::white;
-        op->palette.setColor(QPalette::Text, texto);
-        op->palette.setColor(QPalette::HighlightedText, texto);
-    }
-
-private:
-    TFrmRepartosConfirma *m_frm;
-};
-
-} // namespace
 
 TFrmRepartosConfirma::TFrmRepartosConfirma(QWidget *owner)
     : TFrmCopiaReparto(owner, QStringLiteral("Confirmación de Repartos"), QStringLiteral("Salir"))
@@ -61,7 +28,14 @@ TFrmRepartosConfirma::TFrmRepartosConfirma(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("Confirmación de Repartos"), this));
     Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grilla->setItemDelegate(new TColoresPendientes(this));
+    // Vouchers still pending in orange.
+    Grilla->setItemDelegate(new TDelegadoColorFila(this, [this](int fila) -> std::optional<QColor> {
+        const platform::Query &q = *MyQRepDetTMP;
+        const int estado = q.fieldByName(QStringLiteral("Estado")).index();
+        if (q.valueAt(fila, estado).toInt() != EstadoRepartoActivo)
+            return std::nullopt;
+        return QColor(255, 184, 113);
+    }));
     raiz->addWidget(Grilla, 1);
     auto *botones = CrearFilaBotones(this,
         { { BtnConfirmarComp, "BtnConfirmarComp",

@@ -31,13 +31,11 @@ const QString kTodos = QStringLiteral("Todos");
 } // namespace
 
 TFrmRepartosPpal::TFrmRepartosPpal(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Repartos disponibles"), false, QStringLiteral("&Salir"))
+    : TFrmDlgSalida(owner, QStringLiteral("Repartos disponibles"), QStringLiteral("&Salir"))
 {
     setObjectName(QStringLiteral("FrmRepartosPpal"));
     MyQRepartos = CrearConsultaLectura(this, "MyQRepartos");
     ActEmpresasZonasDatos = CrearControl<QAction>(this, "ActEmpresasZonasDatos");
-    BtnAceptar->hide();
-    BtnCancelar->setText(QStringLiteral("&Salir"));
 
     auto *raiz = new QVBoxLayout(this);
     auto *filtros = new QHBoxLayout;

@@ -2,14 +2,14 @@
 // "Repartos disponibles": the entity's delivery runs, newest first, filtered by driver, state and
 // zone; from it the user creates, edits, deletes, prints, exports and confirms runs.
 
-#include "foundation/frmdlgbase.h"
+#include "foundation/frmdlgsalida.h"
 #include "platform/datagridfwd.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 
-class TFrmRepartosPpal : public TFrmDlgBase
+class TFrmRepartosPpal : public TFrmDlgSalida
 {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/report/elements.h"
 #include "platform/xlsxexport.h"
+#include "printing/columnasgrilla.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -277,10 +278,7 @@ void exportarReparto(const TRReparto &r)
 TColumnaGrilla ColumnaReparto(const QString &campo, const QString &titulo, double ancho,
     platform::report::Align alineacion, const QString &mascara, bool totaliza)
 {
-    TColumnaGrilla c;
-    c.Campo = campo;
-    c.Titulo = titulo;
-    c.Ancho = ancho;
+    TColumnaGrilla c = ColumnaTexto(campo, titulo, ancho);
     c.Alineacion = alineacion;
     c.Mascara = mascara;
     c.Totaliza = totaliza;

@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/unidadleida.h"
@@ -469,11 +470,9 @@ bool RepartoTodoConfirmado()
 
 QString RechazoComprobanteReparto(qint32 idComprobante)
 {
-    auto q
-        = ConsultaDtMod({ QStringLiteral("SELECT TipoComprobante, Estado, Id_Entidad, Id_PtoVta"),
-            QStringLiteral("FROM Facturas WHERE (Id_Comprobante = :id)") });
-    param(*q, "id").setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT TipoComprobante, Estado, Id_Entidad, Id_PtoVta"),
+                           QStringLiteral("FROM Facturas WHERE (Id_Comprobante = :id)") },
+        QStringLiteral("id"), idComprobante);
     if (idComprobante <= 0 || q->isEmpty())
         return QStringLiteral("Comprobante Inexistente.");
     const int tipo = int(EnteroCampo(*q, "TipoComprobante"));

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadirecta.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -14,7 +15,6 @@
 #include "session/usuarios.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <utility>
@@ -51,14 +51,8 @@ QDateTime fechaHoraDeSegundos(qint64 segundos)
 // is read on every move, and a copy of each row held by a query costs as much as the reading.
 std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
 {
-    if (!DtModConectado())
-        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
     const QString sql = consulta.expandedSql();
-    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw platform::DatabaseError(
-            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    QSqlQuery q = LeerDirectoDtMod(sql);
     std::vector<TRFilaAgenda> filas;
     if (q.size() > 0)
         filas.reserve(size_t(q.size()));
@@ -97,9 +91,7 @@ std::vector<TRFilaAgenda> leerFilas(platform::Query &consulta)
         f.ObraSocial = nombre(obras, f.IdObraSocial, 9);
         f.EstadoStr = nombre(estados, f.Estado, 10);
     }
-    if (q.lastError().type() != QSqlError::NoError)
-        throw platform::DatabaseError(
-            q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql);
+    ComprobarLecturaDirecta(q, sql);
     return filas;
 }
 

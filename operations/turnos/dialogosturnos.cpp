@@ -4,16 +4,12 @@
 #include "companies/frmempresasmuestra.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
+#include "operations/eleccionempresa.h"
 #include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 TDialogosTurnos::TDialogosTurnos()
-    : ElegirEmpresa([](const QString &titulo, char clase, TREmpresa &e) {
-        SetOfClasesEmpresas clases;
-        clases.incluir(quint8(clase));
-        return MostrarEmpresas(titulo, EmpOrdXNombre, false, clases, e) == QMessageBox::Ok
-            && e.IdEmpresa != 0;
-    })
+    : ElegirEmpresa(&ElegirEmpresaDeClase)
     , EditarRenglon([](const QString &titulo, quint8 tipoPrecio, TRCompDetalle &renglon) {
         return EditarRenglonComprobante(titulo, tipoPrecio, renglon);
     })

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/pantalla/entradasfacturador.h"
@@ -41,14 +42,14 @@ qint32 FacturarTurno(const TRFilaAgenda &turno)
     comp.Fecha = QDateTimeAFecha(turno.FechaHora);
     comp.IdEmpresa = qint32(turno.IdPaciente);
 
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT C.Id_Articulo, C.Cantidad, C.Precio,"),
-        QStringLiteral("       A.Codigo, A.Descripcion"),
-        QStringLiteral("FROM MedTurnosConceptos AS C"),
-        QStringLiteral("  LEFT JOIN Articulos AS A ON (A.Id_Articulo = C.Id_Articulo)"),
-        QStringLiteral("WHERE (C.Id_Turno = :id)AND NOT(C.Estado = 22)"),
-        QStringLiteral("ORDER BY C.Id_TurnoCpto") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(turno.IdTurno);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT C.Id_Articulo, C.Cantidad, C.Precio,"),
+            QStringLiteral("       A.Codigo, A.Descripcion"),
+            QStringLiteral("FROM MedTurnosConceptos AS C"),
+            QStringLiteral("  LEFT JOIN Articulos AS A ON (A.Id_Articulo = C.Id_Articulo)"),
+            QStringLiteral("WHERE (C.Id_Turno = :id)AND NOT(C.Estado = 22)"),
+            QStringLiteral("ORDER BY C.Id_TurnoCpto") },
+        QStringLiteral("id"), turno.IdTurno);
     if (q->isEmpty()) {
         MsjError(QStringLiteral("El Truno de ") + turno.Paciente
             + QStringLiteral(", no posee conceptos."));

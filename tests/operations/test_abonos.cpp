@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 namespace pruebas {
@@ -261,6 +262,23 @@ TEST_F(AbonosTest, NewFromTheMenuThroughTheBrowserAndTheEditor)
                        .arg(dec("Descuento"), dec("Recargo"))
                        .arg(creado)),
         QStringLiteral("5|Limpieza D´Angelo|Mensual|Adelantado|2|0|2.5|cajero|20|1"));
+}
+
+TEST_F(AbonosTest, TheBrowsersExitAndF2BothChooseTheCurrentSubscription)
+{
+    const qint32 alfa = abono(QStringLiteral("Alfa"), QStringLiteral("44"));
+    const qint32 beta = abono(QStringLiteral("Beta"), QStringLiteral("44"));
+    qint32 id = beta;
+    AlMostrarse<TFrmAbonosMuestra>([](TFrmAbonosMuestra *f) {
+        EXPECT_EQ(f->Estado->currentMessage(), QStringLiteral("Abonos mostrados : 2"));
+        f->BtnSalir->click();
+    });
+    EXPECT_EQ(MostrarAbonos(QString(), id), QMessageBox::Ok);
+    EXPECT_EQ(id, beta);
+    id = 0;
+    AlMostrarse<TFrmAbonosMuestra>([](TFrmAbonosMuestra *f) { QTest::keyClick(f, Qt::Key_F2); });
+    EXPECT_EQ(MostrarAbonos(QString(), id), QMessageBox::Ok);
+    EXPECT_EQ(id, alfa);
 }
 
 TEST_F(AbonosTest, ADeletedSubscriptionLeavesTheBrowserAndItsInvoicesStay)

@@ -651,6 +651,26 @@ TEST_F(ProduccionTest, ASecondOpeningBringsTheOpenListForward)
     EXPECT_EQ(listas(), 0);
 }
 
+TEST_F(ProduccionTest, TheListsExitRejectsF2AcceptsAndTheStateFilterFollowsTheGrid)
+{
+    SesionPrueba sesion(true);
+    AlMostrarse<TFrmProduccionPpal>([](TFrmProduccionPpal *f) {
+        // The next control Tab reaches.
+        const auto siguiente = [](QWidget *w) {
+            QWidget *n = w->nextInFocusChain();
+            while (n != w && (!(n->focusPolicy() & Qt::TabFocus) || w->isAncestorOf(n)))
+                n = n->nextInFocusChain();
+            return n;
+        };
+        EXPECT_EQ(siguiente(f->DBGrid), f->CboEstado);
+        EXPECT_EQ(siguiente(f->CboEstado), f->BtnNuevo);
+        f->BtnSalir->click();
+    });
+    EXPECT_EQ(MostrarProducciones(), QMessageBox::Cancel);
+    AlMostrarse<TFrmProduccionPpal>([](TFrmProduccionPpal *f) { QTest::keyClick(f, Qt::Key_F2); });
+    EXPECT_EQ(MostrarProducciones(), QMessageBox::Ok);
+}
+
 TEST_F(ProduccionTest, TheEditorPrintsTheOrderThroughTheShippedLayout)
 {
     SesionPrueba sesion(true);
