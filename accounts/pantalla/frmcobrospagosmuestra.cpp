@@ -9,7 +9,7 @@
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzdbgrids.h"
 #include "foundation/parametrossql.h"
-#include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -141,9 +141,7 @@ TFrmCobrosPagosMuestra::TFrmCobrosPagosMuestra(QWidget *owner)
 
 bool TFrmCobrosPagosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
-    return (ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Imprimir(); } } }))
+    return AtenderTeclaSola(ev, { { Qt::Key_F7, [this] { Imprimir(); } } })
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 

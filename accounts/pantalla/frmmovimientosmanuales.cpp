@@ -17,7 +17,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
-#include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
 #include "vouchers/divisassucursal.h"
@@ -207,8 +207,8 @@ bool TFrmCtaCteDebitoCredito::Validar()
 bool TFrmCtaCteDebitoCredito::TeclaDialogo(QKeyEvent *ev)
 {
     // Only the plain key, and not while moving several companies.
-    return (!Multiple && ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
+    return (!Multiple
+               && AtenderTeclaSola(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 
