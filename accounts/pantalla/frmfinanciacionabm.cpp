@@ -38,9 +38,6 @@
 
 namespace {
 
-const char *const kDias[]
-    = { "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo" };
-
 QString simbolo(QChar divisa)
 {
     return ServiciosFacturador().GetNombreAbrDivisa(divisa.isNull() ? QLatin1Char('P') : divisa);
@@ -95,13 +92,10 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
         { { "Código", { EdtCodigoEmpresa, BtnBuscarEmpresa } }, { "Nombre", LblNombreEmpresa },
             { "Cta.Cte. :", { LblSaldoEmpresa, BtnVerCtaCte } } });
 
-    EdtPorcInteres = CrearEdit(this, "EdtPorcInteres", 12);
-    EdtPorcInteres->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdtPorcInteres = CrearEditTasa(this, "EdtPorcInteres");
     EdtImporte = CrearEdit(this, "EdtImporte", 16);
     EdtImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CmbMetodo = CrearListaFija(this, "CmbMetodo", { kMetodoAcumulativo, kMetodoSobreCapital });
-    CmbAplicacion
-        = CrearListaFija(this, "CmbAplicacion", { kAplicacionDiaria, kAplicacionMensual });
+    CrearListasInteres(this, CmbMetodo, CmbAplicacion);
     CmbDivisa = CrearCombo(this, "CmbDivisa");
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
     DtpFechaCancela = CrearSelectorFecha(this, QStringLiteral("DtpFechaCancela"));
@@ -118,12 +112,7 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     MemObservacion = CrearControl<QPlainTextEdit>(this, "MemObservacion");
     Tabs->addTab(MemObservacion, QStringLiteral("Observación"));
     TabDias = new QWidget(this);
-    auto *dias = new QVBoxLayout(TabDias);
-    for (int i = 0; i < 7; ++i) {
-        ChkDias[i] = new QCheckBox(QString::fromUtf8(kDias[i]), TabDias);
-        ChkDias[i]->setObjectName(QStringLiteral("ChkDia%1").arg(i));
-        dias->addWidget(ChkDias[i]);
-    }
+    CrearCasillasDias(TabDias, new QVBoxLayout(TabDias), ChkDias);
     Tabs->addTab(TabDias, QStringLiteral("Dias de aplicación"));
 
     BtnSimular = CrearBoton(this, "BtnSimular", QStringLiteral("Simulación de calculo [F7]"));
@@ -202,9 +191,7 @@ void TFrmFinanciacionABM::Mostrar(const TRFinanciacionParametros &p)
     DtpFechaCancela->setDate(FechaAQDate(p.FechaCancela));
     ChkCancela->setChecked(p.Cancela);
     MemObservacion->setPlainText(p.Observacion);
-    const auto dias = MiembrosDiasInteres();
-    for (int i = 0; i < 7; ++i)
-        ChkDias[i]->setChecked(p.*dias[i]);
+    MostrarDiasInteres(p, ChkDias);
     DtpFechaCancela->setEnabled(NuevaFin && p.Cancela);
     seguirAplicacion();
     m_modificado = false;
@@ -218,15 +205,12 @@ TRFinanciacionParametros TFrmFinanciacionABM::Parametros() const
     p.Importe = importes::TruncarDecimales(2, importe.value_or(TImporte()));
     p.Metodo = CmbMetodo->currentData().toString();
     p.Aplicacion = CmbAplicacion->currentData().toString();
-    const QString divisa = CmbDivisa->currentData().toString();
-    p.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
+    p.Divisa = DivisaElegida(CmbDivisa);
     p.Fecha = QDateAFecha(DtpFecha->date());
     p.Cancela = ChkCancela->isChecked();
     p.FechaCancela = QDateAFecha(DtpFechaCancela->date());
     p.Observacion = MemObservacion->toPlainText();
-    const auto dias = MiembrosDiasInteres();
-    for (int i = 0; i < 7; ++i)
-        p.*dias[i] = ChkDias[i]->isChecked();
+    LeerDiasInteres(ChkDias, p);
     return p;
 }
 
