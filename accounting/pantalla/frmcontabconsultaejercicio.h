@@ -11,6 +11,8 @@
 #include "platform/datagridfwd.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class QLabel;
@@ -41,8 +43,12 @@ protected:
 
 // Amounts of the grids and prints.
 QString ImporteContab(const TImporte &x, bool blancoSiCero);
-// The fields of an open query shown with the amount mask and short dates.
-void FormatearConsultaContab(platform::Query *q);
+// Opens the query the caller prepared and shows it in the grid (see MostrarColumnasGrilla), its
+// amounts with the amount mask and its dates short.
+void AbrirConsultaContab(
+    platform::DataGrid *grilla, platform::Query *q, const QList<QPair<QString, QString>> &columnas);
+// The columns of a list by account: the account's code and description, then `resto`.
+QList<QPair<QString, QString>> ColumnasCuentaContab(const QList<QPair<QString, QString>> &resto);
 
 struct TListadoColumnas;
 namespace platform::report {

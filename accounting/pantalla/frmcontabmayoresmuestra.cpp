@@ -83,14 +83,10 @@ void TFrmContabMayoresMuestra::Consultar()
     TFiltroMayores f = Filtro();
     f.IdCuenta = IdCuentaFiltro;
     PrepararCuentasMayor(*MyQCuentas, f);
-    MyQCuentas->open();
-    FormatearConsultaContab(MyQCuentas);
-    MostrarColumnasGrilla(Grilla, MyQCuentas,
-        { { QStringLiteral("CodCuenta"), QStringLiteral("Cuenta") },
-            { QStringLiteral("DescCuenta"), QStringLiteral("Descripción Cuenta") },
-            { QStringLiteral("TtlDebe"), QStringLiteral("Ttl.Debe") },
+    AbrirConsultaContab(Grilla, MyQCuentas,
+        ColumnasCuentaContab({ { QStringLiteral("TtlDebe"), QStringLiteral("Ttl.Debe") },
             { QStringLiteral("TtlHaber"), QStringLiteral("Ttl.Haber") },
-            { QStringLiteral("TtlSaldo"), QStringLiteral("Ttl.Saldo") } });
+            { QStringLiteral("TtlSaldo"), QStringLiteral("Ttl.Saldo") } }));
     ActualizarDetalle();
 }
 
@@ -113,9 +109,7 @@ void TFrmContabMayoresMuestra::ActualizarDetalle()
     TFiltroMayores f = Filtro();
     f.IdCuenta = id;
     PrepararDetalleMayor(*MyQMayoresDet, f);
-    MyQMayoresDet->open();
-    FormatearConsultaContab(MyQMayoresDet);
-    MostrarColumnasGrilla(GrillaDet, MyQMayoresDet,
+    AbrirConsultaContab(GrillaDet, MyQMayoresDet,
         { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
             { QStringLiteral("NroAsiento"), QStringLiteral("Nro.") },
             { QStringLiteral("CptAsiento"), QStringLiteral("Concepto") },
