@@ -53,9 +53,7 @@ const TImporte kMaximo { 999999999999LL };
 
 QLineEdit *editTexto(QWidget *padre, const char *nombre, int largo, bool numeros = false)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setMaxLength(largo);
+    QLineEdit *e = CrearEdit(padre, nombre, largo);
     // Numbers of cheques, CUITs and certificates: digits, '-' and '/'.
     if (numeros)
         e->setValidator(
@@ -76,8 +74,7 @@ QDateEdit *editFecha(QWidget *padre, const char *nombre)
 // A list of (id, text) rows of a query.
 QComboBox *lista(QWidget *padre, const char *nombre, const QString &sql, bool textoComoDato = false)
 {
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
+    auto *c = CrearControl<QComboBox>(padre, nombre);
     auto q = ConsultaDtMod({ sql });
     if (sql.contains(QLatin1String(":entidad")))
         q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());

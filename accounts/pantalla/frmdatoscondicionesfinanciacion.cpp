@@ -5,6 +5,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editnumero.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kznumeros.h"
@@ -54,13 +55,6 @@ std::optional<TImporte> TasaTipeada(const QLineEdit *e)
     return importes::TruncarDecimales(4, *v);
 }
 
-QLineEdit *CrearEditTasa(QWidget *padre, const char *nombre)
-{
-    QLineEdit *e = CrearEdit(padre, nombre, 12);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return e;
-}
-
 void CrearListasInteres(QWidget *padre, QComboBox *&metodo, QComboBox *&aplicacion)
 {
     metodo = CrearListaFija(padre, "CmbMetodo", { kMetodoAcumulativo, kMetodoSobreCapital });
@@ -100,14 +94,13 @@ TFrmDatosCondicionesFinanciacion::TFrmDatosCondicionesFinanciacion(QWidget *owne
     : TFrmDlgBase(owner, QStringLiteral("Condiciones de Financiación"), true)
 {
     setObjectName(QStringLiteral("FrmDatosCondicionesFinanciacion"));
-    EdtPorcInteresGral = CrearEditTasa(this, "EdtPorcInteresGral");
+    EdtPorcInteresGral = CrearEditNumero(this, "EdtPorcInteresGral", 12);
     CrearListasInteres(this, CmbMetodo, CmbAplicacion);
     CmbDivisaGral = CrearCombo(this, "CmbDivisaGral");
     SpnDiaVencimiento = CrearControl<QSpinBox>(this, "SpnDiaVencimiento");
     SpnDiaVencimiento->setRange(1, 31);
-    ChkCalculaPorVenc
-        = new QCheckBox(QStringLiteral("Calcula intereses a partir del día de Vencimiento"), this);
-    ChkCalculaPorVenc->setObjectName(QStringLiteral("ChkCalculaPorVenc"));
+    ChkCalculaPorVenc = CrearControl<QCheckBox>(this, "ChkCalculaPorVenc",
+        QStringLiteral("Calcula intereses a partir del día de Vencimiento"));
     ChkCalculaAutoInicSistema = CrearControl<QCheckBox>(this, "ChkCalculaAutoInicSistema",
         QStringLiteral("Calcula intereses automáticamente al iniciar Sistema"));
     GrpDias = CrearGrupo(this, QStringLiteral("Días de Aplicación Intereses"), "GrpDias");

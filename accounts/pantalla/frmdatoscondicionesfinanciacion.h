@@ -55,10 +55,9 @@ QComboBox *CrearListaFija(QWidget *padre, const char *nombre, const QStringList 
 void LlenarDivisasFinanciacion(QComboBox *c);
 std::optional<TImporte> TasaTipeada(const QLineEdit *e);
 
-// The controls both financing forms share: the rate's edit, the method and application lists,
+// The controls both financing forms share: the method and application lists,
 // and the weekday boxes (Monday first, named ChkDia0..6) added to `capa`; the days in and out of
 // the boxes, and the currency chosen (none when the list has none).
-QLineEdit *CrearEditTasa(QWidget *padre, const char *nombre);
 void CrearListasInteres(QWidget *padre, QComboBox *&metodo, QComboBox *&aplicacion);
 void CrearCasillasDias(QWidget *padre, QLayout *capa, std::array<QCheckBox *, 7> &casillas);
 void MostrarDiasInteres(const TDiasInteres &d, const std::array<QCheckBox *, 7> &casillas);

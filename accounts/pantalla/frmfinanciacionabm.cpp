@@ -12,6 +12,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/editmayusculas.h"
+#include "foundation/editnumero.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/importesreglas.h"
@@ -92,9 +93,8 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
         { { "Código", { EdtCodigoEmpresa, BtnBuscarEmpresa } }, { "Nombre", LblNombreEmpresa },
             { "Cta.Cte. :", { LblSaldoEmpresa, BtnVerCtaCte } } });
 
-    EdtPorcInteres = CrearEditTasa(this, "EdtPorcInteres");
-    EdtImporte = CrearEdit(this, "EdtImporte", 16);
-    EdtImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdtPorcInteres = CrearEditNumero(this, "EdtPorcInteres", 12);
+    EdtImporte = CrearEditNumero(this, "EdtImporte", 16);
     CrearListasInteres(this, CmbMetodo, CmbAplicacion);
     CmbDivisa = CrearCombo(this, "CmbDivisa");
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));

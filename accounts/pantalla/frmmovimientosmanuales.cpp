@@ -13,6 +13,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/editmayusculas.h"
+#include "foundation/editnumero.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
@@ -44,13 +45,6 @@ QLineEdit *soloLectura(QWidget *padre, const char *nombre, int largo)
 {
     QLineEdit *e = CrearEdit(padre, nombre, largo);
     e->setReadOnly(true);
-    return e;
-}
-
-QLineEdit *editImporte(QWidget *padre, const char *nombre)
-{
-    QLineEdit *e = CrearEdit(padre, nombre, 16);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
 
@@ -130,7 +124,7 @@ TFrmCtaCteDebitoCredito::TFrmCtaCteDebitoCredito(
     conceptoCapitalizado(EdtConcepto);
     mayusculasSiSucursal(EdtConcepto);
     LblImporte = new QLabel(QStringLiteral("Importe"), this);
-    EdtImporte = editImporte(this, "EdtImporte");
+    EdtImporte = CrearEditNumero(this, "EdtImporte", 16);
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
     ChkDescriptivo = nullptr;
     SpnMeses = nullptr;
@@ -285,8 +279,8 @@ TFrmCtaCteMovimientoEntreCtas::TFrmCtaCteMovimientoEntreCtas(QWidget *owner)
     LblImporteHacia = new QLabel(QStringLiteral("Importe destino"), this);
     EdtConcepto = CrearEdit(this, "EdtConcepto", 80);
     conceptoCapitalizado(EdtConcepto);
-    EdtImporte = editImporte(this, "EdtImporte");
-    EdtImporteHacia = editImporte(this, "EdtImporteHacia");
+    EdtImporte = CrearEditNumero(this, "EdtImporte", 16);
+    EdtImporteHacia = CrearEditNumero(this, "EdtImporteHacia", 16);
     EdtImporteHacia->setReadOnly(true);
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
 
