@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -414,16 +415,17 @@ void movimientoBancario(TMovimientoManual tipo)
 void RegistrarMovimientosManuales()
 {
     using M = TMovimientoManual;
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteDebito"),
-        [] { MostrarCtaCteDebitoCredito(M::Debito, TREmpresa()); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteCredito"),
-        [] { MostrarCtaCteDebitoCredito(M::Credito, TREmpresa()); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteDebitoMultiple"),
-        [] { MostrarCtaCteDebitoCreditoMulti(M::Debito, TREmpresa()); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteCreditoMultiple"),
-        [] { MostrarCtaCteDebitoCreditoMulti(M::Credito, TREmpresa()); });
-    FijarComandoMenu(
-        QStringLiteral("ActEmpCtaCteMovimiento"), [] { MostrarCtaCteMovimientoEntreCtas(); });
-    FijarComandoMenu(QStringLiteral("ActBancosDebito"), [] { movimientoBancario(M::Debito); });
-    FijarComandoMenu(QStringLiteral("ActBancosCredito"), [] { movimientoBancario(M::Credito); });
+    static const std::pair<const char *, void (*)()> kComandos[] = {
+        { "ActEmpCtaCteDebito", [] { MostrarCtaCteDebitoCredito(M::Debito, TREmpresa()); } },
+        { "ActEmpCtaCteCredito", [] { MostrarCtaCteDebitoCredito(M::Credito, TREmpresa()); } },
+        { "ActEmpCtaCteDebitoMultiple",
+            [] { MostrarCtaCteDebitoCreditoMulti(M::Debito, TREmpresa()); } },
+        { "ActEmpCtaCteCreditoMultiple",
+            [] { MostrarCtaCteDebitoCreditoMulti(M::Credito, TREmpresa()); } },
+        { "ActEmpCtaCteMovimiento", [] { MostrarCtaCteMovimientoEntreCtas(); } },
+        { "ActBancosDebito", [] { movimientoBancario(M::Debito); } },
+        { "ActBancosCredito", [] { movimientoBancario(M::Credito); } },
+    };
+    for (const auto &[nombre, comando] : kComandos)
+        FijarComandoMenu(QLatin1String(nombre), comando);
 }
