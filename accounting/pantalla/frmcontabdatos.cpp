@@ -5,6 +5,7 @@
 #include "accounting/pantalla/frmcontabejerciciosabm.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -83,11 +84,12 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
     raiz->addLayout(FilaBotones());
 
     connect(SpnNiveles, &QSpinBox::valueChanged, this, &TFrmContabDatos::MostrarNiveles);
-    connect(BtnEjercicios, &QPushButton::clicked, this, &TFrmContabDatos::Ejercicios);
-    connect(BtnCtaCompra, &QPushButton::clicked, this, [this] { ElegirCuenta(true); });
-    connect(BtnCtaVenta, &QPushButton::clicked, this, [this] { ElegirCuenta(false); });
-    connect(BtnBorraCtaCompra, &QPushButton::clicked, this, [this] { BorrarCuenta(true); });
-    connect(BtnBorraCtaVenta, &QPushButton::clicked, this, [this] { BorrarCuenta(false); });
+    ConectarClics(this,
+        { { BtnEjercicios, &TFrmContabDatos::Ejercicios },
+            { BtnCtaCompra, [this] { ElegirCuenta(true); } },
+            { BtnCtaVenta, [this] { ElegirCuenta(false); } },
+            { BtnBorraCtaCompra, [this] { BorrarCuenta(true); } },
+            { BtnBorraCtaVenta, [this] { BorrarCuenta(false); } } });
     resize(620, 480);
 }
 

@@ -5,6 +5,7 @@
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -48,9 +49,10 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
     FilaBotones()->insertWidget(0, BtnImprimir);
     Raiz->addLayout(FilaBotones());
 
-    connect(BtnCuenta, &QPushButton::clicked, this, &TFrmContabMayoresMuestra::ElegirCuenta);
-    connect(BtnBorrarCuenta, &QPushButton::clicked, this, &TFrmContabMayoresMuestra::BorrarCuenta);
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmContabMayoresMuestra::Consultar);
+    ConectarClics(this,
+        { { BtnCuenta, &TFrmContabMayoresMuestra::ElegirCuenta },
+            { BtnBorrarCuenta, &TFrmContabMayoresMuestra::BorrarCuenta },
+            { BtnConsultar, &TFrmContabMayoresMuestra::Consultar } });
     connect(MyQCuentas, &platform::Dataset::afterScroll, this,
         &TFrmContabMayoresMuestra::ActualizarDetalle);
     connect(

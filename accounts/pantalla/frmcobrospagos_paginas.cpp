@@ -10,6 +10,7 @@
 #include "accounts/serviciosmedioscobro.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -321,13 +322,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
         DTPckFechaDeposito->setDate(FechaAQDate(m.Fecha));
         DTPckFechaDeposito->setFocus();
     });
-    connect(BtnScanear, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Escaner); });
-    connect(BtnImagen, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Archivo); });
-    connect(BtnFoto, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Camara); });
-    connect(BtnVerImagenes, &QPushButton::clicked, this, [this] { VerImagenesCheque(); });
+    ConectarClics(this,
+        { { BtnScanear, [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Escaner); } },
+            { BtnImagen, [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Archivo); } },
+            { BtnFoto, [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Camara); } },
+            { BtnVerImagenes, [this] { VerImagenesCheque(); } } });
     connect(BtnInfoBCRA, &QPushButton::clicked, this, [this] {
         // The payer's own cheque is checked by the company's CUIT, another by its signer's.
         const QString cuit
@@ -432,12 +431,12 @@ void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
     DisponerFilas(c,
         { { "Nro.Interno :", EdtNroInterno }, { "", { BtnChequePropio, BtnChequeTerceros } },
             { "", { BtnScanearEntregado, BtnImagenEntregado } } });
-    connect(BtnScanearEntregado, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); });
-    connect(BtnImagenEntregado, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); });
-    connect(BtnChequePropio, &QPushButton::clicked, this, [this] { AgregarChequePropio(); });
-    connect(BtnChequeTerceros, &QPushButton::clicked, this, [this] { AgregarChequeTerceros(); });
+    ConectarClics(this,
+        { { BtnScanearEntregado, [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); } },
+            { BtnImagenEntregado,
+                [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); } },
+            { BtnChequePropio, [this] { AgregarChequePropio(); } },
+            { BtnChequeTerceros, [this] { AgregarChequeTerceros(); } } });
     cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));
 }
 

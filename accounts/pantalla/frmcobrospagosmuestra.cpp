@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -126,14 +127,14 @@ TFrmCobrosPagosMuestra::TFrmCobrosPagosMuestra(QWidget *owner)
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
 
-    connect(BtnFechas, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::PedirFechas);
-    connect(BtnLimpiarFechas, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::LimpiarFechas);
-    connect(BtnEmpresa, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::ElegirEmpresa);
-    connect(
-        BtnTodasEmpresas, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::TodasLasEmpresas);
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::Consultar);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::Imprimir);
-    connect(BtnExportar, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::Exportar);
+    ConectarClics(this,
+        { { BtnFechas, &TFrmCobrosPagosMuestra::PedirFechas },
+            { BtnLimpiarFechas, &TFrmCobrosPagosMuestra::LimpiarFechas },
+            { BtnEmpresa, &TFrmCobrosPagosMuestra::ElegirEmpresa },
+            { BtnTodasEmpresas, &TFrmCobrosPagosMuestra::TodasLasEmpresas },
+            { BtnConsultar, &TFrmCobrosPagosMuestra::Consultar },
+            { BtnImprimir, &TFrmCobrosPagosMuestra::Imprimir },
+            { BtnExportar, &TFrmCobrosPagosMuestra::Exportar } });
     connect(cxGrdCobrosPagos, &QAbstractItemView::doubleClicked, this,
         &TFrmCobrosPagosMuestra::VerComprobante);
     resize(1000, 560);

@@ -7,6 +7,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -139,10 +140,11 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     connect(CmbAplicacion, &QComboBox::currentIndexChanged, this,
         &TFrmFinanciacionABM::seguirAplicacion);
     connect(ChkCancela, &QCheckBox::toggled, DtpFechaCancela, &QWidget::setEnabled);
-    connect(BtnSimular, &QPushButton::clicked, this, &TFrmFinanciacionABM::Simular);
-    connect(BtnGenerar, &QPushButton::clicked, this, &TFrmFinanciacionABM::Generar);
-    connect(BtnNuevos, &QPushButton::clicked, this, &TFrmFinanciacionABM::NuevosParametros);
-    connect(BtnBuscarEmpresa, &QPushButton::clicked, this, &TFrmFinanciacionABM::BuscarEmpresa);
+    ConectarClics(this,
+        { { BtnSimular, &TFrmFinanciacionABM::Simular },
+            { BtnGenerar, &TFrmFinanciacionABM::Generar },
+            { BtnNuevos, &TFrmFinanciacionABM::NuevosParametros },
+            { BtnBuscarEmpresa, &TFrmFinanciacionABM::BuscarEmpresa } });
     MayusculasAlEditar(EdtCodigoEmpresa);
     connect(EdtCodigoEmpresa, &QLineEdit::editingFinished, this,
         [this] { TomarEmpresa(EdtCodigoEmpresa->text().trimmed()); });

@@ -7,6 +7,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -305,12 +306,13 @@ TFrmCtaCteMovimientoEntreCtas::TFrmCtaCteMovimientoEntreCtas(QWidget *owner)
 
     connect(EdtImporte, &QLineEdit::textChanged, this,
         &TFrmCtaCteMovimientoEntreCtas::CalcularImporteHacia);
-    connect(BtnElegirDesde, &QPushButton::clicked, this, [this] { elegir(true); });
-    connect(BtnElegirHacia, &QPushButton::clicked, this, [this] { elegir(false); });
-    connect(BtnVerCtaCteDesde, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpDesde); });
-    connect(BtnVerCtaCteHacia, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpHacia); });
+    ConectarClics(this,
+        { { BtnElegirDesde, [this] { elegir(true); } },
+            { BtnElegirHacia, [this] { elegir(false); } },
+            { BtnVerCtaCteDesde,
+                [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpDesde); } },
+            { BtnVerCtaCteHacia,
+                [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpHacia); } } });
 }
 
 void TFrmCtaCteMovimientoEntreCtas::Preparar(const TREmpresa &desde, const TREmpresa &hacia)
