@@ -1,5 +1,6 @@
 #include "foundation/frmkzscanner.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -51,10 +52,9 @@ TFrmKzScanner::TFrmKzScanner(
     CboDispositivo->setCurrentIndex(dispositivos.isEmpty() ? -1 : 0);
     CboColores->setCurrentIndex(2);
     CboDPI->setCurrentIndex(1);
-    connect(
-        BtnEscanear, &QPushButton::clicked, this, [this] { scanState = QStringLiteral("start"); });
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnEscanear, [this] { scanState = QStringLiteral("start"); } },
+            { BtnAceptar, &QDialog::accept }, { BtnCancelar, &QDialog::reject } });
     tmScan->SetIntervalo(1000);
     tmScan->AlVencer = [this] { tmScanTimer(); };
     tmScan->Iniciar();
