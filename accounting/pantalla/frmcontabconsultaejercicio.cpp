@@ -79,6 +79,20 @@ void TFrmContabConsultaEjercicio::Habilitar()
     BtnImprimir->setEnabled(MyQCuentas->isActive() && !MyQCuentas->isEmpty());
 }
 
+bool TFrmContabConsultaEjercicio::ImprimirCuentas(
+    const std::function<bool(platform::report::Report &)> &armar)
+{
+    if (!BtnImprimir->isEnabled())
+        return false;
+    MyQCuentas->disableControls();
+    platform::report::Report r;
+    const bool armado = armar(r);
+    MyQCuentas->enableControls();
+    if (armado)
+        MostrarListadoContab(r);
+    return true;
+}
+
 bool TFrmContabConsultaEjercicio::TeclaDialogo(QKeyEvent *ev)
 {
     return AtenderTecla(ev,

@@ -14,8 +14,12 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
+namespace platform::report {
+class Report;
+}
 class QVBoxLayout;
 
 class TFrmContabConsultaEjercicio : public TFrmDlgBase, public TRangoEjercicio
@@ -37,6 +41,9 @@ protected:
     bool TeclaDialogo(QKeyEvent *ev) override;
     // Enables the print for a list with rows.
     void Habilitar();
+    // The print of the account list, when enabled (false when not): built by `armar` with the
+    // list's controls held (false: nothing to show), then shown.
+    bool ImprimirCuentas(const std::function<bool(platform::report::Report &)> &armar);
     QVBoxLayout *Raiz;
     QWidget *Filtros; // the range's row; the subclass adds its own controls below it
 };
@@ -51,9 +58,6 @@ void AbrirConsultaContab(
 QList<QPair<QString, QString>> ColumnasCuentaContab(const QList<QPair<QString, QString>> &resto);
 
 struct TListadoColumnas;
-namespace platform::report {
-class Report;
-}
 // The listing of columns with, on the rows given in `titulos`, a wide text over the space before
 // the amounts (an account's title, its total's caption), and the summary's amounts under their
 // columns from `primeraColumna` on.

@@ -227,15 +227,8 @@ bool TFrmContabMayoresMuestra::ArmarReporte(platform::report::Report &r)
 
 void TFrmContabMayoresMuestra::Imprimir()
 {
-    if (!BtnImprimir->isEnabled())
-        return;
-    MyQCuentas->disableControls();
-    platform::report::Report r;
-    const bool armado = ArmarReporte(r);
-    MyQCuentas->enableControls();
-    if (armado)
-        MostrarListadoContab(r);
-    ActualizarDetalle();
+    if (ImprimirCuentas([this](platform::report::Report &r) { return ArmarReporte(r); }))
+        ActualizarDetalle();
 }
 
 TModalResult MostrarMayores()

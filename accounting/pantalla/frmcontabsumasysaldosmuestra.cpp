@@ -98,13 +98,10 @@ void TFrmContabSumasYSaldosMuestra::ArmarReporte(platform::report::Report &r)
 
 void TFrmContabSumasYSaldosMuestra::Imprimir()
 {
-    if (!BtnImprimir->isEnabled())
-        return;
-    MyQCuentas->disableControls();
-    platform::report::Report r;
-    ArmarReporte(r);
-    MyQCuentas->enableControls();
-    MostrarListadoContab(r);
+    ImprimirCuentas([this](platform::report::Report &r) {
+        ArmarReporte(r);
+        return true;
+    });
 }
 
 TModalResult MostrarSumasYSaldos()
