@@ -5,6 +5,7 @@
 #include "accounting/pantalla/frmcontabejerciciosabm.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesform.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -70,10 +71,11 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
     EdtCtaVenta = CrearEdit(this, "EdtCtaVenta", 200);
     EdtCtaCompra->setReadOnly(true);
     EdtCtaVenta->setReadOnly(true);
-    BtnCtaCompra = CrearBoton(this, "BtnCtaCompra", QStringLiteral("..."));
-    BtnCtaVenta = CrearBoton(this, "BtnCtaVenta", QStringLiteral("..."));
-    BtnBorraCtaCompra = CrearBoton(this, "BtnBorraCtaCompra", QStringLiteral("X"));
-    BtnBorraCtaVenta = CrearBoton(this, "BtnBorraCtaVenta", QStringLiteral("X"));
+    CrearBotones(this,
+        { { BtnCtaCompra, "BtnCtaCompra", QStringLiteral("...") },
+            { BtnCtaVenta, "BtnCtaVenta", QStringLiteral("...") },
+            { BtnBorraCtaCompra, "BtnBorraCtaCompra", QStringLiteral("X") },
+            { BtnBorraCtaVenta, "BtnBorraCtaVenta", QStringLiteral("X") } });
     auto *cuentas = GrupoFilas(this, "GrpCuentasDef",
         QStringLiteral("Cuentas predeterminas para la importacion conceptos sin imputaciones "),
         { { "para la Compra :", { EdtCtaCompra, BtnCtaCompra, BtnBorraCtaCompra } },

@@ -5,6 +5,7 @@
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "foundation/botonesform.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -31,9 +32,10 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
     MyQMayoresDet = CrearConsultaLectura(this, "MyQMayoresDet");
     EdtCuenta = CrearEdit(Filtros, "EdtCuenta", 200);
     EdtCuenta->setReadOnly(true);
-    BtnCuenta = CrearBoton(Filtros, "BtnCuenta", QStringLiteral("..."));
-    BtnBorrarCuenta = CrearBoton(Filtros, "BtnBorrarCuenta", QStringLiteral("X"));
-    BtnConsultar = CrearBoton(Filtros, "BtnConsultar", QStringLiteral("Consultar Mayor"));
+    CrearBotones(Filtros,
+        { { BtnCuenta, "BtnCuenta", QStringLiteral("...") },
+            { BtnBorrarCuenta, "BtnBorrarCuenta", QStringLiteral("X") },
+            { BtnConsultar, "BtnConsultar", QStringLiteral("Consultar Mayor") } });
     DisponerFilas(Filtros,
         { { "Fecha desde : ", { EdtDesde, BtnRango, BtnBorrarRango } }, { " Hasta : ", EdtHasta },
             { "Cuenta :", { EdtCuenta, BtnCuenta, BtnBorrarCuenta } }, { "", BtnConsultar } },

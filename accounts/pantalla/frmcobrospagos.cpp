@@ -6,6 +6,7 @@
 #include "accounts/pantalla/paginamedio.h"
 #include "companies/empresa.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/botonesform.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -103,9 +104,10 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", TImporte(), kMaximoImporte);
     JvCalcEdtImporte->setMaxLength(20);
     JvCalcEdtImporte->FijarValor(importe);
-    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
-    BtnCtaCte = CrearBoton(this, "BtnCtaCte", QStringLiteral("C&ta.Cte [F8]"));
-    BtnImpagos = CrearBoton(this, "BtnImpagos", QStringLiteral("C.Impagos [F4]"));
+    CrearBotones(this,
+        { { BtnVolver, "BtnVolver", QStringLiteral("&Volver") },
+            { BtnCtaCte, "BtnCtaCte", QStringLiteral("C&ta.Cte [F8]") },
+            { BtnImpagos, "BtnImpagos", QStringLiteral("C.Impagos [F4]") } });
     auto *panel = new QWidget(this);
     DisponerFilas(panel,
         { { "Empresa :", { EditCod, EditNom } }, { "Saldo Cta.Cte. :", LblSaldoCtaCte },
@@ -200,14 +202,14 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     JvCalcEdtTotAImputarComprobante
         = new TEditImporte(this, "JvCalcEdtTotAImputarComprobante", TImporte(), kMaximoImporte);
     JvCalcEdtTotAImputarComprobante->setMaxLength(10);
-    BtnImputar = CrearBoton(this, "BtnImputar", QStringLiteral("&Imputar [F5]"));
-    BtnAutomatico = CrearBoton(this, "BtnAutomatico", QStringLiteral("&Automatico [F7]"));
-    BtnRestablecer = CrearBoton(this, "BtnRestablecer", QStringLiteral("&Restablecer"));
-    BtnRestablecerTodo
-        = CrearBoton(this, "BtnRestablecerTodo", QStringLiteral("&Restablecer Todo"));
-    BtnAceptar = CrearBoton(this, "BtnAceptar", QStringLiteral("&Aceptar [F2]"));
-    BtnCancelar = CrearBoton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
-    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
+    CrearBotones(this,
+        { { BtnImputar, "BtnImputar", QStringLiteral("&Imputar [F5]") },
+            { BtnAutomatico, "BtnAutomatico", QStringLiteral("&Automatico [F7]") },
+            { BtnRestablecer, "BtnRestablecer", QStringLiteral("&Restablecer") },
+            { BtnRestablecerTodo, "BtnRestablecerTodo", QStringLiteral("&Restablecer Todo") },
+            { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar [F2]") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") },
+            { BtnVolver, "BtnVolver", QStringLiteral("&Volver") } });
 
     auto *cab = new QWidget(this);
     DisponerFilas(cab,
@@ -388,10 +390,11 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
     LblImputacionActual = CrearControl<QLabel>(this, "LblImputacionActual");
     LblSaldoNuevo = CrearControl<QLabel>(this, "LblSaldoNuevo");
     StMsj = CrearControl<QLabel>(this, "StMsj");
-    BtnTerminar = CrearBoton(this, "BtnTerminar", QStringLiteral("&Terminar [F9]"));
-    BtnNota = CrearBoton(this, "BtnNota", QStringLiteral("&Nota"));
-    BtnCancelar = CrearBoton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
-    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
+    CrearBotones(this,
+        { { BtnTerminar, "BtnTerminar", QStringLiteral("&Terminar [F9]") },
+            { BtnNota, "BtnNota", QStringLiteral("&Nota") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") },
+            { BtnVolver, "BtnVolver", QStringLiteral("&Volver") } });
 
     static const char *const kFechas[]
         = { "Fecha :", "Fecha :", "Fecha Depósito :", "Fecha Operación :" };

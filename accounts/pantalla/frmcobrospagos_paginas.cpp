@@ -10,6 +10,7 @@
 #include "accounts/serviciosmedioscobro.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/botonesform.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -142,14 +143,15 @@ void TFrmCobrosPagosConformacion::CrearPaginas()
 {
     cxPgCtrlDetalle = CrearControl<QTabWidget>(this, "cxPgCtrlDetalle");
     cxPgCtrlRetenciones = CrearControl<QTabWidget>(this, "TabRetenciones");
-    BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo [Ins]"));
-    BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
-    BtnCancelarDetalle = CrearBoton(this, "BtnCancelarDetalle", QStringLiteral("&Cancelar"));
-    BtnElimina = CrearBoton(this, "BtnElimina", QStringLiteral("&Elimina [Sup]"));
-    BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
+    CrearBotones(this,
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo [Ins]") },
+            { BtnGrabar, "BtnGrabar", QStringLiteral("&Grabar [F2]") },
+            { BtnCancelarDetalle, "BtnCancelarDetalle", QStringLiteral("&Cancelar") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina [Sup]") },
+            { BtnPrimero, "BtnPrimero", QStringLiteral("|<") },
+            { BtnAnterior, "BtnAnterior", QStringLiteral("<") },
+            { BtnSiguiente, "BtnSiguiente", QStringLiteral(">") },
+            { BtnUltimo, "BtnUltimo", QStringLiteral(">|") } });
     PagChequesCobro = nullptr;
 
     CrearPaginasCheques();
@@ -252,10 +254,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     auto *noOrden = new QCheckBox(QStringLiteral("No a la Orden"), c);
     EdtFirmanteCuit = editTexto(c, "EdtFirmanteCuit", 13, true);
     EdtFirmanteNombre = editTexto(c, "EdtFirmanteNombre", 40);
-    BtnScanear = CrearBoton(c, "BtnScanear", QStringLiteral("&Scanear"));
-    BtnImagen = CrearBoton(c, "BtnImagen", QStringLiteral("&Imagen"));
-    BtnVerImagenes = CrearBoton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
-    BtnFoto = CrearBoton(c, "BtnFoto", QStringLiteral("&Foto"));
+    CrearBotones(c,
+        { { BtnScanear, "BtnScanear", QStringLiteral("&Scanear") },
+            { BtnImagen, "BtnImagen", QStringLiteral("&Imagen") },
+            { BtnVerImagenes, "BtnVerImagenes", QStringLiteral("Ver Imagenes") },
+            { BtnFoto, "BtnFoto", QStringLiteral("&Foto") } });
     BtnFoto->setVisible(HayCamaraInstalada());
     BtnInfoBCRA = CrearBoton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
     BtnInfoBCRA->setToolTip(QStringLiteral("Obtenga Información de salud crediticia de titular"));

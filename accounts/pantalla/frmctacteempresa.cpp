@@ -6,6 +6,7 @@
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/botonesform.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -189,9 +190,10 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
              static_cast<QWidget *>(EdtSaldoPosterior), static_cast<QWidget *>(LblLadoPosterior) })
         w->setVisible(false);
 
-    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
+    CrearBotones(this,
+        { { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } });
     ActMailEnviarCtaCte = CrearControl<QAction>(
         this, "ActMailEnviarCtaCte", QStringLiteral("Enviar Informe de Cta.Cte. por EMail"));
     BtnEnviarMail = CrearBoton(this, "BtnEnviarMail", QStringLiteral("Enviar Informe por EMail"));
@@ -452,9 +454,10 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
     total->addWidget(LblLadoTotal);
     raiz->addLayout(total);
 
-    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnCtaCte = CrearBoton(this, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)"));
+    CrearBotones(this,
+        { { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnCtaCte, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)") } });
     int i = 0;
     for (QPushButton *b : { BtnVerComprobante, BtnImprimir, BtnCtaCte })
         FilaBotones()->insertWidget(i++, b);

@@ -7,6 +7,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesform.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -116,9 +117,10 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     CrearCasillasDias(TabDias, new QVBoxLayout(TabDias), ChkDias);
     Tabs->addTab(TabDias, QStringLiteral("Dias de aplicación"));
 
-    BtnSimular = CrearBoton(this, "BtnSimular", QStringLiteral("Simulación de calculo [F7]"));
-    BtnGenerar = CrearBoton(this, "BtnGenerar", QStringLiteral("&Generar Financiación"));
-    BtnNuevos = CrearBoton(this, "BtnNuevos", QStringLiteral("Nuevos Parámetros"));
+    CrearBotones(this,
+        { { BtnSimular, "BtnSimular", QStringLiteral("Simulación de calculo [F7]") },
+            { BtnGenerar, "BtnGenerar", QStringLiteral("&Generar Financiación") },
+            { BtnNuevos, "BtnNuevos", QStringLiteral("Nuevos Parámetros") } });
     BtnCancelar->setText(QStringLiteral("Salir"));
     int i = 0;
     for (QPushButton *b : { BtnSimular, BtnGenerar, BtnNuevos })

@@ -7,6 +7,7 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesform.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -273,10 +274,11 @@ TFrmCtaCteMovimientoEntreCtas::TFrmCtaCteMovimientoEntreCtas(QWidget *owner)
     EdtNombreHacia = soloLectura(this, "EdtNombreHacia", 40);
     SaldosDesde = crearPanel(this, "Desde");
     SaldosHacia = crearPanel(this, "Hacia");
-    BtnElegirDesde = CrearBoton(this, "BtnElegirDesde", QStringLiteral("..."));
-    BtnElegirHacia = CrearBoton(this, "BtnElegirHacia", QStringLiteral("..."));
-    BtnVerCtaCteDesde = CrearBoton(this, "BtnVerCtaCteDesde", QStringLiteral("&Ver Cta.Cte."));
-    BtnVerCtaCteHacia = CrearBoton(this, "BtnVerCtaCteHacia", QStringLiteral("&Ver Cta.Cte."));
+    CrearBotones(this,
+        { { BtnElegirDesde, "BtnElegirDesde", QStringLiteral("...") },
+            { BtnElegirHacia, "BtnElegirHacia", QStringLiteral("...") },
+            { BtnVerCtaCteDesde, "BtnVerCtaCteDesde", QStringLiteral("&Ver Cta.Cte.") },
+            { BtnVerCtaCteHacia, "BtnVerCtaCteHacia", QStringLiteral("&Ver Cta.Cte.") } });
     LblImporte = new QLabel(QStringLiteral("Importe"), this);
     LblImporteHacia = new QLabel(QStringLiteral("Importe destino"), this);
     EdtConcepto = CrearEdit(this, "EdtConcepto", 80);
