@@ -8,6 +8,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registrocolumnas.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
@@ -66,6 +67,41 @@ QString MensajeAsientoCompleto()
 
 // ---- Loading ----------------------------------------------------------------------------------
 
+namespace {
+
+using F = TFormaColumna;
+#define A(miembro) MIEMBRO_REGISTRO(TRAsiento, miembro)
+#define D(miembro) MIEMBRO_REGISTRO(TRAsientoDetalle, miembro)
+
+// The stored columns of an entry (its currency apart: none stored is pesos) and of its lines.
+const TColumnaRegistro<TRAsiento> kColumnasAsiento[] = {
+    { "Id_Asiento", F::Entero, A(IdAsiento) },
+    { "Id_Entidad", F::Entero, A(IdEntidad) },
+    { "Id_Ejercicio", F::Entero, A(IdEjercicio) },
+    { "Fecha", F::Fecha, A(Fecha) },
+    { "NroAsiento", F::Entero, A(NroAsiento) },
+    { "Concepto", F::Texto, A(Concepto) },
+    { "CotizacionDivisa", F::Importe, A(CotizacionDivisa) },
+    { "Estado", F::Entero, A(Estado) },
+};
+
+const TColumnaRegistro<TRAsientoDetalle> kColumnasDetalle[] = {
+    { "Id_AsientoDet", F::Entero, D(IdAsientoDet) },
+    { "Id_Entidad", F::Entero, D(IdEntidad) },
+    { "Id_Ejercicio", F::Entero, D(IdEjercicio) },
+    { "Fecha", F::Fecha, D(Fecha) },
+    { "Id_Asiento", F::Entero, D(IdAsiento) },
+    { "Id_CuentaContab", F::Entero, D(IdCuentaContab) },
+    { "ValorDebe", F::Importe, D(ValorDebe) },
+    { "ValorHaber", F::Importe, D(ValorHaber) },
+    { "Estado", F::Entero, D(Estado) },
+};
+
+#undef A
+#undef D
+
+} // namespace
+
 bool CargarAsiento(qint64 idAsiento, TAsientoConDetalle &asiento, QString *motivo)
 {
     asiento = TAsientoConDetalle();
@@ -77,16 +113,9 @@ bool CargarAsiento(qint64 idAsiento, TAsientoConDetalle &asiento, QString *motiv
     if (q->isEmpty())
         return false;
     TRAsiento &a = asiento.A;
-    a.IdAsiento = EnteroCampo(*q, "Id_Asiento");
-    a.IdEntidad = EnteroCampo(*q, "Id_Entidad");
-    a.IdEjercicio = qint32(EnteroCampo(*q, "Id_Ejercicio"));
-    a.Fecha = FechaCampo(*q, "Fecha");
-    a.NroAsiento = EnteroCampo(*q, "NroAsiento");
-    a.Concepto = TextoCampo(*q, "Concepto");
+    LeerRegistro<TRAsiento>(kColumnasAsiento, *q, a);
     const QString divisa = TextoCampo(*q, "Divisa");
     a.Divisa = divisa.isEmpty() ? QChar(u'P') : divisa[0];
-    a.CotizacionDivisa = ImporteCampo(*q, "CotizacionDivisa");
-    a.Estado = quint8(EnteroCampo(*q, "Estado"));
 
     auto d = LeerDtMod({ QStringLiteral("SELECT * FROM ContabAsientosDetalle"),
                            QStringLiteral("WHERE (Id_Asiento = :id) AND NOT (Estado = 22)"),
@@ -100,16 +129,7 @@ bool CargarAsiento(qint64 idAsiento, TAsientoConDetalle &asiento, QString *motiv
     }
     int i = 0;
     for (d->first(); !d->eof(); d->next(), ++i) {
-        TRAsientoDetalle &r = asiento.AAD[i];
-        r.IdAsientoDet = EnteroCampo(*d, "Id_AsientoDet");
-        r.IdEntidad = EnteroCampo(*d, "Id_Entidad");
-        r.IdEjercicio = qint32(EnteroCampo(*d, "Id_Ejercicio"));
-        r.Fecha = FechaCampo(*d, "Fecha");
-        r.IdAsiento = EnteroCampo(*d, "Id_Asiento");
-        r.IdCuentaContab = EnteroCampo(*d, "Id_CuentaContab");
-        r.ValorDebe = ImporteCampo(*d, "ValorDebe");
-        r.ValorHaber = ImporteCampo(*d, "ValorHaber");
-        r.Estado = quint8(EnteroCampo(*d, "Estado"));
+        LeerRegistro<TRAsientoDetalle>(kColumnasDetalle, *d, asiento.AAD[i]);
     }
     return true;
 }

@@ -22,14 +22,20 @@ TRComprobante GrabarComprobanteInterno(const TREmpresa &e, quint8 tipo, TDateTim
         throw EKzError(QStringLiteral("No se pudo numerar el comprobante de %1.").arg(e.Nombre));
     c.Fecha = fecha;
     completar(c);
+    AsentarComprobanteInterno(c, QStringLiteral("Error al Guardar Comprobante"),
+        QStringLiteral("No se pudo asentar el comprobante en la cuenta corriente."));
+    return c;
+}
+
+void AsentarComprobanteInterno(TRComprobante &c, const QString &sinId, const QString &sinCtaCte)
+{
     c.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, c);
     if (c.IdComprobante == 0)
-        throw EKzError(QStringLiteral("Error al Guardar Comprobante"));
+        throw EKzError(sinId);
     RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
         c.IdComprobante, c.Estado);
     if (!InsertarCtaCte(c))
-        throw EKzError(QStringLiteral("No se pudo asentar el comprobante en la cuenta corriente."));
-    return c;
+        throw EKzError(sinCtaCte);
 }
 
 std::vector<TRComprobante> GrabarComprobantesInternos(const TREmpresa &e, quint8 tipo,

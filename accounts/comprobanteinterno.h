@@ -19,6 +19,10 @@ TRComprobante GrabarComprobanteInterno(const TREmpresa &e, quint8 tipo, TDateTim
     const std::function<void(TRComprobante &)> &completar, const QString &nro = {},
     const TValoresServidor *servidor = nullptr);
 
+// Stores a numbered and completed voucher, logs it and posts its ledger row, inside the caller's
+// unit; the server giving no id throws `sinId`, the ledger refusing throws `sinCtaCte`.
+void AsentarComprobanteInterno(TRComprobante &c, const QString &sinId, const QString &sinCtaCte);
+
 // GrabarComprobanteInterno for many vouchers of the type for the company inside the caller's
 // unit, voucher i dated fechas[i], numbered numeros[i] and completed by completar(i, c), with the
 // server's values read once. Stored as one by one would store them, row for row, but the

@@ -334,6 +334,15 @@ bool anular(const QString &donde, bool borrar, quint8 estado,
     });
 }
 
+// The rows of one voucher or sub-voucher, by the column that names it; no id, nothing to do.
+bool anularPorId(const char *columna, qint64 id, bool borrar, quint8 estado)
+{
+    if (id <= 0)
+        return false;
+    return anular(QStringLiteral("WHERE (%1 = :id)").arg(QLatin1String(columna)), borrar, estado,
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
+}
+
 bool idRequerido(qint64 id)
 {
     if (id != 0)
@@ -563,22 +572,12 @@ bool ActualizarCtaCte(const TRCtaCte &cc)
 
 bool AnularCtaCteXComprobante(qint64 idComprobante, bool borrar, quint8 estado)
 {
-    if (idComprobante <= 0)
-        return false;
-    return anular(
-        QStringLiteral("WHERE (Id_Comprobante = :id)"), borrar, estado, [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-        });
+    return anularPorId("Id_Comprobante", idComprobante, borrar, estado);
 }
 
 bool AnularCtaCteXSubComprobante(qint64 idSubComprobante, bool borrar, quint8 estado)
 {
-    if (idSubComprobante <= 0)
-        return false;
-    return anular(
-        QStringLiteral("WHERE (Id_SubComprobante = :id)"), borrar, estado, [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(idSubComprobante);
-        });
+    return anularPorId("Id_SubComprobante", idSubComprobante, borrar, estado);
 }
 
 bool AnularCtaCteXComprobanteEmpresa(

@@ -18,6 +18,7 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
+#include "foundation/valorportabla.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -48,16 +49,12 @@ const QString &textoFalla()
 
 quint8 tipoOperacion(TOperCobranza op)
 {
-    switch (op) {
-    case TOCPago:
-        return TipoCmp::OrdenPago;
-    case TOCDepBco:
-        return TipoCmp::BancoDeposito;
-    case TOCVtaChq:
-        return TipoCmp::VentaCheques;
-    default:
-        return TipoCmp::Cobro;
-    }
+    static constexpr std::pair<TOperCobranza, quint8> kTipos[] = {
+        { TOCPago, TipoCmp::OrdenPago },
+        { TOCDepBco, TipoCmp::BancoDeposito },
+        { TOCVtaChq, TipoCmp::VentaCheques },
+    };
+    return ValorPorTabla(kTipos, op, TipoCmp::Cobro);
 }
 
 QString letraCaja(TOperCobranza op)
@@ -702,21 +699,15 @@ quint8 TipoReciboSegunClase(bool reciboX, bool legales, bool respuestaX, quint8 
         return TipoCmp::Cobro;
     if (!legales || respuestaX)
         return TipoCmp::ReciboX;
-    switch (clase) {
-    case ClaseSinLetra:
-        return TipoCmp::Cobro;
-    case ClaseA:
-        return TipoCmp::ReciboA;
-    case ClaseB:
-        return TipoCmp::ReciboB;
-    case ClaseC:
-        return TipoCmp::ReciboC;
-    case ClaseE:
-        return TipoCmp::ReciboE;
-    default:
-        // Class M keeps the type: a receipt X when the user turned it down, else a collection.
-        return reciboX ? TipoCmp::ReciboX : TipoCmp::Cobro;
-    }
+    static constexpr std::pair<quint8, quint8> kRecibos[] = {
+        { ClaseSinLetra, TipoCmp::Cobro },
+        { ClaseA, TipoCmp::ReciboA },
+        { ClaseB, TipoCmp::ReciboB },
+        { ClaseC, TipoCmp::ReciboC },
+        { ClaseE, TipoCmp::ReciboE },
+    };
+    // Class M keeps the type: a receipt X when the user turned it down, else a collection.
+    return ValorPorTabla(kRecibos, clase, reciboX ? TipoCmp::ReciboX : TipoCmp::Cobro);
 }
 
 quint8 TipoComprobanteCobro(TConformacionCobro &m, QString &numero)

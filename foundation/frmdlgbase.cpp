@@ -1,5 +1,6 @@
 #include "foundation/frmdlgbase.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/frmpropietariodialogos.h"
 #include "foundation/teclasform.h"
 #include "platform/gradientpanel.h"
@@ -20,8 +21,7 @@ TFrmDlgBase::TFrmDlgBase(
     else
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
-    JvGradient = new platform::GradientPanel(this);
-    JvGradient->setObjectName(QStringLiteral("JvGradient"));
+    JvGradient = CrearControl<platform::GradientPanel>(this, "JvGradient");
     JvGradient->lower();
 
     BtnAceptar = new QPushButton(leyendaAceptar, this);

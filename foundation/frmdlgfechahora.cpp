@@ -1,5 +1,6 @@
 #include "foundation/frmdlgfechahora.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/kzwindows.h"
 
@@ -14,8 +15,7 @@ TFrmDlgFechaHora::TFrmDlgFechaHora(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDlgFechaHora"));
     DtTmPckFecha = CrearSelectorFecha(this, QStringLiteral("DtTmPckFecha"));
-    cxTmEdt = new QTimeEdit(this);
-    cxTmEdt->setObjectName(QStringLiteral("cxTmEdt"));
+    cxTmEdt = CrearControl<QTimeEdit>(this, "cxTmEdt");
     cxTmEdt->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     LblFecha = new QLabel(QStringLiteral("Fecha :"), this);
     LblHora = new QLabel(QStringLiteral("Hora :"), this);

@@ -1,6 +1,7 @@
 #include "foundation/frmdlgperiodo.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +36,7 @@ TFrmDlgPeriodo::TFrmDlgPeriodo(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmDlgPeriodo"));
     setPosicion(TPosicion::Principal);
-    CmbxMes = new QComboBox(this);
-    CmbxMes->setObjectName(QStringLiteral("CmbxMes"));
+    CmbxMes = CrearControl<QComboBox>(this, "CmbxMes");
     LlenarListaMeses(CmbxMes);
     CmbxAno = CrearCajaAnios(this, QStringLiteral("CmbxAno"));
     cxChkBx1erQ = new QCheckBox(QStringLiteral("Primer Quincena"), this);

@@ -1,6 +1,7 @@
 #include "foundation/frmfloatdlg.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzwindows.h"
 
@@ -59,8 +60,7 @@ TFrmFloatDlg::TFrmFloatDlg(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Float"), true)
 {
     setObjectName(QStringLiteral("FrmFloatDlg"));
-    JvCalcEdit = new QLineEdit(this);
-    JvCalcEdit->setObjectName(QStringLiteral("JvCalcEdit"));
+    JvCalcEdit = CrearControl<QLineEdit>(this, "JvCalcEdit");
     JvCalcEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     JvCalcEdit->installEventFilter(this);
     connect(JvCalcEdit, &QLineEdit::textEdited, this, [this] { m_formateado = false; });

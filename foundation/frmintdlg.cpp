@@ -1,6 +1,7 @@
 #include "foundation/frmintdlg.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -98,8 +99,7 @@ TFrmIntDlg::TFrmIntDlg(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Titulo"), true)
 {
     setObjectName(QStringLiteral("FrmIntDlg"));
-    JvSpnEditCant = new TSpinEdit64(this);
-    JvSpnEditCant->setObjectName(QStringLiteral("JvSpnEditCant"));
+    JvSpnEditCant = CrearControl<TSpinEdit64>(this, "JvSpnEditCant");
     JvSpnEditCant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *raiz = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "foundation/frmkzcompress.h"
 
+#include "foundation/controlnombrado.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,8 +56,7 @@ TFrmKzCompress::TFrmKzCompress(QWidget *parent)
     fuera->addWidget(panel);
 
     m_animacion = new Animacion(panel);
-    lblmensaje = new QLabel(panel);
-    lblmensaje->setObjectName(QStringLiteral("lblmensaje"));
+    lblmensaje = CrearControl<QLabel>(panel, "lblmensaje");
     QFont f(QStringLiteral("Tahoma"), 13);
     f.setBold(true);
     lblmensaje->setFont(f);

@@ -1,5 +1,7 @@
 #include "foundation/frmkzimagenes.h"
 
+#include "foundation/controlesform.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -16,14 +18,10 @@ TFrmKzImagenes::TFrmKzImagenes(const QString &titulo, const QImage &imagen, QWid
     LblImagen->setAlignment(Qt::AlignCenter);
     LblImagen->setPixmap(
         QPixmap::fromImage(imagen.scaled(800, 600, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnGuardar = new QPushButton(QStringLiteral("&Guardar"), this);
-    for (QPushButton *b : { BtnCancelar, BtnGuardar })
-        b->setAutoDefault(false);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BtnCancelar);
-    botones->addWidget(BtnGuardar);
+    QHBoxLayout *botones = CrearFilaBotones(this,
+        { { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") },
+            { BtnGuardar, "BtnGuardar", QStringLiteral("&Guardar") } },
+        true);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(LblImagen, 1);
     raiz->addLayout(botones);

@@ -1,5 +1,8 @@
 #include "foundation/frmkzscanner.h"
 
+#include "foundation/clicsbotones.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/temporizador.h"
 
@@ -19,34 +22,26 @@ TFrmKzScanner::TFrmKzScanner(
     setObjectName(QStringLiteral("FrmKzScanner"));
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Escanear documento") : titulo);
     auto *panel = new QWidget(this);
-    CboDispositivo = new QComboBox(panel);
-    CboDispositivo->setObjectName(QStringLiteral("CboDispositivo"));
+    CboDispositivo = CrearControl<QComboBox>(panel, "CboDispositivo");
     for (const platform::ScanDevice &d : dispositivos)
         CboDispositivo->addItem(d.name, d.id);
-    BtnEscanear = new QPushButton(QStringLiteral("Escanear"), panel);
+    BtnEscanear = CrearBoton(panel, "BtnEscanear", QStringLiteral("Escanear"));
     PnlOpciones = new QWidget(this);
-    CboDPI = new QComboBox(PnlOpciones);
-    CboDPI->setObjectName(QStringLiteral("CboDPI"));
+    CboDPI = CrearControl<QComboBox>(PnlOpciones, "CboDPI");
     for (const char *dpi : { "50", "75", "100", "150", "200", "300", "600" })
         CboDPI->addItem(QLatin1String(dpi));
-    CboColores = new QComboBox(PnlOpciones);
-    CboColores->setObjectName(QStringLiteral("CboColores"));
+    CboColores = CrearControl<QComboBox>(PnlOpciones, "CboColores");
     CboColores->addItem(QStringLiteral("Blanco y Negro"), int(platform::ScanMode::Lineart));
     CboColores->addItem(QStringLiteral("Escala de grises"), int(platform::ScanMode::Gray));
     CboColores->addItem(QStringLiteral("Color"), int(platform::ScanMode::Color));
     DisponerFilas(panel, { { "Seleccione dispositivo :", { CboDispositivo, BtnEscanear } } });
     DisponerFilas(PnlOpciones, { { "DPI", CboDPI }, { "Colors", CboColores } });
-    LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
+    LblEstado = CrearControl<QLabel>(this, "LblEstado");
+    QHBoxLayout *botones = CrearFilaBotones(this,
+        { { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar [F2]") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") } },
+        true);
     BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    for (QPushButton *b : { BtnEscanear, BtnAceptar, BtnCancelar })
-        b->setAutoDefault(false);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(panel);
     raiz->addWidget(PnlOpciones);
@@ -57,10 +52,9 @@ TFrmKzScanner::TFrmKzScanner(
     CboDispositivo->setCurrentIndex(dispositivos.isEmpty() ? -1 : 0);
     CboColores->setCurrentIndex(2);
     CboDPI->setCurrentIndex(1);
-    connect(
-        BtnEscanear, &QPushButton::clicked, this, [this] { scanState = QStringLiteral("start"); });
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnEscanear, [this] { scanState = QStringLiteral("start"); } },
+            { BtnAceptar, &QDialog::accept }, { BtnCancelar, &QDialog::reject } });
     tmScan->SetIntervalo(1000);
     tmScan->AlVencer = [this] { tmScanTimer(); };
     tmScan->Iniciar();

@@ -1,6 +1,7 @@
 #include "foundation/frmlinea.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kzwindows.h"
 
 #include <QHBoxLayout>
@@ -20,8 +21,7 @@ TFrmLinea::TFrmLinea(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Titulo"), true)
 {
     setObjectName(QStringLiteral("FrmLinea"));
-    EditLinea = new QLineEdit(this);
-    EditLinea->setObjectName(QStringLiteral("EditLinea"));
+    EditLinea = CrearControl<QLineEdit>(this, "EditLinea");
     EditLinea->setMaxLength(100);
     EditLinea->setMinimumWidth(0);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "platform/datagrid.h"
@@ -17,13 +18,11 @@ TFrmListaABM::TFrmListaABM(QWidget *owner, const QString &caption)
     : TFrmDlgBase(owner, caption, false)
 {
     auto *raiz = new QVBoxLayout(this);
-    Grilla = new platform::DataGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla = CrearControl<platform::DataGrid>(this, "Grilla");
     Grilla->setEditable(false);
     raiz->addWidget(Grilla, 1);
 
-    PnlCodDesc = new QWidget(this);
-    PnlCodDesc->setObjectName(QStringLiteral("PnlCodDesc"));
+    PnlCodDesc = CrearControl<QWidget>(this, "PnlCodDesc");
     auto *panel = new QVBoxLayout(PnlCodDesc);
     panel->setContentsMargins(0, 0, 0, 0);
     Panel = new QWidget(PnlCodDesc);

@@ -1,6 +1,7 @@
 #include "foundation/frmmemodlg.h"
 
-#include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/dialogonota.h"
 #include "foundation/kzwindows.h"
 
 #include <QPlainTextEdit>
@@ -10,8 +11,7 @@ TFrmMemoDlg::TFrmMemoDlg(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Nota"), false)
 {
     setObjectName(QStringLiteral("FrmMemoDlg"));
-    MNota = new QPlainTextEdit(this);
-    MNota->setObjectName(QStringLiteral("MNota"));
+    MNota = CrearControl<QPlainTextEdit>(this, "MNota");
     MNota->setTabChangesFocus(true);
 
     auto *raiz = new QVBoxLayout(this);
@@ -29,14 +29,6 @@ void TFrmMemoDlg::showEvent(QShowEvent *ev)
 
 TModalResult PedirNota(const QString &titulo, bool soloLectura, QString &texto)
 {
-    TEnterComoTabGuard enter(false);
-    TDialogoTemporal<TFrmMemoDlg> dlg(nullptr);
-    dlg->setWindowTitle(titulo.isEmpty() ? QStringLiteral("Nota") : titulo);
-    dlg->MNota->setPlainText(texto);
-    dlg->MNota->setReadOnly(soloLectura);
-    AplicarColoresGradiente(dlg.get());
-    const TModalResult r = dlg.Ejecutar();
-    if (r == QMessageBox::Ok)
-        texto = ConFinesDeLinea(dlg->MNota->toPlainText(), texto);
-    return r;
+    return EjecutarDialogoNota(&TFrmMemoDlg::MNota, titulo, texto,
+        [&](TFrmMemoDlg &dlg) { dlg.MNota->setReadOnly(soloLectura); });
 }

@@ -1,5 +1,7 @@
 #include "foundation/frmmensajes.h"
 
+#include "foundation/controlnombrado.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,13 +35,11 @@ TFrmMensajes::TFrmMensajes(QWidget *parent)
     setObjectName(QStringLiteral("FrmMensajes"));
     setFixedSize(594, 74);
 
-    pnlGral = new QWidget(this);
-    pnlGral->setObjectName(QStringLiteral("pnlGral"));
+    pnlGral = CrearControl<QWidget>(this, "pnlGral");
     pnlGral->setGeometry(0, 0, 594, 74);
     pnlGral->setAutoFillBackground(true);
 
-    lblmensaje = new QLabel(this);
-    lblmensaje->setObjectName(QStringLiteral("lblmensaje"));
+    lblmensaje = CrearControl<QLabel>(this, "lblmensaje");
     lblmensaje->setGeometry(60, 4, 526, 40);
     lblmensaje->setWordWrap(true);
     lblmensaje->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -55,8 +55,7 @@ TFrmMensajes::TFrmMensajes(QWidget *parent)
     ImgMail
         = Imagen(this, "ImgMail", QStyle::SP_DialogSaveButton, QSize(50, 45), QRect(4, 4, 50, 45));
 
-    LblConfirRnd = new QLabel(this);
-    LblConfirRnd->setObjectName(QStringLiteral("LblConfirRnd"));
+    LblConfirRnd = CrearControl<QLabel>(this, "LblConfirRnd");
     QFont negrita = LblConfirRnd->font();
     negrita.setBold(true);
     LblConfirRnd->setFont(negrita);

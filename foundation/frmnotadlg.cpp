@@ -1,6 +1,7 @@
 #include "foundation/frmnotadlg.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/kzwindows.h"
 
 #include <QFrame>
@@ -12,8 +13,7 @@ TFrmNotaDlg::TFrmNotaDlg(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Nota"), true)
 {
     setObjectName(QStringLiteral("FrmNotaDlg"));
-    PnlGral = new QFrame(this);
-    PnlGral->setObjectName(QStringLiteral("PnlGral"));
+    PnlGral = CrearControl<QFrame>(this, "PnlGral");
     auto *panel = new QVBoxLayout(PnlGral);
     panel->setContentsMargins(0, 0, 0, 0);
     QLineEdit **edits[] = { &cxTxtEdtNota1, &cxTxtEdtNota2, &cxTxtEdtNota3, &cxTxtEdtNota4 };

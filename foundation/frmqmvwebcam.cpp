@@ -1,5 +1,6 @@
 #include "foundation/frmqmvwebcam.h"
 
+#include "foundation/controlnombrado.h"
 #include "foundation/kzgraphics.h"
 #include "foundation/mensajes.h"
 #include "platform/camera.h"
@@ -14,8 +15,7 @@ TFrmQmvWebCam::TFrmQmvWebCam(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmQmvWebCam"));
     setWindowTitle(QStringLiteral("Capturar Imagen"));
-    pImagen = new QWidget(this);
-    pImagen->setObjectName(QStringLiteral("pImagen"));
+    pImagen = CrearControl<QWidget>(this, "pImagen");
     pImagen->setMinimumSize(320, 240);
     BtnCapturar = new QPushButton(QStringLiteral("Capturar Imagen"), this);
     BtnCapturar->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "foundation/frmricheditdlg.h"
 
-#include "foundation/appmsg.h"
+#include "foundation/controlnombrado.h"
+#include "foundation/dialogonota.h"
 #include "foundation/kzwindows.h"
 
 #include <QAction>
@@ -44,8 +45,7 @@ TFrmRichEditDlg::TFrmRichEditDlg(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Nota"), false)
 {
     setObjectName(QStringLiteral("FrmRichEditDlg"));
-    REditNota = new QTextEdit(this);
-    REditNota->setObjectName(QStringLiteral("REditNota"));
+    REditNota = CrearControl<QTextEdit>(this, "REditNota");
     REditNota->setAcceptRichText(false);
     REditNota->setTabChangesFocus(true);
     new TResaltador(REditNota->document(), REditNota->font());
@@ -53,8 +53,7 @@ TFrmRichEditDlg::TFrmRichEditDlg(QWidget *owner)
     LblHighLight = new QLabel(QStringLiteral("Resaltar renglon : **"), this);
     LblHighLight->setObjectName(QStringLiteral("LblHighLight"));
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu = CrearControl<QMenu>(this, "PopupMenu");
     ActCopiar = PopupMenu->addAction(QStringLiteral("Copiar"));
     ActCopiar->setObjectName(QStringLiteral("ActCopiar"));
     ActPegar = PopupMenu->addAction(QStringLiteral("Pegar"));
@@ -101,14 +100,6 @@ void TFrmRichEditDlg::showEvent(QShowEvent *ev)
 
 TModalResult EditarNota(const QString &titulo, bool soloLectura, QString &texto)
 {
-    TEnterComoTabGuard enter(false);
-    TDialogoTemporal<TFrmRichEditDlg> dlg(nullptr);
-    dlg->setWindowTitle(titulo.isEmpty() ? QStringLiteral("Nota") : titulo);
-    dlg->REditNota->setPlainText(texto);
-    dlg->setSoloLectura(soloLectura);
-    AplicarColoresGradiente(dlg.get());
-    const TModalResult r = dlg.Ejecutar();
-    if (r == QMessageBox::Ok)
-        texto = ConFinesDeLinea(dlg->REditNota->toPlainText(), texto);
-    return r;
+    return EjecutarDialogoNota(&TFrmRichEditDlg::REditNota, titulo, texto,
+        [&](TFrmRichEditDlg &dlg) { dlg.setSoloLectura(soloLectura); });
 }

@@ -1,6 +1,7 @@
 #include "foundation/frmvertxt.h"
 
 #include "foundation/clicsbotones.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -29,8 +30,7 @@ TFrmVerTXT::TFrmVerTXT(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmVerTXT"));
     setWindowTitle(QStringLiteral("Archivo"));
-    cxRichEdit = new QPlainTextEdit(this);
-    cxRichEdit->setObjectName(QStringLiteral("cxRichEdit"));
+    cxRichEdit = CrearControl<QPlainTextEdit>(this, "cxRichEdit");
     QFont fuente(QStringLiteral("Lucida Console"));
     fuente.setStyleHint(QFont::Monospace);
     fuente.setFamilies({ QStringLiteral("Lucida Console"),

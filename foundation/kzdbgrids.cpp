@@ -151,20 +151,22 @@ bool Exportar(Dataset *ds, const QList<TColumnaExportada> &columnas, const QStri
         const Field &f = ds->field(c.campo);
         platform::XlsxColumn x;
         x.title = c.titulo;
+        // The field's own mask, else the kind's default.
+        const auto formato = [&f](const QString &porDefecto) {
+            return f.displayFormat().isEmpty() ? porDefecto
+                                               : platform::excelFormatFromMask(f.displayFormat());
+        };
         switch (f.kind()) {
         case FieldKind::Integer:
         case FieldKind::LargeInt:
             x.kind = platform::XlsxKind::Number;
-            x.numberFormat = f.displayFormat().isEmpty()
-                ? QStringLiteral("0")
-                : platform::excelFormatFromMask(f.displayFormat());
+            x.numberFormat = formato(QStringLiteral("0"));
             break;
         case FieldKind::Float:
         case FieldKind::Decimal:
             x.kind = platform::XlsxKind::Number;
-            x.numberFormat = f.displayFormat().isEmpty()
-                ? (f.scale() > 0 ? QStringLiteral("0.") + QString(f.scale(), u'0') : QString())
-                : platform::excelFormatFromMask(f.displayFormat());
+            x.numberFormat = formato(
+                f.scale() > 0 ? QStringLiteral("0.") + QString(f.scale(), u'0') : QString());
             break;
         case FieldKind::Date:
             x.kind = platform::XlsxKind::Date;
@@ -175,9 +177,7 @@ bool Exportar(Dataset *ds, const QList<TColumnaExportada> &columnas, const QStri
             break;
         case FieldKind::DateTime:
             x.kind = platform::XlsxKind::DateTime;
-            x.numberFormat = f.displayFormat().isEmpty()
-                ? QStringLiteral("dd/mm/yyyy hh:mm:ss")
-                : platform::excelFormatFromMask(f.displayFormat());
+            x.numberFormat = formato(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
             break;
         default:
             x.kind = platform::XlsxKind::Text;

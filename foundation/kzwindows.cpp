@@ -4,6 +4,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/valorportabla.h"
 #include "platform/gradientpanel.h"
 #include "platform/process.h"
 #include "platform/sound.h"
@@ -132,27 +133,14 @@ void BeepPorTipo(quint8 tipo)
     if (EsSoundsMute())
         return;
     using platform::SystemSound;
-    SystemSound s = SystemSound::Beep;
-    switch (tipo) {
-    case BeepAdvertencia:
-        s = SystemSound::Warning;
-        break;
-    case BeepError:
-        s = SystemSound::Error;
-        break;
-    case BeepInformacion:
-        s = SystemSound::Information;
-        break;
-    case BeepPregunta:
-        s = SystemSound::Question;
-        break;
-    case BeepDefecto:
-        s = SystemSound::Default;
-        break;
-    default:
-        break;
-    }
-    platform::soundOutput().systemSound(s);
+    static constexpr std::pair<quint8, SystemSound> kSonidos[] = {
+        { BeepAdvertencia, SystemSound::Warning },
+        { BeepError, SystemSound::Error },
+        { BeepInformacion, SystemSound::Information },
+        { BeepPregunta, SystemSound::Question },
+        { BeepDefecto, SystemSound::Default },
+    };
+    platform::soundOutput().systemSound(ValorPorTabla(kSonidos, tipo, SystemSound::Beep));
 }
 
 // ---- Programs and documents ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/valorportabla.h"
 #include "platform/textfile.h"
 
 #include <QGuiApplication>
@@ -123,26 +124,14 @@ void TKZWinReg::SetRegistryData(
     const QString ruta = RutaRegistro(raiz, clave);
     if (!m_store.createKey(ruta))
         throw EKzError(kMsjAccesoDenegado);
-    Kind kind = Kind::None;
-    switch (tipo) {
-    case RegTipoExistente:
-        kind = m_store.valueKind(ruta, valor);
-        break;
-    case RegTipoTexto:
-        kind = Kind::String;
-        break;
-    case RegTipoTextoExpandible:
-        kind = Kind::ExpandString;
-        break;
-    case RegTipoEntero:
-        kind = Kind::DWord;
-        break;
-    case RegTipoBinario:
-        kind = Kind::Binary;
-        break;
-    default:
-        break;
-    }
+    static constexpr std::pair<int, Kind> kClases[] = {
+        { RegTipoTexto, Kind::String },
+        { RegTipoTextoExpandible, Kind::ExpandString },
+        { RegTipoEntero, Kind::DWord },
+        { RegTipoBinario, Kind::Binary },
+    };
+    const Kind kind = tipo == RegTipoExistente ? m_store.valueKind(ruta, valor)
+                                               : ValorPorTabla(kClases, tipo, Kind::None);
     if (kind == Kind::None)
         throw EKzError(kMsjNoSePuedeEscribir);
     QVariant v = dato;

@@ -1,4 +1,5 @@
 #include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 
 #include <QKeyEvent>
 
@@ -9,4 +10,9 @@ bool AtenderTecla(const QKeyEvent *ev, const QList<TTeclaForm> &tabla)
         if (fila.m_teclas.contains(ev->key()) && (mods & fila.m_con) == fila.m_con)
             return fila.m_accion();
     return false;
+}
+
+bool AtenderTeclaSola(const QKeyEvent *ev, const QList<TTeclaForm> &tabla)
+{
+    return ev->modifiers() == Qt::NoModifier && AtenderTecla(ev, tabla);
 }

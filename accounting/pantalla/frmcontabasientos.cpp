@@ -6,6 +6,7 @@
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -126,14 +127,15 @@ TFrmContabAsientos::TFrmContabAsientos(TModo modo, QWidget *owner)
     raiz->addWidget(LblItems);
 
     connect(Grilla, &QTableWidget::cellChanged, this, &TFrmContabAsientos::CeldaCambiada);
-    connect(BtnTerminar, &QPushButton::clicked, this, [this] { Terminar(); });
-    connect(BtnEliminarItem, &QPushButton::clicked, this, &TFrmContabAsientos::EliminarItem);
-    connect(BtnAgregarCuenta, &QPushButton::clicked, this, &TFrmContabAsientos::AgregarCuenta);
-    connect(BtnCopiar, &QPushButton::clicked, this, &TFrmContabAsientos::CopiarAsiento);
-    connect(BtnSalir, &QPushButton::clicked, this, &TFrmContabAsientos::Salir);
-    connect(BtnModificar, &QPushButton::clicked, this, &TFrmContabAsientos::Modificar);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmContabAsientos::Eliminar);
-    connect(BtnComprobantes, &QPushButton::clicked, this, &TFrmContabAsientos::MostrarComprobantes);
+    ConectarClics(this,
+        { { BtnTerminar, [this] { Terminar(); } },
+            { BtnEliminarItem, &TFrmContabAsientos::EliminarItem },
+            { BtnAgregarCuenta, &TFrmContabAsientos::AgregarCuenta },
+            { BtnCopiar, &TFrmContabAsientos::CopiarAsiento },
+            { BtnSalir, &TFrmContabAsientos::Salir },
+            { BtnModificar, &TFrmContabAsientos::Modificar },
+            { BtnEliminar, &TFrmContabAsientos::Eliminar },
+            { BtnComprobantes, &TFrmContabAsientos::MostrarComprobantes } });
     connect(RbDebe, &QRadioButton::clicked, this, [this] { ElegirLado(true); });
     connect(RbHaber, &QRadioButton::clicked, this, [this] { ElegirLado(false); });
 

@@ -6,6 +6,7 @@
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/sqlcontab.h"
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -69,9 +70,10 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     FilaBotones()->insertWidget(0, BtnVerAsiento);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::Consultar);
-    connect(BtnVerAsiento, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::VerAsiento);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::Imprimir);
+    ConectarClics(this,
+        { { BtnConsultar, &TFrmContabAsientosMuestra::Consultar },
+            { BtnVerAsiento, &TFrmContabAsientosMuestra::VerAsiento },
+            { BtnImprimir, &TFrmContabAsientosMuestra::Imprimir } });
     connect(
         Grilla, &QAbstractItemView::doubleClicked, this, &TFrmContabAsientosMuestra::VerAsiento);
     auto minimo = [this] {

@@ -9,6 +9,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
@@ -147,11 +148,11 @@ TFrmContabAsignaImputaciones::TFrmContabAsignaImputaciones(QWidget *owner)
         if (item && item->parent())
             ElegirTipo(item->data(0, kRolTipo).toInt());
     });
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmContabAsignaImputaciones::Agregar);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmContabAsignaImputaciones::Eliminar);
-    connect(BtnRelacionar, &QPushButton::clicked, this, &TFrmContabAsignaImputaciones::Relacionar);
-    connect(BtnQuitarRelacion, &QPushButton::clicked, this,
-        &TFrmContabAsignaImputaciones::QuitarRelacion);
+    ConectarClics(this,
+        { { BtnAgregar, &TFrmContabAsignaImputaciones::Agregar },
+            { BtnEliminar, &TFrmContabAsignaImputaciones::Eliminar },
+            { BtnRelacionar, &TFrmContabAsignaImputaciones::Relacionar },
+            { BtnQuitarRelacion, &TFrmContabAsignaImputaciones::QuitarRelacion } });
     connect(ChkSeleccionarTodos, &QCheckBox::toggled, this, [this](bool todos) {
         if (todos)
             Grilla->selectAll();

@@ -1,6 +1,7 @@
 #include "accounting/pantalla/frmcontabconsultaejercicio.h"
 
 #include "accounting/dtmodcontab.h"
+#include "accounting/pantalla/columnasgrilla.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -28,10 +29,21 @@ QString ImporteContab(const TImporte &x, bool blancoSiCero)
                                            : FormatearNumero(QStringLiteral("#,##0.00"), x);
 }
 
-void FormatearConsultaContab(platform::Query *q)
+void AbrirConsultaContab(
+    platform::DataGrid *grilla, platform::Query *q, const QList<QPair<QString, QString>> &columnas)
 {
+    q->open();
     FormatearCamposReales(q);
     FormatearCamposFecha(QStringLiteral("DD/MM/YY"), q);
+    MostrarColumnasGrilla(grilla, q, columnas);
+}
+
+QList<QPair<QString, QString>> ColumnasCuentaContab(const QList<QPair<QString, QString>> &resto)
+{
+    return QList<QPair<QString, QString>> { { QStringLiteral("CodCuenta"),
+                                                QStringLiteral("Cuenta") },
+        { QStringLiteral("DescCuenta"), QStringLiteral("Descripción Cuenta") } }
+    + resto;
 }
 
 TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
@@ -65,6 +77,20 @@ TFiltroMayores TFrmContabConsultaEjercicio::Filtro() const
 void TFrmContabConsultaEjercicio::Habilitar()
 {
     BtnImprimir->setEnabled(MyQCuentas->isActive() && !MyQCuentas->isEmpty());
+}
+
+bool TFrmContabConsultaEjercicio::ImprimirCuentas(
+    const std::function<bool(platform::report::Report &)> &armar)
+{
+    if (!BtnImprimir->isEnabled())
+        return false;
+    MyQCuentas->disableControls();
+    platform::report::Report r;
+    const bool armado = armar(r);
+    MyQCuentas->enableControls();
+    if (armado)
+        MostrarListadoContab(r);
+    return true;
 }
 
 bool TFrmContabConsultaEjercicio::TeclaDialogo(QKeyEvent *ev)

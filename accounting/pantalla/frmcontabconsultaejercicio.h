@@ -11,9 +11,15 @@
 #include "platform/datagridfwd.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
+namespace platform::report {
+class Report;
+}
 class QVBoxLayout;
 
 class TFrmContabConsultaEjercicio : public TFrmDlgBase, public TRangoEjercicio
@@ -35,19 +41,23 @@ protected:
     bool TeclaDialogo(QKeyEvent *ev) override;
     // Enables the print for a list with rows.
     void Habilitar();
+    // The print of the account list, when enabled (false when not): built by `armar` with the
+    // list's controls held (false: nothing to show), then shown.
+    bool ImprimirCuentas(const std::function<bool(platform::report::Report &)> &armar);
     QVBoxLayout *Raiz;
     QWidget *Filtros; // the range's row; the subclass adds its own controls below it
 };
 
 // Amounts of the grids and prints.
 QString ImporteContab(const TImporte &x, bool blancoSiCero);
-// The fields of an open query shown with the amount mask and short dates.
-void FormatearConsultaContab(platform::Query *q);
+// Opens the query the caller prepared and shows it in the grid (see MostrarColumnasGrilla), its
+// amounts with the amount mask and its dates short.
+void AbrirConsultaContab(
+    platform::DataGrid *grilla, platform::Query *q, const QList<QPair<QString, QString>> &columnas);
+// The columns of a list by account: the account's code and description, then `resto`.
+QList<QPair<QString, QString>> ColumnasCuentaContab(const QList<QPair<QString, QString>> &resto);
 
 struct TListadoColumnas;
-namespace platform::report {
-class Report;
-}
 // The listing of columns with, on the rows given in `titulos`, a wide text over the space before
 // the amounts (an account's title, its total's caption), and the summary's amounts under their
 // columns from `primeraColumna` on.

@@ -5,6 +5,8 @@
 #include "accounting/pantalla/frmcontabejerciciosabm.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesform.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -69,10 +71,11 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
     EdtCtaVenta = CrearEdit(this, "EdtCtaVenta", 200);
     EdtCtaCompra->setReadOnly(true);
     EdtCtaVenta->setReadOnly(true);
-    BtnCtaCompra = CrearBoton(this, "BtnCtaCompra", QStringLiteral("..."));
-    BtnCtaVenta = CrearBoton(this, "BtnCtaVenta", QStringLiteral("..."));
-    BtnBorraCtaCompra = CrearBoton(this, "BtnBorraCtaCompra", QStringLiteral("X"));
-    BtnBorraCtaVenta = CrearBoton(this, "BtnBorraCtaVenta", QStringLiteral("X"));
+    CrearBotones(this,
+        { { BtnCtaCompra, "BtnCtaCompra", QStringLiteral("...") },
+            { BtnCtaVenta, "BtnCtaVenta", QStringLiteral("...") },
+            { BtnBorraCtaCompra, "BtnBorraCtaCompra", QStringLiteral("X") },
+            { BtnBorraCtaVenta, "BtnBorraCtaVenta", QStringLiteral("X") } });
     auto *cuentas = GrupoFilas(this, "GrpCuentasDef",
         QStringLiteral("Cuentas predeterminas para la importacion conceptos sin imputaciones "),
         { { "para la Compra :", { EdtCtaCompra, BtnCtaCompra, BtnBorraCtaCompra } },
@@ -83,11 +86,12 @@ TFrmContabDatos::TFrmContabDatos(QWidget *owner)
     raiz->addLayout(FilaBotones());
 
     connect(SpnNiveles, &QSpinBox::valueChanged, this, &TFrmContabDatos::MostrarNiveles);
-    connect(BtnEjercicios, &QPushButton::clicked, this, &TFrmContabDatos::Ejercicios);
-    connect(BtnCtaCompra, &QPushButton::clicked, this, [this] { ElegirCuenta(true); });
-    connect(BtnCtaVenta, &QPushButton::clicked, this, [this] { ElegirCuenta(false); });
-    connect(BtnBorraCtaCompra, &QPushButton::clicked, this, [this] { BorrarCuenta(true); });
-    connect(BtnBorraCtaVenta, &QPushButton::clicked, this, [this] { BorrarCuenta(false); });
+    ConectarClics(this,
+        { { BtnEjercicios, &TFrmContabDatos::Ejercicios },
+            { BtnCtaCompra, [this] { ElegirCuenta(true); } },
+            { BtnCtaVenta, [this] { ElegirCuenta(false); } },
+            { BtnBorraCtaCompra, [this] { BorrarCuenta(true); } },
+            { BtnBorraCtaVenta, [this] { BorrarCuenta(false); } } });
     resize(620, 480);
 }
 

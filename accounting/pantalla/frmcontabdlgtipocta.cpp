@@ -1,5 +1,6 @@
 #include "accounting/pantalla/frmcontabdlgtipocta.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/frmdlgbase.h"
 
@@ -16,9 +17,10 @@ TFrmContabDlgTipoCta::TFrmContabDlgTipoCta(const QString &titulo, QWidget *owner
             { BtnVenta, "BtnVenta", QStringLiteral("Cta. para la Venta") },
             { BtnCompra, "BtnCompra", QStringLiteral("Cta. para la Compra") } });
     setLayout(fila);
-    connect(BtnApertura, &QPushButton::clicked, this, [this] { done(TipoCuentaApertura); });
-    connect(BtnVenta, &QPushButton::clicked, this, [this] { done(TipoCuentaVenta); });
-    connect(BtnCompra, &QPushButton::clicked, this, [this] { done(TipoCuentaCompra); });
+    ConectarClics(this,
+        { { BtnApertura, [this] { done(TipoCuentaApertura); } },
+            { BtnVenta, [this] { done(TipoCuentaVenta); } },
+            { BtnCompra, [this] { done(TipoCuentaCompra); } } });
 }
 
 int SeleccionarTipoCuenta(const QString &titulo)

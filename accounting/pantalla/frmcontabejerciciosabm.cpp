@@ -2,6 +2,7 @@
 
 #include "accounting/ejercicios.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -64,10 +65,11 @@ TFrmContabEjerciciosABM::TFrmContabEjerciciosABM(QWidget *owner)
     BtnAnterior = nav.Anterior;
     BtnSiguiente = nav.Siguiente;
     BtnUltimo = nav.Ultimo;
-    connect(BtnPrimero, &QPushButton::clicked, this, [this] { MyQEjercicios->first(); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { MyQEjercicios->prior(); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { MyQEjercicios->next(); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { MyQEjercicios->last(); });
+    ConectarClics(this,
+        { { BtnPrimero, [this] { MyQEjercicios->first(); } },
+            { BtnAnterior, [this] { MyQEjercicios->prior(); } },
+            { BtnSiguiente, [this] { MyQEjercicios->next(); } },
+            { BtnUltimo, [this] { MyQEjercicios->last(); } } });
     BtnElimina->hide();
     // "&Nuevo" keeps the row being edited when it is valid, instead of dropping it.
     disconnect(BtnNuevo, &QPushButton::clicked, this, nullptr);

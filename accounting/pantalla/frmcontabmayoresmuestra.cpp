@@ -5,6 +5,8 @@
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "foundation/botonesform.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -30,9 +32,10 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
     MyQMayoresDet = CrearConsultaLectura(this, "MyQMayoresDet");
     EdtCuenta = CrearEdit(Filtros, "EdtCuenta", 200);
     EdtCuenta->setReadOnly(true);
-    BtnCuenta = CrearBoton(Filtros, "BtnCuenta", QStringLiteral("..."));
-    BtnBorrarCuenta = CrearBoton(Filtros, "BtnBorrarCuenta", QStringLiteral("X"));
-    BtnConsultar = CrearBoton(Filtros, "BtnConsultar", QStringLiteral("Consultar Mayor"));
+    CrearBotones(Filtros,
+        { { BtnCuenta, "BtnCuenta", QStringLiteral("...") },
+            { BtnBorrarCuenta, "BtnBorrarCuenta", QStringLiteral("X") },
+            { BtnConsultar, "BtnConsultar", QStringLiteral("Consultar Mayor") } });
     DisponerFilas(Filtros,
         { { "Fecha desde : ", { EdtDesde, BtnRango, BtnBorrarRango } }, { " Hasta : ", EdtHasta },
             { "Cuenta :", { EdtCuenta, BtnCuenta, BtnBorrarCuenta } }, { "", BtnConsultar } },
@@ -48,9 +51,10 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
     FilaBotones()->insertWidget(0, BtnImprimir);
     Raiz->addLayout(FilaBotones());
 
-    connect(BtnCuenta, &QPushButton::clicked, this, &TFrmContabMayoresMuestra::ElegirCuenta);
-    connect(BtnBorrarCuenta, &QPushButton::clicked, this, &TFrmContabMayoresMuestra::BorrarCuenta);
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmContabMayoresMuestra::Consultar);
+    ConectarClics(this,
+        { { BtnCuenta, &TFrmContabMayoresMuestra::ElegirCuenta },
+            { BtnBorrarCuenta, &TFrmContabMayoresMuestra::BorrarCuenta },
+            { BtnConsultar, &TFrmContabMayoresMuestra::Consultar } });
     connect(MyQCuentas, &platform::Dataset::afterScroll, this,
         &TFrmContabMayoresMuestra::ActualizarDetalle);
     connect(
@@ -83,14 +87,10 @@ void TFrmContabMayoresMuestra::Consultar()
     TFiltroMayores f = Filtro();
     f.IdCuenta = IdCuentaFiltro;
     PrepararCuentasMayor(*MyQCuentas, f);
-    MyQCuentas->open();
-    FormatearConsultaContab(MyQCuentas);
-    MostrarColumnasGrilla(Grilla, MyQCuentas,
-        { { QStringLiteral("CodCuenta"), QStringLiteral("Cuenta") },
-            { QStringLiteral("DescCuenta"), QStringLiteral("Descripción Cuenta") },
-            { QStringLiteral("TtlDebe"), QStringLiteral("Ttl.Debe") },
+    AbrirConsultaContab(Grilla, MyQCuentas,
+        ColumnasCuentaContab({ { QStringLiteral("TtlDebe"), QStringLiteral("Ttl.Debe") },
             { QStringLiteral("TtlHaber"), QStringLiteral("Ttl.Haber") },
-            { QStringLiteral("TtlSaldo"), QStringLiteral("Ttl.Saldo") } });
+            { QStringLiteral("TtlSaldo"), QStringLiteral("Ttl.Saldo") } }));
     ActualizarDetalle();
 }
 
@@ -113,9 +113,7 @@ void TFrmContabMayoresMuestra::ActualizarDetalle()
     TFiltroMayores f = Filtro();
     f.IdCuenta = id;
     PrepararDetalleMayor(*MyQMayoresDet, f);
-    MyQMayoresDet->open();
-    FormatearConsultaContab(MyQMayoresDet);
-    MostrarColumnasGrilla(GrillaDet, MyQMayoresDet,
+    AbrirConsultaContab(GrillaDet, MyQMayoresDet,
         { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
             { QStringLiteral("NroAsiento"), QStringLiteral("Nro.") },
             { QStringLiteral("CptAsiento"), QStringLiteral("Concepto") },
@@ -231,15 +229,8 @@ bool TFrmContabMayoresMuestra::ArmarReporte(platform::report::Report &r)
 
 void TFrmContabMayoresMuestra::Imprimir()
 {
-    if (!BtnImprimir->isEnabled())
-        return;
-    MyQCuentas->disableControls();
-    platform::report::Report r;
-    const bool armado = ArmarReporte(r);
-    MyQCuentas->enableControls();
-    if (armado)
-        MostrarListadoContab(r);
-    ActualizarDetalle();
+    if (ImprimirCuentas([this](platform::report::Report &r) { return ArmarReporte(r); }))
+        ActualizarDetalle();
 }
 
 TModalResult MostrarMayores()

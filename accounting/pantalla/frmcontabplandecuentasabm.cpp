@@ -4,6 +4,7 @@
 #include "accounting/plancuentasmodelo.h"
 #include "accounting/sqlcontab.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -127,14 +128,12 @@ TFrmContabPlanDeCuentasABM::TFrmContabPlanDeCuentasABM(QWidget *owner)
     FilaBotones()->insertWidget(0, BtnDetalle);
     raiz->addLayout(FilaBotones());
 
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmContabPlanDeCuentasABM::Agregar);
-    connect(
-        BtnAgregarSub, &QPushButton::clicked, this, &TFrmContabPlanDeCuentasABM::AgregarSubCuenta);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmContabPlanDeCuentasABM::Editar);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmContabPlanDeCuentasABM::Eliminar);
-    connect(
-        BtnDetalle, &QPushButton::clicked, this, &TFrmContabPlanDeCuentasABM::AlternarArbolGrilla);
+    ConectarClics(this,
+        { { BtnAgregar, &TFrmContabPlanDeCuentasABM::Agregar },
+            { BtnAgregarSub, &TFrmContabPlanDeCuentasABM::AgregarSubCuenta },
+            { BtnEditar, &TFrmContabPlanDeCuentasABM::Editar }, { BtnGrabar, [this] { Grabar(); } },
+            { BtnElimina, &TFrmContabPlanDeCuentasABM::Eliminar },
+            { BtnDetalle, &TFrmContabPlanDeCuentasABM::AlternarArbolGrilla } });
     connect(Arbol, &QTreeWidget::itemClicked, this,
         [this](QTreeWidgetItem *item) { NodoElegido(item); });
     connect(Arbol, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {

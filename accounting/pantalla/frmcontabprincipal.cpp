@@ -9,6 +9,7 @@
 #include "accounting/pantalla/frmcontabmayoresmuestra.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "accounting/pantalla/frmcontabsumasysaldosmuestra.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmdlgbase.h"
@@ -51,24 +52,23 @@ TFrmContabPrincipal::TFrmContabPrincipal(QWidget *owner)
     ActSalir = Menu->addAction(QStringLiteral("&Salir"));
     raiz->setMenuBar(Menu);
 
-    auto boton = [this](const char *nombre, const QString &texto) {
-        QPushButton *b = CrearBoton(this, nombre, texto);
+    // The module's actions as a grid of large flat buttons, two to a row.
+    const TBotonFila botones[] = {
+        { BtnIngresoAsientos, "BtnIngresoAsientos", QStringLiteral("Ingreso de Asientos") },
+        { BtnConsultaAsientos, "BtnConsultaAsientos", QStringLiteral("Consulta de Asientos") },
+        { BtnMayores, "BtnMayores", QStringLiteral("Consulta de Mayores") },
+        { BtnSumasYSaldos, "BtnSumasYSaldos", QStringLiteral("Sumas y Saldos") },
+        { BtnExportar, "BtnExportar", QStringLiteral("Exportar Asientos") },
+        { BtnMigracion, "BtnMigracion", QStringLiteral("Migración de Asientos") },
+        { BtnSalir, "BtnSalir", QStringLiteral("&Salir") },
+    };
+    auto *grilla = new QGridLayout;
+    for (int i = 0; i < int(std::size(botones)); ++i) {
+        QPushButton *b = botones[i].Destino = CrearBoton(this, botones[i].Nombre, botones[i].Texto);
         b->setFlat(true);
         b->setMinimumSize(180, 56);
-        return b;
-    };
-    BtnIngresoAsientos = boton("BtnIngresoAsientos", QStringLiteral("Ingreso de Asientos"));
-    BtnConsultaAsientos = boton("BtnConsultaAsientos", QStringLiteral("Consulta de Asientos"));
-    BtnMayores = boton("BtnMayores", QStringLiteral("Consulta de Mayores"));
-    BtnSumasYSaldos = boton("BtnSumasYSaldos", QStringLiteral("Sumas y Saldos"));
-    BtnExportar = boton("BtnExportar", QStringLiteral("Exportar Asientos"));
-    BtnMigracion = boton("BtnMigracion", QStringLiteral("Migración de Asientos"));
-    BtnSalir = boton("BtnSalir", QStringLiteral("&Salir"));
-    auto *grilla = new QGridLayout;
-    const QPushButton *orden[] = { BtnIngresoAsientos, BtnConsultaAsientos, BtnMayores,
-        BtnSumasYSaldos, BtnExportar, BtnMigracion, BtnSalir };
-    for (int i = 0; i < int(std::size(orden)); ++i)
-        grilla->addWidget(const_cast<QPushButton *>(orden[i]), i / 2, i % 2);
+        grilla->addWidget(b, i / 2, i % 2);
+    }
     raiz->addLayout(grilla);
     raiz->addStretch(1);
 
@@ -79,18 +79,17 @@ TFrmContabPrincipal::TFrmContabPrincipal(QWidget *owner)
     estado->addWidget(LblEstado2, 1);
     raiz->addWidget(estado);
 
-    connect(
-        BtnIngresoAsientos, &QPushButton::clicked, this, conEjercicio([] { IngresarAsientos(); }));
-    connect(BtnConsultaAsientos, &QPushButton::clicked, this, conEjercicio([] {
-        qint64 id = 0;
-        MostrarAsientos(id);
-    }));
-    connect(BtnMayores, &QPushButton::clicked, this, conEjercicio([] { MostrarMayores(); }));
-    connect(BtnSumasYSaldos, &QPushButton::clicked, this, [] { MostrarSumasYSaldos(); });
-    connect(BtnExportar, &QPushButton::clicked, this, [] { ExportarAsientosTexto(); });
-    connect(BtnMigracion, &QPushButton::clicked, this,
-        conEjercicio([] { MostrarAsientosAutomaticos(); }));
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnIngresoAsientos, conEjercicio([] { IngresarAsientos(); }) },
+            { BtnConsultaAsientos, conEjercicio([] {
+                 qint64 id = 0;
+                 MostrarAsientos(id);
+             }) },
+            { BtnMayores, conEjercicio([] { MostrarMayores(); }) },
+            { BtnSumasYSaldos, [] { MostrarSumasYSaldos(); } },
+            { BtnExportar, [] { ExportarAsientosTexto(); } },
+            { BtnMigracion, conEjercicio([] { MostrarAsientosAutomaticos(); }) },
+            { BtnSalir, &QDialog::reject } });
     connect(ActDatosGenerales, &QAction::triggered, this, [] { MostrarContabDatos(); });
     connect(ActPlanDeCuentas, &QAction::triggered, this, conEjercicio([] {
         qint64 id = 0;

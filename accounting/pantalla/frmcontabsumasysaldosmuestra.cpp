@@ -45,14 +45,10 @@ TFrmContabSumasYSaldosMuestra::TFrmContabSumasYSaldosMuestra(QWidget *owner)
 void TFrmContabSumasYSaldosMuestra::Consultar()
 {
     PrepararSumasYSaldos(*MyQCuentas, Filtro());
-    MyQCuentas->open();
-    FormatearConsultaContab(MyQCuentas);
-    MostrarColumnasGrilla(Grilla, MyQCuentas,
-        { { QStringLiteral("CodCuenta"), QStringLiteral("Cuenta") },
-            { QStringLiteral("DescCuenta"), QStringLiteral("Descripción Cuenta") },
-            { QStringLiteral("SumasAlDebe"), QStringLiteral("Debe") },
+    AbrirConsultaContab(Grilla, MyQCuentas,
+        ColumnasCuentaContab({ { QStringLiteral("SumasAlDebe"), QStringLiteral("Debe") },
             { QStringLiteral("SumasAlHaber"), QStringLiteral("Haber") },
-            { QStringLiteral("Saldo"), QStringLiteral("Saldo") } });
+            { QStringLiteral("Saldo"), QStringLiteral("Saldo") } }));
     Habilitar();
     LblEstado->setText(
         QStringLiteral("Cuentas consultadas : ") + QString::number(MyQCuentas->recordCount()));
@@ -102,13 +98,10 @@ void TFrmContabSumasYSaldosMuestra::ArmarReporte(platform::report::Report &r)
 
 void TFrmContabSumasYSaldosMuestra::Imprimir()
 {
-    if (!BtnImprimir->isEnabled())
-        return;
-    MyQCuentas->disableControls();
-    platform::report::Report r;
-    ArmarReporte(r);
-    MyQCuentas->enableControls();
-    MostrarListadoContab(r);
+    ImprimirCuentas([this](platform::report::Report &r) {
+        ArmarReporte(r);
+        return true;
+    });
 }
 
 TModalResult MostrarSumasYSaldos()

@@ -1,5 +1,6 @@
 #include "accounts/ctacte/purgactacte.h"
 
+#include "accounts/comprobanteinterno.h"
 #include "accounts/ctacte.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -7,10 +8,8 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
-#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
-#include "vouchers/altacomprobantes.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/numeracion/numeracion.h"
 
@@ -65,13 +64,9 @@ qint64 consolidar(const TREmpresa &e, const TPurgaCtaCte &purga)
     const QChar divisa = e.Divisa.isNull() ? QChar(u'P') : e.Divisa;
     c.Divisa = char(divisa.toLatin1());
     c.CotizacionDivisa = GetValorDivisa(divisa);
-    c.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, c);
-    if (c.IdComprobante == 0)
-        throw EKzError(QStringLiteral("El servidor no dio el número interno del comprobante."));
-    RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
-        c.IdComprobante, c.Estado);
-    if (!InsertarCtaCte(c))
-        throw EKzError(QStringLiteral("No se pudo asentar el saldo consolidado."));
+    AsentarComprobanteInterno(c,
+        QStringLiteral("El servidor no dio el número interno del comprobante."),
+        QStringLiteral("No se pudo asentar el saldo consolidado."));
     return c.IdComprobante;
 }
 

@@ -6,6 +6,8 @@
 #include "accounts/pantalla/paginamedio.h"
 #include "companies/empresa.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/botonesform.h"
+#include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/frmdlgfecha.h"
@@ -43,14 +45,6 @@ QLineEdit *soloLectura(QWidget *padre, const char *nombre, const QString &texto)
     e->setObjectName(QLatin1String(nombre));
     e->setReadOnly(true);
     return e;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString textoSaldo(const TImporte &saldo)
@@ -110,9 +104,10 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", TImporte(), kMaximoImporte);
     JvCalcEdtImporte->setMaxLength(20);
     JvCalcEdtImporte->FijarValor(importe);
-    BtnVolver = boton(this, "BtnVolver", QStringLiteral("&Volver"));
-    BtnCtaCte = boton(this, "BtnCtaCte", QStringLiteral("C&ta.Cte [F8]"));
-    BtnImpagos = boton(this, "BtnImpagos", QStringLiteral("C.Impagos [F4]"));
+    CrearBotones(this,
+        { { BtnVolver, "BtnVolver", QStringLiteral("&Volver") },
+            { BtnCtaCte, "BtnCtaCte", QStringLiteral("C&ta.Cte [F8]") },
+            { BtnImpagos, "BtnImpagos", QStringLiteral("C.Impagos [F4]") } });
     auto *panel = new QWidget(this);
     DisponerFilas(panel,
         { { "Empresa :", { EditCod, EditNom } }, { "Saldo Cta.Cte. :", LblSaldoCtaCte },
@@ -207,13 +202,14 @@ TFrmCobrosPagosImputarComprobrobantesImpagos::TFrmCobrosPagosImputarComprobroban
     JvCalcEdtTotAImputarComprobante
         = new TEditImporte(this, "JvCalcEdtTotAImputarComprobante", TImporte(), kMaximoImporte);
     JvCalcEdtTotAImputarComprobante->setMaxLength(10);
-    BtnImputar = boton(this, "BtnImputar", QStringLiteral("&Imputar [F5]"));
-    BtnAutomatico = boton(this, "BtnAutomatico", QStringLiteral("&Automatico [F7]"));
-    BtnRestablecer = boton(this, "BtnRestablecer", QStringLiteral("&Restablecer"));
-    BtnRestablecerTodo = boton(this, "BtnRestablecerTodo", QStringLiteral("&Restablecer Todo"));
-    BtnAceptar = boton(this, "BtnAceptar", QStringLiteral("&Aceptar [F2]"));
-    BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
-    BtnVolver = boton(this, "BtnVolver", QStringLiteral("&Volver"));
+    CrearBotones(this,
+        { { BtnImputar, "BtnImputar", QStringLiteral("&Imputar [F5]") },
+            { BtnAutomatico, "BtnAutomatico", QStringLiteral("&Automatico [F7]") },
+            { BtnRestablecer, "BtnRestablecer", QStringLiteral("&Restablecer") },
+            { BtnRestablecerTodo, "BtnRestablecerTodo", QStringLiteral("&Restablecer Todo") },
+            { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar [F2]") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") },
+            { BtnVolver, "BtnVolver", QStringLiteral("&Volver") } });
 
     auto *cab = new QWidget(this);
     DisponerFilas(cab,
@@ -394,10 +390,11 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
     LblImputacionActual = CrearControl<QLabel>(this, "LblImputacionActual");
     LblSaldoNuevo = CrearControl<QLabel>(this, "LblSaldoNuevo");
     StMsj = CrearControl<QLabel>(this, "StMsj");
-    BtnTerminar = boton(this, "BtnTerminar", QStringLiteral("&Terminar [F9]"));
-    BtnNota = boton(this, "BtnNota", QStringLiteral("&Nota"));
-    BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
-    BtnVolver = boton(this, "BtnVolver", QStringLiteral("&Volver"));
+    CrearBotones(this,
+        { { BtnTerminar, "BtnTerminar", QStringLiteral("&Terminar [F9]") },
+            { BtnNota, "BtnNota", QStringLiteral("&Nota") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") },
+            { BtnVolver, "BtnVolver", QStringLiteral("&Volver") } });
 
     static const char *const kFechas[]
         = { "Fecha :", "Fecha :", "Fecha Depósito :", "Fecha Operación :" };

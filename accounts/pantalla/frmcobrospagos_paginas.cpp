@@ -10,6 +10,8 @@
 #include "accounts/serviciosmedioscobro.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/botonesform.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -53,9 +55,7 @@ const TImporte kMaximo { 999999999999LL };
 
 QLineEdit *editTexto(QWidget *padre, const char *nombre, int largo, bool numeros = false)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setMaxLength(largo);
+    QLineEdit *e = CrearEdit(padre, nombre, largo);
     // Numbers of cheques, CUITs and certificates: digits, '-' and '/'.
     if (numeros)
         e->setValidator(
@@ -76,8 +76,7 @@ QDateEdit *editFecha(QWidget *padre, const char *nombre)
 // A list of (id, text) rows of a query.
 QComboBox *lista(QWidget *padre, const char *nombre, const QString &sql, bool textoComoDato = false)
 {
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
+    auto *c = CrearControl<QComboBox>(padre, nombre);
     auto q = ConsultaDtMod({ sql });
     if (sql.contains(QLatin1String(":entidad")))
         q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
@@ -144,14 +143,15 @@ void TFrmCobrosPagosConformacion::CrearPaginas()
 {
     cxPgCtrlDetalle = CrearControl<QTabWidget>(this, "cxPgCtrlDetalle");
     cxPgCtrlRetenciones = CrearControl<QTabWidget>(this, "TabRetenciones");
-    BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo [Ins]"));
-    BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
-    BtnCancelarDetalle = CrearBoton(this, "BtnCancelarDetalle", QStringLiteral("&Cancelar"));
-    BtnElimina = CrearBoton(this, "BtnElimina", QStringLiteral("&Elimina [Sup]"));
-    BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
+    CrearBotones(this,
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo [Ins]") },
+            { BtnGrabar, "BtnGrabar", QStringLiteral("&Grabar [F2]") },
+            { BtnCancelarDetalle, "BtnCancelarDetalle", QStringLiteral("&Cancelar") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina [Sup]") },
+            { BtnPrimero, "BtnPrimero", QStringLiteral("|<") },
+            { BtnAnterior, "BtnAnterior", QStringLiteral("<") },
+            { BtnSiguiente, "BtnSiguiente", QStringLiteral(">") },
+            { BtnUltimo, "BtnUltimo", QStringLiteral(">|") } });
     PagChequesCobro = nullptr;
 
     CrearPaginasCheques();
@@ -254,10 +254,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     auto *noOrden = new QCheckBox(QStringLiteral("No a la Orden"), c);
     EdtFirmanteCuit = editTexto(c, "EdtFirmanteCuit", 13, true);
     EdtFirmanteNombre = editTexto(c, "EdtFirmanteNombre", 40);
-    BtnScanear = CrearBoton(c, "BtnScanear", QStringLiteral("&Scanear"));
-    BtnImagen = CrearBoton(c, "BtnImagen", QStringLiteral("&Imagen"));
-    BtnVerImagenes = CrearBoton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
-    BtnFoto = CrearBoton(c, "BtnFoto", QStringLiteral("&Foto"));
+    CrearBotones(c,
+        { { BtnScanear, "BtnScanear", QStringLiteral("&Scanear") },
+            { BtnImagen, "BtnImagen", QStringLiteral("&Imagen") },
+            { BtnVerImagenes, "BtnVerImagenes", QStringLiteral("Ver Imagenes") },
+            { BtnFoto, "BtnFoto", QStringLiteral("&Foto") } });
     BtnFoto->setVisible(HayCamaraInstalada());
     BtnInfoBCRA = CrearBoton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
     BtnInfoBCRA->setToolTip(QStringLiteral("Obtenga Información de salud crediticia de titular"));
@@ -324,13 +325,11 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
         DTPckFechaDeposito->setDate(FechaAQDate(m.Fecha));
         DTPckFechaDeposito->setFocus();
     });
-    connect(BtnScanear, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Escaner); });
-    connect(BtnImagen, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Archivo); });
-    connect(BtnFoto, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Camara); });
-    connect(BtnVerImagenes, &QPushButton::clicked, this, [this] { VerImagenesCheque(); });
+    ConectarClics(this,
+        { { BtnScanear, [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Escaner); } },
+            { BtnImagen, [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Archivo); } },
+            { BtnFoto, [this] { ImagenCheque(PagChequesCobro, TOrigenImagen::Camara); } },
+            { BtnVerImagenes, [this] { VerImagenesCheque(); } } });
     connect(BtnInfoBCRA, &QPushButton::clicked, this, [this] {
         // The payer's own cheque is checked by the company's CUIT, another by its signer's.
         const QString cuit
@@ -435,12 +434,12 @@ void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
     DisponerFilas(c,
         { { "Nro.Interno :", EdtNroInterno }, { "", { BtnChequePropio, BtnChequeTerceros } },
             { "", { BtnScanearEntregado, BtnImagenEntregado } } });
-    connect(BtnScanearEntregado, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); });
-    connect(BtnImagenEntregado, &QPushButton::clicked, this,
-        [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); });
-    connect(BtnChequePropio, &QPushButton::clicked, this, [this] { AgregarChequePropio(); });
-    connect(BtnChequeTerceros, &QPushButton::clicked, this, [this] { AgregarChequeTerceros(); });
+    ConectarClics(this,
+        { { BtnScanearEntregado, [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); } },
+            { BtnImagenEntregado,
+                [this] { ImagenCheque(PagChequesPago, TOrigenImagen::Archivo); } },
+            { BtnChequePropio, [this] { AgregarChequePropio(); } },
+            { BtnChequeTerceros, [this] { AgregarChequeTerceros(); } } });
     cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));
 }
 

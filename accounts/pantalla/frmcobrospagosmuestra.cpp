@@ -3,13 +3,14 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/kzdbgrids.h"
 #include "foundation/parametrossql.h"
-#include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -126,14 +127,14 @@ TFrmCobrosPagosMuestra::TFrmCobrosPagosMuestra(QWidget *owner)
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
 
-    connect(BtnFechas, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::PedirFechas);
-    connect(BtnLimpiarFechas, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::LimpiarFechas);
-    connect(BtnEmpresa, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::ElegirEmpresa);
-    connect(
-        BtnTodasEmpresas, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::TodasLasEmpresas);
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::Consultar);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::Imprimir);
-    connect(BtnExportar, &QPushButton::clicked, this, &TFrmCobrosPagosMuestra::Exportar);
+    ConectarClics(this,
+        { { BtnFechas, &TFrmCobrosPagosMuestra::PedirFechas },
+            { BtnLimpiarFechas, &TFrmCobrosPagosMuestra::LimpiarFechas },
+            { BtnEmpresa, &TFrmCobrosPagosMuestra::ElegirEmpresa },
+            { BtnTodasEmpresas, &TFrmCobrosPagosMuestra::TodasLasEmpresas },
+            { BtnConsultar, &TFrmCobrosPagosMuestra::Consultar },
+            { BtnImprimir, &TFrmCobrosPagosMuestra::Imprimir },
+            { BtnExportar, &TFrmCobrosPagosMuestra::Exportar } });
     connect(cxGrdCobrosPagos, &QAbstractItemView::doubleClicked, this,
         &TFrmCobrosPagosMuestra::VerComprobante);
     resize(1000, 560);
@@ -141,9 +142,7 @@ TFrmCobrosPagosMuestra::TFrmCobrosPagosMuestra(QWidget *owner)
 
 bool TFrmCobrosPagosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
-    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
-    return (ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Imprimir(); } } }))
+    return AtenderTeclaSola(ev, { { Qt::Key_F7, [this] { Imprimir(); } } })
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 

@@ -13,7 +13,7 @@
 #include "foundation/enlacecampos.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
-#include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 #include "invoicing/interfacesfacturador.h"
 #include "vouchers/divisassucursal.h"
 
@@ -118,9 +118,7 @@ bool TFrmCtaCteBorrarDeEmpresa::Validar()
 
 bool TFrmCtaCteBorrarDeEmpresa::TeclaDialogo(QKeyEvent *ev)
 {
-    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
-    return (ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
+    return AtenderTeclaSola(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } })
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 

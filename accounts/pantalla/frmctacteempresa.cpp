@@ -6,6 +6,7 @@
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/botonesform.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -14,7 +15,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
-#include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/datagrid.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -100,22 +102,23 @@ void mostrarFilas(platform::DataGrid *grilla, platform::Query *q, bool saldosCom
     MostrarColumnas(grilla, q, columnas, QStringLiteral("Concepto"));
 }
 
-// The voucher behind the current row: a cheque in the cheque form (false: nothing to refresh),
-// any other voucher in the browser (true, with its id).
-bool abrirComprobanteDeFila(platform::Query *q, qint64 &id)
+// The voucher behind the current row: a cheque in the cheque form (nothing to refresh), any
+// other voucher in the browser, after which the list is refreshed and back on that voucher.
+void verComprobanteDeFila(platform::Query *q, const std::function<void()> &refrescar)
 {
     if (!q->isActive() || q->isEmpty() || !TienePermiso(kPermisoVerComprobantes, true))
-        return false;
-    id = EnteroCampo(*q, "Id_Comprobante");
+        return;
+    const qint64 id = EnteroCampo(*q, "Id_Comprobante");
     if (EnteroCampo(*q, "TipoComprobante") == TipoCmp::Cheque) {
         ServiciosNavegadorComprobantes().MostrarCheque(EnteroCampo(*q, "Id_SubComprobante"));
-        return false;
+        return;
     }
     // A row that is not stored (a projection's) has no voucher behind it.
     if (id == 0)
-        return false;
+        return;
     ServiciosExternosEmpresas().AbrirComprobante(qint32(id));
-    return true;
+    refrescar();
+    q->locate(QStringLiteral("Id_Comprobante"), id);
 }
 
 } // namespace
@@ -187,9 +190,10 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
              static_cast<QWidget *>(EdtSaldoPosterior), static_cast<QWidget *>(LblLadoPosterior) })
         w->setVisible(false);
 
-    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
+    CrearBotones(this,
+        { { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } });
     ActMailEnviarCtaCte = CrearControl<QAction>(
         this, "ActMailEnviarCtaCte", QStringLiteral("Enviar Informe de Cta.Cte. por EMail"));
     BtnEnviarMail = CrearBoton(this, "BtnEnviarMail", QStringLiteral("Enviar Informe por EMail"));
@@ -215,9 +219,7 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
 
 bool TFrmCtaCteEmpresa::TeclaDialogo(QKeyEvent *ev)
 {
-    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
-    return (ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev, { { Qt::Key_F7, [this] { Imprimir(); } } }))
+    return AtenderTeclaSola(ev, { { Qt::Key_F7, [this] { Imprimir(); } } })
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 
@@ -284,11 +286,7 @@ void TFrmCtaCteEmpresa::Exportar()
 
 void TFrmCtaCteEmpresa::VerComprobante()
 {
-    qint64 id = 0;
-    if (!abrirComprobanteDeFila(MyQCCempre, id))
-        return;
-    Refrescar();
-    MyQCCempre->locate(QStringLiteral("Id_Comprobante"), id);
+    verComprobanteDeFila(MyQCCempre, [this] { Refrescar(); });
 }
 
 void TFrmCtaCteEmpresa::EnviarPorMail()
@@ -456,9 +454,10 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
     total->addWidget(LblLadoTotal);
     raiz->addLayout(total);
 
-    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnCtaCte = CrearBoton(this, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)"));
+    CrearBotones(this,
+        { { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnCtaCte, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)") } });
     int i = 0;
     for (QPushButton *b : { BtnVerComprobante, BtnImprimir, BtnCtaCte })
         FilaBotones()->insertWidget(i++, b);
@@ -474,11 +473,8 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
 
 bool TFrmCtaCteEmpresaTMP::TeclaDialogo(QKeyEvent *ev)
 {
-    // Only the plain key: with Shift, Ctrl or Alt it is not the shortcut.
-    return (ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev,
-                   { { Qt::Key_F7, [this] { Imprimir(); } },
-                       { Qt::Key_F8, [this] { VerCtaCte(); } } }))
+    return AtenderTeclaSola(ev,
+               { { Qt::Key_F7, [this] { Imprimir(); } }, { Qt::Key_F8, [this] { VerCtaCte(); } } })
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 
@@ -573,11 +569,7 @@ void TFrmCtaCteEmpresaTMP::Imprimir()
 
 void TFrmCtaCteEmpresaTMP::VerComprobante()
 {
-    qint64 id = 0;
-    if (!abrirComprobanteDeFila(MyQCCempreTMP, id))
-        return;
-    Refrescar();
-    MyQCCempreTMP->locate(QStringLiteral("Id_Comprobante"), id);
+    verComprobanteDeFila(MyQCCempreTMP, [this] { Refrescar(); });
 }
 
 void TFrmCtaCteEmpresaTMP::VerCtaCte()

@@ -9,6 +9,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valorportabla.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -37,29 +39,24 @@ const char *const kTitulos[] = { "Empresas", "Empresas agrupadas por Categorías
 // Every company with its balance and, grouped, its group's key and text, in tree order.
 QStringList sqlArbol(TAgrupacionCtaCte a)
 {
-    QString clave = QStringLiteral("0"), texto = QStringLiteral("'Sin agrupar'");
-    switch (a) {
-    case TAgrupacionCtaCte::SinAgrupar:
-        break;
-    case TAgrupacionCtaCte::Categoria:
-        clave = QStringLiteral("IFNULL(E.Id_Categoria, 0)");
-        texto = QStringLiteral("IF(E.Id_Categoria IS NULL, 'Sin Categoría', "
-                               "IFNULL(GetCategoriaEmpresa(E.Id_Categoria), ''))");
-        break;
-    case TAgrupacionCtaCte::Clase:
-        clave = QStringLiteral("IFNULL(E.Clase, '')");
-        texto = QStringLiteral("IFNULL(EC.Nombre, IFNULL(E.Clase, ''))");
-        break;
-    case TAgrupacionCtaCte::Vendedor:
-        clave = QStringLiteral("IFNULL(E.Id_Vendedor, 0)");
-        texto = QStringLiteral("IF(E.Id_Vendedor IS NULL, 'Empresas sin Vendedor', "
-                               "IFNULL(V.Nombre, ''))");
-        break;
-    }
+    // The group's key and text of each grouping.
+    using TGrupo = std::pair<const char *, const char *>;
+    static constexpr std::pair<TAgrupacionCtaCte, TGrupo> kGrupos[] = {
+        { TAgrupacionCtaCte::Categoria,
+            { "IFNULL(E.Id_Categoria, 0)",
+                "IF(E.Id_Categoria IS NULL, 'Sin Categoría', "
+                "IFNULL(GetCategoriaEmpresa(E.Id_Categoria), ''))" } },
+        { TAgrupacionCtaCte::Clase,
+            { "IFNULL(E.Clase, '')", "IFNULL(EC.Nombre, IFNULL(E.Clase, ''))" } },
+        { TAgrupacionCtaCte::Vendedor,
+            { "IFNULL(E.Id_Vendedor, 0)",
+                "IF(E.Id_Vendedor IS NULL, 'Empresas sin Vendedor', IFNULL(V.Nombre, ''))" } },
+    };
+    const auto [clave, texto] = ValorPorTabla(kGrupos, a, TGrupo { "0", "'Sin agrupar'" });
     return { QStringLiteral("SELECT E.Id_Empresa, CONCAT(TRIM(E.Codigo), ' - ', E.Nombre) AS "
                             "CodNom, IFNULL(S.Saldo, 0) AS Saldo,"),
-        QStringLiteral("  ") + clave + QStringLiteral(" AS Clave, ") + texto
-            + QStringLiteral(" AS Grupo"),
+        QStringLiteral("  ") + QString::fromUtf8(clave) + QStringLiteral(" AS Clave, ")
+            + QString::fromUtf8(texto) + QStringLiteral(" AS Grupo"),
         QStringLiteral("FROM Empresas AS E"),
         QStringLiteral("  LEFT JOIN CCEmpreInxSaldos AS S ON (S.Id_Emp = E.Id_Empresa) AND "
                        "(S.Id_Entidad = :entidad)"),

@@ -10,6 +10,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editnumero.h"
 #include "foundation/kznumeros.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
@@ -25,9 +26,8 @@ namespace {
 
 QLineEdit *editImporte(QWidget *padre, const char *nombre)
 {
-    QLineEdit *e = CrearEdit(padre, nombre, 30);
+    QLineEdit *e = CrearEditNumero(padre, nombre, 30);
     e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
 
@@ -35,8 +35,7 @@ QLineEdit *editImporte(QWidget *padre, const char *nombre)
 QWidget *panel(
     QWidget *padre, const char *nombre, const char *titulo, QLineEdit *edit, QPushButton *boton)
 {
-    auto *p = new QWidget(padre);
-    p->setObjectName(QLatin1String(nombre));
+    auto *p = CrearControl<QWidget>(padre, nombre);
     DisponerFilas(p, { { titulo, { edit, boton } } });
     return p;
 }

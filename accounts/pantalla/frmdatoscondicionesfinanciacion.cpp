@@ -5,6 +5,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editnumero.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kznumeros.h"
@@ -54,29 +55,56 @@ std::optional<TImporte> TasaTipeada(const QLineEdit *e)
     return importes::TruncarDecimales(4, *v);
 }
 
+void CrearListasInteres(QWidget *padre, QComboBox *&metodo, QComboBox *&aplicacion)
+{
+    metodo = CrearListaFija(padre, "CmbMetodo", { kMetodoAcumulativo, kMetodoSobreCapital });
+    aplicacion = CrearListaFija(padre, "CmbAplicacion", { kAplicacionDiaria, kAplicacionMensual });
+}
+
+void CrearCasillasDias(QWidget *padre, QLayout *capa, std::array<QCheckBox *, 7> &casillas)
+{
+    for (int i = 0; i < 7; ++i) {
+        casillas[i] = new QCheckBox(QString::fromUtf8(kDias[i]), padre);
+        casillas[i]->setObjectName(QStringLiteral("ChkDia%1").arg(i));
+        capa->addWidget(casillas[i]);
+    }
+}
+
+void MostrarDiasInteres(const TDiasInteres &d, const std::array<QCheckBox *, 7> &casillas)
+{
+    const auto dias = MiembrosDiasInteres();
+    for (int i = 0; i < 7; ++i)
+        casillas[i]->setChecked(d.*dias[i]);
+}
+
+void LeerDiasInteres(const std::array<QCheckBox *, 7> &casillas, TDiasInteres &d)
+{
+    const auto dias = MiembrosDiasInteres();
+    for (int i = 0; i < 7; ++i)
+        d.*dias[i] = casillas[i]->isChecked();
+}
+
+QChar DivisaElegida(const QComboBox *c)
+{
+    const QString divisa = c->currentData().toString();
+    return divisa.isEmpty() ? QChar() : divisa.at(0);
+}
+
 TFrmDatosCondicionesFinanciacion::TFrmDatosCondicionesFinanciacion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Condiciones de Financiación"), true)
 {
     setObjectName(QStringLiteral("FrmDatosCondicionesFinanciacion"));
-    EdtPorcInteresGral = CrearEdit(this, "EdtPorcInteresGral", 12);
-    EdtPorcInteresGral->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CmbMetodo = CrearListaFija(this, "CmbMetodo", { kMetodoAcumulativo, kMetodoSobreCapital });
-    CmbAplicacion
-        = CrearListaFija(this, "CmbAplicacion", { kAplicacionDiaria, kAplicacionMensual });
+    EdtPorcInteresGral = CrearEditNumero(this, "EdtPorcInteresGral", 12);
+    CrearListasInteres(this, CmbMetodo, CmbAplicacion);
     CmbDivisaGral = CrearCombo(this, "CmbDivisaGral");
     SpnDiaVencimiento = CrearControl<QSpinBox>(this, "SpnDiaVencimiento");
     SpnDiaVencimiento->setRange(1, 31);
-    ChkCalculaPorVenc
-        = new QCheckBox(QStringLiteral("Calcula intereses a partir del día de Vencimiento"), this);
-    ChkCalculaPorVenc->setObjectName(QStringLiteral("ChkCalculaPorVenc"));
+    ChkCalculaPorVenc = CrearControl<QCheckBox>(this, "ChkCalculaPorVenc",
+        QStringLiteral("Calcula intereses a partir del día de Vencimiento"));
     ChkCalculaAutoInicSistema = CrearControl<QCheckBox>(this, "ChkCalculaAutoInicSistema",
         QStringLiteral("Calcula intereses automáticamente al iniciar Sistema"));
     GrpDias = CrearGrupo(this, QStringLiteral("Días de Aplicación Intereses"), "GrpDias");
-    for (int i = 0; i < 7; ++i) {
-        ChkDias[i] = new QCheckBox(QString::fromUtf8(kDias[i]), GrpDias);
-        ChkDias[i]->setObjectName(QStringLiteral("ChkDia%1").arg(i));
-        GrpDias->layout()->addWidget(ChkDias[i]);
-    }
+    CrearCasillasDias(GrpDias, GrpDias->layout(), ChkDias);
     BtnComprobantes
         = CrearBoton(this, "BtnComprobantes", QStringLiteral("Comprobantes con Intereses"));
     BtnCalcularInteres
@@ -115,9 +143,7 @@ void TFrmDatosCondicionesFinanciacion::Abrir()
     SpnDiaVencimiento->setValue(Datos.DiaVencimiento);
     ChkCalculaPorVenc->setChecked(Datos.CalculaPorVenc);
     ChkCalculaAutoInicSistema->setChecked(Datos.CalculaAutoInicSistema);
-    const auto dias = MiembrosDiasInteres();
-    for (int i = 0; i < 7; ++i)
-        ChkDias[i]->setChecked(Datos.*dias[i]);
+    MostrarDiasInteres(Datos, ChkDias);
     HabilitarDias();
     mostrarTiposEnPista();
 }
@@ -171,14 +197,11 @@ bool TFrmDatosCondicionesFinanciacion::Validar()
     d.PorcInteresGral = *tasa;
     d.Metodo = CmbMetodo->currentData().toString();
     d.Aplicacion = CmbAplicacion->currentData().toString();
-    const QString divisa = CmbDivisaGral->currentData().toString();
-    d.DivisaGral = divisa.isEmpty() ? QChar() : divisa.at(0);
+    d.DivisaGral = DivisaElegida(CmbDivisaGral);
     d.DiaVencimiento = quint8(SpnDiaVencimiento->value());
     d.CalculaPorVenc = ChkCalculaPorVenc->isChecked();
     d.CalculaAutoInicSistema = ChkCalculaAutoInicSistema->isChecked();
-    const auto dias = MiembrosDiasInteres();
-    for (int i = 0; i < 7; ++i)
-        d.*dias[i] = ChkDias[i]->isChecked();
+    LeerDiasInteres(ChkDias, d);
     return GrabarDatosFinanciacion(d);
 }
 

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -53,3 +54,12 @@ void MostrarDatosCondicionesFinanciacion();
 QComboBox *CrearListaFija(QWidget *padre, const char *nombre, const QStringList &valores);
 void LlenarDivisasFinanciacion(QComboBox *c);
 std::optional<TImporte> TasaTipeada(const QLineEdit *e);
+
+// The controls both financing forms share: the method and application lists,
+// and the weekday boxes (Monday first, named ChkDia0..6) added to `capa`; the days in and out of
+// the boxes, and the currency chosen (none when the list has none).
+void CrearListasInteres(QWidget *padre, QComboBox *&metodo, QComboBox *&aplicacion);
+void CrearCasillasDias(QWidget *padre, QLayout *capa, std::array<QCheckBox *, 7> &casillas);
+void MostrarDiasInteres(const TDiasInteres &d, const std::array<QCheckBox *, 7> &casillas);
+void LeerDiasInteres(const std::array<QCheckBox *, 7> &casillas, TDiasInteres &d);
+QChar DivisaElegida(const QComboBox *c);

@@ -7,11 +7,14 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesform.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/editmayusculas.h"
+#include "foundation/editnumero.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/importesreglas.h"
@@ -37,9 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char *const kDias[]
-    = { "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo" };
 
 QString simbolo(QChar divisa)
 {
@@ -95,13 +95,9 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
         { { "Código", { EdtCodigoEmpresa, BtnBuscarEmpresa } }, { "Nombre", LblNombreEmpresa },
             { "Cta.Cte. :", { LblSaldoEmpresa, BtnVerCtaCte } } });
 
-    EdtPorcInteres = CrearEdit(this, "EdtPorcInteres", 12);
-    EdtPorcInteres->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EdtImporte = CrearEdit(this, "EdtImporte", 16);
-    EdtImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CmbMetodo = CrearListaFija(this, "CmbMetodo", { kMetodoAcumulativo, kMetodoSobreCapital });
-    CmbAplicacion
-        = CrearListaFija(this, "CmbAplicacion", { kAplicacionDiaria, kAplicacionMensual });
+    EdtPorcInteres = CrearEditNumero(this, "EdtPorcInteres", 12);
+    EdtImporte = CrearEditNumero(this, "EdtImporte", 16);
+    CrearListasInteres(this, CmbMetodo, CmbAplicacion);
     CmbDivisa = CrearCombo(this, "CmbDivisa");
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
     DtpFechaCancela = CrearSelectorFecha(this, QStringLiteral("DtpFechaCancela"));
@@ -118,17 +114,13 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     MemObservacion = CrearControl<QPlainTextEdit>(this, "MemObservacion");
     Tabs->addTab(MemObservacion, QStringLiteral("Observación"));
     TabDias = new QWidget(this);
-    auto *dias = new QVBoxLayout(TabDias);
-    for (int i = 0; i < 7; ++i) {
-        ChkDias[i] = new QCheckBox(QString::fromUtf8(kDias[i]), TabDias);
-        ChkDias[i]->setObjectName(QStringLiteral("ChkDia%1").arg(i));
-        dias->addWidget(ChkDias[i]);
-    }
+    CrearCasillasDias(TabDias, new QVBoxLayout(TabDias), ChkDias);
     Tabs->addTab(TabDias, QStringLiteral("Dias de aplicación"));
 
-    BtnSimular = CrearBoton(this, "BtnSimular", QStringLiteral("Simulación de calculo [F7]"));
-    BtnGenerar = CrearBoton(this, "BtnGenerar", QStringLiteral("&Generar Financiación"));
-    BtnNuevos = CrearBoton(this, "BtnNuevos", QStringLiteral("Nuevos Parámetros"));
+    CrearBotones(this,
+        { { BtnSimular, "BtnSimular", QStringLiteral("Simulación de calculo [F7]") },
+            { BtnGenerar, "BtnGenerar", QStringLiteral("&Generar Financiación") },
+            { BtnNuevos, "BtnNuevos", QStringLiteral("Nuevos Parámetros") } });
     BtnCancelar->setText(QStringLiteral("Salir"));
     int i = 0;
     for (QPushButton *b : { BtnSimular, BtnGenerar, BtnNuevos })
@@ -150,10 +142,11 @@ TFrmFinanciacionABM::TFrmFinanciacionABM(QWidget *owner, TModoFinanciacion modo)
     connect(CmbAplicacion, &QComboBox::currentIndexChanged, this,
         &TFrmFinanciacionABM::seguirAplicacion);
     connect(ChkCancela, &QCheckBox::toggled, DtpFechaCancela, &QWidget::setEnabled);
-    connect(BtnSimular, &QPushButton::clicked, this, &TFrmFinanciacionABM::Simular);
-    connect(BtnGenerar, &QPushButton::clicked, this, &TFrmFinanciacionABM::Generar);
-    connect(BtnNuevos, &QPushButton::clicked, this, &TFrmFinanciacionABM::NuevosParametros);
-    connect(BtnBuscarEmpresa, &QPushButton::clicked, this, &TFrmFinanciacionABM::BuscarEmpresa);
+    ConectarClics(this,
+        { { BtnSimular, &TFrmFinanciacionABM::Simular },
+            { BtnGenerar, &TFrmFinanciacionABM::Generar },
+            { BtnNuevos, &TFrmFinanciacionABM::NuevosParametros },
+            { BtnBuscarEmpresa, &TFrmFinanciacionABM::BuscarEmpresa } });
     MayusculasAlEditar(EdtCodigoEmpresa);
     connect(EdtCodigoEmpresa, &QLineEdit::editingFinished, this,
         [this] { TomarEmpresa(EdtCodigoEmpresa->text().trimmed()); });
@@ -202,9 +195,7 @@ void TFrmFinanciacionABM::Mostrar(const TRFinanciacionParametros &p)
     DtpFechaCancela->setDate(FechaAQDate(p.FechaCancela));
     ChkCancela->setChecked(p.Cancela);
     MemObservacion->setPlainText(p.Observacion);
-    const auto dias = MiembrosDiasInteres();
-    for (int i = 0; i < 7; ++i)
-        ChkDias[i]->setChecked(p.*dias[i]);
+    MostrarDiasInteres(p, ChkDias);
     DtpFechaCancela->setEnabled(NuevaFin && p.Cancela);
     seguirAplicacion();
     m_modificado = false;
@@ -218,15 +209,12 @@ TRFinanciacionParametros TFrmFinanciacionABM::Parametros() const
     p.Importe = importes::TruncarDecimales(2, importe.value_or(TImporte()));
     p.Metodo = CmbMetodo->currentData().toString();
     p.Aplicacion = CmbAplicacion->currentData().toString();
-    const QString divisa = CmbDivisa->currentData().toString();
-    p.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
+    p.Divisa = DivisaElegida(CmbDivisa);
     p.Fecha = QDateAFecha(DtpFecha->date());
     p.Cancela = ChkCancela->isChecked();
     p.FechaCancela = QDateAFecha(DtpFechaCancela->date());
     p.Observacion = MemObservacion->toPlainText();
-    const auto dias = MiembrosDiasInteres();
-    for (int i = 0; i < 7; ++i)
-        p.*dias[i] = ChkDias[i]->isChecked();
+    LeerDiasInteres(ChkDias, p);
     return p;
 }
 

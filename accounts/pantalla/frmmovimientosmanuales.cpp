@@ -7,17 +7,20 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesform.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/editmayusculas.h"
+#include "foundation/editnumero.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
-#include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
 #include "vouchers/divisassucursal.h"
@@ -32,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -44,13 +48,6 @@ QLineEdit *soloLectura(QWidget *padre, const char *nombre, int largo)
 {
     QLineEdit *e = CrearEdit(padre, nombre, largo);
     e->setReadOnly(true);
-    return e;
-}
-
-QLineEdit *editImporte(QWidget *padre, const char *nombre)
-{
-    QLineEdit *e = CrearEdit(padre, nombre, 16);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
 
@@ -130,7 +127,7 @@ TFrmCtaCteDebitoCredito::TFrmCtaCteDebitoCredito(
     conceptoCapitalizado(EdtConcepto);
     mayusculasSiSucursal(EdtConcepto);
     LblImporte = new QLabel(QStringLiteral("Importe"), this);
-    EdtImporte = editImporte(this, "EdtImporte");
+    EdtImporte = CrearEditNumero(this, "EdtImporte", 16);
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
     ChkDescriptivo = nullptr;
     SpnMeses = nullptr;
@@ -207,8 +204,8 @@ bool TFrmCtaCteDebitoCredito::Validar()
 bool TFrmCtaCteDebitoCredito::TeclaDialogo(QKeyEvent *ev)
 {
     // Only the plain key, and not while moving several companies.
-    return (!Multiple && ev->modifiers() == Qt::NoModifier
-               && AtenderTecla(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
+    return (!Multiple
+               && AtenderTeclaSola(ev, { { Qt::Key_F8, [this] { BtnVerCtaCte->click(); } } }))
         || TFrmDlgBase::TeclaDialogo(ev);
 }
 
@@ -277,16 +274,17 @@ TFrmCtaCteMovimientoEntreCtas::TFrmCtaCteMovimientoEntreCtas(QWidget *owner)
     EdtNombreHacia = soloLectura(this, "EdtNombreHacia", 40);
     SaldosDesde = crearPanel(this, "Desde");
     SaldosHacia = crearPanel(this, "Hacia");
-    BtnElegirDesde = CrearBoton(this, "BtnElegirDesde", QStringLiteral("..."));
-    BtnElegirHacia = CrearBoton(this, "BtnElegirHacia", QStringLiteral("..."));
-    BtnVerCtaCteDesde = CrearBoton(this, "BtnVerCtaCteDesde", QStringLiteral("&Ver Cta.Cte."));
-    BtnVerCtaCteHacia = CrearBoton(this, "BtnVerCtaCteHacia", QStringLiteral("&Ver Cta.Cte."));
+    CrearBotones(this,
+        { { BtnElegirDesde, "BtnElegirDesde", QStringLiteral("...") },
+            { BtnElegirHacia, "BtnElegirHacia", QStringLiteral("...") },
+            { BtnVerCtaCteDesde, "BtnVerCtaCteDesde", QStringLiteral("&Ver Cta.Cte.") },
+            { BtnVerCtaCteHacia, "BtnVerCtaCteHacia", QStringLiteral("&Ver Cta.Cte.") } });
     LblImporte = new QLabel(QStringLiteral("Importe"), this);
     LblImporteHacia = new QLabel(QStringLiteral("Importe destino"), this);
     EdtConcepto = CrearEdit(this, "EdtConcepto", 80);
     conceptoCapitalizado(EdtConcepto);
-    EdtImporte = editImporte(this, "EdtImporte");
-    EdtImporteHacia = editImporte(this, "EdtImporteHacia");
+    EdtImporte = CrearEditNumero(this, "EdtImporte", 16);
+    EdtImporteHacia = CrearEditNumero(this, "EdtImporteHacia", 16);
     EdtImporteHacia->setReadOnly(true);
     DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
 
@@ -310,12 +308,13 @@ TFrmCtaCteMovimientoEntreCtas::TFrmCtaCteMovimientoEntreCtas(QWidget *owner)
 
     connect(EdtImporte, &QLineEdit::textChanged, this,
         &TFrmCtaCteMovimientoEntreCtas::CalcularImporteHacia);
-    connect(BtnElegirDesde, &QPushButton::clicked, this, [this] { elegir(true); });
-    connect(BtnElegirHacia, &QPushButton::clicked, this, [this] { elegir(false); });
-    connect(BtnVerCtaCteDesde, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpDesde); });
-    connect(BtnVerCtaCteHacia, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpHacia); });
+    ConectarClics(this,
+        { { BtnElegirDesde, [this] { elegir(true); } },
+            { BtnElegirHacia, [this] { elegir(false); } },
+            { BtnVerCtaCteDesde,
+                [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpDesde); } },
+            { BtnVerCtaCteHacia,
+                [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(EmpHacia); } } });
 }
 
 void TFrmCtaCteMovimientoEntreCtas::Preparar(const TREmpresa &desde, const TREmpresa &hacia)
@@ -420,16 +419,17 @@ void movimientoBancario(TMovimientoManual tipo)
 void RegistrarMovimientosManuales()
 {
     using M = TMovimientoManual;
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteDebito"),
-        [] { MostrarCtaCteDebitoCredito(M::Debito, TREmpresa()); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteCredito"),
-        [] { MostrarCtaCteDebitoCredito(M::Credito, TREmpresa()); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteDebitoMultiple"),
-        [] { MostrarCtaCteDebitoCreditoMulti(M::Debito, TREmpresa()); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteCreditoMultiple"),
-        [] { MostrarCtaCteDebitoCreditoMulti(M::Credito, TREmpresa()); });
-    FijarComandoMenu(
-        QStringLiteral("ActEmpCtaCteMovimiento"), [] { MostrarCtaCteMovimientoEntreCtas(); });
-    FijarComandoMenu(QStringLiteral("ActBancosDebito"), [] { movimientoBancario(M::Debito); });
-    FijarComandoMenu(QStringLiteral("ActBancosCredito"), [] { movimientoBancario(M::Credito); });
+    static const std::pair<const char *, void (*)()> kComandos[] = {
+        { "ActEmpCtaCteDebito", [] { MostrarCtaCteDebitoCredito(M::Debito, TREmpresa()); } },
+        { "ActEmpCtaCteCredito", [] { MostrarCtaCteDebitoCredito(M::Credito, TREmpresa()); } },
+        { "ActEmpCtaCteDebitoMultiple",
+            [] { MostrarCtaCteDebitoCreditoMulti(M::Debito, TREmpresa()); } },
+        { "ActEmpCtaCteCreditoMultiple",
+            [] { MostrarCtaCteDebitoCreditoMulti(M::Credito, TREmpresa()); } },
+        { "ActEmpCtaCteMovimiento", [] { MostrarCtaCteMovimientoEntreCtas(); } },
+        { "ActBancosDebito", [] { movimientoBancario(M::Debito); } },
+        { "ActBancosCredito", [] { movimientoBancario(M::Credito); } },
+    };
+    for (const auto &[nombre, comando] : kComandos)
+        FijarComandoMenu(QLatin1String(nombre), comando);
 }

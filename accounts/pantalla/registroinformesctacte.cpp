@@ -7,25 +7,23 @@
 #include "accounts/pantalla/frmctacteempresatodas.h"
 #include "session/comandosmenu.h"
 
+#include <utility>
+
 void RegistrarInformesCtaCte()
 {
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteSaldosAlDebe"),
-        [] { ImprimirCtaCteSaldosDebeHaber(true, true); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteSaldosAlHaber"),
-        [] { ImprimirCtaCteSaldosDebeHaber(false, true); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteSaldosAlDebePorVendedor"),
-        [] { ImprimirCtaCteSaldosXVendedor(); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteSaldosAlDebeDeTodosLosVendedores"),
-        [] { ImprimirCtaCteSaldosAgrupadoXVendedores(); });
-    FijarComandoMenu(
-        QStringLiteral("ActEmpCtaCteImpSaldosGenerales"), [] { ImprimirCtaCteSaldosGenerales(); });
-    FijarComandoMenu(QStringLiteral("ActEmpCtaCteVerifSaldoCteCtaVsCompro"),
-        [] { ImprimirVerificacionSaldosCtaCte(); });
-    FijarComandoMenu(
-        QStringLiteral("ActBancosSaldosGrales"), [] { MostrarBancosSaldosGenerales(); });
-    FijarComandoMenu(QStringLiteral("ActTAdminEmpresasBorraCtaCte"), [] { BorrarCtaCteEmpresa(); });
-    FijarComandoMenu(
-        QStringLiteral("ActEmpCtaCteEmpresasMuestraTodas"), [] { MostrarCtaCteEmpresaTodas(); });
-    FijarComandoMenu(
-        QStringLiteral("ActCajaCobradoPagadoMuestra"), [] { MostrarCobrosPagosMuestra(); });
+    static const std::pair<const char *, void (*)()> kComandos[] = {
+        { "ActEmpCtaCteSaldosAlDebe", [] { ImprimirCtaCteSaldosDebeHaber(true, true); } },
+        { "ActEmpCtaCteSaldosAlHaber", [] { ImprimirCtaCteSaldosDebeHaber(false, true); } },
+        { "ActEmpCtaCteSaldosAlDebePorVendedor", [] { ImprimirCtaCteSaldosXVendedor(); } },
+        { "ActEmpCtaCteSaldosAlDebeDeTodosLosVendedores",
+            [] { ImprimirCtaCteSaldosAgrupadoXVendedores(); } },
+        { "ActEmpCtaCteImpSaldosGenerales", [] { ImprimirCtaCteSaldosGenerales(); } },
+        { "ActEmpCtaCteVerifSaldoCteCtaVsCompro", [] { ImprimirVerificacionSaldosCtaCte(); } },
+        { "ActBancosSaldosGrales", [] { MostrarBancosSaldosGenerales(); } },
+        { "ActTAdminEmpresasBorraCtaCte", [] { BorrarCtaCteEmpresa(); } },
+        { "ActEmpCtaCteEmpresasMuestraTodas", [] { MostrarCtaCteEmpresaTodas(); } },
+        { "ActCajaCobradoPagadoMuestra", [] { MostrarCobrosPagosMuestra(); } },
+    };
+    for (const auto &[nombre, comando] : kComandos)
+        FijarComandoMenu(QLatin1String(nombre), comando);
 }

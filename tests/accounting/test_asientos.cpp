@@ -156,6 +156,54 @@ TEST_F(AsientosTest, ChangingAnEntryMovesItsLinesAndDeletingItFreesItsVouchers)
     EXPECT_FALSE(ComprobanteAsentado(70));
 }
 
+// Loading gives back every stored column of the header and of each line, and a header stored
+// without a currency reads as pesos.
+TEST_F(AsientosTest, LoadingAnEntryReadsBackEveryStoredColumn)
+{
+    TAsientoConDetalle nuevo
+        = asiento("Cobro en dólares", { { "1110101", "7.25", "0" }, { "4110103", "0", "7.25" } });
+    nuevo.A.Divisa = u'D';
+    nuevo.A.CotizacionDivisa = imp("1234.5");
+    const TResultadoAsiento r = GrabarAsientoNuevo(nuevo, {});
+    ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
+
+    TAsientoConDetalle a;
+    ASSERT_TRUE(CargarAsiento(r.IdAsiento, a));
+    EXPECT_EQ(a.A.IdAsiento, r.IdAsiento);
+    EXPECT_EQ(a.A.IdEntidad, entero("SELECT Id_Entidad FROM ContabAsientos"));
+    EXPECT_EQ(a.A.IdEjercicio, entero("SELECT Id_Ejercicio FROM ContabAsientos"));
+    EXPECT_NE(a.A.IdEjercicio, 0);
+    EXPECT_EQ(a.A.Fecha, CodificarFecha(2026, 3, 10));
+    EXPECT_EQ(a.A.NroAsiento, r.NroAsiento);
+    EXPECT_EQ(a.A.Concepto, QStringLiteral("Cobro en dólares"));
+    EXPECT_EQ(a.A.Divisa, u'D');
+    EXPECT_EQ(a.A.CotizacionDivisa, imp("1234.5"));
+    EXPECT_EQ(a.A.Estado, entero("SELECT Estado FROM ContabAsientos"));
+    ASSERT_EQ(a.Renglones(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TRAsientoDetalle &d = a.AAD[i];
+        EXPECT_NE(d.IdAsientoDet, 0);
+        EXPECT_EQ(d.IdEntidad, a.A.IdEntidad);
+        EXPECT_EQ(d.IdEjercicio, a.A.IdEjercicio);
+        EXPECT_EQ(d.Fecha, a.A.Fecha);
+        EXPECT_EQ(d.IdAsiento, r.IdAsiento);
+        EXPECT_EQ(d.Estado,
+            entero(QStringLiteral("SELECT Estado FROM ContabAsientosDetalle "
+                                  "WHERE Id_AsientoDet = %1")
+                       .arg(d.IdAsientoDet)));
+    }
+    EXPECT_EQ(a.AAD[0].IdCuentaContab, cuenta("1110101"));
+    EXPECT_EQ(a.AAD[0].ValorDebe, imp("7.25"));
+    EXPECT_EQ(a.AAD[0].ValorHaber, TImporte());
+    EXPECT_EQ(a.AAD[1].IdCuentaContab, cuenta("4110103"));
+    EXPECT_EQ(a.AAD[1].ValorHaber, imp("7.25"));
+
+    exec(QStringLiteral("UPDATE ContabAsientos SET Divisa = NULL WHERE Id_Asiento = %1")
+             .arg(r.IdAsiento));
+    ASSERT_TRUE(CargarAsiento(r.IdAsiento, a));
+    EXPECT_EQ(a.A.Divisa, u'P');
+}
+
 TEST_F(AsientosTest, EightWorkstationsTakeEveryEntryNumberOnce)
 {
     constexpr int kPuestos = 8;

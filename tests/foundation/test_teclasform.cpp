@@ -1,4 +1,5 @@
 #include "foundation/teclasform.h"
+#include "foundation/teclasola.h"
 
 #include <QKeyEvent>
 #include <QString>
@@ -56,4 +57,19 @@ TEST(TeclasForm, LaPrimeraFilaQueCoincideDecide)
     hecho.clear();
     EXPECT_FALSE(atender(Qt::Key_Home, Qt::NoModifier));
     EXPECT_EQ(hecho, "m");
+}
+
+// A bare-key shortcut: any modifier held leaves the key to the form, without running the row.
+TEST(TeclasForm, LaTeclaSolaNoActuaConModificador)
+{
+    int impresiones = 0;
+    const auto atender = [&](Qt::KeyboardModifiers mods) {
+        const QKeyEvent ev(QEvent::KeyPress, Qt::Key_F7, mods);
+        return AtenderTeclaSola(&ev, { { Qt::Key_F7, [&] { ++impresiones; } } });
+    };
+    EXPECT_TRUE(atender(Qt::NoModifier));
+    for (const Qt::KeyboardModifiers mods :
+        { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier })
+        EXPECT_FALSE(atender(mods));
+    EXPECT_EQ(impresiones, 1);
 }
