@@ -23,13 +23,6 @@
 
 namespace {
 
-QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
-
 QTableWidget *grilla(
     QWidget *padre, const char *nombre, const QString &codigo, const QString &nombreCol)
 {
@@ -64,11 +57,13 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     setWindowTitle(QStringLiteral("Configuración del Dashboard"));
     auto *raiz = new QVBoxLayout(this);
 
-    ChkActSaldos = casilla(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
-    ChkActCaja = casilla(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
-    ChkActCheques = casilla(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
-    ChkActStock = casilla(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
-    ChkActRemitos = casilla(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
+    ChkActSaldos = CrearControl<QCheckBox>(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
+    ChkActCaja = CrearControl<QCheckBox>(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
+    ChkActCheques
+        = CrearControl<QCheckBox>(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
+    ChkActStock = CrearControl<QCheckBox>(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
+    ChkActRemitos
+        = CrearControl<QCheckBox>(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
     EdActivoCaption = CrearEdit(this, "EdActivoCaption", 40);
     EdActSaldosCaption = CrearEdit(this, "EdActSaldosCaption", 80);
     EdActCajaCaption = CrearEdit(this, "EdActCajaCaption", 80);
@@ -100,8 +95,9 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(fila(this, { BtnArtsAgregar, BtnArtsLimpiar })),
             { "", { LblRubros, BtnRubrosAgregar, BtnRubrosLimpiar } } }));
 
-    ChkPasSaldos = casilla(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
-    ChkPasCheques = casilla(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
+    ChkPasSaldos = CrearControl<QCheckBox>(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
+    ChkPasCheques
+        = CrearControl<QCheckBox>(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
     EdPasivoCaption = CrearEdit(this, "EdPasivoCaption", 40);
     EdPasSaldosCaption = CrearEdit(this, "EdPasSaldosCaption", 80);
     EdPasChequesCaption = CrearEdit(this, "EdPasChequesCaption", 80);
@@ -119,13 +115,14 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(GrdPasEmps),
             TFilaForm::Ancho(fila(this, { BtnPasEmpAgregar, BtnPasEmpQuitar })) }));
 
-    ChkIVA = casilla(this, "ChkIVA", QStringLiteral("IVA"));
-    ChkVentas = casilla(this, "ChkVentas", QStringLiteral("Ventas Anual"));
-    ChkRankVend = casilla(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
-    ChkRankEmp = casilla(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
-    ChkPedidos = casilla(this, "ChkPedidos", QStringLiteral("Pedidos"));
-    ChkRemitos = casilla(this, "ChkRemitos", QStringLiteral("Remitos"));
-    ChkOTrab = casilla(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
+    ChkIVA = CrearControl<QCheckBox>(this, "ChkIVA", QStringLiteral("IVA"));
+    ChkVentas = CrearControl<QCheckBox>(this, "ChkVentas", QStringLiteral("Ventas Anual"));
+    ChkRankVend
+        = CrearControl<QCheckBox>(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
+    ChkRankEmp = CrearControl<QCheckBox>(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
+    ChkPedidos = CrearControl<QCheckBox>(this, "ChkPedidos", QStringLiteral("Pedidos"));
+    ChkRemitos = CrearControl<QCheckBox>(this, "ChkRemitos", QStringLiteral("Remitos"));
+    ChkOTrab = CrearControl<QCheckBox>(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
     EdIVAComprasCaption = CrearEdit(this, "EdIVAComprasCaption", 80);
     EdIVAVentasCaption = CrearEdit(this, "EdIVAVentasCaption", 80);
     raiz->addWidget(GrupoFilas(this, "GrpMensuales", QStringLiteral("Cuadros Mensuales"),
