@@ -1,5 +1,6 @@
 #include "reports/tablero/frmdashboardconfig.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -133,55 +134,55 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
     raiz->addWidget(fila(this, { BtnSalir }));
 
-    connect(BtnSalir, &QPushButton::clicked, this, &TFrmDashboardConfig::reject);
-    connect(BtnActClasesAgregar, &QPushButton::clicked, this,
-        [this] { AgregarClases(m_cfg.ActivosSDebeClasesEmpIN); });
-    connect(BtnPasClasesAgregar, &QPushButton::clicked, this,
-        [this] { AgregarClases(m_cfg.PasivosSHaberClasesEmpIN); });
-    connect(BtnActClasesLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.ActivosSDebeClasesEmpIN = kTodasLasClases;
-        Mostrar();
-    });
-    connect(BtnPasClasesLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.PasivosSHaberClasesEmpIN = kTodasLasClases;
-        Mostrar();
-    });
-    connect(BtnActEmpAgregar, &QPushButton::clicked, this,
-        [this] { AgregarEmpresa(m_cfg.ActivosSDebeNOTEmpIN); });
-    connect(BtnPasEmpAgregar, &QPushButton::clicked, this,
-        [this] { AgregarEmpresa(m_cfg.PasivosSHaberNOTEmpIN); });
-    connect(BtnActEmpQuitar, &QPushButton::clicked, this,
-        [this] { QuitarEmpresa(GrdActEmps, m_cfg.ActivosSDebeNOTEmpIN); });
-    connect(BtnPasEmpQuitar, &QPushButton::clicked, this,
-        [this] { QuitarEmpresa(GrdPasEmps, m_cfg.PasivosSHaberNOTEmpIN); });
-    connect(BtnArtsAgregar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        QString ids;
-        if (!DialogosArticulosRpt().Articulos(ids) || !IdsConfigValidos(ids))
-            return;
-        m_cfg.ActivosStockValNOTIdArtsIN = ids;
-        Mostrar();
-    });
-    connect(BtnArtsLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.ActivosStockValNOTIdArtsIN.clear();
-        Mostrar();
-    });
-    connect(BtnRubrosAgregar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        QString lista, texto;
-        if (!DialogosArticulosRpt().Rubros(lista, texto) || !RubrosConfigValidos(texto))
-            return;
-        m_cfg.ActivosStockValRubrosIN = texto;
-        Mostrar();
-    });
-    connect(BtnRubrosLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.ActivosStockValRubrosIN = kTodosLosRubros;
-        Mostrar();
-    });
+    ConectarClics(this,
+        { { BtnSalir, &TFrmDashboardConfig::reject },
+            { BtnActClasesAgregar, [this] { AgregarClases(m_cfg.ActivosSDebeClasesEmpIN); } },
+            { BtnPasClasesAgregar, [this] { AgregarClases(m_cfg.PasivosSHaberClasesEmpIN); } },
+            { BtnActClasesLimpiar,
+                [this] {
+                    LeerControles();
+                    m_cfg.ActivosSDebeClasesEmpIN = kTodasLasClases;
+                    Mostrar();
+                } },
+            { BtnPasClasesLimpiar,
+                [this] {
+                    LeerControles();
+                    m_cfg.PasivosSHaberClasesEmpIN = kTodasLasClases;
+                    Mostrar();
+                } },
+            { BtnActEmpAgregar, [this] { AgregarEmpresa(m_cfg.ActivosSDebeNOTEmpIN); } },
+            { BtnPasEmpAgregar, [this] { AgregarEmpresa(m_cfg.PasivosSHaberNOTEmpIN); } },
+            { BtnActEmpQuitar, [this] { QuitarEmpresa(GrdActEmps, m_cfg.ActivosSDebeNOTEmpIN); } },
+            { BtnPasEmpQuitar, [this] { QuitarEmpresa(GrdPasEmps, m_cfg.PasivosSHaberNOTEmpIN); } },
+            { BtnArtsAgregar,
+                [this] {
+                    LeerControles();
+                    QString ids;
+                    if (!DialogosArticulosRpt().Articulos(ids) || !IdsConfigValidos(ids))
+                        return;
+                    m_cfg.ActivosStockValNOTIdArtsIN = ids;
+                    Mostrar();
+                } },
+            { BtnArtsLimpiar,
+                [this] {
+                    LeerControles();
+                    m_cfg.ActivosStockValNOTIdArtsIN.clear();
+                    Mostrar();
+                } },
+            { BtnRubrosAgregar,
+                [this] {
+                    LeerControles();
+                    QString lista, texto;
+                    if (!DialogosArticulosRpt().Rubros(lista, texto) || !RubrosConfigValidos(texto))
+                        return;
+                    m_cfg.ActivosStockValRubrosIN = texto;
+                    Mostrar();
+                } },
+            { BtnRubrosLimpiar, [this] {
+                 LeerControles();
+                 m_cfg.ActivosStockValRubrosIN = kTodosLosRubros;
+                 Mostrar();
+             } } });
     resize(720, 860);
 }
 

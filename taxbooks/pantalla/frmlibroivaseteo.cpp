@@ -1,5 +1,6 @@
 #include "taxbooks/pantalla/frmlibroivaseteo.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -168,16 +169,17 @@ TFrmLibroIVASeteo::TFrmLibroIVASeteo(QWidget *owner)
         if (ColumnaProximaPagina())
             GuardarOpcionSucursal(ColumnaProximaPagina(), SpnProximaPagina->value());
     });
-    connect(BtnFormato, &QPushButton::clicked, this, [this] {
-        const qint64 id = CmbFormato->currentData().toLongLong();
-        if (id != 0) {
-            EditarFormatoLibroIVA(0, id);
-            CargarFormatos(id);
-        }
-    });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(BtnExcel, &QPushButton::clicked, this, [this] { ExportarExcel(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnFormato,
+              [this] {
+                  const qint64 id = CmbFormato->currentData().toLongLong();
+                  if (id != 0) {
+                      EditarFormatoLibroIVA(0, id);
+                      CargarFormatos(id);
+                  }
+              } },
+            { BtnImprimir, [this] { Imprimir(); } }, { BtnExcel, [this] { ExportarExcel(); } },
+            { BtnCancelar, &QDialog::reject } });
 }
 
 void TFrmLibroIVASeteo::CargarFormatos(qint64 actual)
