@@ -10,6 +10,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/teclasform.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -259,13 +260,9 @@ void TFrmLibroIVASeteo::GuardarOpcionSucursal(const char *columna, int valor)
     if (suc == 0)
         return;
     // The column name is one of ours; the values are bound.
-    if (EjecutarDtMod(
-            { QStringLiteral("UPDATE Sucursales SET %1 = :v WHERE Id_Sucursal = :s")
-                    .arg(QLatin1String(columna)) },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("v")).setAsInteger(valor);
-                q.paramByName(QStringLiteral("s")).setAsInteger(suc);
-            },
+    if (EjecutarDtMod({ QStringLiteral("UPDATE Sucursales SET %1 = :v WHERE Id_Sucursal = :s")
+                              .arg(QLatin1String(columna)) },
+            ValoresEnteros({ { "v", valor }, { "s", suc } }),
             QStringLiteral("No se pudo grabar la Sucursal")))
         PosicionarSucursal(suc);
 }
