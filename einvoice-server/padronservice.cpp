@@ -2,8 +2,6 @@
 
 namespace tributel::padron {
 
-using soap::integer;
-using soap::readList;
 using soap::text;
 using soap::Writer;
 
@@ -12,42 +10,31 @@ namespace {
 const QString kNs = QStringLiteral("http://a5.soap.ws.server.puc.sr/");
 const soap::Binding kBinding { kNs, false, false };
 
-List<ItemType> readItems(const QDomElement &p, const char *list, const char *entry)
-{
-    return readList<ItemType>(p, list, entry, [](const QDomElement &e) {
-        return ItemType { integer<std::int64_t>(e, "id"), text(e, "descripcion"),
-            text(e, "estado") };
-    });
-}
+const soap::Fields<ItemType> kItem { { "id", &ItemType::id },
+    { "descripcion", &ItemType::descripcion }, { "estado", &ItemType::estado } };
 
-PersonaType readPersona(const QDomElement &p)
-{
-    PersonaType r;
-    r.idPersona = integer<std::int64_t>(p, "idPersona");
-    r.tipoPersona = text(p, "tipoPersona");
-    r.tipoClave = text(p, "tipoClave");
-    r.estadoClave = text(p, "estadoClave");
-    r.nombre = text(p, "nombre");
-    r.apellido = text(p, "apellido");
-    r.razonSocial = text(p, "razonSocial");
-    const QDomElement d = childElement(p, QStringLiteral("domicilioFiscal"));
-    if (!d.isNull())
-        r.domicilioFiscal
-            = DomicilioType { text(d, "direccion"), text(d, "localidad"), text(d, "codPostal"),
-                  integer<std::int32_t>(d, "idProvincia"), text(d, "descripcionProvincia") };
-    r.tipoDocumento = text(p, "tipoDocumento");
-    r.numeroDocumento = text(p, "numeroDocumento");
-    r.fechaInscripcion = text(p, "fechaInscripcion");
-    r.fechaContratoSocial = text(p, "fechaContratoSocial");
-    r.mesCierre = integer<std::int32_t>(p, "mesCierre");
-    r.idActividadPrincipal = integer<std::int64_t>(p, "idActividadPrincipal");
-    r.descripcionActividadPrincipal = text(p, "descripcionActividadPrincipal");
-    r.actividades = readItems(p, "actividades", "actividad");
-    r.impuestos = readItems(p, "impuestos", "impuesto");
-    r.condicionIVA = text(p, "condicionIVA");
-    r.categoriaMonotributo = text(p, "categoriaMonotributo");
-    return r;
-}
+const soap::Fields<DomicilioType> kDomicilio = [] {
+    using D = DomicilioType;
+    return soap::Fields<D> { { "direccion", &D::direccion }, { "localidad", &D::localidad },
+        { "codPostal", &D::codPostal }, { "idProvincia", &D::idProvincia },
+        { "descripcionProvincia", &D::descripcionProvincia } };
+}();
+
+const soap::Fields<PersonaType> kPersona = [] {
+    using P = PersonaType;
+    return soap::Fields<P> { { "idPersona", &P::idPersona }, { "tipoPersona", &P::tipoPersona },
+        { "tipoClave", &P::tipoClave }, { "estadoClave", &P::estadoClave },
+        { "nombre", &P::nombre }, { "apellido", &P::apellido }, { "razonSocial", &P::razonSocial },
+        { "domicilioFiscal", &P::domicilioFiscal, kDomicilio },
+        { "tipoDocumento", &P::tipoDocumento }, { "numeroDocumento", &P::numeroDocumento },
+        { "fechaInscripcion", &P::fechaInscripcion },
+        { "fechaContratoSocial", &P::fechaContratoSocial }, { "mesCierre", &P::mesCierre },
+        { "idActividadPrincipal", &P::idActividadPrincipal },
+        { "descripcionActividadPrincipal", &P::descripcionActividadPrincipal },
+        { "actividades", "actividad", &P::actividades, kItem },
+        { "impuestos", "impuesto", &P::impuestos, kItem }, { "condicionIVA", &P::condicionIVA },
+        { "categoriaMonotributo", &P::categoriaMonotributo } };
+}();
 
 } // namespace
 
@@ -76,7 +63,7 @@ GetPersonaResponse PersonaServicePortType::getPersona(const GetPersonaRequest &r
     GetPersonaResponse res;
     const QDomElement p = childElement(ret, QStringLiteral("persona"));
     if (!p.isNull())
-        res.persona = readPersona(p);
+        res.persona = soap::readFields(p, kPersona);
     res.errorConstancia = text(ret, "errorConstancia");
     res.fechaHora = text(ret, "fechaHora");
     return res;

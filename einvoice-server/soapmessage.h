@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 // What the typed bindings of the agency's services share: optional elements and lists,
@@ -109,6 +111,137 @@ List<T> readList(const QDomElement &parent, const char *listName, const char *en
         out.push_back(read(e));
     return out;
 }
+
+// ---- messages as tables --------------------------------------------------------------------
+
+template <typename T> class Field;
+// A message (or a group of its elements) spelled once: written in the table's order, read back
+// by name.
+template <typename T> using Fields = std::vector<Field<T>>;
+
+template <typename T> void writeFields(Writer &w, const T &o, const Fields<T> &fields)
+{
+    for (const Field<T> &f : fields)
+        f.write(w, o);
+}
+
+// A table that starts with another's elements.
+template <typename T> Fields<T> joined(Fields<T> head, std::initializer_list<Field<T>> tail)
+{
+    head.insert(head.end(), tail);
+    return head;
+}
+
+// <name> holding the group's elements.
+template <typename T>
+void writeGroup(Writer &w, const char *name, const T &o, const Fields<T> &fields)
+{
+    w.begin(name);
+    writeFields(w, o, fields);
+    w.end();
+}
+
+template <typename T> void readFields(const QDomElement &parent, T &o, const Fields<T> &fields)
+{
+    for (const Field<T> &f : fields)
+        f.read(parent, o);
+}
+
+template <typename T> T readFields(const QDomElement &parent, const Fields<T> &fields)
+{
+    T o {};
+    readFields(parent, o, fields);
+    return o;
+}
+
+namespace detail {
+
+template <typename M> struct IsOpt : std::false_type
+{
+};
+template <typename M> struct IsOpt<std::optional<M>> : std::true_type
+{
+};
+
+// A member's element as its type says: a text (an optional one as the writer's rule says), a
+// whole number, a decimal; an optional number only when present.
+template <typename M> void writeValue(Writer &w, const char *name, const M &v)
+{
+    if constexpr (std::is_same_v<M, QString> || std::is_same_v<M, Opt<QString>>)
+        w.text(name, v);
+    else if constexpr (IsOpt<M>::value) {
+        if (v)
+            w.number(name, *v);
+    } else
+        w.number(name, v);
+}
+
+// Read back as the hand-written readers do: absent texts stay absent, absent numbers are 0,
+// an absent optional number stays absent.
+template <typename M> M readValue(const QDomElement &parent, const char *name)
+{
+    if constexpr (std::is_same_v<M, Opt<QString>>)
+        return text(parent, name);
+    else if constexpr (std::is_same_v<M, QString>)
+        return text(parent, name).value_or(QString());
+    else if constexpr (std::is_same_v<M, double>)
+        return real(parent, name);
+    else if constexpr (IsOpt<M>::value) {
+        if (childElement(parent, QLatin1String(name)).isNull())
+            return std::nullopt;
+        return integer<typename M::value_type>(parent, name);
+    } else
+        return integer<M>(parent, name);
+}
+
+} // namespace detail
+
+// One element of a message and the member that holds it.
+template <typename T> class Field
+{
+public:
+    template <typename M>
+    Field(const char *name, M T::*member)
+        : m_write([name, member](Writer &w, const T &o) { detail::writeValue(w, name, o.*member); })
+        , m_read([name, member](
+                     const QDomElement &p, T &o) { o.*member = detail::readValue<M>(p, name); })
+    { }
+    // A list: <listName> holding one <entryName> per entry, each spelled by its own table.
+    template <typename E>
+    Field(const char *listName, const char *entryName, List<E> T::*member, const Fields<E> &entry)
+        : m_write([listName, entryName, member, &entry](Writer &w, const T &o) {
+            writeList(w, listName, o.*member, [&](const E &e) {
+                w.begin(entryName);
+                writeFields(w, e, entry);
+                w.end();
+            });
+        })
+        , m_read([listName, entryName, member, &entry](const QDomElement &p, T &o) {
+            o.*member = readList<E>(
+                p, listName, entryName, [&](const QDomElement &e) { return readFields(e, entry); });
+        })
+    { }
+    // An optional group: <name> with the group's elements, when present.
+    template <typename E>
+    Field(const char *name, Opt<E> T::*member, const Fields<E> &group)
+        : m_write([name, member, &group](Writer &w, const T &o) {
+            if (o.*member)
+                writeGroup(w, name, *(o.*member), group);
+        })
+        , m_read([name, member, &group](const QDomElement &p, T &o) {
+            const QDomElement e = childElement(p, QLatin1String(name));
+            if (!e.isNull())
+                o.*member = readFields(e, group);
+        })
+    { }
+
+    void write(Writer &w, const T &o) const { m_write(w, o); }
+    void read(const QDomElement &parent, T &o) const { m_read(parent, o); }
+
+private:
+    std::function<void(Writer &, const T &)> m_write;
+    std::function<void(const QDomElement &, T &)> m_read;
+};
 
 // ---- sending -------------------------------------------------------------------------------
 

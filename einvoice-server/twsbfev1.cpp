@@ -19,47 +19,29 @@ const cbte::Dialect &dialect()
     return d;
 }
 
+const soap::Fields<Opcional> kOpcional { { "Id", &Opcional::Id }, { "Valor", &Opcional::Valor } };
+
+const soap::Fields<Item> kItem { { "Pro_codigo_ncm", &Item::Pro_codigo_ncm },
+    { "Pro_codigo_sec", &Item::Pro_codigo_sec }, { "Pro_ds", &Item::Pro_ds },
+    { "Pro_qty", &Item::Pro_qty }, { "Pro_umed", &Item::Pro_umed },
+    { "Pro_precio_uni", &Item::Pro_precio_uni }, { "Imp_bonif", &Item::Imp_bonif },
+    { "Imp_total", &Item::Imp_total }, { "Iva_id", &Item::Iva_id } };
+
+using C = ClsBFERequest;
+const soap::Fields<C> kCmp { { "Id", &C::Id }, { "Tipo_doc", &C::Tipo_doc },
+    { "Nro_doc", &C::Nro_doc }, { "Zona", &C::Zona }, { "Tipo_cbte", &C::Tipo_cbte },
+    { "Punto_vta", &C::Punto_vta }, { "Cbte_nro", &C::Cbte_nro }, { "Imp_total", &C::Imp_total },
+    { "Imp_tot_conc", &C::Imp_tot_conc }, { "Imp_neto", &C::Imp_neto },
+    { "Impto_liq", &C::Impto_liq }, { "Impto_liq_rni", &C::Impto_liq_rni },
+    { "Imp_op_ex", &C::Imp_op_ex }, { "Imp_perc", &C::Imp_perc }, { "Imp_iibb", &C::Imp_iibb },
+    { "Imp_perc_mun", &C::Imp_perc_mun }, { "Imp_internos", &C::Imp_internos },
+    { "Imp_moneda_Id", &C::Imp_moneda_Id }, { "Imp_moneda_ctz", &C::Imp_moneda_ctz },
+    { "Fecha_cbte", &C::Fecha_cbte }, { "Opcionales", "Opcional", &C::Opcionales, kOpcional },
+    { "Items", "Item", &C::Items, kItem } };
+
 void writeCmp(Writer &w, const ClsBFERequest &c)
 {
-    w.number("Id", c.Id);
-    w.number("Tipo_doc", c.Tipo_doc);
-    w.number("Nro_doc", c.Nro_doc);
-    w.number("Zona", c.Zona);
-    w.number("Tipo_cbte", c.Tipo_cbte);
-    w.number("Punto_vta", c.Punto_vta);
-    w.number("Cbte_nro", c.Cbte_nro);
-    w.number("Imp_total", c.Imp_total);
-    w.number("Imp_tot_conc", c.Imp_tot_conc);
-    w.number("Imp_neto", c.Imp_neto);
-    w.number("Impto_liq", c.Impto_liq);
-    w.number("Impto_liq_rni", c.Impto_liq_rni);
-    w.number("Imp_op_ex", c.Imp_op_ex);
-    w.number("Imp_perc", c.Imp_perc);
-    w.number("Imp_iibb", c.Imp_iibb);
-    w.number("Imp_perc_mun", c.Imp_perc_mun);
-    w.number("Imp_internos", c.Imp_internos);
-    w.text("Imp_moneda_Id", c.Imp_moneda_Id);
-    w.number("Imp_moneda_ctz", c.Imp_moneda_ctz);
-    w.text("Fecha_cbte", c.Fecha_cbte);
-    soap::writeList(w, "Opcionales", c.Opcionales, [&](const Opcional &o) {
-        w.begin("Opcional");
-        w.text("Id", o.Id);
-        w.text("Valor", o.Valor);
-        w.end();
-    });
-    soap::writeList(w, "Items", c.Items, [&](const Item &i) {
-        w.begin("Item");
-        w.text("Pro_codigo_ncm", i.Pro_codigo_ncm);
-        w.text("Pro_codigo_sec", i.Pro_codigo_sec);
-        w.text("Pro_ds", i.Pro_ds);
-        w.number("Pro_qty", i.Pro_qty);
-        w.number("Pro_umed", i.Pro_umed);
-        w.number("Pro_precio_uni", i.Pro_precio_uni);
-        w.number("Imp_bonif", i.Imp_bonif);
-        w.number("Imp_total", i.Imp_total);
-        w.number("Iva_id", i.Iva_id);
-        w.end();
-    });
+    soap::writeFields(w, c, kCmp);
 }
 
 } // namespace wsbfev1

@@ -21,54 +21,34 @@ const cbte::Dialect &dialect()
     return d;
 }
 
+const soap::Fields<Permiso> kPermiso { { "Id_permiso", &Permiso::Id_permiso },
+    { "Dst_merc", &Permiso::Dst_merc } };
+
+const soap::Fields<Cmp_asoc> kCmpAsoc { { "Cbte_tipo", &Cmp_asoc::Cbte_tipo },
+    { "Cbte_punto_vta", &Cmp_asoc::Cbte_punto_vta }, { "Cbte_nro", &Cmp_asoc::Cbte_nro },
+    { "Cbte_cuit", &Cmp_asoc::Cbte_cuit } };
+
+const soap::Fields<Item> kItem { { "Pro_codigo", &Item::Pro_codigo }, { "Pro_ds", &Item::Pro_ds },
+    { "Pro_qty", &Item::Pro_qty }, { "Pro_umed", &Item::Pro_umed },
+    { "Pro_precio_uni", &Item::Pro_precio_uni }, { "Pro_bonificacion", &Item::Pro_bonificacion },
+    { "Pro_total_item", &Item::Pro_total_item } };
+
+using C = ClsFEXRequest;
+const soap::Fields<C> kCmp { { "Id", &C::Id }, { "Fecha_cbte", &C::Fecha_cbte },
+    { "Cbte_Tipo", &C::Cbte_Tipo }, { "Punto_vta", &C::Punto_vta }, { "Cbte_nro", &C::Cbte_nro },
+    { "Tipo_expo", &C::Tipo_expo }, { "Permiso_existente", &C::Permiso_existente },
+    { "Permisos", "Permiso", &C::Permisos, kPermiso }, { "Dst_cmp", &C::Dst_cmp },
+    { "Cliente", &C::Cliente }, { "Cuit_pais_cliente", &C::Cuit_pais_cliente },
+    { "Domicilio_cliente", &C::Domicilio_cliente }, { "Id_impositivo", &C::Id_impositivo },
+    { "Moneda_Id", &C::Moneda_Id }, { "Moneda_ctz", &C::Moneda_ctz },
+    { "Obs_comerciales", &C::Obs_comerciales }, { "Imp_total", &C::Imp_total }, { "Obs", &C::Obs },
+    { "Cmps_asoc", "Cmp_asoc", &C::Cmps_asoc, kCmpAsoc }, { "Forma_pago", &C::Forma_pago },
+    { "Incoterms", &C::Incoterms }, { "Incoterms_Ds", &C::Incoterms_Ds },
+    { "Idioma_cbte", &C::Idioma_cbte }, { "Items", "Item", &C::Items, kItem } };
+
 void writeCmp(Writer &w, const ClsFEXRequest &c)
 {
-    w.number("Id", c.Id);
-    w.text("Fecha_cbte", c.Fecha_cbte);
-    w.number("Cbte_Tipo", c.Cbte_Tipo);
-    w.number("Punto_vta", c.Punto_vta);
-    w.number("Cbte_nro", c.Cbte_nro);
-    w.number("Tipo_expo", c.Tipo_expo);
-    w.text("Permiso_existente", c.Permiso_existente);
-    soap::writeList(w, "Permisos", c.Permisos, [&](const Permiso &p) {
-        w.begin("Permiso");
-        w.text("Id_permiso", p.Id_permiso);
-        w.number("Dst_merc", p.Dst_merc);
-        w.end();
-    });
-    w.number("Dst_cmp", c.Dst_cmp);
-    w.text("Cliente", c.Cliente);
-    w.number("Cuit_pais_cliente", c.Cuit_pais_cliente);
-    w.text("Domicilio_cliente", c.Domicilio_cliente);
-    w.text("Id_impositivo", c.Id_impositivo);
-    w.text("Moneda_Id", c.Moneda_Id);
-    w.text("Moneda_ctz", c.Moneda_ctz);
-    w.text("Obs_comerciales", c.Obs_comerciales);
-    w.text("Imp_total", c.Imp_total);
-    w.text("Obs", c.Obs);
-    soap::writeList(w, "Cmps_asoc", c.Cmps_asoc, [&](const Cmp_asoc &a) {
-        w.begin("Cmp_asoc");
-        w.number("Cbte_tipo", a.Cbte_tipo);
-        w.number("Cbte_punto_vta", a.Cbte_punto_vta);
-        w.number("Cbte_nro", a.Cbte_nro);
-        w.number("Cbte_cuit", a.Cbte_cuit);
-        w.end();
-    });
-    w.text("Forma_pago", c.Forma_pago);
-    w.text("Incoterms", c.Incoterms);
-    w.text("Incoterms_Ds", c.Incoterms_Ds);
-    w.number("Idioma_cbte", c.Idioma_cbte);
-    soap::writeList(w, "Items", c.Items, [&](const Item &i) {
-        w.begin("Item");
-        w.text("Pro_codigo", i.Pro_codigo);
-        w.text("Pro_ds", i.Pro_ds);
-        w.text("Pro_qty", i.Pro_qty);
-        w.number("Pro_umed", i.Pro_umed);
-        w.text("Pro_precio_uni", i.Pro_precio_uni);
-        w.text("Pro_bonificacion", i.Pro_bonificacion);
-        w.text("Pro_total_item", i.Pro_total_item);
-        w.end();
-    });
+    soap::writeFields(w, c, kCmp);
 }
 
 } // namespace wsfexv1

@@ -2,9 +2,6 @@
 
 namespace tributel::wscdc {
 
-using soap::integer;
-using soap::readList;
-using soap::text;
 using soap::Writer;
 
 namespace {
@@ -12,12 +9,26 @@ namespace {
 const QString kNs = QStringLiteral("http://servicios1.afip.gob.ar/wscdc/");
 const soap::Binding kBinding { kNs, true, false };
 
-List<CodeMsg> readCodes(const QDomElement &r, const char *list, const char *entry)
-{
-    return readList<CodeMsg>(r, list, entry, [](const QDomElement &e) {
-        return CodeMsg { integer<std::int32_t>(e, "Code"), text(e, "Msg") };
-    });
-}
+const soap::Fields<AuthType> kAuth { { "Token", &AuthType::Token }, { "Sign", &AuthType::Sign },
+    { "Cuit", &AuthType::Cuit } };
+
+// An empty authorisation code is still sent: the agency refuses it with its own reason.
+const soap::Fields<CmpReqType> kCmpReq { { "CbteModo", &CmpReqType::CbteModo },
+    { "CuitEmisor", &CmpReqType::CuitEmisor }, { "PtoVta", &CmpReqType::PtoVta },
+    { "CbteTipo", &CmpReqType::CbteTipo }, { "CbteNro", &CmpReqType::CbteNro },
+    { "CbteFch", &CmpReqType::CbteFch }, { "ImpTotal", &CmpReqType::ImpTotal },
+    { "CodAutorizacion", &CmpReqType::CodAutorizacion },
+    { "DocTipoReceptor", &CmpReqType::DocTipoReceptor },
+    { "DocNroReceptor", &CmpReqType::DocNroReceptor } };
+
+const soap::Fields<CodeMsg> kCodeMsg { { "Code", &CodeMsg::Code }, { "Msg", &CodeMsg::Msg } };
+
+const soap::Fields<ComprobanteConstatarResult> kResult = [] {
+    using R = ComprobanteConstatarResult;
+    return soap::Fields<R> { { "Resultado", &R::Resultado }, { "FchProceso", &R::FchProceso },
+        { "Observaciones", "Obs", &R::Observaciones, kCodeMsg },
+        { "Errors", "Err", &R::Errors, kCodeMsg } };
+}();
 
 } // namespace
 
@@ -34,36 +45,15 @@ ComprobanteConstatarResult ServiceSoap::ComprobanteConstatar(
         m_client, kBinding, QStringLiteral("ComprobanteConstatar"),
         QStringLiteral("ComprobanteConstatar"), QStringLiteral("ComprobanteConstatarResponse"),
         [&](Writer &w) {
-            w.begin("Auth");
-            w.text("Token", auth.Token);
-            w.text("Sign", auth.Sign);
-            w.number("Cuit", auth.Cuit);
-            w.end();
-            w.begin("CmpReq");
-            w.text("CbteModo", req.CbteModo);
-            w.number("CuitEmisor", req.CuitEmisor);
-            w.number("PtoVta", req.PtoVta);
-            w.number("CbteTipo", req.CbteTipo);
-            w.number("CbteNro", req.CbteNro);
-            w.text("CbteFch", req.CbteFch);
-            w.text("ImpTotal", req.ImpTotal);
-            // An empty code is still sent: the agency refuses it with its own reason.
-            w.text("CodAutorizacion", req.CodAutorizacion);
-            w.text("DocTipoReceptor", req.DocTipoReceptor);
-            w.text("DocNroReceptor", req.DocNroReceptor);
-            w.end();
+            soap::writeGroup(w, "Auth", auth, kAuth);
+            soap::writeGroup(w, "CmpReq", req, kCmpReq);
         },
         doc);
     const QDomElement x = childElement(r, QStringLiteral("ComprobanteConstatarResult"));
     if (x.isNull())
         throw TributelError(
             QStringLiteral("La respuesta de ComprobanteConstatar no trae su resultado"));
-    ComprobanteConstatarResult res;
-    res.Resultado = text(x, "Resultado");
-    res.FchProceso = text(x, "FchProceso");
-    res.Observaciones = readCodes(x, "Observaciones", "Obs");
-    res.Errors = readCodes(x, "Errors", "Err");
-    return res;
+    return soap::readFields(x, kResult);
 }
 
 } // namespace tributel::wscdc

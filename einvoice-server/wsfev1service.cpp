@@ -17,78 +17,69 @@ using soap::Writer;
 
 const soap::Binding kBinding { kNs, true, false };
 
-void write(Writer &w, const char *name, const FEAuthRequest &a)
+const soap::Fields<FEAuthRequest> kAuth { { "Token", &FEAuthRequest::Token },
+    { "Sign", &FEAuthRequest::Sign }, { "Cuit", &FEAuthRequest::Cuit } };
+
+const soap::Fields<FECabRequest> kCabRequest { { "CantReg", &FECabRequest::CantReg },
+    { "PtoVta", &FECabRequest::PtoVta }, { "CbteTipo", &FECabRequest::CbteTipo } };
+
+const soap::Fields<CodeMsg> kCodeMsg { { "Code", &CodeMsg::Code }, { "Msg", &CodeMsg::Msg } };
+
+const soap::Fields<CbteAsoc> kCbteAsoc { { "Tipo", &CbteAsoc::Tipo },
+    { "PtoVta", &CbteAsoc::PtoVta }, { "Nro", &CbteAsoc::Nro } };
+
+const soap::Fields<Tributo> kTributo { { "Id", &Tributo::Id }, { "Desc", &Tributo::Desc },
+    { "BaseImp", &Tributo::BaseImp }, { "Alic", &Tributo::Alic },
+    { "Importe", &Tributo::Importe } };
+
+const soap::Fields<AlicIva> kAlicIva { { "Id", &AlicIva::Id }, { "BaseImp", &AlicIva::BaseImp },
+    { "Importe", &AlicIva::Importe } };
+
+const soap::Fields<Opcional> kOpcional { { "Id", &Opcional::Id }, { "Valor", &Opcional::Valor } };
+
+// The leading elements that a voucher's request and its answer share.
+template <typename D> soap::Fields<D> detHead()
 {
-    w.begin(name);
-    w.text("Token", a.Token);
-    w.text("Sign", a.Sign);
-    w.number("Cuit", a.Cuit);
-    w.end();
+    return { { "Concepto", &D::Concepto }, { "DocTipo", &D::DocTipo }, { "DocNro", &D::DocNro },
+        { "CbteDesde", &D::CbteDesde }, { "CbteHasta", &D::CbteHasta },
+        { "CbteFch", &D::CbteFch } };
 }
+
+// Every element of a voucher's request (its answer to a query holds them too).
+const soap::Fields<FEDetRequest> kDetRequest = soap::joined(detHead<FEDetRequest>(),
+    { { "ImpTotal", &FEDetRequest::ImpTotal }, { "ImpTotConc", &FEDetRequest::ImpTotConc },
+        { "ImpNeto", &FEDetRequest::ImpNeto }, { "ImpOpEx", &FEDetRequest::ImpOpEx },
+        { "ImpTrib", &FEDetRequest::ImpTrib }, { "ImpIVA", &FEDetRequest::ImpIVA },
+        { "FchServDesde", &FEDetRequest::FchServDesde },
+        { "FchServHasta", &FEDetRequest::FchServHasta },
+        { "FchVtoPago", &FEDetRequest::FchVtoPago }, { "MonId", &FEDetRequest::MonId },
+        { "MonCotiz", &FEDetRequest::MonCotiz },
+        { "CbtesAsoc", "CbteAsoc", &FEDetRequest::CbtesAsoc, kCbteAsoc },
+        { "Tributos", "Tributo", &FEDetRequest::Tributos, kTributo },
+        { "Iva", "AlicIva", &FEDetRequest::Iva, kAlicIva },
+        { "Opcionales", "Opcional", &FEDetRequest::Opcionales, kOpcional } });
+
+const soap::Fields<FEDetResponse> kDetResponse = soap::joined(detHead<FEDetResponse>(),
+    { { "Resultado", &FEDetResponse::Resultado },
+        { "Observaciones", "Obs", &FEDetResponse::Observaciones, kCodeMsg } });
+
+const soap::Fields<FECompConsultaReq> kConsRequest { { "CbteTipo", &FECompConsultaReq::CbteTipo },
+    { "CbteNro", &FECompConsultaReq::CbteNro }, { "PtoVta", &FECompConsultaReq::PtoVta } };
+
+// What the answer to a voucher query adds to the voucher's own elements.
+const soap::Fields<FECompConsResponse> kConsResponse = [] {
+    using C = FECompConsResponse;
+    return soap::Fields<C> { { "Resultado", &C::Resultado },
+        { "CodAutorizacion", &C::CodAutorizacion }, { "EmisionTipo", &C::EmisionTipo },
+        { "FchVto", &C::FchVto }, { "FchProceso", &C::FchProceso },
+        { "Observaciones", "Obs", &C::Observaciones, kCodeMsg }, { "PtoVta", &C::PtoVta },
+        { "CbteTipo", &C::CbteTipo } };
+}();
 
 void write(Writer &w, const Opt<FEAuthRequest> &a)
 {
     if (a)
-        write(w, "Auth", *a);
-}
-
-void write(Writer &w, const char *name, const FECabRequest &c)
-{
-    w.begin(name);
-    w.number("CantReg", c.CantReg);
-    w.number("PtoVta", c.PtoVta);
-    w.number("CbteTipo", c.CbteTipo);
-    w.end();
-}
-
-void writeDetailBody(Writer &w, const FEDetRequest &d)
-{
-    w.number("Concepto", d.Concepto);
-    w.number("DocTipo", d.DocTipo);
-    w.number("DocNro", d.DocNro);
-    w.number("CbteDesde", d.CbteDesde);
-    w.number("CbteHasta", d.CbteHasta);
-    w.text("CbteFch", d.CbteFch);
-    w.number("ImpTotal", d.ImpTotal);
-    w.number("ImpTotConc", d.ImpTotConc);
-    w.number("ImpNeto", d.ImpNeto);
-    w.number("ImpOpEx", d.ImpOpEx);
-    w.number("ImpTrib", d.ImpTrib);
-    w.number("ImpIVA", d.ImpIVA);
-    w.text("FchServDesde", d.FchServDesde);
-    w.text("FchServHasta", d.FchServHasta);
-    w.text("FchVtoPago", d.FchVtoPago);
-    w.text("MonId", d.MonId);
-    w.number("MonCotiz", d.MonCotiz);
-    writeList(w, "CbtesAsoc", d.CbtesAsoc, [&](const CbteAsoc &a) {
-        w.begin("CbteAsoc");
-        w.number("Tipo", a.Tipo);
-        w.number("PtoVta", a.PtoVta);
-        w.number("Nro", a.Nro);
-        w.end();
-    });
-    writeList(w, "Tributos", d.Tributos, [&](const Tributo &t) {
-        w.begin("Tributo");
-        w.number("Id", t.Id);
-        w.text("Desc", t.Desc);
-        w.number("BaseImp", t.BaseImp);
-        w.number("Alic", t.Alic);
-        w.number("Importe", t.Importe);
-        w.end();
-    });
-    writeList(w, "Iva", d.Iva, [&](const AlicIva &a) {
-        w.begin("AlicIva");
-        w.number("Id", a.Id);
-        w.number("BaseImp", a.BaseImp);
-        w.number("Importe", a.Importe);
-        w.end();
-    });
-    writeList(w, "Opcionales", d.Opcionales, [&](const Opcional &o) {
-        w.begin("Opcional");
-        w.text("Id", o.Id);
-        w.text("Valor", o.Valor);
-        w.end();
-    });
+        soap::writeGroup(w, "Auth", *a, kAuth);
 }
 
 QByteArray envelope(const QString &operation, const std::function<void(Writer &)> &body)
@@ -99,7 +90,7 @@ QByteArray envelope(const QString &operation, const std::function<void(Writer &)
 
 CodeMsg readCodeMsg(const QDomElement &e)
 {
-    return { integer<std::int32_t>(e, "Code"), text(e, "Msg") };
+    return soap::readFields(e, kCodeMsg);
 }
 
 List<Err> readErrors(const QDomElement &e)
@@ -120,71 +111,10 @@ template <typename R> R &withMessages(const QDomElement &e, R &res)
     return res;
 }
 
-FECabResponse readCab(const QDomElement &e)
-{
-    FECabResponse c;
-    c.Cuit = integer<std::int64_t>(e, "Cuit");
-    c.PtoVta = integer<std::int32_t>(e, "PtoVta");
-    c.CbteTipo = integer<std::int32_t>(e, "CbteTipo");
-    c.FchProceso = text(e, "FchProceso");
-    c.CantReg = integer<std::int32_t>(e, "CantReg");
-    c.Resultado = text(e, "Resultado");
-    c.Reproceso = text(e, "Reproceso");
-    return c;
-}
-
-// The leading fields that a voucher's request and its answer share.
-template <typename D> void readDetHead(const QDomElement &e, D &d)
-{
-    d.Concepto = integer<std::int32_t>(e, "Concepto");
-    d.DocTipo = integer<std::int32_t>(e, "DocTipo");
-    d.DocNro = integer<std::int64_t>(e, "DocNro");
-    d.CbteDesde = integer<std::int64_t>(e, "CbteDesde");
-    d.CbteHasta = integer<std::int64_t>(e, "CbteHasta");
-    d.CbteFch = text(e, "CbteFch");
-}
-
-void readDetResponse(const QDomElement &e, FEDetResponse &d)
-{
-    readDetHead(e, d);
-    d.Resultado = text(e, "Resultado");
-    d.Observaciones = readList<Obs>(e, "Observaciones", "Obs", readCodeMsg);
-}
-
-void readDetRequest(const QDomElement &e, FEDetRequest &d)
-{
-    readDetHead(e, d);
-    d.ImpTotal = real(e, "ImpTotal");
-    d.ImpTotConc = real(e, "ImpTotConc");
-    d.ImpNeto = real(e, "ImpNeto");
-    d.ImpOpEx = real(e, "ImpOpEx");
-    d.ImpTrib = real(e, "ImpTrib");
-    d.ImpIVA = real(e, "ImpIVA");
-    d.FchServDesde = text(e, "FchServDesde");
-    d.FchServHasta = text(e, "FchServHasta");
-    d.FchVtoPago = text(e, "FchVtoPago");
-    d.MonId = text(e, "MonId");
-    d.MonCotiz = real(e, "MonCotiz");
-}
-
-// The lists of a voucher the service hands back (the query of one voucher).
-void readDetLists(const QDomElement &e, FEDetRequest &d)
-{
-    d.CbtesAsoc = readList<CbteAsoc>(e, "CbtesAsoc", "CbteAsoc", [](const QDomElement &x) {
-        return CbteAsoc { integer<std::int32_t>(x, "Tipo"), integer<std::int32_t>(x, "PtoVta"),
-            integer<std::int64_t>(x, "Nro") };
-    });
-    d.Tributos = readList<Tributo>(e, "Tributos", "Tributo", [](const QDomElement &x) {
-        return Tributo { integer<std::int16_t>(x, "Id"), text(x, "Desc"), real(x, "BaseImp"),
-            real(x, "Alic"), real(x, "Importe") };
-    });
-    d.Iva = readList<AlicIva>(e, "Iva", "AlicIva", [](const QDomElement &x) {
-        return AlicIva { integer<std::int32_t>(x, "Id"), real(x, "BaseImp"), real(x, "Importe") };
-    });
-    d.Opcionales = readList<Opcional>(e, "Opcionales", "Opcional", [](const QDomElement &x) {
-        return Opcional { text(x, "Id"), text(x, "Valor") };
-    });
-}
+const soap::Fields<FECabResponse> kCabResponse { { "Cuit", &FECabResponse::Cuit },
+    { "PtoVta", &FECabResponse::PtoVta }, { "CbteTipo", &FECabResponse::CbteTipo },
+    { "FchProceso", &FECabResponse::FchProceso }, { "CantReg", &FECabResponse::CantReg },
+    { "Resultado", &FECabResponse::Resultado }, { "Reproceso", &FECabResponse::Reproceso } };
 
 // The answer of an authorisation: header, one detail per voucher, events and errors.
 template <typename R, typename D, typename F>
@@ -193,10 +123,10 @@ R readAuthorisation(const QDomElement &r, const char *detailName, F &&readExtra)
     R res;
     const QDomElement cab = childElement(r, QStringLiteral("FeCabResp"));
     if (!cab.isNull())
-        res.FeCabResp = readCab(cab);
+        res.FeCabResp = soap::readFields(cab, kCabResponse);
     res.FeDetResp = readList<D>(r, "FeDetResp", detailName, [&](const QDomElement &e) {
         D d;
-        readDetResponse(e, d);
+        soap::readFields<FEDetResponse>(e, d, kDetResponse);
         readExtra(e, d);
         return d;
     });
@@ -242,10 +172,10 @@ std::function<void(Writer &)> solicitarBody(const PFECAESolicitar &req)
         if (req.FeCAEReq) {
             w.begin("FeCAEReq");
             if (req.FeCAEReq->FeCabReq)
-                write(w, "FeCabReq", *req.FeCAEReq->FeCabReq);
+                soap::writeGroup(w, "FeCabReq", *req.FeCAEReq->FeCabReq, kCabRequest);
             writeList(w, "FeDetReq", req.FeCAEReq->FeDetReq, [&](const FECAEDetRequest &d) {
                 w.begin("FECAEDetRequest");
-                writeDetailBody(w, d);
+                soap::writeFields(w, d, kDetRequest);
                 w.end();
             });
             w.end();
@@ -307,29 +237,16 @@ Answer<FECompConsultaResponse> Iwsfev1Soap::FECompConsultar(const FECompConsulta
         m_client, QStringLiteral("FECompConsultar"),
         [&](Writer &w) {
             write(w, req.Auth);
-            if (req.FeCompConsReq) {
-                w.begin("FeCompConsReq");
-                w.number("CbteTipo", req.FeCompConsReq->CbteTipo);
-                w.number("CbteNro", req.FeCompConsReq->CbteNro);
-                w.number("PtoVta", req.FeCompConsReq->PtoVta);
-                w.end();
-            }
+            if (req.FeCompConsReq)
+                soap::writeGroup(w, "FeCompConsReq", *req.FeCompConsReq, kConsRequest);
         },
         [](const QDomElement &r) {
             FECompConsultaResponse res;
             const QDomElement g = childElement(r, QStringLiteral("ResultGet"));
             if (!g.isNull()) {
                 FECompConsResponse &c = res.ResultGet.emplace();
-                readDetRequest(g, c);
-                readDetLists(g, c);
-                c.Resultado = text(g, "Resultado");
-                c.CodAutorizacion = text(g, "CodAutorizacion");
-                c.EmisionTipo = text(g, "EmisionTipo");
-                c.FchVto = text(g, "FchVto");
-                c.FchProceso = text(g, "FchProceso");
-                c.Observaciones = readList<Obs>(g, "Observaciones", "Obs", readCodeMsg);
-                c.PtoVta = integer<std::int32_t>(g, "PtoVta");
-                c.CbteTipo = integer<std::int32_t>(g, "CbteTipo");
+                soap::readFields<FEDetRequest>(g, c, kDetRequest);
+                soap::readFields(g, c, kConsResponse);
             }
             return withMessages(r, res);
         });
@@ -344,11 +261,11 @@ Answer<FECAEAResponse> Iwsfev1Soap::FECAEARegInformativo(const FECAEARegInformat
             if (req.FeCAEARegInfReq) {
                 w.begin("FeCAEARegInfReq");
                 if (req.FeCAEARegInfReq->FeCabReq)
-                    write(w, "FeCabReq", *req.FeCAEARegInfReq->FeCabReq);
+                    soap::writeGroup(w, "FeCabReq", *req.FeCAEARegInfReq->FeCabReq, kCabRequest);
                 writeList(
                     w, "FeDetReq", req.FeCAEARegInfReq->FeDetReq, [&](const FECAEADetRequest &d) {
                         w.begin("FECAEADetRequest");
-                        writeDetailBody(w, d);
+                        soap::writeFields<FEDetRequest>(w, d, kDetRequest);
                         w.text("CAEA", d.CAEA);
                         w.end();
                     });
@@ -463,7 +380,8 @@ template <typename T, typename F>
 Answer<T> authOnly(SoapClient &client, const char *operation, const FEAuthRequest &auth, F &&read)
 {
     return run<T>(
-        client, QLatin1String(operation), [&](Writer &w) { write(w, "Auth", auth); },
+        client, QLatin1String(operation),
+        [&](Writer &w) { soap::writeGroup(w, "Auth", auth, kAuth); },
         [&](const QDomElement &r) {
             T res;
             read(r, res);

@@ -7,7 +7,6 @@ namespace tributel::wsmtxca {
 using soap::integer;
 using soap::readList;
 using soap::text;
-using soap::writeList;
 using soap::Writer;
 
 namespace {
@@ -15,78 +14,76 @@ namespace {
 const QString kNs = QStringLiteral("http://impl.service.wsmtxca.afip.gov.ar/service/");
 const soap::Binding kBinding { kNs, false, false };
 
-void writeAuth(Writer &w, const AuthRequestType &a)
-{
-    w.begin("authRequest");
-    w.text("token", a.token);
-    w.text("sign", a.sign);
-    w.number("cuitRepresentada", a.cuitRepresentada);
-    w.end();
-}
+const soap::Fields<AuthRequestType> kAuth { { "token", &AuthRequestType::token },
+    { "sign", &AuthRequestType::sign },
+    { "cuitRepresentada", &AuthRequestType::cuitRepresentada } };
 
-void writeComprobante(Writer &w, const ComprobanteType &c)
-{
-    w.number("codigoTipoComprobante", c.codigoTipoComprobante);
-    w.number("numeroPuntoVenta", c.numeroPuntoVenta);
-    w.number("numeroComprobante", c.numeroComprobante);
-    w.text("fechaEmision", c.fechaEmision);
-    w.text("codigoTipoAutorizacion", c.codigoTipoAutorizacion);
-    if (c.codigoAutorizacion)
-        w.number("codigoAutorizacion", *c.codigoAutorizacion);
-    w.text("fechaVencimiento", c.fechaVencimiento);
-    w.number("codigoTipoDocumento", c.codigoTipoDocumento);
-    w.number("numeroDocumento", c.numeroDocumento);
-    w.text("importeGravado", c.importeGravado);
-    w.text("importeNoGravado", c.importeNoGravado);
-    w.text("importeExento", c.importeExento);
-    w.text("importeSubtotal", c.importeSubtotal);
-    w.text("importeOtrosTributos", c.importeOtrosTributos);
-    w.text("importeTotal", c.importeTotal);
-    w.text("codigoMoneda", c.codigoMoneda);
-    w.text("cotizacionMoneda", c.cotizacionMoneda);
-    w.text("observaciones", c.observaciones);
-    w.number("codigoConcepto", c.codigoConcepto);
-    w.text("fechaServicioDesde", c.fechaServicioDesde);
-    w.text("fechaServicioHasta", c.fechaServicioHasta);
-    w.text("fechaVencimientoPago", c.fechaVencimientoPago);
-    writeList(w, "arrayComprobantesAsociados", c.arrayComprobantesAsociados,
-        [&](const ComprobanteAsociadoType &a) {
-            w.begin("comprobanteAsociado");
-            w.number("codigoTipoComprobante", a.codigoTipoComprobante);
-            w.number("numeroPuntoVenta", a.numeroPuntoVenta);
-            w.number("numeroComprobante", a.numeroComprobante);
-            w.end();
-        });
-    writeList(w, "arrayOtrosTributos", c.arrayOtrosTributos, [&](const OtroTributoType &t) {
-        w.begin("otroTributo");
-        w.number("codigo", t.codigo);
-        w.text("descripcion", t.descripcion);
-        w.text("baseImponible", t.baseImponible);
-        w.text("importe", t.importe);
-        w.end();
-    });
-    writeList(w, "arrayItems", c.arrayItems, [&](const ItemType &i) {
-        w.begin("item");
-        w.number("unidadesMtx", i.unidadesMtx);
-        w.text("codigoMtx", i.codigoMtx);
-        w.text("codigo", i.codigo);
-        w.text("descripcion", i.descripcion);
-        w.text("cantidad", i.cantidad);
-        w.number("codigoUnidadMedida", i.codigoUnidadMedida);
-        w.text("precioUnitario", i.precioUnitario);
-        w.text("importeBonificacion", i.importeBonificacion);
-        w.number("codigoCondicionIVA", i.codigoCondicionIVA);
-        w.text("importeIVA", i.importeIVA);
-        w.text("importeItem", i.importeItem);
-        w.end();
-    });
-    writeList(w, "arraySubtotalesIVA", c.arraySubtotalesIVA, [&](const SubtotalIVAType &s) {
-        w.begin("subtotalIVA");
-        w.number("codigo", s.codigo);
-        w.text("importe", s.importe);
-        w.end();
-    });
-}
+// The voucher's identity and authorisation: what a query of it hands back.
+const soap::Fields<ComprobanteType> kComprobanteCabecera = [] {
+    using C = ComprobanteType;
+    return soap::Fields<C> { { "codigoTipoComprobante", &C::codigoTipoComprobante },
+        { "numeroPuntoVenta", &C::numeroPuntoVenta },
+        { "numeroComprobante", &C::numeroComprobante }, { "fechaEmision", &C::fechaEmision },
+        { "codigoTipoAutorizacion", &C::codigoTipoAutorizacion },
+        { "codigoAutorizacion", &C::codigoAutorizacion },
+        { "fechaVencimiento", &C::fechaVencimiento } };
+}();
+
+const soap::Fields<ComprobanteAsociadoType> kAsociado = [] {
+    using A = ComprobanteAsociadoType;
+    return soap::Fields<A> { { "codigoTipoComprobante", &A::codigoTipoComprobante },
+        { "numeroPuntoVenta", &A::numeroPuntoVenta },
+        { "numeroComprobante", &A::numeroComprobante } };
+}();
+
+const soap::Fields<OtroTributoType> kOtroTributo { { "codigo", &OtroTributoType::codigo },
+    { "descripcion", &OtroTributoType::descripcion },
+    { "baseImponible", &OtroTributoType::baseImponible },
+    { "importe", &OtroTributoType::importe } };
+
+const soap::Fields<ItemType> kItem { { "unidadesMtx", &ItemType::unidadesMtx },
+    { "codigoMtx", &ItemType::codigoMtx }, { "codigo", &ItemType::codigo },
+    { "descripcion", &ItemType::descripcion }, { "cantidad", &ItemType::cantidad },
+    { "codigoUnidadMedida", &ItemType::codigoUnidadMedida },
+    { "precioUnitario", &ItemType::precioUnitario },
+    { "importeBonificacion", &ItemType::importeBonificacion },
+    { "codigoCondicionIVA", &ItemType::codigoCondicionIVA },
+    { "importeIVA", &ItemType::importeIVA }, { "importeItem", &ItemType::importeItem } };
+
+const soap::Fields<SubtotalIVAType> kSubtotalIVA { { "codigo", &SubtotalIVAType::codigo },
+    { "importe", &SubtotalIVAType::importe } };
+
+const soap::Fields<ComprobanteType> kComprobante = soap::joined(kComprobanteCabecera,
+    { { "codigoTipoDocumento", &ComprobanteType::codigoTipoDocumento },
+        { "numeroDocumento", &ComprobanteType::numeroDocumento },
+        { "importeGravado", &ComprobanteType::importeGravado },
+        { "importeNoGravado", &ComprobanteType::importeNoGravado },
+        { "importeExento", &ComprobanteType::importeExento },
+        { "importeSubtotal", &ComprobanteType::importeSubtotal },
+        { "importeOtrosTributos", &ComprobanteType::importeOtrosTributos },
+        { "importeTotal", &ComprobanteType::importeTotal },
+        { "codigoMoneda", &ComprobanteType::codigoMoneda },
+        { "cotizacionMoneda", &ComprobanteType::cotizacionMoneda },
+        { "observaciones", &ComprobanteType::observaciones },
+        { "codigoConcepto", &ComprobanteType::codigoConcepto },
+        { "fechaServicioDesde", &ComprobanteType::fechaServicioDesde },
+        { "fechaServicioHasta", &ComprobanteType::fechaServicioHasta },
+        { "fechaVencimientoPago", &ComprobanteType::fechaVencimientoPago },
+        { "arrayComprobantesAsociados", "comprobanteAsociado",
+            &ComprobanteType::arrayComprobantesAsociados, kAsociado },
+        { "arrayOtrosTributos", "otroTributo", &ComprobanteType::arrayOtrosTributos, kOtroTributo },
+        { "arrayItems", "item", &ComprobanteType::arrayItems, kItem },
+        { "arraySubtotalesIVA", "subtotalIVA", &ComprobanteType::arraySubtotalesIVA,
+            kSubtotalIVA } });
+
+const soap::Fields<ComprobanteCAEResponseType> kCAEResponse = [] {
+    using R = ComprobanteCAEResponseType;
+    return soap::Fields<R> { { "cuit", &R::cuit },
+        { "codigoTipoComprobante", &R::codigoTipoComprobante },
+        { "numeroPuntoVenta", &R::numeroPuntoVenta },
+        { "numeroComprobante", &R::numeroComprobante }, { "fechaEmision", &R::fechaEmision },
+        { "CAE", &R::CAE }, { "fechaVencimientoCAE", &R::fechaVencimientoCAE } };
+}();
 
 List<CodigoDescripcion> readCodigos(const QDomElement &r, const char *list)
 {
@@ -143,21 +140,15 @@ AutorizarComprobanteResponse MTXCAServicePortType::autorizarComprobante(
     const QDomElement r = call(
         m_client, QStringLiteral("autorizarComprobante"),
         [&](Writer &w) {
-            writeAuth(w, req.authRequest);
-            w.begin("comprobanteCAERequest");
-            writeComprobante(w, req.comprobanteCAERequest);
-            w.end();
+            soap::writeGroup(w, "authRequest", req.authRequest, kAuth);
+            soap::writeGroup(w, "comprobanteCAERequest", req.comprobanteCAERequest, kComprobante);
         },
         doc);
     AutorizarComprobanteResponse res;
     res.resultado = text(r, "resultado");
     const QDomElement c = childElement(r, QStringLiteral("comprobanteResponse"));
     if (!c.isNull())
-        res.comprobanteResponse = ComprobanteCAEResponseType { integer<std::int64_t>(c, "cuit"),
-            integer<std::int16_t>(c, "codigoTipoComprobante"),
-            integer<std::int16_t>(c, "numeroPuntoVenta"),
-            integer<std::int64_t>(c, "numeroComprobante"), text(c, "fechaEmision"),
-            optionalLong(c, "CAE"), text(c, "fechaVencimientoCAE") };
+        res.comprobanteResponse = soap::readFields(c, kCAEResponse);
     res.arrayObservaciones = readCodigos(r, "arrayObservaciones");
     res.arrayErrores = readCodigos(r, "arrayErrores");
     return res;
@@ -170,7 +161,7 @@ UltimoComprobanteResponse MTXCAServicePortType::consultarUltimoComprobanteAutori
     const QDomElement r = call(
         m_client, QStringLiteral("consultarUltimoComprobanteAutorizado"),
         [&](Writer &w) {
-            writeAuth(w, auth);
+            soap::writeGroup(w, "authRequest", auth, kAuth);
             w.begin("consultaUltimoComprobanteAutorizadoRequest");
             w.number("codigoTipoComprobante", codigoTipoComprobante);
             w.number("numeroPuntoVenta", numeroPuntoVenta);
@@ -188,7 +179,7 @@ ConsultarComprobanteResponse MTXCAServicePortType::consultarComprobante(const Au
     const QDomElement r = call(
         m_client, QStringLiteral("consultarComprobante"),
         [&](Writer &w) {
-            writeAuth(w, auth);
+            soap::writeGroup(w, "authRequest", auth, kAuth);
             w.begin("consultaComprobanteRequest");
             w.number("codigoTipoComprobante", codigoTipoComprobante);
             w.number("numeroPuntoVenta", numeroPuntoVenta);
@@ -198,16 +189,8 @@ ConsultarComprobanteResponse MTXCAServicePortType::consultarComprobante(const Au
         doc);
     ConsultarComprobanteResponse res;
     const QDomElement c = childElement(r, QStringLiteral("comprobante"));
-    if (!c.isNull()) {
-        ComprobanteType &k = res.comprobante.emplace();
-        k.codigoTipoComprobante = integer<std::int16_t>(c, "codigoTipoComprobante");
-        k.numeroPuntoVenta = integer<std::int16_t>(c, "numeroPuntoVenta");
-        k.numeroComprobante = integer<std::int64_t>(c, "numeroComprobante");
-        k.fechaEmision = text(c, "fechaEmision");
-        k.codigoTipoAutorizacion = text(c, "codigoTipoAutorizacion");
-        k.codigoAutorizacion = optionalLong(c, "codigoAutorizacion");
-        k.fechaVencimiento = text(c, "fechaVencimiento");
-    }
+    if (!c.isNull())
+        soap::readFields(c, res.comprobante.emplace(), kComprobanteCabecera);
     res.arrayObservaciones = readCodigos(r, "arrayObservaciones");
     res.arrayErrores = readCodigos(r, "arrayErrores");
     return res;

@@ -80,11 +80,6 @@ TFrmComprobantesListadosFiltrarPor::TFrmComprobantesListadosFiltrarPor(QWidget *
     : TFrmDlgBase(owner, QStringLiteral("Opciones de Busqueda"), true)
 {
     setObjectName(QStringLiteral("FrmComprobantesListadosFiltrarPor"));
-    auto casilla = [this](const char *nombre, const QString &texto) {
-        auto *c = new QCheckBox(texto, this);
-        c->setObjectName(QLatin1String(nombre));
-        return c;
-    };
     auto codigo = [this](const char *nombre) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
@@ -98,12 +93,18 @@ TFrmComprobantesListadosFiltrarPor::TFrmComprobantesListadosFiltrarPor(QWidget *
         b->setVisible(false);
         return b;
     };
-    cxChkBxPorEmpresa = casilla("cxChkBxPorEmpresa", QStringLiteral("Por Empresa"));
-    cxChkBxPorVendedor = casilla("cxChkBxPorVendedor", QStringLiteral("Por Vendedor"));
-    cxChkBxPorTransporte = casilla("cxChkBxPorTransporte", QStringLiteral("Por Transporte"));
-    cxChkBxPorPtoVta = casilla("cxChkBxPorPtoVta", QStringLiteral("Por Ptos.Vtas"));
-    cxChkBxPorProv = casilla("cxChkBxPorProv", QStringLiteral("Por Provincia"));
-    cxChkBxPorClaseEmpresa = casilla("cxChkBxPorClaseEmpresa", QStringLiteral("Por Clase Empresa"));
+    cxChkBxPorEmpresa
+        = CrearControl<QCheckBox>(this, "cxChkBxPorEmpresa", QStringLiteral("Por Empresa"));
+    cxChkBxPorVendedor
+        = CrearControl<QCheckBox>(this, "cxChkBxPorVendedor", QStringLiteral("Por Vendedor"));
+    cxChkBxPorTransporte
+        = CrearControl<QCheckBox>(this, "cxChkBxPorTransporte", QStringLiteral("Por Transporte"));
+    cxChkBxPorPtoVta
+        = CrearControl<QCheckBox>(this, "cxChkBxPorPtoVta", QStringLiteral("Por Ptos.Vtas"));
+    cxChkBxPorProv
+        = CrearControl<QCheckBox>(this, "cxChkBxPorProv", QStringLiteral("Por Provincia"));
+    cxChkBxPorClaseEmpresa = CrearControl<QCheckBox>(
+        this, "cxChkBxPorClaseEmpresa", QStringLiteral("Por Clase Empresa"));
     cxTxtEdtEmpresa = codigo("cxTxtEdtEmpresa");
     cxTxtEdtVendedor = codigo("cxTxtEdtVendedor");
     cxTxtEdtTransporte = codigo("cxTxtEdtTransporte");
@@ -228,15 +229,13 @@ TMovimientosAIncluir::TMovimientosAIncluir(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos a Incluir"), true)
 {
     setObjectName(QStringLiteral("MovimientosAIncluir"));
-    auto casilla = [this](const char *nombre, const QString &texto) {
-        auto *c = new QCheckBox(texto, this);
-        c->setObjectName(QLatin1String(nombre));
-        return c;
-    };
-    cxChkBxVendidos = casilla("cxChkBxVendidos", QStringLiteral("&Vendidos"));
-    cxChkBxComprados = casilla("cxChkBxComprados", QStringLiteral("&Comprados"));
-    cxChkBxRemitidos = casilla("cxChkBxRemitidos", QStringLiteral("&Remitidos"));
-    cxChkBxPresupuestados = casilla("cxChkBxPresupuestados", QStringLiteral("&Presupuestados"));
+    cxChkBxVendidos = CrearControl<QCheckBox>(this, "cxChkBxVendidos", QStringLiteral("&Vendidos"));
+    cxChkBxComprados
+        = CrearControl<QCheckBox>(this, "cxChkBxComprados", QStringLiteral("&Comprados"));
+    cxChkBxRemitidos
+        = CrearControl<QCheckBox>(this, "cxChkBxRemitidos", QStringLiteral("&Remitidos"));
+    cxChkBxPresupuestados
+        = CrearControl<QCheckBox>(this, "cxChkBxPresupuestados", QStringLiteral("&Presupuestados"));
     PnlPtosVtas = CrearControl<QWidget>(this, "PnlPtosVtas");
     cxChkCboBxPtoVta = listaPuntosDeVenta(PnlPtosVtas);
     cxChkBxTodosPtosVtas = CrearControl<QCheckBox>(

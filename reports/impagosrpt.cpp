@@ -187,9 +187,6 @@ TDescripcionGrilla DescripcionImpagos(const TParametrosImpagos &p)
     v.Sql.Linea(QStringLiteral("ORDER BY F.Fecha, F.TipoComprobante, F.NroComprobante"));
     v.CampoEnlace = agrupado ? QStringLiteral("Id_Vendedor") : QStringLiteral("Id_Empresa");
     v.CampoPadre = v.CampoEnlace;
-    TColumnaGrilla dias
-        = ColumnaTexto(QStringLiteral("DifDias"), QStringLiteral("Dif. Días Hoy"), 14);
-    dias.Alineacion = platform::report::Align::Right;
     v.Columnas = {
         ColumnaTexto(QStringLiteral("TipoComprobante"), QStringLiteral("Tipo"), 12),
         ColumnaTexto(QStringLiteral("NroComprobanteLegal"), QStringLiteral("Numero"), 22),
@@ -201,7 +198,8 @@ TDescripcionGrilla DescripcionImpagos(const TParametrosImpagos &p)
         ColumnaImporte(QStringLiteral("Total"), QStringLiteral("Total"), 18, true),
         ColumnaImporte(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 18, true),
         ColumnaTexto(QStringLiteral("EstadoStr"), QStringLiteral("Estado"), 14),
-        dias,
+        AlineadaADerecha(
+            ColumnaTexto(QStringLiteral("DifDias"), QStringLiteral("Dif. Días Hoy"), 14)),
         ColumnaTexto(QStringLiteral("Concepto"), QString(), 30),
     };
     d.Niveles = { m, v };

@@ -80,6 +80,12 @@ bool ZonasHabilitadas()
     return AccionHabilitada(accion);
 }
 
+TColumnaGrilla AlineadaADerecha(TColumnaGrilla c)
+{
+    c.Alineacion = platform::report::Align::Right;
+    return c;
+}
+
 bool MostrarReporteAjustado(
     TDescripcionGrilla d, const std::function<void(TReporteGrilla &r)> &ajustar)
 {

@@ -49,6 +49,9 @@ std::function<void(const QString &sql)> FijarObservadorSqlReportes(
 // The zones of companies ("ActEmpresasZonasDatos") are enabled and visible for the user.
 bool ZonasHabilitadas();
 
+// The column with its values right-aligned (codes, counts, days).
+TColumnaGrilla AlineadaADerecha(TColumnaGrilla c);
+
 // Reads the listing ("Consulta sin Resultado." when it has no rows: false), lays it out, lets
 // `ajustar` change the laid-out report (summary lines, bands left out) and previews it.
 bool MostrarReporteAjustado(

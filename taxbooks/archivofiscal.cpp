@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,18 +69,18 @@ void capacidad(const QString &conPunto, int enteros, bool negativo, const QStrin
             desborde(campo, (negativo ? QStringLiteral("-") : QString()) + conPunto));
 }
 
+bool asciiImprimible(const QString &texto)
+{
+    return std::all_of(texto.cbegin(), texto.cend(),
+        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
 } // namespace
 
 QString TextoAnsi(const QString &texto)
 {
     // Almost every field is plain ASCII: it stands as it is.
-    bool ascii = true;
-    for (QChar c : texto)
-        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (asciiImprimible(texto))
         return texto;
     QString r;
     r.reserve(texto.size());
@@ -184,13 +185,7 @@ QString DecimalDigitos(
 void TArchivoFiscal::Agregar(const QString &linea)
 {
     // A line of printable ASCII (nearly every one) is its own bytes.
-    bool ascii = true;
-    for (QChar c : linea)
-        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (asciiImprimible(linea))
         m_bytes += linea.toLatin1();
     else
         m_bytes += platform::toWindows1252(TextoAnsi(linea));

@@ -7,6 +7,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/query.h"
 
 #include <QList>
@@ -97,9 +98,7 @@ qint64 AsegurarComprobantesCuentaMail(qint64 idCuenta)
         // Two first visits at once make one row: the account's row is taken first.
         EjecutarEnUnidad({ QStringLiteral("SELECT Id_CuentaMail FROM CuentasMail"),
                              QStringLiteral("WHERE (Id_CuentaMail = :cuenta) FOR UPDATE") },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("cuenta")).setAsInteger(idCuenta);
-            });
+            ValoresEnteros({ { "cuenta", idCuenta } }));
         if (const qint64 id = idComps(idCuenta))
             return id;
         QStringList columnas, valores;
@@ -121,10 +120,7 @@ qint64 AsegurarComprobantesCuentaMail(qint64 idCuenta)
                 QStringLiteral("SELECT :comps, Id_PtoVta, 20 FROM PuntosDeVentas"),
                 QStringLiteral("WHERE (Id_Entidad = :entidad) AND NOT (Estado <=> 22)"),
                 QStringLiteral("ORDER BY Id_PtoVta") },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("comps")).setAsInteger(id);
-                q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-            });
+            ValoresEnteros({ { "comps", id }, { "entidad", GetIdEntidad() } }));
         if (!unidad.confirmar()) {
             MsjError(QStringLiteral("No se pudo crear la configuración de comprobantes: ")
                 + unidad.ultimoError());
@@ -164,36 +160,25 @@ bool AgregarPtoVtaCuentaMail(qint64 idComps, qint64 idPtoVta)
             QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM CuentasMailCompPtosVtas"),
             QStringLiteral("  WHERE (Id_CuentaMailComps = :comps) AND (Id_PtoVta = :pto)"),
             QStringLiteral("    AND NOT (Estado <=> 22))") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("comps")).setAsInteger(idComps);
-            q.paramByName(QStringLiteral("pto")).setAsInteger(idPtoVta);
-        },
+        ValoresEnteros({ { "comps", idComps }, { "pto", idPtoVta } }),
         QStringLiteral("No se pudo asociar el punto de venta"));
 }
 
 bool QuitarPtoVtaCuentaMail(qint64 idComps, qint64 idPtoVta)
 {
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE CuentasMailCompPtosVtas SET Estado = 22"),
-            QStringLiteral("WHERE (Id_CuentaMailComps = :comps) AND "
-                           "(Id_PtoVta = :pto)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("comps")).setAsInteger(idComps);
-            q.paramByName(QStringLiteral("pto")).setAsInteger(idPtoVta);
-        },
+    return EjecutarDtMod({ QStringLiteral("UPDATE CuentasMailCompPtosVtas SET Estado = 22"),
+                             QStringLiteral("WHERE (Id_CuentaMailComps = :comps) AND "
+                                            "(Id_PtoVta = :pto)") },
+        ValoresEnteros({ { "comps", idComps }, { "pto", idPtoVta } }),
         QStringLiteral("No se pudo quitar el punto de venta"));
 }
 
 bool EstablecerCuentaMailDefault(qint64 idCuenta)
 {
     // One statement clears the others and sets this one: never two defaults, never none.
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE CuentasMail"),
-            QStringLiteral("SET CuentaDefault = (Id_CuentaMail = :cuenta)"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("cuenta")).setAsInteger(idCuenta);
-            q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-        },
+    return EjecutarDtMod({ QStringLiteral("UPDATE CuentasMail"),
+                             QStringLiteral("SET CuentaDefault = (Id_CuentaMail = :cuenta)"),
+                             QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+        ValoresEnteros({ { "cuenta", idCuenta }, { "entidad", GetIdEntidad() } }),
         QStringLiteral("No se pudo establecer la cuenta predeterminada"));
 }

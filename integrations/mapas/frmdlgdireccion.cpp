@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -42,8 +43,8 @@ TFrmDlgDireccion::TFrmDlgDireccion(const QString &titulo, QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(panel);
     raiz->addLayout(botones);
-    connect(BtnAceptar, &QPushButton::clicked, this, &TFrmDlgDireccion::Aceptar);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(
+        this, { { BtnAceptar, &TFrmDlgDireccion::Aceptar }, { BtnCancelar, &QDialog::reject } });
 
     LlenarCombo(CboProvincia,
         { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias"),

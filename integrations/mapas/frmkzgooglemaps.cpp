@@ -1,5 +1,6 @@
 #include "integrations/mapas/frmkzgooglemaps.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "integrations/mapas/geocodificador.h"
@@ -122,8 +123,8 @@ TFrmKzGoogleMaps::TFrmKzGoogleMaps(const QString &titulo, const TRGoogleMapsMark
     raiz->addWidget(LblEstado);
     raiz->addWidget(MemErrores, 1);
     raiz->addLayout(botones);
-    connect(BtnAbrir, &QPushButton::clicked, this, &TFrmKzGoogleMaps::AbrirPagina);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(
+        this, { { BtnAbrir, &TFrmKzGoogleMaps::AbrirPagina }, { BtnSalir, &QDialog::reject } });
     // The marks are looked up once the dialog shows, so the user sees the progress.
     QTimer::singleShot(0, this, &TFrmKzGoogleMaps::Ubicar);
 }

@@ -26,6 +26,18 @@ void MarcaSucursal(TRGoogleMapsMark &m)
     m.Telefono = s.Telefono;
 }
 
+TRGoogleMapsMark Marca(const QString &titulo, const QString &direccion, const QString &localidad,
+    const QString &provincia, const QString &pais = QString())
+{
+    TRGoogleMapsMark m;
+    m.Titulo = titulo;
+    m.Direccion = direccion;
+    m.Localidad = localidad;
+    m.Provincia = provincia;
+    m.Pais = pais;
+    return m;
+}
+
 void Mostrar(const QString &titulo, const TRGoogleMapsMark &marca)
 {
     auto marcas = std::make_unique<TARGoogleMapsMarks>();
@@ -40,23 +52,15 @@ void BuscarDireccionEnMapa()
     QString calle, altura, pais, localidad, provincia;
     if (PedirDireccion(QString(), calle, altura, pais, localidad, provincia) != QDialog::Accepted)
         return;
-    TRGoogleMapsMark m;
-    m.Titulo = m.Direccion = (calle.trimmed() + QLatin1Char(' ') + altura.trimmed()).trimmed();
-    m.Localidad = localidad;
-    m.Provincia = provincia;
-    m.Pais = pais;
+    const QString direccion = (calle.trimmed() + QLatin1Char(' ') + altura.trimmed()).trimmed();
+    const TRGoogleMapsMark m = Marca(direccion, direccion, localidad, provincia, pais);
     auto marcas = std::make_unique<TARGoogleMapsMarks>();
     MostrarGoogleMaps(m.Titulo, m, *marcas);
 }
 
 void MostrarMapaEmpresa(const TREmpresa &e)
 {
-    TRGoogleMapsMark m;
-    m.Titulo = e.Nombre;
-    m.Direccion = e.Direccion;
-    m.Localidad = e.Localidad;
-    m.Provincia = e.Provincia;
-    m.Pais = e.Pais;
+    TRGoogleMapsMark m = Marca(e.Nombre, e.Direccion, e.Localidad, e.Provincia, e.Pais);
     m.Telefono = e.Telefono;
     m.Vendedor = e.CodigoVendedor;
     m.MarkURL = QString(e.PaginaWeb)
@@ -68,12 +72,8 @@ void MostrarMapaEmpresa(const TREmpresa &e)
 
 void MostrarMapaLugarEntrega(const TREmpresa &e, const TRLugarEntrega &lugar)
 {
-    TRGoogleMapsMark m;
-    m.Titulo = e.Nombre + QStringLiteral(" - ") + lugar.Descripcion;
-    m.Direccion = lugar.Direccion;
-    m.Localidad = lugar.Localidad;
-    m.Provincia = lugar.Provincia;
-    m.Pais = lugar.Pais;
+    TRGoogleMapsMark m = Marca(e.Nombre + QStringLiteral(" - ") + lugar.Descripcion,
+        lugar.Direccion, lugar.Localidad, lugar.Provincia, lugar.Pais);
     m.Telefono = e.Telefono;
     m.MarkAnimado = true;
     Mostrar(m.Titulo, m);
@@ -82,10 +82,7 @@ void MostrarMapaLugarEntrega(const TREmpresa &e, const TRLugarEntrega &lugar)
 void MostrarMapaDestinoCOT(
     const QString &direccion, const QString &localidad, const QString &provincia)
 {
-    TRGoogleMapsMark m;
-    m.Titulo = m.Direccion = direccion;
-    m.Localidad = localidad;
-    m.Provincia = provincia;
+    const TRGoogleMapsMark m = Marca(direccion, direccion, localidad, provincia);
     auto marcas = std::make_unique<TARGoogleMapsMarks>();
     MostrarGoogleMaps(QStringLiteral("Ubicación de "), m, *marcas);
 }

@@ -17,6 +17,7 @@
 #include "foundation/parametrossql.h"
 #include "foundation/teclasform.h"
 #include "foundation/transaccion.h"
+#include "foundation/valoresenteros.h"
 #include "integrations/zelkor/pedidoszelkor.h"
 #include "integrations/zelkor/pendienteszelkor.h"
 #include "invoicing/pantalla/entradasfacturador.h"
@@ -56,14 +57,11 @@ bool cambiarEstado(qint32 id, int estado, bool reiniciar)
         EjecutarEnUnidad(
             { QStringLiteral("UPDATE Facturas SET Estado = :estado"),
                 QStringLiteral("WHERE (Id_Comprobante = :id) AND (TipoComprobante = 6)") },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
-                q.paramByName(QStringLiteral("id")).setAsInteger(id);
-            });
+            ValoresEnteros({ { "estado", estado }, { "id", id } }));
         if (reiniciar)
             EjecutarEnUnidad({ QStringLiteral("UPDATE CompDetallesCalc SET ENTREGADO = 0, "
                                               "Pendiente = Cantidad WHERE (Id_Comp = :id)") },
-                [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
+                ValoresEnteros({ { "id", id } }));
     } catch (const std::exception &) { }
     if (t.confirmar())
         return true;

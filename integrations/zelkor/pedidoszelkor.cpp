@@ -8,6 +8,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/valoresenteros.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "platform/db/query.h"
 #include "platform/textfile.h"
@@ -325,9 +326,7 @@ TResultadoPedidosZelkor GenerarPedidosZelkor(const QString &archivo, TProgresoTr
                 });
             EjecutarEnUnidad({ QStringLiteral("UPDATE CompDetallesCalc SET Entregado = 0, "
                                               "Pendiente = Cantidad WHERE (Id_Comp = :id)") },
-                [&](platform::Query &q) {
-                    q.paramByName(QStringLiteral("id")).setAsInteger(c.IdComprobante);
-                });
+                ValoresEnteros({ { "id", c.IdComprobante } }));
             return true;
         };
         qint32 id = 0;

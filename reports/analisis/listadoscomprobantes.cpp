@@ -30,12 +30,6 @@ QString legal(const QString &alias)
     return QStringLiteral("CONCAT(%1NroPtoVta,'-',LPAD(%1NroComprobante,8,'0'))").arg(alias);
 }
 
-TColumnaGrilla derecha(TColumnaGrilla c)
-{
-    c.Alineacion = platform::report::Align::Right;
-    return c;
-}
-
 TColumnaGrilla costo(TColumnaGrilla c)
 {
     c.Costo = true;
@@ -205,7 +199,7 @@ void ImprimirVencimientos()
         ColumnaTexto(QStringLiteral("TelefonoContacto"), QStringLiteral("Teléfono / Contacto"), 35),
         ColumnaImporte(QStringLiteral("Total"), QStringLiteral("Total"), 18, true),
         ColumnaImporte(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 18, true),
-        derecha(ColumnaTexto(QStringLiteral("Estado"), QStringLiteral("Estado"), 8)),
+        AlineadaADerecha(ColumnaTexto(QStringLiteral("Estado"), QStringLiteral("Estado"), 8)),
     });
     const QString sufijos = SufijosFiltro(filtro);
     MostrarReporteGrilla(apaisado(std::move(n),
@@ -301,7 +295,7 @@ TDescripcionGrilla descripcionPagos(const TSqlGrilla &condiciones, const QString
             QStringLiteral("ImporteComisionVendedor"), QStringLiteral("Comisión"), 18, true),
         ColumnaFecha(QStringLiteral("Vence"), QStringLiteral("Vence"), 13),
         ColumnaFecha(QStringLiteral("FechaPago"), QStringLiteral("Pagado"), 13),
-        derecha(ColumnaTexto(QStringLiteral("DifDias"), QStringLiteral("Dif. Días"), 12)),
+        AlineadaADerecha(ColumnaTexto(QStringLiteral("DifDias"), QStringLiteral("Dif. Días"), 12)),
     };
     TDescripcionGrilla d = apaisado(
         std::move(n), titulo, etiqueta, QStringLiteral("FrmComprobantesRptComprobantesPagos"));

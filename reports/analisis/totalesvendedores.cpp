@@ -1,5 +1,6 @@
 #include "reports/analisis/totalesvendedores.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -145,9 +146,9 @@ TFrmComprobantesCobradoresTotales::TFrmComprobantesCobradoresTotales(
     l->addLayout(totales);
     l->addLayout(FilaBotones());
     resize(760, 480);
-    connect(BtnReporte, &QPushButton::clicked, this,
-        &TFrmComprobantesCobradoresTotales::MostrarReporte);
-    connect(BtnAyuda, &QPushButton::clicked, this, &TFrmComprobantesCobradoresTotales::Ayuda);
+    ConectarClics(this,
+        { { BtnReporte, &TFrmComprobantesCobradoresTotales::MostrarReporte },
+            { BtnAyuda, &TFrmComprobantesCobradoresTotales::Ayuda } });
 }
 
 bool TFrmComprobantesCobradoresTotales::Abrir(const TSqlGrilla &sql)

@@ -50,8 +50,7 @@ QString columnaPrecio(const TTipoPrecioRpt &precio, QString &error)
 
 TColumnaGrilla columnaCantidad(const QString &campo, const QString &titulo, const QString &mascara)
 {
-    TColumnaGrilla c = ColumnaTexto(campo, titulo, 22);
-    c.Alineacion = platform::report::Align::Right;
+    TColumnaGrilla c = AlineadaADerecha(ColumnaTexto(campo, titulo, 22));
     c.Mascara = mascara;
     return c;
 }

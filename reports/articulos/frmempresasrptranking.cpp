@@ -1,6 +1,7 @@
 #include "reports/articulos/frmempresasrptranking.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
@@ -62,8 +63,7 @@ TFrmEmpresasRptRanking::TFrmEmpresasRptRanking(QWidget *owner)
     totales->addWidget(BtnReporte);
     totales->addWidget(BtnSalir);
     raiz->addLayout(totales);
-    connect(BtnReporte, &QPushButton::clicked, this, [this] { Reporte(); });
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this, { { BtnReporte, [this] { Reporte(); } }, { BtnSalir, &QDialog::reject } });
     resize(1000, 600);
 }
 

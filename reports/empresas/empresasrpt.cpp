@@ -167,8 +167,6 @@ TDescripcionGrilla DescripcionUltimaOperacion(const TSqlGrilla &sql, const QStri
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmEmpresasRptCompraVenta"));
     TNivelGrilla n;
     n.Sql = sql;
-    TColumnaGrilla dias = ColumnaTexto(QStringLiteral("Dias"), QStringLiteral("hace Días"), 14);
-    dias.Alineacion = platform::report::Align::Right;
     n.Columnas = {
         ColumnaTexto(QStringLiteral("Codigo"), QStringLiteral("Código"), 16),
         ColumnaTexto(QStringLiteral("Nombre"), QStringLiteral("Razón Social"), 46),
@@ -176,7 +174,7 @@ TDescripcionGrilla DescripcionUltimaOperacion(const TSqlGrilla &sql, const QStri
         ColumnaTexto(QStringLiteral("Telefono"), QStringLiteral("Teléfono"), 22),
         ColumnaTexto(QStringLiteral("Vendedor"), QStringLiteral("Vendedor"), 14),
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Ult.Operación"), 18),
-        dias,
+        AlineadaADerecha(ColumnaTexto(QStringLiteral("Dias"), QStringLiteral("hace Días"), 14)),
     };
     n.TrasFila = [](const TTablaGrilla &t, int f) {
         return t.Texto(f, QStringLiteral("Direccion")).trimmed() + QStringLiteral("  ")

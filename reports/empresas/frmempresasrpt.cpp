@@ -1,6 +1,7 @@
 #include "reports/empresas/frmempresasrpt.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
@@ -93,8 +94,9 @@ TfrmEtiquetasEmpresas::TfrmEtiquetasEmpresas(QWidget *owner)
     BtnImprimir = CrearControl<QPushButton>(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
     FilaBotones()->insertWidget(0, BtnImprimir);
     v->addLayout(FilaBotones());
-    connect(BtnPrevisualizar, &QPushButton::clicked, this, [this] { Previsualizar(); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    ConectarClics(this,
+        { { BtnPrevisualizar, &TfrmEtiquetasEmpresas::Previsualizar },
+            { BtnImprimir, &TfrmEtiquetasEmpresas::Imprimir } });
 
     // The entity's classes and its active categories.
     CboClase->addItem(QStringLiteral("Todas"), QStringLiteral("*"));

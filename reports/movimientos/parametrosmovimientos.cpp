@@ -95,9 +95,7 @@ TPasoReporte PasoMovimientos(TParamMovimientos &p, int alCancelar)
 
 TColumnaGrilla ColumnaRubro()
 {
-    TColumnaGrilla c = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    c.Alineacion = platform::report::Align::Right;
-    return c;
+    return AlineadaADerecha(ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10));
 }
 
 std::optional<QString> CodigoYNombre(const TTablaGrilla &t, int fila, const TColumnaGrilla &c,

@@ -106,10 +106,9 @@ TDescripcionGrilla DescripcionTotalesPorRubro(const TParamMovimientos &p)
     AgregarFiltroUsuario(n.Sql, kFiltroMovSucursal, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("GROUP BY V.Rubro"));
     n.Sql.Linea(QStringLiteral("ORDER BY V.Rubro"));
-    TColumnaGrilla codigo = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Código"), 14);
-    codigo.Alineacion = platform::report::Align::Right;
     n.Columnas
-        = { codigo, ColumnaTexto(QStringLiteral("NombreRubroStr"), QStringLiteral("Rubro"), 50) };
+        = { AlineadaADerecha(ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Código"), 14)),
+              ColumnaTexto(QStringLiteral("NombreRubroStr"), QStringLiteral("Rubro"), 50) };
     for (const TColumnaGrilla &c : columnasTotales())
         n.Columnas.push_back(c);
     d.Niveles = { n };

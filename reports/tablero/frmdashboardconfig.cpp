@@ -1,5 +1,6 @@
 #include "reports/tablero/frmdashboardconfig.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -22,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
 
 QTableWidget *grilla(
     QWidget *padre, const char *nombre, const QString &codigo, const QString &nombreCol)
@@ -64,11 +58,13 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     setWindowTitle(QStringLiteral("Configuración del Dashboard"));
     auto *raiz = new QVBoxLayout(this);
 
-    ChkActSaldos = casilla(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
-    ChkActCaja = casilla(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
-    ChkActCheques = casilla(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
-    ChkActStock = casilla(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
-    ChkActRemitos = casilla(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
+    ChkActSaldos = CrearControl<QCheckBox>(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
+    ChkActCaja = CrearControl<QCheckBox>(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
+    ChkActCheques
+        = CrearControl<QCheckBox>(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
+    ChkActStock = CrearControl<QCheckBox>(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
+    ChkActRemitos
+        = CrearControl<QCheckBox>(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
     EdActivoCaption = CrearEdit(this, "EdActivoCaption", 40);
     EdActSaldosCaption = CrearEdit(this, "EdActSaldosCaption", 80);
     EdActCajaCaption = CrearEdit(this, "EdActCajaCaption", 80);
@@ -100,8 +96,9 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(fila(this, { BtnArtsAgregar, BtnArtsLimpiar })),
             { "", { LblRubros, BtnRubrosAgregar, BtnRubrosLimpiar } } }));
 
-    ChkPasSaldos = casilla(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
-    ChkPasCheques = casilla(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
+    ChkPasSaldos = CrearControl<QCheckBox>(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
+    ChkPasCheques
+        = CrearControl<QCheckBox>(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
     EdPasivoCaption = CrearEdit(this, "EdPasivoCaption", 40);
     EdPasSaldosCaption = CrearEdit(this, "EdPasSaldosCaption", 80);
     EdPasChequesCaption = CrearEdit(this, "EdPasChequesCaption", 80);
@@ -119,13 +116,14 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(GrdPasEmps),
             TFilaForm::Ancho(fila(this, { BtnPasEmpAgregar, BtnPasEmpQuitar })) }));
 
-    ChkIVA = casilla(this, "ChkIVA", QStringLiteral("IVA"));
-    ChkVentas = casilla(this, "ChkVentas", QStringLiteral("Ventas Anual"));
-    ChkRankVend = casilla(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
-    ChkRankEmp = casilla(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
-    ChkPedidos = casilla(this, "ChkPedidos", QStringLiteral("Pedidos"));
-    ChkRemitos = casilla(this, "ChkRemitos", QStringLiteral("Remitos"));
-    ChkOTrab = casilla(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
+    ChkIVA = CrearControl<QCheckBox>(this, "ChkIVA", QStringLiteral("IVA"));
+    ChkVentas = CrearControl<QCheckBox>(this, "ChkVentas", QStringLiteral("Ventas Anual"));
+    ChkRankVend
+        = CrearControl<QCheckBox>(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
+    ChkRankEmp = CrearControl<QCheckBox>(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
+    ChkPedidos = CrearControl<QCheckBox>(this, "ChkPedidos", QStringLiteral("Pedidos"));
+    ChkRemitos = CrearControl<QCheckBox>(this, "ChkRemitos", QStringLiteral("Remitos"));
+    ChkOTrab = CrearControl<QCheckBox>(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
     EdIVAComprasCaption = CrearEdit(this, "EdIVAComprasCaption", 80);
     EdIVAVentasCaption = CrearEdit(this, "EdIVAVentasCaption", 80);
     raiz->addWidget(GrupoFilas(this, "GrpMensuales", QStringLiteral("Cuadros Mensuales"),
@@ -136,55 +134,55 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
     raiz->addWidget(fila(this, { BtnSalir }));
 
-    connect(BtnSalir, &QPushButton::clicked, this, &TFrmDashboardConfig::reject);
-    connect(BtnActClasesAgregar, &QPushButton::clicked, this,
-        [this] { AgregarClases(m_cfg.ActivosSDebeClasesEmpIN); });
-    connect(BtnPasClasesAgregar, &QPushButton::clicked, this,
-        [this] { AgregarClases(m_cfg.PasivosSHaberClasesEmpIN); });
-    connect(BtnActClasesLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.ActivosSDebeClasesEmpIN = kTodasLasClases;
-        Mostrar();
-    });
-    connect(BtnPasClasesLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.PasivosSHaberClasesEmpIN = kTodasLasClases;
-        Mostrar();
-    });
-    connect(BtnActEmpAgregar, &QPushButton::clicked, this,
-        [this] { AgregarEmpresa(m_cfg.ActivosSDebeNOTEmpIN); });
-    connect(BtnPasEmpAgregar, &QPushButton::clicked, this,
-        [this] { AgregarEmpresa(m_cfg.PasivosSHaberNOTEmpIN); });
-    connect(BtnActEmpQuitar, &QPushButton::clicked, this,
-        [this] { QuitarEmpresa(GrdActEmps, m_cfg.ActivosSDebeNOTEmpIN); });
-    connect(BtnPasEmpQuitar, &QPushButton::clicked, this,
-        [this] { QuitarEmpresa(GrdPasEmps, m_cfg.PasivosSHaberNOTEmpIN); });
-    connect(BtnArtsAgregar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        QString ids;
-        if (!DialogosArticulosRpt().Articulos(ids) || !IdsConfigValidos(ids))
-            return;
-        m_cfg.ActivosStockValNOTIdArtsIN = ids;
-        Mostrar();
-    });
-    connect(BtnArtsLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.ActivosStockValNOTIdArtsIN.clear();
-        Mostrar();
-    });
-    connect(BtnRubrosAgregar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        QString lista, texto;
-        if (!DialogosArticulosRpt().Rubros(lista, texto) || !RubrosConfigValidos(texto))
-            return;
-        m_cfg.ActivosStockValRubrosIN = texto;
-        Mostrar();
-    });
-    connect(BtnRubrosLimpiar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        m_cfg.ActivosStockValRubrosIN = kTodosLosRubros;
-        Mostrar();
-    });
+    ConectarClics(this,
+        { { BtnSalir, &TFrmDashboardConfig::reject },
+            { BtnActClasesAgregar, [this] { AgregarClases(m_cfg.ActivosSDebeClasesEmpIN); } },
+            { BtnPasClasesAgregar, [this] { AgregarClases(m_cfg.PasivosSHaberClasesEmpIN); } },
+            { BtnActClasesLimpiar,
+                [this] {
+                    LeerControles();
+                    m_cfg.ActivosSDebeClasesEmpIN = kTodasLasClases;
+                    Mostrar();
+                } },
+            { BtnPasClasesLimpiar,
+                [this] {
+                    LeerControles();
+                    m_cfg.PasivosSHaberClasesEmpIN = kTodasLasClases;
+                    Mostrar();
+                } },
+            { BtnActEmpAgregar, [this] { AgregarEmpresa(m_cfg.ActivosSDebeNOTEmpIN); } },
+            { BtnPasEmpAgregar, [this] { AgregarEmpresa(m_cfg.PasivosSHaberNOTEmpIN); } },
+            { BtnActEmpQuitar, [this] { QuitarEmpresa(GrdActEmps, m_cfg.ActivosSDebeNOTEmpIN); } },
+            { BtnPasEmpQuitar, [this] { QuitarEmpresa(GrdPasEmps, m_cfg.PasivosSHaberNOTEmpIN); } },
+            { BtnArtsAgregar,
+                [this] {
+                    LeerControles();
+                    QString ids;
+                    if (!DialogosArticulosRpt().Articulos(ids) || !IdsConfigValidos(ids))
+                        return;
+                    m_cfg.ActivosStockValNOTIdArtsIN = ids;
+                    Mostrar();
+                } },
+            { BtnArtsLimpiar,
+                [this] {
+                    LeerControles();
+                    m_cfg.ActivosStockValNOTIdArtsIN.clear();
+                    Mostrar();
+                } },
+            { BtnRubrosAgregar,
+                [this] {
+                    LeerControles();
+                    QString lista, texto;
+                    if (!DialogosArticulosRpt().Rubros(lista, texto) || !RubrosConfigValidos(texto))
+                        return;
+                    m_cfg.ActivosStockValRubrosIN = texto;
+                    Mostrar();
+                } },
+            { BtnRubrosLimpiar, [this] {
+                 LeerControles();
+                 m_cfg.ActivosStockValRubrosIN = kTodosLosRubros;
+                 Mostrar();
+             } } });
     resize(720, 860);
 }
 

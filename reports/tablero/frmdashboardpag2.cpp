@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 TFrmDashboardPag2::TFrmDashboardPag2()
     : TPaginaDashboard("FrmDashboardPag2", QStringLiteral("Dashboard"))
 {
@@ -88,6 +90,31 @@ void fijar(TVistaGrafico *vista, QChart *chart, bool visible)
     vista->setVisible(visible);
 }
 
+// The month's pair of figures as two columns, each caption ending in its value as shown.
+QChart *dosColumnas(const QString &titulo, const QString &primera, const TImporte &valorPrimera,
+    const QString &segunda, const TImporte &valorSegunda,
+    const std::function<QString(const TImporte &)> &texto)
+{
+    return GraficoColumnas(titulo,
+        { { primera + texto(valorPrimera), valorPrimera },
+            { segunda + texto(valorSegunda), valorSegunda } });
+}
+
+QString importe(const TImporte &v)
+{
+    return TextoImporteTablero(v);
+}
+
+QString dosDecimales(const TImporte &v)
+{
+    return v.toString(2);
+}
+
+QString entero(const TImporte &v)
+{
+    return v.toString(0);
+}
+
 } // namespace
 
 void TFrmDashboardPag2::Calcular()
@@ -111,43 +138,32 @@ void TFrmDashboardPag2::Calcular()
     fijar(cxGrdEmp, GraficoTorta(QStringLiteral("Ranking de Ventas"), Datos.Empresas),
         Config.MensualRankEmpresas);
     fijar(cxGrdTotalVentasCompras,
-        GraficoColumnas(QStringLiteral("Dif.Ventas y Compras : ")
+        dosColumnas(QStringLiteral("Dif.Ventas y Compras : ")
                 + TextoImporteTablero(Datos.TotalVentas - Datos.TotalCompras),
-            { { QStringLiteral("Total COMPRAS : ") + TextoImporteTablero(Datos.TotalCompras),
-                  Datos.TotalCompras },
-                { QStringLiteral("Total VENTAS  : ") + TextoImporteTablero(Datos.TotalVentas),
-                    Datos.TotalVentas } }),
+            QStringLiteral("Total COMPRAS : "), Datos.TotalCompras,
+            QStringLiteral("Total VENTAS  : "), Datos.TotalVentas, importe),
         true);
     fijar(cxGrdIVA,
-        GraficoColumnas(QStringLiteral("Total IVA : ")
+        dosColumnas(QStringLiteral("Total IVA : ")
                 + TextoImporteTablero(Datos.IVAVentas - Datos.IVACompras),
-            { { QStringLiteral("IVA COMPRAS : ") + TextoImporteTablero(Datos.IVACompras),
-                  Datos.IVACompras },
-                { QStringLiteral("IVA VENTAS : ") + TextoImporteTablero(Datos.IVAVentas),
-                    Datos.IVAVentas } }),
+            QStringLiteral("IVA COMPRAS : "), Datos.IVACompras, QStringLiteral("IVA VENTAS : "),
+            Datos.IVAVentas, importe),
         Config.MensualIVA);
     fijar(cxGrdPedidos,
-        GraficoColumnas(QStringLiteral("Pedidos"),
-            { { QStringLiteral("Facturados : ") + Datos.PedFacturados.toString(2),
-                  Datos.PedFacturados },
-                { QStringLiteral("Pendientes : ") + Datos.PedPendientes.toString(2),
-                    Datos.PedPendientes } }),
+        dosColumnas(QStringLiteral("Pedidos"), QStringLiteral("Facturados : "), Datos.PedFacturados,
+            QStringLiteral("Pendientes : "), Datos.PedPendientes, dosDecimales),
         Config.MensualPedidos);
     const auto cuenta
         = [](qint64 n) { return TImporte::Parse(QString::number(n)).value_or(TImporte()); };
     fijar(cxGrdRemitos,
-        GraficoColumnas(QStringLiteral("Remitos"),
-            { { QStringLiteral("Facturados    : ") + QString::number(Datos.RemFacturados),
-                  cuenta(Datos.RemFacturados) },
-                { QStringLiteral("No Facturados : ") + QString::number(Datos.RemNoFacturados),
-                    cuenta(Datos.RemNoFacturados) } }),
+        dosColumnas(QStringLiteral("Remitos"), QStringLiteral("Facturados    : "),
+            cuenta(Datos.RemFacturados), QStringLiteral("No Facturados : "),
+            cuenta(Datos.RemNoFacturados), entero),
         Config.MensualRemitos);
     fijar(cxGrdOTrab,
-        GraficoColumnas(QStringLiteral("Ordenes de Trabajo"),
-            { { QStringLiteral("Pendientes  : ") + QString::number(Datos.OTPendientes),
-                  cuenta(Datos.OTPendientes) },
-                { QStringLiteral("Finalizados : ") + QString::number(Datos.OTFinalizado),
-                    cuenta(Datos.OTFinalizado) } }),
+        dosColumnas(QStringLiteral("Ordenes de Trabajo"), QStringLiteral("Pendientes  : "),
+            cuenta(Datos.OTPendientes), QStringLiteral("Finalizados : "),
+            cuenta(Datos.OTFinalizado), entero),
         Config.MensualOrdenesTrabajo);
 }
 

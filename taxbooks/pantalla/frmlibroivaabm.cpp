@@ -1,6 +1,7 @@
 #include "taxbooks/pantalla/frmlibroivaabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "foundation/teclasform.h"
@@ -34,10 +35,9 @@ TFrmLibroIVAABM::TFrmLibroIVAABM(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(botones);
-    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
-    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
-    connect(BtnBorrar, &QPushButton::clicked, this, [this] { Borrar(); });
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnNueva, [this] { Nueva(); } }, { BtnEdita, [this] { Edita(); } },
+            { BtnBorrar, [this] { Borrar(); } }, { BtnSalir, &QDialog::reject } });
     resize(420, 360);
 }
 

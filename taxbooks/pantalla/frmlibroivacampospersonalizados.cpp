@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -95,10 +96,11 @@ TFrmLibroIVACustomFieldsPpal::TFrmLibroIVACustomFieldsPpal(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     for (QPushButton *b : { BtnTipoDoc, BtnCondIVA, BtnTipoComp, BtnSalir })
         raiz->addWidget(b);
-    connect(BtnTipoDoc, &QPushButton::clicked, this, [] { MostrarLibroIvaTiposDocCustom(); });
-    connect(BtnCondIVA, &QPushButton::clicked, this, [] { MostrarLibroIvaCodCondIVACustom(); });
-    connect(BtnTipoComp, &QPushButton::clicked, this, [] { MostrarLibroIVATiposCustom(); });
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnTipoDoc, [] { MostrarLibroIvaTiposDocCustom(); } },
+            { BtnCondIVA, [] { MostrarLibroIvaCodCondIVACustom(); } },
+            { BtnTipoComp, [] { MostrarLibroIVATiposCustom(); } },
+            { BtnSalir, &QDialog::reject } });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "taxbooks/pantalla/frmlibroivaeditarformato.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
@@ -118,10 +119,9 @@ TFrmLibroIVAEditarFormato::TFrmLibroIVAEditarFormato(QWidget *owner)
     connect(EditTitulo, &QLineEdit::editingFinished, this, [this] { NombreConMayuscula(); });
     connect(ChkApaisado, &QCheckBox::toggled, this, [this] { Marcar(); });
     connect(ChkAnteponer, &QCheckBox::toggled, this, [this] { Marcar(); });
-    connect(BtnGuardar, &QPushButton::clicked, this, [this] { Guardar(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnCamposPersonalizados, &QPushButton::clicked, this,
-        [] { MostrarLibroIVACamposPersonalizados(); });
+    ConectarClics(this,
+        { { BtnGuardar, [this] { Guardar(); } }, { BtnCancelar, &QDialog::reject },
+            { BtnCamposPersonalizados, [] { MostrarLibroIVACamposPersonalizados(); } } });
 
     CargarCatalogo();
 }

@@ -1,5 +1,6 @@
 #include "taxbooks/pantalla/frmlibroivaseteo.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -9,6 +10,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/teclasform.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -168,16 +170,17 @@ TFrmLibroIVASeteo::TFrmLibroIVASeteo(QWidget *owner)
         if (ColumnaProximaPagina())
             GuardarOpcionSucursal(ColumnaProximaPagina(), SpnProximaPagina->value());
     });
-    connect(BtnFormato, &QPushButton::clicked, this, [this] {
-        const qint64 id = CmbFormato->currentData().toLongLong();
-        if (id != 0) {
-            EditarFormatoLibroIVA(0, id);
-            CargarFormatos(id);
-        }
-    });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(BtnExcel, &QPushButton::clicked, this, [this] { ExportarExcel(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnFormato,
+              [this] {
+                  const qint64 id = CmbFormato->currentData().toLongLong();
+                  if (id != 0) {
+                      EditarFormatoLibroIVA(0, id);
+                      CargarFormatos(id);
+                  }
+              } },
+            { BtnImprimir, [this] { Imprimir(); } }, { BtnExcel, [this] { ExportarExcel(); } },
+            { BtnCancelar, &QDialog::reject } });
 }
 
 void TFrmLibroIVASeteo::CargarFormatos(qint64 actual)
@@ -257,13 +260,9 @@ void TFrmLibroIVASeteo::GuardarOpcionSucursal(const char *columna, int valor)
     if (suc == 0)
         return;
     // The column name is one of ours; the values are bound.
-    if (EjecutarDtMod(
-            { QStringLiteral("UPDATE Sucursales SET %1 = :v WHERE Id_Sucursal = :s")
-                    .arg(QLatin1String(columna)) },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("v")).setAsInteger(valor);
-                q.paramByName(QStringLiteral("s")).setAsInteger(suc);
-            },
+    if (EjecutarDtMod({ QStringLiteral("UPDATE Sucursales SET %1 = :v WHERE Id_Sucursal = :s")
+                              .arg(QLatin1String(columna)) },
+            ValoresEnteros({ { "v", valor }, { "s", suc } }),
             QStringLiteral("No se pudo grabar la Sucursal")))
         PosicionarSucursal(suc);
 }

@@ -1,6 +1,7 @@
 #include "taxbooks/pantalla/frmsiap.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -109,9 +110,9 @@ TFrmSiapIB::TFrmSiapIB(QWidget *owner, TRegimenIB regimen)
     raiz->addLayout(filtros);
     raiz->addWidget(cxGrdIBB, 1);
     raiz->addLayout(FilaBotones());
-    connect(cxBtnQ, &QPushButton::clicked, this, &TFrmSiapIB::Consultar);
-    connect(cxBtnExcel, &QPushButton::clicked, this, &TFrmSiapIB::ExportarExcel);
-    connect(cxBtnImprimir, &QPushButton::clicked, this, &TFrmSiapIB::Imprimir);
+    ConectarClics(this,
+        { { cxBtnQ, &TFrmSiapIB::Consultar }, { cxBtnExcel, &TFrmSiapIB::ExportarExcel },
+            { cxBtnImprimir, &TFrmSiapIB::Imprimir } });
     resize(1000, 560);
 }
 

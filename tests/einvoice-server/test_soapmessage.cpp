@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
+
 #include <cmath>
 
 using namespace tributel;
@@ -95,4 +97,111 @@ TEST(Wsfev1Binding, OperationsWithoutMembers)
             (QStringList { "Auth", "Auth/Token=TK", "Auth/Sign=SG", "Auth/Cuit=20123456789" }));
     EXPECT_EQ(server.calls(), 8);
     EXPECT_TRUE(server.problems().isEmpty()) << qPrintable(server.problems().join('\n'));
+}
+
+namespace {
+
+using soap::List;
+using soap::Opt;
+
+struct Linea
+{
+    Opt<QString> Codigo;
+    double Cantidad = 0;
+};
+
+struct Lugar
+{
+    QString Calle;
+    std::int16_t Numero = 0;
+};
+
+struct Pedido
+{
+    std::int64_t Id = 0;
+    Opt<QString> Nota;
+    QString Moneda;
+    Opt<std::int64_t> Autorizacion;
+    List<Linea> Lineas;
+    Opt<Lugar> Entrega;
+    std::int32_t Copias = 0;
+};
+
+QString escribir(const Pedido &p, const soap::Fields<Pedido> &campos, bool sendEmpty)
+{
+    QString out;
+    QXmlStreamWriter x(&out);
+    x.writeStartElement(QStringLiteral("P"));
+    soap::Writer w(x, sendEmpty);
+    soap::writeFields(w, p, campos);
+    x.writeEndElement();
+    return out;
+}
+
+} // namespace
+
+// A message table writes its elements in the table's order, each by its member's kind, and reads
+// them back by name: absent texts stay absent, absent numbers read as 0.
+TEST(SoapFields, WriteInOrderAndReadBackByName)
+{
+    const soap::Fields<Linea> linea { { "Codigo", &Linea::Codigo },
+        { "Cantidad", &Linea::Cantidad } };
+    const soap::Fields<Lugar> lugar { { "Calle", &Lugar::Calle }, { "Numero", &Lugar::Numero } };
+    const soap::Fields<Pedido> campos { { "Id", &Pedido::Id }, { "Nota", &Pedido::Nota },
+        { "Moneda", &Pedido::Moneda }, { "Autorizacion", &Pedido::Autorizacion },
+        { "Lineas", "Linea", &Pedido::Lineas, linea }, { "Entrega", &Pedido::Entrega, lugar },
+        { "Copias", &Pedido::Copias } };
+
+    Pedido p;
+    p.Id = 9007199254740993;
+    p.Nota = QString();
+    soap::append(p.Lineas, Linea { QStringLiteral("A1"), 2.5 });
+    soap::append(p.Lineas, Linea { std::nullopt, 0.1 + 0.2 });
+    p.Copias = -3;
+    // An empty optional text is left out unless the binding sends empty texts; a plain text is
+    // always written; absent optionals (number, group) are left out.
+    EXPECT_EQ(escribir(p, campos, false),
+        QStringLiteral("<P><Id>9007199254740993</Id><Moneda></Moneda><Lineas><Linea><Codigo>A1"
+                       "</Codigo><Cantidad>2.5</Cantidad></Linea><Linea><Cantidad>"
+                       "0.30000000000000004</Cantidad></Linea></Lineas><Copias>-3</Copias></P>"));
+    EXPECT_TRUE(escribir(p, campos, true).contains(QStringLiteral("<Nota></Nota>")));
+
+    p.Nota = QStringLiteral("urgente");
+    p.Moneda = QStringLiteral("PES");
+    p.Autorizacion = 0;
+    p.Entrega = Lugar { QStringLiteral("Mitre"), 1250 };
+    const QString xml = escribir(p, campos, false);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Nota>urgente</Nota><Moneda>PES</Moneda>"
+                                            "<Autorizacion>0</Autorizacion><Lineas>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "</Lineas><Entrega><Calle>Mitre</Calle><Numero>1250</Numero></Entrega><Copias>")));
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(xml));
+    const Pedido r = soap::readFields(doc.documentElement(), campos);
+    EXPECT_EQ(r.Id, p.Id);
+    EXPECT_EQ(r.Nota, p.Nota);
+    EXPECT_EQ(r.Moneda, p.Moneda);
+    EXPECT_EQ(r.Autorizacion, std::optional<std::int64_t>(0));
+    ASSERT_TRUE(r.Lineas && r.Lineas->size() == 2);
+    EXPECT_EQ((*r.Lineas)[0].Codigo, QStringLiteral("A1"));
+    EXPECT_FALSE((*r.Lineas)[1].Codigo.has_value());
+    EXPECT_EQ((*r.Lineas)[1].Cantidad, 0.1 + 0.2);
+    ASSERT_TRUE(r.Entrega.has_value());
+    EXPECT_EQ(r.Entrega->Calle, QStringLiteral("Mitre"));
+    EXPECT_EQ(r.Entrega->Numero, 1250);
+    EXPECT_EQ(r.Copias, -3);
+
+    // Absent elements: texts and groups stay absent, numbers read as 0; a number that does not
+    // fit its member is refused.
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<P><Moneda>USD</Moneda></P>")));
+    const Pedido vacio = soap::readFields(doc.documentElement(), campos);
+    EXPECT_EQ(vacio.Id, 0);
+    EXPECT_FALSE(vacio.Nota.has_value());
+    EXPECT_FALSE(vacio.Autorizacion.has_value());
+    EXPECT_FALSE(vacio.Lineas.has_value());
+    EXPECT_FALSE(vacio.Entrega.has_value());
+    ASSERT_TRUE(doc.setContent(
+        QStringLiteral("<P><Entrega><Calle>X</Calle><Numero>40000</Numero></Entrega></P>")));
+    EXPECT_THROW(soap::readFields(doc.documentElement(), campos), TributelError);
 }

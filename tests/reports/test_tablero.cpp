@@ -22,6 +22,7 @@
 #include "treasury/pantalla/frmchequesmuestra.h"
 
 #include <QApplication>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
@@ -422,6 +423,51 @@ TEST_F(TableroMesTest, TypeSetsOrdersAndCountsByState)
     d = CalcularMes(c, QDate(2026, 3, 31));
     EXPECT_EQ(dinero(d.TotalVentas), QStringLiteral("1580.00"));
     EXPECT_EQ(dinero(d.IVAVentas), QStringLiteral("331.00"));
+}
+
+// The two-column charts: each column's caption ends in its value (amounts as the dashboard
+// shows them, orders with two decimals, counts as whole numbers).
+TEST_F(TableroMesTest, TwoColumnChartsCaptionEachColumnWithItsValue)
+{
+    comp(TipoCmp::FacturaB, "2026-03-10", "1000", "210", 2, 101);
+    comp(TipoCmp::CompraA, "2026-03-11", "400", "84", 2, 103);
+    comp(TipoCmp::NotaPedido, "2026-03-02", "22.5", "0", 8);
+    comp(TipoCmp::Remito, "2026-03-03", "0", "0", 7);
+    comp(TipoCmp::Remito, "2026-03-04", "0", "0", 8);
+    comp(TipoCmp::Remito, "2026-03-05", "0", "0", 8);
+    comp(TipoCmp::OrdenTrabajo, "2026-03-06", "0", "0", 5);
+    comp(TipoCmp::OrdenTrabajo, "2026-03-07", "0", "0", 42);
+    exec("INSERT INTO DashboardConfig (Id_Entidad) VALUES (5)");
+    TFrmDashboardPag2 p;
+    ASSERT_TRUE(p.Cargar());
+    p.CurDate = QDate(2026, 3, 31);
+    p.Calcular();
+    auto columnas = [](TVistaGrafico *v) {
+        QStringList out { v->chart()->title() };
+        for (QAbstractSeries *s : v->chart()->series())
+            for (QBarSet *b : static_cast<QBarSeries *>(s)->barSets())
+                out << b->label();
+        return out;
+    };
+    EXPECT_EQ(columnas(p.cxGrdTotalVentasCompras),
+        QStringList({ QStringLiteral("Dif.Ventas y Compras : ")
+                + TextoImporteTablero(p.Datos.TotalVentas - p.Datos.TotalCompras),
+            QStringLiteral("Total COMPRAS : ") + TextoImporteTablero(p.Datos.TotalCompras),
+            QStringLiteral("Total VENTAS  : ") + TextoImporteTablero(p.Datos.TotalVentas) }));
+    EXPECT_EQ(columnas(p.cxGrdIVA),
+        QStringList({ QStringLiteral("Total IVA : ")
+                + TextoImporteTablero(p.Datos.IVAVentas - p.Datos.IVACompras),
+            QStringLiteral("IVA COMPRAS : ") + TextoImporteTablero(p.Datos.IVACompras),
+            QStringLiteral("IVA VENTAS : ") + TextoImporteTablero(p.Datos.IVAVentas) }));
+    EXPECT_EQ(columnas(p.cxGrdPedidos),
+        QStringList({ QStringLiteral("Pedidos"), QStringLiteral("Facturados : 0.00"),
+            QStringLiteral("Pendientes : 22.50") }));
+    EXPECT_EQ(columnas(p.cxGrdRemitos),
+        QStringList({ QStringLiteral("Remitos"), QStringLiteral("Facturados    : 1"),
+            QStringLiteral("No Facturados : 2") }));
+    EXPECT_EQ(columnas(p.cxGrdOTrab),
+        QStringList({ QStringLiteral("Ordenes de Trabajo"), QStringLiteral("Pendientes  : 1"),
+            QStringLiteral("Finalizados : 1") }));
 }
 
 TEST_F(TableroMesTest, AnEmptyMonthAndChartsSwitchedOff)

@@ -4,6 +4,7 @@
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -209,17 +210,14 @@ TFrmArbaCOTABM::TFrmArbaCOTABM(QWidget *owner)
             { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
         true));
 
-    connect(BtnAgregar, &QPushButton::clicked, this, &TFrmArbaCOTABM::Agregar);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmArbaCOTABM::Editar);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmArbaCOTABM::Eliminar);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmArbaCOTABM::Imprimir);
-    connect(BtnAsociar, &QPushButton::clicked, this, &TFrmArbaCOTABM::AsociarComprobante);
-    connect(BtnEliminarAsoc, &QPushButton::clicked, this, &TFrmArbaCOTABM::EliminarAsociacion);
-    connect(BtnObtenerCOT, &QPushButton::clicked, this, &TFrmArbaCOTABM::ObtenerCOT);
-    connect(BtnMapa, &QPushButton::clicked, this, &TFrmArbaCOTABM::MostrarMapa);
-    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmArbaCOTABM::Cancelar);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this,
+        { { BtnAgregar, &TFrmArbaCOTABM::Agregar }, { BtnEditar, &TFrmArbaCOTABM::Editar },
+            { BtnEliminar, &TFrmArbaCOTABM::Eliminar }, { BtnImprimir, &TFrmArbaCOTABM::Imprimir },
+            { BtnAsociar, &TFrmArbaCOTABM::AsociarComprobante },
+            { BtnEliminarAsoc, &TFrmArbaCOTABM::EliminarAsociacion },
+            { BtnObtenerCOT, &TFrmArbaCOTABM::ObtenerCOT },
+            { BtnMapa, &TFrmArbaCOTABM::MostrarMapa }, { BtnGrabar, [this] { Grabar(); } },
+            { BtnCancelar, &TFrmArbaCOTABM::Cancelar }, { BtnSalir, &QDialog::reject } });
     connect(
         DBGridLineas, &QAbstractItemView::doubleClicked, this, &TFrmArbaCOTABM::ElegirCodigoLinea);
     connect(DBGridCOT->datasetModel(), &platform::DatasetModel::currentRowChanged, this,

@@ -1,6 +1,7 @@
 #include "taxbooks/ingresosbrutos/pantalla/frmarba.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -60,9 +61,9 @@ TFrmArbaIBB::TFrmArbaIBB(QWidget *owner, bool percepciones)
     filtros->addWidget(cxRdBtn2da);
     filtros->addWidget(BtnConsultar);
     Disponer(filtros, percepciones, LblTotal, { BtnGenerar, BtnReporte });
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmArbaIBB::Consultar);
-    connect(BtnGenerar, &QPushButton::clicked, this, &TFrmArbaIBB::GenerarArchivo);
-    connect(BtnReporte, &QPushButton::clicked, this, &TFrmArbaIBB::Reporte);
+    ConectarClics(this,
+        { { BtnConsultar, &TFrmArbaIBB::Consultar }, { BtnGenerar, &TFrmArbaIBB::GenerarArchivo },
+            { BtnReporte, &TFrmArbaIBB::Reporte } });
 }
 
 void TFrmArbaIBB::habilitar(bool hay)

@@ -1,6 +1,7 @@
 #include "taxbooks/ingresosbrutos/pantalla/frmoperacionesibb.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -57,10 +58,11 @@ TFrmOperacionesIBB::TFrmOperacionesIBB(QWidget *owner, const QString &caption,
         filtros->addWidget(ChkDebug);
     Disponer(filtros, tipos[0] == TArchivoIBB::AgipPracticadas, LblEstado,
         { BtGeneraTxt, BtnReporte, BtnExcel });
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmOperacionesIBB::Consultar);
-    connect(BtGeneraTxt, &QPushButton::clicked, this, &TFrmOperacionesIBB::GenerarArchivo);
-    connect(BtnReporte, &QPushButton::clicked, this, &TFrmOperacionesIBB::Reporte);
-    connect(BtnExcel, &QPushButton::clicked, this, &TFrmOperacionesIBB::ExportarExcel);
+    ConectarClics(this,
+        { { BtnConsultar, &TFrmOperacionesIBB::Consultar },
+            { BtGeneraTxt, &TFrmOperacionesIBB::GenerarArchivo },
+            { BtnReporte, &TFrmOperacionesIBB::Reporte },
+            { BtnExcel, &TFrmOperacionesIBB::ExportarExcel } });
 }
 
 bool TFrmOperacionesIBB::esSifere() const
