@@ -6,7 +6,7 @@
 #include "accounts/pantalla/paginamedio.h"
 #include "companies/empresa.h"
 #include "companies/serviciosexternosempresas.h"
-#include "foundation/botonesform.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"

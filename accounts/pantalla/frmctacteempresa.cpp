@@ -6,7 +6,7 @@
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
-#include "foundation/botonesform.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
