@@ -6,6 +6,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editsololectura.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -112,19 +113,16 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     MyQSuc = CrearConsultaLectura(this, "MyQSuc");
     MyQPVDen = CrearConsultaLectura(this, "MyQPVDen");
 
-    EdUsuario = CrearControl<QLineEdit>(this, "EdUsuario");
-    EdUsuario->setReadOnly(true);
+    EdUsuario = CrearEditLectura(this, "EdUsuario");
     EdNombre = CrearControl<QLineEdit>(this, "EdNombre");
     EdNombre->setMaxLength(60);
     LstPerfil = CrearControl<QListWidget>(this, "LstPerfil");
     LstPerfil->setMaximumHeight(120);
-    EdPassW = CrearControl<QLineEdit>(this, "EdPassW");
-    EdPassW->setReadOnly(true);
+    EdPassW = CrearEditLectura(this, "EdPassW");
     BtnCambiarPassW = CrearBoton(this, "BtnCambiarPassW", QStringLiteral("&Cambiar Contraseña"));
 
     PnlVendedor = CrearControl<QWidget>(this, "PnlVendedor");
-    EdVendedor = CrearControl<QLineEdit>(PnlVendedor, "EdVendedor");
-    EdVendedor->setReadOnly(true);
+    EdVendedor = CrearEditLectura(PnlVendedor, "EdVendedor");
     BtnBuscarVendedor = CrearBoton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
     BtnLimpiarVendedor = CrearBoton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));
     BtnLimpiarVendedor->setToolTip(QStringLiteral("Cancelar"));

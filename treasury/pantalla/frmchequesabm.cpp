@@ -10,6 +10,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editsololectura.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/kzgraphics.h"
@@ -43,13 +44,6 @@
 
 namespace {
 
-QLineEdit *dato(QWidget *padre, const char *nombre)
-{
-    QLineEdit *e = CrearEdit(padre, nombre, 80);
-    e->setReadOnly(true);
-    return e;
-}
-
 QString comprobante(quint16 tipo, const QString &suc, const QString &nro)
 {
     if (tipo == 0 && nro.trimmed().isEmpty())
@@ -76,7 +70,7 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *cabeza = new QHBoxLayout;
-    EdNroInterno = dato(this, "EdNroInterno");
+    EdNroInterno = CrearEditLectura(this, "EdNroInterno", 80);
     cabeza->addWidget(new QLabel(QStringLiteral("Nro.Interno :"), this));
     cabeza->addWidget(EdNroInterno);
     LblDeposito = CrearControl<QLabel>(this, "LblDeposito");
@@ -87,18 +81,18 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
 
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
     auto *ingreso = new QWidget(PageControl);
-    EdNroCheque = dato(ingreso, "EdNroCheque");
-    EdBanco = dato(ingreso, "EdBanco");
-    EdImporte = dato(ingreso, "EdImporte");
-    EdDivisa = dato(ingreso, "EdDivisa");
-    EdClase = dato(ingreso, "EdClase");
-    EdFechaRecibido = dato(ingreso, "EdFechaRecibido");
-    EdFechaDeposito = dato(ingreso, "EdFechaDeposito");
-    EdRecibidoDe = dato(ingreso, "EdRecibidoDe");
-    EdComprobanteIngreso = dato(ingreso, "EdComprobanteIngreso");
-    EdConceptoIngreso = dato(ingreso, "EdConceptoIngreso");
-    EdFirmante = dato(ingreso, "EdFirmante");
-    EdEstado = dato(ingreso, "EdEstado");
+    EdNroCheque = CrearEditLectura(ingreso, "EdNroCheque", 80);
+    EdBanco = CrearEditLectura(ingreso, "EdBanco", 80);
+    EdImporte = CrearEditLectura(ingreso, "EdImporte", 80);
+    EdDivisa = CrearEditLectura(ingreso, "EdDivisa", 80);
+    EdClase = CrearEditLectura(ingreso, "EdClase", 80);
+    EdFechaRecibido = CrearEditLectura(ingreso, "EdFechaRecibido", 80);
+    EdFechaDeposito = CrearEditLectura(ingreso, "EdFechaDeposito", 80);
+    EdRecibidoDe = CrearEditLectura(ingreso, "EdRecibidoDe", 80);
+    EdComprobanteIngreso = CrearEditLectura(ingreso, "EdComprobanteIngreso", 80);
+    EdConceptoIngreso = CrearEditLectura(ingreso, "EdConceptoIngreso", 80);
+    EdFirmante = CrearEditLectura(ingreso, "EdFirmante", 80);
+    EdEstado = CrearEditLectura(ingreso, "EdEstado", 80);
     BtnCambiarFecha = CrearBoton(ingreso, "BtnCambiarFecha", QStringLiteral("..."));
     BtnVerIngreso = CrearBoton(ingreso, "BtnVerIngreso", QStringLiteral("Ver Comprobante"));
     DisponerFilas(ingreso,
@@ -113,14 +107,14 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     PageControl->addTab(ingreso, QStringLiteral("Ingreso"));
 
     auto *egreso = new QWidget(PageControl);
-    EdFechaEgreso = dato(egreso, "EdFechaEgreso");
-    EdEntregadoA = dato(egreso, "EdEntregadoA");
-    EdComprobanteEgreso = dato(egreso, "EdComprobanteEgreso");
-    EdConceptoEgreso = dato(egreso, "EdConceptoEgreso");
+    EdFechaEgreso = CrearEditLectura(egreso, "EdFechaEgreso", 80);
+    EdEntregadoA = CrearEditLectura(egreso, "EdEntregadoA", 80);
+    EdComprobanteEgreso = CrearEditLectura(egreso, "EdComprobanteEgreso", 80);
+    EdConceptoEgreso = CrearEditLectura(egreso, "EdConceptoEgreso", 80);
     BtnVerEgreso = CrearBoton(egreso, "BtnVerEgreso", QStringLiteral("Ver Comprobante"));
     PnlConciliacion = new QWidget(egreso);
-    EdResponsable = dato(PnlConciliacion, "EdResponsable");
-    EdFechaConciliacion = dato(PnlConciliacion, "EdFechaConciliacion");
+    EdResponsable = CrearEditLectura(PnlConciliacion, "EdResponsable", 80);
+    EdFechaConciliacion = CrearEditLectura(PnlConciliacion, "EdFechaConciliacion", 80);
     DisponerFilas(PnlConciliacion,
         { { "Responsable :", EdResponsable }, { "Fecha Conciliación :", EdFechaConciliacion } });
     DisponerFilas(egreso,
