@@ -16,6 +16,7 @@
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -47,10 +48,9 @@ QWidget *panelPadron(QWidget *padre, const char *nombre, const QString &titulo, 
 
 QString nombreCondicionIVA(int tipo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM kztables.CondicionesIVAVur"),
-        QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Nombre FROM kztables.CondicionesIVAVur"),
+                           QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") },
+        QStringLiteral("tipo"), tipo);
     return q->isEmpty() ? QString() : q->field(0).asString().trimmed();
 }
 
