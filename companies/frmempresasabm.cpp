@@ -14,6 +14,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/botonaccion.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -440,18 +441,19 @@ QWidget *TFrmEmpresasABM::ConstruirComisiones()
     auto *w = new QWidget(this);
     auto *l = new QVBoxLayout(w);
     // The company assigned in that role: its name, "..." to pick one and "Quitar" to clear it.
-    const auto asignada = [this](QLineEdit *&nombre, QPushButton *&elegirBtn, QPushButton *&quitar,
-                              char cual) {
-        nombre = new QLineEdit(this);
-        nombre->setReadOnly(true);
-        elegirBtn = new QPushButton(QStringLiteral("..."), this);
-        quitar = new QPushButton(QStringLiteral("Quitar"), this);
-        for (auto *b : { elegirBtn, quitar })
-            b->setAutoDefault(false);
-        connect(elegirBtn, &QPushButton::clicked, this, [this, cual] { AsignarEmpresa(cual); });
-        connect(quitar, &QPushButton::clicked, this, [this, cual] { QuitarEmpresaAsignada(cual); });
-        return TFilaForm("", { nombre, elegirBtn, quitar });
-    };
+    const auto asignada
+        = [this](QLineEdit *&nombre, QPushButton *&elegirBtn, QPushButton *&quitar, char cual) {
+              nombre = new QLineEdit(this);
+              nombre->setReadOnly(true);
+              elegirBtn = new QPushButton(QStringLiteral("..."), this);
+              quitar = new QPushButton(QStringLiteral("Quitar"), this);
+              for (auto *b : { elegirBtn, quitar })
+                  b->setAutoDefault(false);
+              ConectarClics(this,
+                  { { elegirBtn, [this, cual] { AsignarEmpresa(cual); } },
+                      { quitar, [this, cual] { QuitarEmpresaAsignada(cual); } } });
+              return TFilaForm("", { nombre, elegirBtn, quitar });
+          };
     // Made in the order the tab key walks them.
     const TFilaForm vendedor = asignada(EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
     EdComisionVenta = EditDato("PorcComisionVenta", 20);

@@ -6,6 +6,7 @@
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -128,12 +129,12 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     raiz->addWidget(StatusBar);
 
     connect(JvEditCod, &QLineEdit::returnPressed, this, &TFrmEmpresasAltaRapida::PostCodigo);
-    connect(JvTranspBtnPost, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::PostCodigo);
-    connect(
-        JvXPBtnSugerirCodEmp, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::SugerirCodigo);
-    connect(cxBtnAFIP, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::ObtenerDatosAFIP);
-    connect(BtnActualizarArba, &QPushButton::clicked, this, [this] { ActualizarPadron(true); });
-    connect(BtnActualizarAgip, &QPushButton::clicked, this, [this] { ActualizarPadron(false); });
+    ConectarClics(this,
+        { { JvTranspBtnPost, &TFrmEmpresasAltaRapida::PostCodigo },
+            { JvXPBtnSugerirCodEmp, &TFrmEmpresasAltaRapida::SugerirCodigo },
+            { cxBtnAFIP, &TFrmEmpresasAltaRapida::ObtenerDatosAFIP },
+            { BtnActualizarArba, [this] { ActualizarPadron(true); } },
+            { BtnActualizarAgip, [this] { ActualizarPadron(false); } } });
     connect(BtnMasDatos, &QPushButton::clicked, this, [this] {
         MasDatos = true;
         Aceptar();

@@ -1,6 +1,7 @@
 #include "session/frmacercade.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -76,9 +77,9 @@ TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     BtnVerTalon = CrearControl<QPushButton>(this, "BtnVerTalon", QStringLiteral("&Ver Talón"));
     BtnInfoSistema
         = CrearControl<QPushButton>(this, "BtnInfoSistema", QStringLiteral("&Info Sistema"));
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnVerTalon, &QPushButton::clicked, this, &TFrmKzInfo::VerTalon);
-    connect(BtnInfoSistema, &QPushButton::clicked, this, [] { MostrarSystemInfo(); });
+    ConectarClics(this,
+        { { BtnAceptar, &QDialog::accept }, { BtnVerTalon, &TFrmKzInfo::VerTalon },
+            { BtnInfoSistema, [] { MostrarSystemInfo(); } } });
 
     MyCnctOficina = CrearControl<platform::Connection>(this, "MyCnctOficina");
     MyQGarantiasTalon = CrearControl<platform::Query>(this, "MyQGarantiasTalon", MyCnctOficina);

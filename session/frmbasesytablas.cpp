@@ -1,5 +1,6 @@
 #include "session/frmbasesytablas.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
@@ -199,18 +200,16 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this, { { BtnAceptar, &QDialog::accept }, { BtnCancelar, &QDialog::reject } });
     connect(CmbBases, &QComboBox::currentIndexChanged, this, &TfrmBasesYTablas::ElegirBase);
     connect(BtnCrear, &QPushButton::clicked, this, &TfrmBasesYTablas::Crear);
     connect(BtnBorrarDB, &QPushButton::clicked, this, [this] {
         if (m_ops.BorrarBase(BaseElegida()))
             RecargarBases();
     });
-    connect(BtnVaciarTablas, &QPushButton::clicked, this,
-        [this] { m_ops.VaciarTablas(BaseElegida()); });
-    connect(BtnActualizarBase, &QPushButton::clicked, this,
-        [this] { m_ops.ActualizarBase(BaseElegida()); });
+    ConectarClics(this,
+        { { BtnVaciarTablas, [this] { m_ops.VaciarTablas(BaseElegida()); } },
+            { BtnActualizarBase, [this] { m_ops.ActualizarBase(BaseElegida()); } } });
     connect(BtnCrearUsuario, &QPushButton::clicked, this, [this] {
         m_ops.CrearUsuarioConexion(m_ops.BaseConectada());
         ActualizarBotonesUsuario();
@@ -219,27 +218,27 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         m_ops.EliminarUsuarioConexion(BaseElegida());
         ActualizarBotonesUsuario();
     });
-    connect(BtnScriptUsuario, &QPushButton::clicked, this, &TfrmBasesYTablas::ScriptUsuario);
-    connect(BtnScriptUsuariosServer, &QPushButton::clicked, this,
-        &TfrmBasesYTablas::ScriptUsuariosServer);
-    connect(BtnCrearProcedures, &QPushButton::clicked, this,
-        [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Procedures")); });
-    connect(BtnCrearFunciones, &QPushButton::clicked, this,
-        [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Functions")); });
-    connect(BtnCrearTablas, &QPushButton::clicked, this, &TfrmBasesYTablas::CrearTablasSistemaYKz);
+    ConectarClics(this,
+        { { BtnScriptUsuario, &TfrmBasesYTablas::ScriptUsuario },
+            { BtnScriptUsuariosServer, &TfrmBasesYTablas::ScriptUsuariosServer },
+            { BtnCrearProcedures,
+                [this] {
+                    m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Procedures"));
+                } },
+            { BtnCrearFunciones,
+                [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Functions")); } },
+            { BtnCrearTablas, &TfrmBasesYTablas::CrearTablasSistemaYKz } });
     connect(BtnCrearTabla, &QPushButton::clicked, this, [this] {
         if (m_ops.ConfirmarScriptsSobreBase(BaseObjetivo()))
             m_ops.CrearTablasDatos(BaseObjetivo(), CmbTablas->currentText());
     });
-    connect(BtnImportarDatos, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarDatos);
-    connect(BtnBorraTxt, &QPushButton::clicked, this,
-        [this] { m_ops.BorrarArchivosSistemaAnterior(); });
-    connect(BtnBackup, &QPushButton::clicked, this,
-        [this] { m_ops.Backup(CmbCarpetaBackup->currentText(), BaseElegida()); });
-    connect(BtnRestore, &QPushButton::clicked, this,
-        [this] { m_ops.Restore(CmbCarpetaBackup->currentText(), BaseElegida()); });
-    connect(BtnBajarTVQ, &QPushButton::clicked, this,
-        [this] { m_ops.BajarTablas(BaseObjetivo(), false); });
+    ConectarClics(this,
+        { { BtnImportarDatos, &TfrmBasesYTablas::ImportarDatos },
+            { BtnBorraTxt, [this] { m_ops.BorrarArchivosSistemaAnterior(); } },
+            { BtnBackup, [this] { m_ops.Backup(CmbCarpetaBackup->currentText(), BaseElegida()); } },
+            { BtnRestore,
+                [this] { m_ops.Restore(CmbCarpetaBackup->currentText(), BaseElegida()); } },
+            { BtnBajarTVQ, [this] { m_ops.BajarTablas(BaseObjetivo(), false); } } });
     connect(BtnBajarKzTables, &QPushButton::clicked, this, [this] {
         const QString base = BaseObjetivo();
         if (base.isEmpty())
@@ -247,20 +246,17 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         else
             m_ops.BajarTablas(base, true);
     });
-    connect(BtnMsjEmpresas, &QPushButton::clicked, this, [this] { MensajesVur(true); });
-    connect(BtnMsjArticulos, &QPushButton::clicked, this, [this] { MensajesVur(false); });
-    connect(
-        BtnExportaTodo, &QPushButton::clicked, this, [this] { m_ops.ExportarSistemaAnterior(); });
-    connect(BtnOptimizar, &QPushButton::clicked, this, [this] { m_ops.OptimizarTablas(); });
-    connect(
-        BtnCalcProxNro, &QPushButton::clicked, this, [this] { m_ops.CalcularProximosNumeros(); });
-    connect(BtnRegenerar, &QPushButton::clicked, this, [this] { m_ops.RegenerarActionsLists(); });
-    connect(BtnCompletaCheques, &QPushButton::clicked, this, [this] { m_ops.CompletarCheques(); });
-    connect(BtnCompletaChqMySql, &QPushButton::clicked, this,
-        [this] { m_ops.CompletarChequesMySql(); });
-    connect(BtnClaveInstalacion, &QPushButton::clicked, this,
-        [this] { m_ops.MigrarClaveInstalacion(); });
-    connect(BtnPadronCUIT, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarPadronCUIT);
+    ConectarClics(this,
+        { { BtnMsjEmpresas, [this] { MensajesVur(true); } },
+            { BtnMsjArticulos, [this] { MensajesVur(false); } },
+            { BtnExportaTodo, [this] { m_ops.ExportarSistemaAnterior(); } },
+            { BtnOptimizar, [this] { m_ops.OptimizarTablas(); } },
+            { BtnCalcProxNro, [this] { m_ops.CalcularProximosNumeros(); } },
+            { BtnRegenerar, [this] { m_ops.RegenerarActionsLists(); } },
+            { BtnCompletaCheques, [this] { m_ops.CompletarCheques(); } },
+            { BtnCompletaChqMySql, [this] { m_ops.CompletarChequesMySql(); } },
+            { BtnClaveInstalacion, [this] { m_ops.MigrarClaveInstalacion(); } },
+            { BtnPadronCUIT, &TfrmBasesYTablas::ImportarPadronCUIT } });
     connect(BtnPadronARBA, &QPushButton::clicked, this, [] {
         MsjInformacion(QStringLiteral("La importación del padrón de ARBA no está disponible."));
     });

@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmcajamuestra.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
@@ -82,8 +83,9 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     FilaBotones()->insertWidget(1, BtnCierreZ);
     raiz->addLayout(FilaBotones());
     BtnCancelar->hide();
-    connect(BtnCerrarCaja, &QPushButton::clicked, this, &TFrmCajaMuestra::RealizarCierreCaja);
-    connect(BtnCierreZ, &QPushButton::clicked, this, &TFrmCajaMuestra::CierreZFiscal);
+    ConectarClics(this,
+        { { BtnCerrarCaja, &TFrmCajaMuestra::RealizarCierreCaja },
+            { BtnCierreZ, &TFrmCajaMuestra::CierreZFiscal } });
 
     AplicarPermisos(this);
     BtnCerrarCaja->setVisible(RealizaCierre);

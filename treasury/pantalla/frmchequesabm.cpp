@@ -4,6 +4,7 @@
 #include "accounts/pantalla/frmctacteempresa.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -157,23 +158,25 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
-    connect(BtnBusca, &QPushButton::clicked, this, &TFrmChequesABM::Busca);
-    connect(BtnCambiarFecha, &QPushButton::clicked, this, &TFrmChequesABM::CambiarFechaDeposito);
-    connect(BtnAgregarPropio, &QPushButton::clicked, this, &TFrmChequesABM::AgregarChequePropio);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmChequesABM::Eliminar);
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { ImprimirCheque(Cheque.IdCheque); });
-    connect(BtnDiferidosBanco, &QPushButton::clicked, this, &TFrmChequesABM::VerDiferidosBanco);
+    ConectarClics(this,
+        { { BtnBusca, &TFrmChequesABM::Busca },
+            { BtnCambiarFecha, &TFrmChequesABM::CambiarFechaDeposito },
+            { BtnAgregarPropio, &TFrmChequesABM::AgregarChequePropio },
+            { BtnEliminar, &TFrmChequesABM::Eliminar },
+            { BtnImprimir, [this] { ImprimirCheque(Cheque.IdCheque); } },
+            { BtnDiferidosBanco, &TFrmChequesABM::VerDiferidosBanco } });
     connect(BtnVerIngreso, &QPushButton::clicked, this, [this] {
         ServiciosExternosEmpresas().AbrirComprobante(qint32(Cheque.IdComprobanteIngreso));
     });
     connect(BtnVerEgreso, &QPushButton::clicked, this, [this] {
         ServiciosExternosEmpresas().AbrirComprobante(qint32(Cheque.IdComprobanteEgreso));
     });
-    connect(BtnNuevaImagen, &QPushButton::clicked, this, [this] { NuevaImagen(false); });
-    connect(BtnScanear, &QPushButton::clicked, this, [this] { NuevaImagen(true); });
-    connect(BtnEliminarImagen, &QPushButton::clicked, this, &TFrmChequesABM::EliminarImagen);
-    connect(BtnAbrir, &QPushButton::clicked, this, &TFrmChequesABM::AbrirImagen);
-    connect(BtnDescargar, &QPushButton::clicked, this, &TFrmChequesABM::DescargarImagen);
+    ConectarClics(this,
+        { { BtnNuevaImagen, [this] { NuevaImagen(false); } },
+            { BtnScanear, [this] { NuevaImagen(true); } },
+            { BtnEliminarImagen, &TFrmChequesABM::EliminarImagen },
+            { BtnAbrir, &TFrmChequesABM::AbrirImagen },
+            { BtnDescargar, &TFrmChequesABM::DescargarImagen } });
     connect(MyQChequesIndice, &platform::Dataset::afterScroll, this, &TFrmChequesABM::Mostrar);
     resize(760, 560);
 }

@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmchequescalendarioemitidos.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -126,9 +127,9 @@ TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
 
     connect(Calendario, &QCalendarWidget::clicked, this,
         [this](const QDate &d) { Seleccionar(QDateAFecha(d), QDateAFecha(d)); });
-    connect(BtnVerCheque, &QPushButton::clicked, this, [this] { VerCheque(MyQDetalle); });
-    connect(BtnVerPendientes, &QPushButton::clicked, this,
-        &TFrmChequesCalendarioEmitidos::AlternarPendientes);
+    ConectarClics(this,
+        { { BtnVerCheque, [this] { VerCheque(MyQDetalle); } },
+            { BtnVerPendientes, &TFrmChequesCalendarioEmitidos::AlternarPendientes } });
     connect(GrdDetalle, &QAbstractItemView::doubleClicked, this, [this] { VerCheque(MyQDetalle); });
     connect(GrdPendientesDetalle, &QAbstractItemView::doubleClicked, this,
         [this] { VerCheque(MyQPendientesDetalle); });

@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -239,10 +240,10 @@ TfrmMediosCobrosElectronicos::TfrmMediosCobrosElectronicos(QWidget *owner)
     raiz->addLayout(FilaBotones());
     BtnAceptar->setVisible(false);
     connect(BtnNuevoLote, &QPushButton::clicked, PnlNuevo, &QWidget::show);
-    connect(BtnGenerar, &QPushButton::clicked, this, &TfrmMediosCobrosElectronicos::GenerarLote);
-    connect(
-        BtnEliminaLote, &QPushButton::clicked, this, &TfrmMediosCobrosElectronicos::EliminarLote);
-    connect(BtnEnviar, &QPushButton::clicked, this, &TfrmMediosCobrosElectronicos::Enviar);
+    ConectarClics(this,
+        { { BtnGenerar, &TfrmMediosCobrosElectronicos::GenerarLote },
+            { BtnEliminaLote, &TfrmMediosCobrosElectronicos::EliminarLote },
+            { BtnEnviar, &TfrmMediosCobrosElectronicos::Enviar } });
     connect(BtnABM, &QPushButton::clicked, this, [this] {
         qint32 id = 0;
         MostrarMediosCobrosElectronicosABM(true, id);
