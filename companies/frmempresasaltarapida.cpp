@@ -20,6 +20,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -81,10 +82,9 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     DBEditNom = CrearEdit(PnlDatos, "DBEditNom", 120);
     cxDBLkpCboBoxCondIva = CrearCombo(PnlDatos, "cxDBLkpCboBoxCondIva");
     cxDBLkpCboBxClase = CrearCombo(PnlDatos, "cxDBLkpCboBxClase");
-    DBEditDir = CrearEdit(PnlDatos, "DBEditDir", 60);
-    DBEditCodPostal = CrearEdit(PnlDatos, "DBEditCodPostal", 8);
-    DBEditTelefono = CrearEdit(PnlDatos, "DBEditTelefono", 20);
-    DBEditEMail = CrearEdit(PnlDatos, "DBEditEMail", 80);
+    CrearEdits(PnlDatos,
+        { { DBEditDir, "DBEditDir", 60 }, { DBEditCodPostal, "DBEditCodPostal", 8 },
+            { DBEditTelefono, "DBEditTelefono", 20 }, { DBEditEMail, "DBEditEMail", 80 } });
     cxDBLkupCboBxProvincia = CrearCombo(PnlDatos, "cxDBLkupCboBxProvincia");
     cxDBLkupCboBxLocalidad = CrearCombo(PnlDatos, "cxDBLkupCboBxLocalidad");
     cxDBLkupCboBxLocalidad->setEditable(true);

@@ -19,6 +19,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
@@ -82,18 +83,14 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
 
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
     auto *ingreso = new QWidget(PageControl);
-    EdNroCheque = CrearEditLectura(ingreso, "EdNroCheque", 80);
-    EdBanco = CrearEditLectura(ingreso, "EdBanco", 80);
-    EdImporte = CrearEditLectura(ingreso, "EdImporte", 80);
-    EdDivisa = CrearEditLectura(ingreso, "EdDivisa", 80);
-    EdClase = CrearEditLectura(ingreso, "EdClase", 80);
-    EdFechaRecibido = CrearEditLectura(ingreso, "EdFechaRecibido", 80);
-    EdFechaDeposito = CrearEditLectura(ingreso, "EdFechaDeposito", 80);
-    EdRecibidoDe = CrearEditLectura(ingreso, "EdRecibidoDe", 80);
-    EdComprobanteIngreso = CrearEditLectura(ingreso, "EdComprobanteIngreso", 80);
-    EdConceptoIngreso = CrearEditLectura(ingreso, "EdConceptoIngreso", 80);
-    EdFirmante = CrearEditLectura(ingreso, "EdFirmante", 80);
-    EdEstado = CrearEditLectura(ingreso, "EdEstado", 80);
+    CrearEditsLectura(ingreso,
+        { { EdNroCheque, "EdNroCheque", 80 }, { EdBanco, "EdBanco", 80 },
+            { EdImporte, "EdImporte", 80 }, { EdDivisa, "EdDivisa", 80 },
+            { EdClase, "EdClase", 80 }, { EdFechaRecibido, "EdFechaRecibido", 80 },
+            { EdFechaDeposito, "EdFechaDeposito", 80 }, { EdRecibidoDe, "EdRecibidoDe", 80 },
+            { EdComprobanteIngreso, "EdComprobanteIngreso", 80 },
+            { EdConceptoIngreso, "EdConceptoIngreso", 80 }, { EdFirmante, "EdFirmante", 80 },
+            { EdEstado, "EdEstado", 80 } });
     BtnCambiarFecha = CrearBoton(ingreso, "BtnCambiarFecha", QStringLiteral("..."));
     BtnVerIngreso = CrearBoton(ingreso, "BtnVerIngreso", QStringLiteral("Ver Comprobante"));
     DisponerFilas(ingreso,
@@ -108,10 +105,10 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     PageControl->addTab(ingreso, QStringLiteral("Ingreso"));
 
     auto *egreso = new QWidget(PageControl);
-    EdFechaEgreso = CrearEditLectura(egreso, "EdFechaEgreso", 80);
-    EdEntregadoA = CrearEditLectura(egreso, "EdEntregadoA", 80);
-    EdComprobanteEgreso = CrearEditLectura(egreso, "EdComprobanteEgreso", 80);
-    EdConceptoEgreso = CrearEditLectura(egreso, "EdConceptoEgreso", 80);
+    CrearEditsLectura(egreso,
+        { { EdFechaEgreso, "EdFechaEgreso", 80 }, { EdEntregadoA, "EdEntregadoA", 80 },
+            { EdComprobanteEgreso, "EdComprobanteEgreso", 80 },
+            { EdConceptoEgreso, "EdConceptoEgreso", 80 } });
     BtnVerEgreso = CrearBoton(egreso, "BtnVerEgreso", QStringLiteral("Ver Comprobante"));
     PnlConciliacion = new QWidget(egreso);
     EdResponsable = CrearEditLectura(PnlConciliacion, "EdResponsable", 80);

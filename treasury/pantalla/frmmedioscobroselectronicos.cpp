@@ -12,6 +12,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -92,11 +93,10 @@ TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
             QStringLiteral("WHERE (Clase = 'B') AND ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY Nombre") },
         true);
-    EdtDescripcion = CrearEdit(Panel, "EdtDescripcion", 80);
-    EdtIdAsignado = CrearEdit(Panel, "EdtIdAsignado", 20);
-    EdtFrmCupon = CrearEdit(Panel, "EdtFrmCupon", 20);
-    EdtPath = CrearEdit(Panel, "EdtPath", 120);
-    EdtPathEnvio = CrearEdit(Panel, "EdtPathEnvio", 80);
+    CrearEdits(Panel,
+        { { EdtDescripcion, "EdtDescripcion", 80 }, { EdtIdAsignado, "EdtIdAsignado", 20 },
+            { EdtFrmCupon, "EdtFrmCupon", 20 }, { EdtPath, "EdtPath", 120 },
+            { EdtPathEnvio, "EdtPathEnvio", 80 } });
     EdtPathEnvio->setPlaceholderText(QStringLiteral("Ej. : /enviar/"));
     EdtPathRespuesta = CrearEdit(Panel, "EdtPathRespuesta", 80);
     SpnProxNroLote = CrearControl<QSpinBox>(Panel, "SpnProxNroLote");
