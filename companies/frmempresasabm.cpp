@@ -24,6 +24,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "foundation/teclasform.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -250,14 +251,11 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
 {
     auto *w = new QWidget(this);
     auto *l = new QGridLayout(w);
-    EdHorario = EditDato("EdHorario", 30);
-    EdDireccion = EditDato("EdDireccion", 60);
-    EdCodPostal = EditDato("EdCodPostal", 10);
-    EdRubro = EditDato("EdRubro", 20);
-    EdCUIT = EditDato("EdCUIT", 20);
-    EdTelefono = EditDato("EdTelefono", 20);
-    EdFAX = EditDato("EdFAX", 15);
-    EdLimite = EditDato("EdLimite", 20);
+    for (const TEditFila &e : { TEditFila { EdHorario, "EdHorario", 30 },
+             { EdDireccion, "EdDireccion", 60 }, { EdCodPostal, "EdCodPostal", 10 },
+             { EdRubro, "EdRubro", 20 }, { EdCUIT, "EdCUIT", 20 }, { EdTelefono, "EdTelefono", 20 },
+             { EdFAX, "EdFAX", 15 }, { EdLimite, "EdLimite", 20 } })
+        e.Destino = EditDato(e.Nombre, e.Largo);
     CboClase = ComboDato("CboClase");
     CboProvincia = ComboDato("CboProvincia");
     CboLocalidad = ComboDato("CboLocalidad");
@@ -395,9 +393,9 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
     EdDescuento = EditDato("EdDescuento", 8);
     EdDescuento->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9+.,]*")), EdDescuento));
-    EdObservaciones = EditDato("EdObservaciones", 40);
-    EdExpreso = EditDato("EdExpreso", 80);
-    EdCodProveedor = EditDato("EdCodProveedor", 30);
+    for (const TEditFila &e : { TEditFila { EdObservaciones, "EdObservaciones", 40 },
+             { EdExpreso, "EdExpreso", 80 }, { EdCodProveedor, "EdCodProveedor", 30 } })
+        e.Destino = EditDato(e.Nombre, e.Largo);
     CboTipoPrecio = ComboDato("CboTipoPrecio");
     CboDivisa = ComboDato("CboDivisa");
     CboCondPago = ComboDato("CboCondPago");
