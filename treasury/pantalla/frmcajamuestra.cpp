@@ -33,18 +33,13 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     setObjectName(QStringLiteral("FrmCajaMuestra"));
     ActFiscal = CrearControl<QAction>(this, "ActFiscal");
     LblInicio = CrearControl<QLabel>(this, "LblInicio");
-    LblInicioContado = EtiquetaImporte(this, "LblInicioContado");
-    LblInicioDivisa = EtiquetaImporte(this, "LblInicioDivisa");
-    LblInicioCheques = EtiquetaImporte(this, "LblInicioCheques");
-    LblMovContado = EtiquetaImporte(this, "LblMovContado");
-    LblMovDivisa = EtiquetaImporte(this, "LblMovDivisa");
-    LblMovTarjetas = EtiquetaImporte(this, "LblMovTarjetas");
-    LblMovCheques = EtiquetaImporte(this, "LblMovCheques");
-    LblTotContado = EtiquetaImporte(this, "LblTotContado");
-    LblTotDivisa = EtiquetaImporte(this, "LblTotDivisa");
-    LblTotTarjetas = EtiquetaImporte(this, "LblTotTarjetas");
-    LblTotCheques = EtiquetaImporte(this, "LblTotCheques");
-    LblTotal = EtiquetaImporte(this, "LblTotal");
+    CrearEtiquetasImporte(this,
+        { { LblInicioContado, "LblInicioContado" }, { LblInicioDivisa, "LblInicioDivisa" },
+            { LblInicioCheques, "LblInicioCheques" }, { LblMovContado, "LblMovContado" },
+            { LblMovDivisa, "LblMovDivisa" }, { LblMovTarjetas, "LblMovTarjetas" },
+            { LblMovCheques, "LblMovCheques" }, { LblTotContado, "LblTotContado" },
+            { LblTotDivisa, "LblTotDivisa" }, { LblTotTarjetas, "LblTotTarjetas" },
+            { LblTotCheques, "LblTotCheques" }, { LblTotal, "LblTotal" } });
 
     const QString local = GetNombreAbrDivisa(GetMonedaLocalCaja());
     const QChar ext = GetMonedaExtranjeraCaja();
