@@ -42,6 +42,15 @@ void Apilar(QBoxLayout *columna, QGroupBox *g, std::initializer_list<QWidget *> 
     columna->addWidget(g);
 }
 
+// Buttons made on `padre` from the table, one under the other at the end of `columna`.
+void ApilarBotones(QBoxLayout *columna, QWidget *padre, std::initializer_list<TBotonFila> botones)
+{
+    for (const TBotonFila &b : botones) {
+        b.Destino = CrearBoton(padre, b.Nombre, b.Texto);
+        columna->addWidget(b.Destino);
+    }
+}
+
 } // namespace
 
 TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
@@ -81,21 +90,18 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     // Database a Utilizar
     QGroupBox *gBase = Grupo(QStringLiteral("Database a Utilizar"), this);
     CmbBases = CrearControl<QComboBox>(gBase, "CmbBases");
-    BtnBorrarDB = CrearBoton(gBase, "BtnBorrarDB", QStringLiteral("Brorrar DB"));
-    BtnVaciarTablas = CrearBoton(gBase, "BtnVaciarTablas", QStringLiteral("Vaciar las Tablas"));
-    BtnActualizarBase
-        = CrearBoton(gBase, "BtnActualizarBase", QStringLiteral("Actualizar Base de Datos"));
-    BtnCrearUsuario
-        = CrearBoton(gBase, "BtnCrearUsuario", QStringLiteral("Crear Usuario de Conexión"));
-    BtnEliminarUsuario
-        = CrearBoton(gBase, "BtnEliminarUsuario", QStringLiteral("Eliminar Usuario de Conexión"));
-    BtnScriptUsuario = CrearBoton(
-        gBase, "BtnScriptUsuario", QStringLiteral("Crear Script de creacion de Uuario Conexión"));
-    BtnScriptUsuariosServer = CrearBoton(gBase, "BtnScriptUsuariosServer",
-        QStringLiteral("Crear Script de creacion de todos los Uuario del Server"));
-    Apilar(izquierda, gBase,
-        { CmbBases, BtnBorrarDB, BtnVaciarTablas, BtnActualizarBase, BtnCrearUsuario,
-            BtnEliminarUsuario, BtnScriptUsuario, BtnScriptUsuariosServer });
+    Apilar(izquierda, gBase, { CmbBases });
+    ApilarBotones(static_cast<QBoxLayout *>(gBase->layout()), gBase,
+        { { BtnBorrarDB, "BtnBorrarDB", QStringLiteral("Brorrar DB") },
+            { BtnVaciarTablas, "BtnVaciarTablas", QStringLiteral("Vaciar las Tablas") },
+            { BtnActualizarBase, "BtnActualizarBase", QStringLiteral("Actualizar Base de Datos") },
+            { BtnCrearUsuario, "BtnCrearUsuario", QStringLiteral("Crear Usuario de Conexión") },
+            { BtnEliminarUsuario, "BtnEliminarUsuario",
+                QStringLiteral("Eliminar Usuario de Conexión") },
+            { BtnScriptUsuario, "BtnScriptUsuario",
+                QStringLiteral("Crear Script de creacion de Uuario Conexión") },
+            { BtnScriptUsuariosServer, "BtnScriptUsuariosServer",
+                QStringLiteral("Crear Script de creacion de todos los Uuario del Server") } });
 
     // Tabla Sistemas
     QGroupBox *gSis = Grupo(QStringLiteral("Tabla Sistemas"), this);
@@ -143,8 +149,8 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     BtnExportaTodo = CrearBoton(gExp, "BtnExportaTodo", QStringLiteral("ExportaTodo"));
     Apilar(izquierda, gExp, { BtnExportaTodo });
 
-    for (const TBotonFila &b :
-        { TBotonFila { BtnOptimizar, "BtnOptimizar", QStringLiteral("Optimizar Tablas") },
+    ApilarBotones(derecha, this,
+        { { BtnOptimizar, "BtnOptimizar", QStringLiteral("Optimizar Tablas") },
             { BtnCalcProxNro, "BtnCalcProxNro", QStringLiteral("Calc.Prox.Nro.Contadores") },
             { BtnRegenerar, "BtnRegenerar", QStringLiteral("Regenerar ActList/Permisos") },
             { BtnCompletaCheques, "BtnCompletaCheques", QStringLiteral("Completa Cheques") },
@@ -152,10 +158,7 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
             { BtnPadronCUIT, "BtnPadronCUIT", QStringLiteral("Importa Padrón CUIT") },
             { BtnPadronARBA, "BtnPadronARBA", QStringLiteral("Importa Padrón ARBA") },
             { BtnClaveInstalacion, "BtnClaveInstalacion",
-                QStringLiteral("Generar Clave de la Instalación") } }) {
-        b.Destino = CrearBoton(this, b.Nombre, b.Texto);
-        derecha->addWidget(b.Destino);
-    }
+                QStringLiteral("Generar Clave de la Instalación") } });
     derecha->addStretch();
 
     principal->addLayout(CrearFilaBotones(this,
