@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaporclave.h"
 #include "foundation/grabacionporid.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
@@ -31,9 +32,8 @@ bool CargarAgentePercRet(qint32 id, TRAgentePercRet &r)
     r = TRAgentePercRet();
     if (id == 0 || !DtModConectado())
         return false;
-    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Entidades_AgentePercRet"),
-                           QStringLiteral("WHERE (Id_AgentePercRet = :id)") },
-        QStringLiteral("id"), id);
+    auto q = AbrirFilaPorId(
+        QStringLiteral("Entidades_AgentePercRet"), QStringLiteral("Id_AgentePercRet"), id);
     if (q->isEmpty())
         return false;
     r.Id_AgentePercRet = id;

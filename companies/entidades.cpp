@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaporclave.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
@@ -213,9 +214,8 @@ bool CargarSucursal(qint32 idSucursal, TRSucursal &sucursal)
     sucursal = TRSucursal();
     if (idSucursal == 0 || !DtModConectado())
         return false;
-    auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
-                           QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
-        QStringLiteral("sucursal"), idSucursal);
+    auto q
+        = AbrirFilaPorId(QStringLiteral("Sucursales"), QStringLiteral("Id_Sucursal"), idSucursal);
     if (q->isEmpty())
         return false;
     CopiarSucursal(*q, sucursal);
