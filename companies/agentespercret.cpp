@@ -2,30 +2,19 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaporclave.h"
 #include "foundation/grabacionporid.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
 
-namespace {
-
-QString descripcionTributo(int id)
-{
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Descripcion FROM kztables.TiposTributos"),
-        QStringLiteral("WHERE (Id_TipoTributo = :id) LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
-    return q->isEmpty() ? QString() : q->field(0).asString().trimmed();
-}
-
-} // namespace
-
 void ArmarConceptoAgente(TRAgentePercRet &r)
 {
     if (!DtModConectado())
         return;
-    const QString tributo = descripcionTributo(r.Id_TipoTributo);
+    const QString tributo = GetNombreTipoTributo(r.Id_TipoTributo).trimmed();
     r.Concepto = (r.TipoAgente == QStringLiteral("Percepción") ? QStringLiteral("Perc.")
                                                                : QStringLiteral("Ret."))
         + tributo;
@@ -43,10 +32,8 @@ bool CargarAgentePercRet(qint32 id, TRAgentePercRet &r)
     r = TRAgentePercRet();
     if (id == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Entidades_AgentePercRet"),
-        QStringLiteral("WHERE (Id_AgentePercRet = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = AbrirFilaPorId(
+        QStringLiteral("Entidades_AgentePercRet"), QStringLiteral("Id_AgentePercRet"), id);
     if (q->isEmpty())
         return false;
     r.Id_AgentePercRet = id;

@@ -1,6 +1,7 @@
 #include "companies/clasesempresa.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 
 #include <QStringList>
@@ -37,11 +38,10 @@ void InicializarClasesEmpresa(qint64 idEntidad)
 {
     if (!DtMod || idEntidad == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(Tipo) > 0), 'S', 'N')AS Result"),
-        QStringLiteral("FROM Empresas_Clases"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND Activo") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT IF((COUNT(Tipo) > 0), 'S', 'N')AS Result"),
+                           QStringLiteral("FROM Empresas_Clases"),
+                           QStringLiteral("WHERE (Id_Entidad = :entidad)AND Activo") },
+        QStringLiteral("entidad"), idEntidad);
     const bool tiene = !q->isEmpty() && q->field(0).asString() == QLatin1String("S");
     if (tiene)
         return;

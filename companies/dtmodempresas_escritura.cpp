@@ -10,6 +10,8 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
+#include <functional>
+
 using namespace empresasdetalle;
 
 namespace {
@@ -68,40 +70,47 @@ bool ActualizarEmpresa(const TREmpresa &e)
     return true;
 }
 
+namespace {
+
+// One column of a company's row set to :valor (bound by `valor`), where the row also meets
+// `ademas` (empty: always).
+void actualizarColumnaEmpresa(qint64 idEmpresa, const char *columna, const char *ademas,
+    const std::function<void(platform::Param &)> &valor)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
+        QStringLiteral("  SET %1:= :valor").arg(QLatin1String(columna)),
+        QStringLiteral("WHERE (Id_Empresa = :id)") + QLatin1String(ademas) });
+    valor(q->paramByName(QStringLiteral("valor")));
+    q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
+    q->execSql();
+}
+
+} // namespace
+
 void ActualizarFechaUltimaOperEmpresa(qint64 idEmpresa, TDateTime fecha)
 {
     if (!DtModConectado())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
-        QStringLiteral("  SET FechaUltimaOper:= :fecha"),
-        QStringLiteral("WHERE (Id_Empresa = :id) AND"),
-        QStringLiteral("      ((:fecha > FechaUltimaOper) OR (FechaUltimaOper IS NULL));") });
-    FechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
-    q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
-    q->execSql();
+    // Only forwards: an older operation recorded late leaves the date as it is.
+    actualizarColumnaEmpresa(idEmpresa, "FechaUltimaOper",
+        " AND ((:valor > FechaUltimaOper) OR (FechaUltimaOper IS NULL))",
+        [fecha](platform::Param &p) { FechaParam(p, fecha); });
 }
 
 void ActualizarFechaCambioDatosEmpresa(qint64 idEmpresa, TDateTime fecha)
 {
     if (idEmpresa == 0 || !DtModConectado())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
-        QStringLiteral("  SET FechaCambioDatos:= :fecha"),
-        QStringLiteral("WHERE (Id_Empresa = :id);") });
-    FechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
-    q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
-    q->execSql();
+    actualizarColumnaEmpresa(
+        idEmpresa, "FechaCambioDatos", "", [fecha](platform::Param &p) { FechaParam(p, fecha); });
 }
 
 void ActualizarCategoriaEmpresa(qint64 idEmpresa, qint64 idCategoria)
 {
     if (idEmpresa == 0 || idCategoria == 0 || !DtModConectado())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
-        QStringLiteral("  SET Id_Categoria:= :cat"), QStringLiteral("WHERE (Id_Empresa = :id)") });
-    q->paramByName(QStringLiteral("cat")).setAsInteger(idCategoria);
-    q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
-    q->execSql();
+    actualizarColumnaEmpresa(idEmpresa, "Id_Categoria", "",
+        [idCategoria](platform::Param &p) { p.setAsInteger(idCategoria); });
 }
 
 bool CrearLugarEntregaDomicilioFiscal(qint64 idEmpresa)

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas_detalle.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -45,10 +46,9 @@ void CargarClasesEmpresaSistema(const SetOfClasesEmpresas &clases)
     if (!m || !DtModConectado())
         return;
     const SetOfClasesEmpresas pedidas = clases.vacio() ? ClasesEmpresaDefecto() : clases;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Empresas_Clases"),
-        QStringLiteral("WHERE Activo AND (Id_Entidad = :entidad)") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM Empresas_Clases"),
+                           QStringLiteral("WHERE Activo AND (Id_Entidad = :entidad)") },
+        QStringLiteral("entidad"), GetIdEntidad());
     SetOfClasesEmpresas ofrecidas;
     int filas = 0;
     for (q->first(); !q->eof() && filas < 255; q->next(), ++filas) {

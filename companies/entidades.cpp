@@ -5,9 +5,11 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaporclave.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "session/usuarios.h"
@@ -64,10 +66,10 @@ bool CargarEntidad(qint64 idEntidad, TREntidad &entidad)
     entidad = TREntidad();
     if (idEntidad == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)"), QStringLiteral("LIMIT 1;") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)"), QStringLiteral("LIMIT 1;") },
+        QStringLiteral("entidad"), idEntidad);
     if (q->isEmpty())
         return false;
     CopiarEntidad(*q, entidad);
@@ -212,10 +214,8 @@ bool CargarSucursal(qint32 idSucursal, TRSucursal &sucursal)
     sucursal = TRSucursal();
     if (idSucursal == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
-        QStringLiteral("WHERE (Id_Sucursal = :sucursal);") });
-    q->paramByName(QStringLiteral("sucursal")).setAsInteger(idSucursal);
-    q->open();
+    auto q
+        = AbrirFilaPorId(QStringLiteral("Sucursales"), QStringLiteral("Id_Sucursal"), idSucursal);
     if (q->isEmpty())
         return false;
     CopiarSucursal(*q, sucursal);

@@ -8,6 +8,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/presentacioncampos.h"
+#include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -64,9 +65,9 @@ TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
     CboCondIVA = CrearCombo(condiciones, "CboCondIVA");
     ChkUsaPadron
         = CrearControl<QCheckBox>(condiciones, "ChkUsaPadron", QStringLiteral("Utiliza Padrón"));
-    EdPorcDefault = CrearEdit(condiciones, "EdPorcDefault", 7);
-    EdImporteMinimo = CrearEdit(condiciones, "EdImporteMinimo", 16);
-    EdNota = CrearEdit(condiciones, "EdNota", 255);
+    CrearEdits(condiciones,
+        { { EdPorcDefault, "EdPorcDefault", 7 }, { EdImporteMinimo, "EdImporteMinimo", 16 },
+            { EdNota, "EdNota", 255 } });
     DisponerFilas(condiciones,
         { { "Condición del contribuyente :", CboCondIVA }, TFilaForm::Ancho(ChkUsaPadron),
             { "Alicuota por defecto :", EdPorcDefault }, { "Importe Mínimo :", EdImporteMinimo },

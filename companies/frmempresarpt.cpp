@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/report/arialfont.h"
@@ -77,25 +78,26 @@ bool ArmarDatosEmpresa(
 {
     if (idEmpresa == 0 || !DtModConectado())
         return false;
-    auto emp = ConsultaDtMod({ QStringLiteral("SELECT *, "),
-        QStringLiteral("       GetCategoriaEmpresa(Id_Empresa)AS Categoria,"),
-        QStringLiteral("       kztables.GetNomCondIVAVur(CodCondIVA)AS CondIVA,"),
-        QStringLiteral("       (SELECT C.Nombre FROM Empresas_Clases AS C"),
-        QStringLiteral("        WHERE (C.Tipo = E.Clase)AND(C.Id_Entidad = E.Id_Entidad) LIMIT "
-                       "1)AS ClaseDescrip"),
-        QStringLiteral("FROM EMPRESAS AS E"), QStringLiteral("WHERE (Id_Empresa = :IdEmp)") });
-    emp->paramByName(QStringLiteral("IdEmp")).setAsInteger(idEmpresa);
-    emp->open();
+    auto emp = LeerDtMod(
+        { QStringLiteral("SELECT *, "),
+            QStringLiteral("       GetCategoriaEmpresa(Id_Empresa)AS Categoria,"),
+            QStringLiteral("       kztables.GetNomCondIVAVur(CodCondIVA)AS CondIVA,"),
+            QStringLiteral("       (SELECT C.Nombre FROM Empresas_Clases AS C"),
+            QStringLiteral("        WHERE (C.Tipo = E.Clase)AND(C.Id_Entidad = E.Id_Entidad) LIMIT "
+                           "1)AS ClaseDescrip"),
+            QStringLiteral("FROM EMPRESAS AS E"), QStringLiteral("WHERE (Id_Empresa = :IdEmp)") },
+        QStringLiteral("IdEmp"), idEmpresa);
     if (emp->isEmpty())
         return false;
-    auto aux = ConsultaDtMod({ QStringLiteral("SELECT *,"),
-        QStringLiteral("       kztables.GetPais(IdNacionalidad)AS Nac,"),
-        QStringLiteral(
-            "       IF(LaboralOtrosIngPermanente, 'SI', 'NO')AS LaboralOtrosIngPermanenteStr,"),
-        QStringLiteral("       kztables.GetNomCondIVAVur(LaboralAutoCodCondIVA)AS CondIVAAutonomo"),
-        QStringLiteral("FROM EmpresasAux"), QStringLiteral("WHERE (Id_Emp = :IdEmp)") });
-    aux->paramByName(QStringLiteral("IdEmp")).setAsInteger(idEmpresa);
-    aux->open();
+    auto aux = LeerDtMod(
+        { QStringLiteral("SELECT *,"),
+            QStringLiteral("       kztables.GetPais(IdNacionalidad)AS Nac,"),
+            QStringLiteral(
+                "       IF(LaboralOtrosIngPermanente, 'SI', 'NO')AS LaboralOtrosIngPermanenteStr,"),
+            QStringLiteral(
+                "       kztables.GetNomCondIVAVur(LaboralAutoCodCondIVA)AS CondIVAAutonomo"),
+            QStringLiteral("FROM EmpresasAux"), QStringLiteral("WHERE (Id_Emp = :IdEmp)") },
+        QStringLiteral("IdEmp"), idEmpresa);
     const platform::Query &e = *emp;
     const platform::Query &a = *aux;
     const bool hayAux = !aux->isEmpty();

@@ -14,6 +14,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/botonaccion.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -23,6 +24,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "foundation/teclasform.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -249,14 +251,11 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
 {
     auto *w = new QWidget(this);
     auto *l = new QGridLayout(w);
-    EdHorario = EditDato("EdHorario", 30);
-    EdDireccion = EditDato("EdDireccion", 60);
-    EdCodPostal = EditDato("EdCodPostal", 10);
-    EdRubro = EditDato("EdRubro", 20);
-    EdCUIT = EditDato("EdCUIT", 20);
-    EdTelefono = EditDato("EdTelefono", 20);
-    EdFAX = EditDato("EdFAX", 15);
-    EdLimite = EditDato("EdLimite", 20);
+    for (const TEditFila &e : { TEditFila { EdHorario, "EdHorario", 30 },
+             { EdDireccion, "EdDireccion", 60 }, { EdCodPostal, "EdCodPostal", 10 },
+             { EdRubro, "EdRubro", 20 }, { EdCUIT, "EdCUIT", 20 }, { EdTelefono, "EdTelefono", 20 },
+             { EdFAX, "EdFAX", 15 }, { EdLimite, "EdLimite", 20 } })
+        e.Destino = EditDato(e.Nombre, e.Largo);
     CboClase = ComboDato("CboClase");
     CboProvincia = ComboDato("CboProvincia");
     CboLocalidad = ComboDato("CboLocalidad");
@@ -394,9 +393,9 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
     EdDescuento = EditDato("EdDescuento", 8);
     EdDescuento->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9+.,]*")), EdDescuento));
-    EdObservaciones = EditDato("EdObservaciones", 40);
-    EdExpreso = EditDato("EdExpreso", 80);
-    EdCodProveedor = EditDato("EdCodProveedor", 30);
+    for (const TEditFila &e : { TEditFila { EdObservaciones, "EdObservaciones", 40 },
+             { EdExpreso, "EdExpreso", 80 }, { EdCodProveedor, "EdCodProveedor", 30 } })
+        e.Destino = EditDato(e.Nombre, e.Largo);
     CboTipoPrecio = ComboDato("CboTipoPrecio");
     CboDivisa = ComboDato("CboDivisa");
     CboCondPago = ComboDato("CboCondPago");
@@ -440,18 +439,19 @@ QWidget *TFrmEmpresasABM::ConstruirComisiones()
     auto *w = new QWidget(this);
     auto *l = new QVBoxLayout(w);
     // The company assigned in that role: its name, "..." to pick one and "Quitar" to clear it.
-    const auto asignada = [this](QLineEdit *&nombre, QPushButton *&elegirBtn, QPushButton *&quitar,
-                              char cual) {
-        nombre = new QLineEdit(this);
-        nombre->setReadOnly(true);
-        elegirBtn = new QPushButton(QStringLiteral("..."), this);
-        quitar = new QPushButton(QStringLiteral("Quitar"), this);
-        for (auto *b : { elegirBtn, quitar })
-            b->setAutoDefault(false);
-        connect(elegirBtn, &QPushButton::clicked, this, [this, cual] { AsignarEmpresa(cual); });
-        connect(quitar, &QPushButton::clicked, this, [this, cual] { QuitarEmpresaAsignada(cual); });
-        return TFilaForm("", { nombre, elegirBtn, quitar });
-    };
+    const auto asignada
+        = [this](QLineEdit *&nombre, QPushButton *&elegirBtn, QPushButton *&quitar, char cual) {
+              nombre = new QLineEdit(this);
+              nombre->setReadOnly(true);
+              elegirBtn = new QPushButton(QStringLiteral("..."), this);
+              quitar = new QPushButton(QStringLiteral("Quitar"), this);
+              for (auto *b : { elegirBtn, quitar })
+                  b->setAutoDefault(false);
+              ConectarClics(this,
+                  { { elegirBtn, [this, cual] { AsignarEmpresa(cual); } },
+                      { quitar, [this, cual] { QuitarEmpresaAsignada(cual); } } });
+              return TFilaForm("", { nombre, elegirBtn, quitar });
+          };
     // Made in the order the tab key walks them.
     const TFilaForm vendedor = asignada(EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
     EdComisionVenta = EditDato("PorcComisionVenta", 20);

@@ -18,6 +18,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/kzgraphics.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablalectura.h"
 #include "platform/db/query.h"
@@ -486,16 +487,16 @@ void TFrmEmpresasABM::CargarLugares()
     GrdLugares->setRowCount(0);
     if (IdEmp == 0 || !DtModConectado())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_EmpLugEntrega, Codigo,"),
-        QStringLiteral("       CONCAT(IFNULL(Direccion, ''), ' - ', IF((CodigoProvincia = 1), "
-                       "IFNULL(Provincia, ''),"),
-        QStringLiteral("              CONCAT(IFNULL(Localidad, ''), ' - ', IFNULL(Provincia, "
-                       "''))))AS Domicilio,"),
-        QStringLiteral("       Horario, Cod_Transporte, Id_Transporte"),
-        QStringLiteral("FROM Empresas_LugaresEntrega"),
-        QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)") });
-    q->paramByName(QStringLiteral("emp")).setAsInteger(IdEmp);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_EmpLugEntrega, Codigo,"),
+            QStringLiteral("       CONCAT(IFNULL(Direccion, ''), ' - ', IF((CodigoProvincia = 1), "
+                           "IFNULL(Provincia, ''),"),
+            QStringLiteral("              CONCAT(IFNULL(Localidad, ''), ' - ', IFNULL(Provincia, "
+                           "''))))AS Domicilio,"),
+            QStringLiteral("       Horario, Cod_Transporte, Id_Transporte"),
+            QStringLiteral("FROM Empresas_LugaresEntrega"),
+            QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)") },
+        QStringLiteral("emp"), IdEmp);
     for (q->first(); !q->eof(); q->next()) {
         const int f = GrdLugares->rowCount();
         GrdLugares->insertRow(f);

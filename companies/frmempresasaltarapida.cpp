@@ -6,6 +6,7 @@
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -16,8 +17,10 @@
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -47,10 +50,9 @@ QWidget *panelPadron(QWidget *padre, const char *nombre, const QString &titulo, 
 
 QString nombreCondicionIVA(int tipo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM kztables.CondicionesIVAVur"),
-        QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Nombre FROM kztables.CondicionesIVAVur"),
+                           QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") },
+        QStringLiteral("tipo"), tipo);
     return q->isEmpty() ? QString() : q->field(0).asString().trimmed();
 }
 
@@ -80,10 +82,9 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     DBEditNom = CrearEdit(PnlDatos, "DBEditNom", 120);
     cxDBLkpCboBoxCondIva = CrearCombo(PnlDatos, "cxDBLkpCboBoxCondIva");
     cxDBLkpCboBxClase = CrearCombo(PnlDatos, "cxDBLkpCboBxClase");
-    DBEditDir = CrearEdit(PnlDatos, "DBEditDir", 60);
-    DBEditCodPostal = CrearEdit(PnlDatos, "DBEditCodPostal", 8);
-    DBEditTelefono = CrearEdit(PnlDatos, "DBEditTelefono", 20);
-    DBEditEMail = CrearEdit(PnlDatos, "DBEditEMail", 80);
+    CrearEdits(PnlDatos,
+        { { DBEditDir, "DBEditDir", 60 }, { DBEditCodPostal, "DBEditCodPostal", 8 },
+            { DBEditTelefono, "DBEditTelefono", 20 }, { DBEditEMail, "DBEditEMail", 80 } });
     cxDBLkupCboBxProvincia = CrearCombo(PnlDatos, "cxDBLkupCboBxProvincia");
     cxDBLkupCboBxLocalidad = CrearCombo(PnlDatos, "cxDBLkupCboBxLocalidad");
     cxDBLkupCboBxLocalidad->setEditable(true);
@@ -128,12 +129,12 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     raiz->addWidget(StatusBar);
 
     connect(JvEditCod, &QLineEdit::returnPressed, this, &TFrmEmpresasAltaRapida::PostCodigo);
-    connect(JvTranspBtnPost, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::PostCodigo);
-    connect(
-        JvXPBtnSugerirCodEmp, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::SugerirCodigo);
-    connect(cxBtnAFIP, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::ObtenerDatosAFIP);
-    connect(BtnActualizarArba, &QPushButton::clicked, this, [this] { ActualizarPadron(true); });
-    connect(BtnActualizarAgip, &QPushButton::clicked, this, [this] { ActualizarPadron(false); });
+    ConectarClics(this,
+        { { JvTranspBtnPost, &TFrmEmpresasAltaRapida::PostCodigo },
+            { JvXPBtnSugerirCodEmp, &TFrmEmpresasAltaRapida::SugerirCodigo },
+            { cxBtnAFIP, &TFrmEmpresasAltaRapida::ObtenerDatosAFIP },
+            { BtnActualizarArba, [this] { ActualizarPadron(true); } },
+            { BtnActualizarAgip, [this] { ActualizarPadron(false); } } });
     connect(BtnMasDatos, &QPushButton::clicked, this, [this] {
         MasDatos = true;
         Aceptar();

@@ -12,6 +12,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/presentacioncampos.h"
+#include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -41,18 +42,16 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     CboProvincia = CrearCombo(PnlDatos, "CboProvincia");
     CboLocalidad = CrearCombo(PnlDatos, "CboLocalidad");
     CboLocalidad->setEditable(true);
-    DBEditCodPostal = CrearEdit(PnlDatos, "DBEditCodPostal", 10);
-    DBEditDireccion = CrearEdit(PnlDatos, "DBEditDireccion", 60);
-    DBEditCalleEntre1 = CrearEdit(PnlDatos, "DBEditCalleEntre1", 60);
-    DBEditCalleEntre2 = CrearEdit(PnlDatos, "DBEditCalleEntre2", 60);
-    DBEditBarrio = CrearEdit(PnlDatos, "DBEditBarrio", 60);
-    DBEditPiso = CrearEdit(PnlDatos, "DBEditPiso", 20);
-    DBEditUF = CrearEdit(PnlDatos, "DBEditUF", 60);
+    CrearEdits(PnlDatos,
+        { { DBEditCodPostal, "DBEditCodPostal", 10 }, { DBEditDireccion, "DBEditDireccion", 60 },
+            { DBEditCalleEntre1, "DBEditCalleEntre1", 60 },
+            { DBEditCalleEntre2, "DBEditCalleEntre2", 60 }, { DBEditBarrio, "DBEditBarrio", 60 },
+            { DBEditPiso, "DBEditPiso", 20 }, { DBEditUF, "DBEditUF", 60 } });
     CboTransporte = CrearCombo(PnlDatos, "CboTransporte");
-    DBEditTelefonos = CrearEdit(PnlDatos, "DBEditTelefonos", 20);
-    DBEditHorario = CrearEdit(PnlDatos, "DBEditHorario", 20);
-    DBEditContacto = CrearEdit(PnlDatos, "DBEditContacto", 40);
-    DBEditObservaciones = CrearEdit(PnlDatos, "DBEditObservaciones", 200);
+    CrearEdits(PnlDatos,
+        { { DBEditTelefonos, "DBEditTelefonos", 20 }, { DBEditHorario, "DBEditHorario", 20 },
+            { DBEditContacto, "DBEditContacto", 40 },
+            { DBEditObservaciones, "DBEditObservaciones", 200 } });
     DisponerFilas(PnlDatos,
         { { "Código", DBEditCodigo }, { "Lugar de entrega", DBEditDescripcion },
             { "País", CboPais }, { "Provincia", CboProvincia }, { "Localidad", CboLocalidad },

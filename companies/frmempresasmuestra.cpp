@@ -16,6 +16,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "foundation/muestrabusqueda.h"
+#include "foundation/tablaedits.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -52,12 +53,10 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
 
     auto *busqueda = new QWidget(this);
-    EdtBuscaCodigo = CrearEdit(busqueda, "EdtBuscaCodigo", 10);
-    EdtBuscaNombre = CrearEdit(busqueda, "EdtBuscaNombre", 60);
-    EdtBuscaCuit = CrearEdit(busqueda, "EdtBuscaCuit", 20);
-    EdtBuscaLoc = CrearEdit(busqueda, "EdtBuscaLoc", 60);
-    EdtBuscaProv = CrearEdit(busqueda, "EdtBuscaProv", 20);
-    EdtBuscaDir = CrearEdit(busqueda, "EdtBuscaDir", 60);
+    CrearEdits(busqueda,
+        { { EdtBuscaCodigo, "EdtBuscaCodigo", 10 }, { EdtBuscaNombre, "EdtBuscaNombre", 60 },
+            { EdtBuscaCuit, "EdtBuscaCuit", 20 }, { EdtBuscaLoc, "EdtBuscaLoc", 60 },
+            { EdtBuscaProv, "EdtBuscaProv", 20 }, { EdtBuscaDir, "EdtBuscaDir", 60 } });
     DisponerFilas(busqueda,
         { { "Código :", EdtBuscaCodigo }, { "Nombre :", EdtBuscaNombre },
             { "CUIT/ DNI:", EdtBuscaCuit }, { "Localidad :", EdtBuscaLoc },

@@ -13,6 +13,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -50,20 +51,19 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     PnlGeneral = CrearControl<QWidget>(this, "PnlGeneral");
     DBTxtId = CrearControl<QLabel>(PnlGeneral, "DBTxtId");
     auto *tituloId = new QLabel(QStringLiteral("Id"), PnlGeneral);
-    EdRazonSocial = CrearEdit(PnlGeneral, "EdRazonSocial", 40);
-    EdNombreFantasia = CrearEdit(PnlGeneral, "EdNombreFantasia", 40);
-    EdCUIT = CrearEdit(PnlGeneral, "EdCUIT", 20);
+    CrearEdits(PnlGeneral,
+        { { EdRazonSocial, "EdRazonSocial", 40 }, { EdNombreFantasia, "EdNombreFantasia", 40 },
+            { EdCUIT, "EdCUIT", 20 } });
     EdCUIT->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
     CmbCondIVA = CrearControl<QComboBox>(PnlGeneral, "CmbCondIVA");
-    EdDireccion = CrearEdit(PnlGeneral, "EdDireccion", 60);
-    EdLocalidad = CrearEdit(PnlGeneral, "EdLocalidad", 40);
-    EdCodPostal = CrearEdit(PnlGeneral, "EdCodPostal", 10);
+    CrearEdits(PnlGeneral,
+        { { EdDireccion, "EdDireccion", 60 }, { EdLocalidad, "EdLocalidad", 40 },
+            { EdCodPostal, "EdCodPostal", 10 } });
     CmbProvincia = CrearControl<QComboBox>(PnlGeneral, "CmbProvincia");
-    EdNroIva = CrearEdit(PnlGeneral, "EdNroIva", 30);
-    EdNroIBrut = CrearEdit(PnlGeneral, "EdNroIBrut", 30);
-    EdNroJubilacion = CrearEdit(PnlGeneral, "EdNroJubilacion", 30);
-    EdNroImpInt = CrearEdit(PnlGeneral, "EdNroImpInt", 30);
+    CrearEdits(PnlGeneral,
+        { { EdNroIva, "EdNroIva", 30 }, { EdNroIBrut, "EdNroIBrut", 30 },
+            { EdNroJubilacion, "EdNroJubilacion", 30 }, { EdNroImpInt, "EdNroImpInt", 30 } });
     ChkEmiteFacturaM = CrearControl<QCheckBox>(
         PnlGeneral, "ChkEmiteFacturaM", QStringLiteral("Emite Facturas M"));
     EdFechaInicAct = CrearControl<QDateEdit>(PnlGeneral, "EdFechaInicAct");

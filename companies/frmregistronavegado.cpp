@@ -1,5 +1,6 @@
 #include "companies/frmregistronavegado.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/navegacionregistro.h"
@@ -31,8 +32,7 @@ void TFrmRegistroNavegado::CrearBarra(QBoxLayout *raiz, platform::Query *registr
     barra->addWidget(BtnNueva);
     barra->addWidget(BtnEdita);
     raiz->addLayout(barra);
-    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
-    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
+    ConectarClics(this, { { BtnNueva, [this] { Nueva(); } }, { BtnEdita, [this] { Edita(); } } });
     connect(registros, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/tablaedits.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
@@ -66,23 +67,21 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
 
     CrearBarraRegistro(raiz, MyQSucursales, m_reg, &CopiarSucursal);
 
-    EdCodSucursal = CrearEdit(this, "EdCodSucursal", 10);
-    EdNombre = CrearEdit(this, "EdNombre", 40);
-    EdDireccion = CrearEdit(this, "EdDireccion", 30);
-    EdLocalidad = CrearEdit(this, "EdLocalidad", 40);
+    CrearEdits(this,
+        { { EdCodSucursal, "EdCodSucursal", 10 }, { EdNombre, "EdNombre", 40 },
+            { EdDireccion, "EdDireccion", 30 }, { EdLocalidad, "EdLocalidad", 40 } });
     CmbProvincia = CrearControl<QComboBox>(this, "CmbProvincia");
-    EdCodPostal = CrearEdit(this, "EdCodPostal", 10);
-    EdTelefono = CrearEdit(this, "EdTelefono", 20);
-    EdFax = CrearEdit(this, "EdFax", 25);
+    CrearEdits(this,
+        { { EdCodPostal, "EdCodPostal", 10 }, { EdTelefono, "EdTelefono", 20 },
+            { EdFax, "EdFax", 25 } });
     GrpDomicilio = GrupoFilas(this, "GrpDomicilio", QStringLiteral("Datos de la Sucursal"),
         { { "Código", EdCodSucursal }, { "Nombre", EdNombre }, { "Dirección", EdDireccion },
             { "Localidad", EdLocalidad }, { "Provincia", CmbProvincia },
             { "Código Postal", EdCodPostal }, { "Teléfono", EdTelefono }, { "Fax", EdFax } });
 
-    EdTitulo1 = CrearEdit(this, "EdTitulo1", 30);
-    EdTitulo2 = CrearEdit(this, "EdTitulo2", 30);
-    EdTitulo3 = CrearEdit(this, "EdTitulo3", 30);
-    EdTituloPantalla = CrearEdit(this, "EdTituloPantalla", 40);
+    CrearEdits(this,
+        { { EdTitulo1, "EdTitulo1", 30 }, { EdTitulo2, "EdTitulo2", 30 },
+            { EdTitulo3, "EdTitulo3", 30 }, { EdTituloPantalla, "EdTituloPantalla", 40 } });
     GrpTitulos = GrupoFilas(this, "GrpTitulos", QStringLiteral("Títulos"),
         { { "Primer Titulo Listados", EdTitulo1 }, { "Segundo Titulo Listados", EdTitulo2 },
             { "Tercer Titulo Listados", EdTitulo3 }, { "Titulo Pantalla", EdTituloPantalla } });

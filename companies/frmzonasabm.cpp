@@ -5,6 +5,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -78,10 +79,9 @@ QString TFrmZonasABM::PreguntaEliminar()
 {
     const QString codigo = MyQZonas->fieldByName(QStringLiteral("Codigo")).asString().trimmed();
     // Companies linked to the zone would keep pointing at a zone nobody can see or pick.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Empresas_Zonas"),
-        QStringLiteral("WHERE (Id_Zona = :zona) AND (Estado = 20)") });
-    q->paramByName(QStringLiteral("zona")).setAsInteger(IdActual());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM Empresas_Zonas"),
+                           QStringLiteral("WHERE (Id_Zona = :zona) AND (Estado = 20)") },
+        QStringLiteral("zona"), IdActual());
     const qint64 enUso = q->isEmpty() ? 0 : q->field(0).asInteger();
     if (enUso > 0) {
         MsjInformacion(QStringLiteral("La zona ") + codigo

@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/grabacionporid.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -16,11 +17,10 @@ int AsegurarLugaresEntrega(qint64 idEmpresa)
     if (idEmpresa == 0 || !DtModConectado())
         return 0;
     auto contar = [idEmpresa] {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Empresas_LugaresEntrega"),
-            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20)
-                + QStringLiteral(" AND(Id_Empresa = :emp)") });
-        q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
-        q->open();
+        auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM Empresas_LugaresEntrega"),
+                               QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20)
+                                   + QStringLiteral(" AND(Id_Empresa = :emp)") },
+            QStringLiteral("emp"), idEmpresa);
         return int(q->field(0).asInteger());
     };
     int n = contar();

@@ -1,6 +1,7 @@
 #include "companies/mensajesempresa.h"
 
 #include "foundation/grabacionporid.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/audiorecorder.h"
@@ -83,9 +84,9 @@ bool EliminarMensajeAudioEmpresa(qint32 idMensaje)
 
 QByteArray LeerMensajeAudioEmpresa(qint32 idMensaje)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT MsjeAudio FROM Empresas_MensajesAudio"),
-        QStringLiteral("WHERE (Id_Empresa_Mensaje = :id) AND NOT (Estado = 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idMensaje);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT MsjeAudio FROM Empresas_MensajesAudio"),
+                        QStringLiteral("WHERE (Id_Empresa_Mensaje = :id) AND NOT (Estado = 22)") },
+            QStringLiteral("id"), idMensaje);
     return q->isEmpty() ? QByteArray() : q->field(0).asBytes();
 }

@@ -2,13 +2,19 @@
 
 #include <QLineEdit>
 
-QLineEdit *CrearEditSoloLectura(QWidget *padre, const char *nombre, int largo)
+QLineEdit *CrearEditLectura(QWidget *padre, const char *nombre, int largo)
 {
     auto *e = new QLineEdit(padre);
     e->setObjectName(QLatin1String(nombre));
     if (largo > 0)
         e->setMaxLength(largo);
     e->setReadOnly(true);
+    return e;
+}
+
+QLineEdit *CrearEditSoloLectura(QWidget *padre, const char *nombre, int largo)
+{
+    QLineEdit *e = CrearEditLectura(padre, nombre, largo);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
 }

@@ -526,13 +526,23 @@ bool TBasesYTablas::CrearUsuarioConexion(const QString &base)
             QStringLiteral("Desea generar el usuario de conexión correspondiente a %1 ?")
                 .arg(base)))
         return false;
-    QStringList script { CabeceraServidor() };
-    ArmarScriptUsuarioConexion(base, script, TablasConEscritura(Db(), base));
-    platform::ScriptRunner runner(Db());
+    QString error;
+    if (!EjecutarScriptUsuarioConexion(Db(), base, { CabeceraServidor() }, error)) {
+        MsjError(error);
+        return false;
+    }
+    return true;
+}
+
+bool TBasesYTablas::EjecutarScriptUsuarioConexion(
+    const QSqlDatabase &db, const QString &base, const QStringList &cabecera, QString &error)
+{
+    QStringList script = cabecera;
+    ArmarScriptUsuarioConexion(base, script, TablasConEscritura(db, base));
+    platform::ScriptRunner runner(db);
     if (!runner.run(script.join(QLatin1Char('\n')))) {
-        // Only the server's reason: the statement may hold the account's password.
-        MsjError(QStringLiteral("No se pudo crear el usuario de conexión %1: %2")
-                     .arg(CuentaConexion(base), runner.lastError().message));
+        error = QStringLiteral("No se pudo crear el usuario de conexión %1: %2")
+                    .arg(CuentaConexion(base), runner.lastError().message);
         return false;
     }
     RegistrarLog(QStringLiteral("Se creó el usuario de conexión %1 de la base %2.")

@@ -82,6 +82,11 @@ public:
     // write users). Its password is not touched. False with the server's reason in error.
     static bool ReotorgarCuentaConexion(
         const QSqlDatabase &db, const QString &base, QString *error = nullptr);
+    // Runs `cabecera` and the statements of ArmarScriptUsuarioConexion for the database on db and
+    // logs the new account. False with the message for the user in error: the account and the
+    // server's reason, never the statement (it holds the account's password).
+    static bool EjecutarScriptUsuarioConexion(
+        const QSqlDatabase &db, const QString &base, const QStringList &cabecera, QString &error);
     bool ExisteUsuarioConexion(const QString &base) const;
     // "Crear Usuario de Conexión": asks, builds and runs the script for the database.
     bool CrearUsuarioConexion(const QString &base);

@@ -1,9 +1,11 @@
 #include "session/frmacercade.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/editsololectura.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
@@ -39,14 +41,6 @@ QString leerOficina(const char *clave)
     return LeerIniString(kSeccionOficina, QLatin1String(clave));
 }
 
-QLineEdit *cajaLectura(QWidget *padre, const char *nombre)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 TFrmKzInfo::TFrmKzInfo(QWidget *owner)
@@ -65,9 +59,9 @@ TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     LblVersion->setAlignment(Qt::AlignCenter);
 
     auto *grupo = new QGroupBox(QStringLiteral("Datos de Conexión"), this);
-    EdServidor = cajaLectura(grupo, "EdServidor");
-    EdUsuario = cajaLectura(grupo, "EdUsuario");
-    EdEmpresa = cajaLectura(grupo, "EdEmpresa");
+    EdServidor = CrearEditLectura(grupo, "EdServidor");
+    EdUsuario = CrearEditLectura(grupo, "EdUsuario");
+    EdEmpresa = CrearEditLectura(grupo, "EdEmpresa");
     auto *filas = new QFormLayout(grupo);
     filas->addRow(QStringLiteral("Servidor :"), EdServidor);
     filas->addRow(QStringLiteral("Usuario : "), EdUsuario);
@@ -83,9 +77,9 @@ TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     BtnVerTalon = CrearControl<QPushButton>(this, "BtnVerTalon", QStringLiteral("&Ver Talón"));
     BtnInfoSistema
         = CrearControl<QPushButton>(this, "BtnInfoSistema", QStringLiteral("&Info Sistema"));
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnVerTalon, &QPushButton::clicked, this, &TFrmKzInfo::VerTalon);
-    connect(BtnInfoSistema, &QPushButton::clicked, this, [] { MostrarSystemInfo(); });
+    ConectarClics(this,
+        { { BtnAceptar, &QDialog::accept }, { BtnVerTalon, &TFrmKzInfo::VerTalon },
+            { BtnInfoSistema, [] { MostrarSystemInfo(); } } });
 
     MyCnctOficina = CrearControl<platform::Connection>(this, "MyCnctOficina");
     MyQGarantiasTalon = CrearControl<platform::Query>(this, "MyQGarantiasTalon", MyCnctOficina);

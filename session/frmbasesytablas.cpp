@@ -1,5 +1,8 @@
 #include "session/frmbasesytablas.h"
 
+#include "foundation/clicsbotones.h"
+#include "foundation/controlesform.h"
+#include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
@@ -24,19 +27,28 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Bases de Datos y Tablas");
 
-QPushButton *Boton(const QString &texto, const char *nombre, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QGroupBox *Grupo(const QString &titulo, QWidget *padre)
 {
     auto *g = new QGroupBox(titulo, padre);
     g->setLayout(new QVBoxLayout);
     return g;
+}
+
+// The group's controls one under the other, and the group at the end of its column.
+void Apilar(QBoxLayout *columna, QGroupBox *g, std::initializer_list<QWidget *> controles)
+{
+    for (QWidget *w : controles)
+        g->layout()->addWidget(w);
+    columna->addWidget(g);
+}
+
+// Buttons made on `padre` from the table, one under the other at the end of `columna`.
+void ApilarBotones(QBoxLayout *columna, QWidget *padre, std::initializer_list<TBotonFila> botones)
+{
+    for (const TBotonFila &b : botones) {
+        b.Destino = CrearBoton(padre, b.Nombre, b.Texto);
+        columna->addWidget(b.Destino);
+    }
 }
 
 } // namespace
@@ -59,8 +71,7 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
 
     // Crear DataBase
     QGroupBox *gCrear = Grupo(QStringLiteral("Crear DataBase"), this);
-    EdNombreDB = new QLineEdit(gCrear);
-    EdNombreDB->setObjectName(QStringLiteral("EdNombreDB"));
+    EdNombreDB = CrearControl<QLineEdit>(gCrear, "EdNombreDB");
     EdNombreDB->setMaxLength(64);
     EdNombreDB->installEventFilter(this);
     connect(EdNombreDB, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -70,122 +81,90 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
             EdNombreDB->setCursorPosition(pos);
         }
     });
-    ChkNoCreaKzTables = new QCheckBox(QStringLiteral("No Crea KzTables"), gCrear);
-    ChkNoCreaKzTables->setObjectName(QStringLiteral("ChkNoCreaKzTables"));
+    ChkNoCreaKzTables
+        = CrearControl<QCheckBox>(gCrear, "ChkNoCreaKzTables", QStringLiteral("No Crea KzTables"));
     ChkNoCreaKzTables->setChecked(true);
-    BtnCrear = Boton(QStringLiteral("Crear"), "BtnCrear", gCrear);
-    gCrear->layout()->addWidget(EdNombreDB);
-    gCrear->layout()->addWidget(ChkNoCreaKzTables);
-    gCrear->layout()->addWidget(BtnCrear);
-    izquierda->addWidget(gCrear);
+    BtnCrear = CrearBoton(gCrear, "BtnCrear", QStringLiteral("Crear"));
+    Apilar(izquierda, gCrear, { EdNombreDB, ChkNoCreaKzTables, BtnCrear });
 
     // Database a Utilizar
     QGroupBox *gBase = Grupo(QStringLiteral("Database a Utilizar"), this);
-    CmbBases = new QComboBox(gBase);
-    CmbBases->setObjectName(QStringLiteral("CmbBases"));
-    BtnBorrarDB = Boton(QStringLiteral("Brorrar DB"), "BtnBorrarDB", gBase);
-    BtnVaciarTablas = Boton(QStringLiteral("Vaciar las Tablas"), "BtnVaciarTablas", gBase);
-    BtnActualizarBase
-        = Boton(QStringLiteral("Actualizar Base de Datos"), "BtnActualizarBase", gBase);
-    BtnCrearUsuario = Boton(QStringLiteral("Crear Usuario de Conexión"), "BtnCrearUsuario", gBase);
-    BtnEliminarUsuario
-        = Boton(QStringLiteral("Eliminar Usuario de Conexión"), "BtnEliminarUsuario", gBase);
-    BtnScriptUsuario = Boton(
-        QStringLiteral("Crear Script de creacion de Uuario Conexión"), "BtnScriptUsuario", gBase);
-    BtnScriptUsuariosServer
-        = Boton(QStringLiteral("Crear Script de creacion de todos los Uuario del Server"),
-            "BtnScriptUsuariosServer", gBase);
-    for (QWidget *w : std::initializer_list<QWidget *> { CmbBases, BtnBorrarDB, BtnVaciarTablas,
-             BtnActualizarBase, BtnCrearUsuario, BtnEliminarUsuario, BtnScriptUsuario,
-             BtnScriptUsuariosServer })
-        gBase->layout()->addWidget(w);
-    izquierda->addWidget(gBase);
+    CmbBases = CrearControl<QComboBox>(gBase, "CmbBases");
+    Apilar(izquierda, gBase, { CmbBases });
+    ApilarBotones(static_cast<QBoxLayout *>(gBase->layout()), gBase,
+        { { BtnBorrarDB, "BtnBorrarDB", QStringLiteral("Brorrar DB") },
+            { BtnVaciarTablas, "BtnVaciarTablas", QStringLiteral("Vaciar las Tablas") },
+            { BtnActualizarBase, "BtnActualizarBase", QStringLiteral("Actualizar Base de Datos") },
+            { BtnCrearUsuario, "BtnCrearUsuario", QStringLiteral("Crear Usuario de Conexión") },
+            { BtnEliminarUsuario, "BtnEliminarUsuario",
+                QStringLiteral("Eliminar Usuario de Conexión") },
+            { BtnScriptUsuario, "BtnScriptUsuario",
+                QStringLiteral("Crear Script de creacion de Uuario Conexión") },
+            { BtnScriptUsuariosServer, "BtnScriptUsuariosServer",
+                QStringLiteral("Crear Script de creacion de todos los Uuario del Server") } });
 
     // Tabla Sistemas
     QGroupBox *gSis = Grupo(QStringLiteral("Tabla Sistemas"), this);
-    BtnCrearProcedures = Boton(QStringLiteral("Crear Procedures"), "BtnCrearProcedures", gSis);
-    BtnCrearFunciones = Boton(QStringLiteral("Crear Funciones"), "BtnCrearFunciones", gSis);
-    BtnCrearTablas = Boton(QStringLiteral("Crear Tablas"), "BtnCrearTablas", gSis);
-    gSis->layout()->addWidget(BtnCrearProcedures);
-    gSis->layout()->addWidget(BtnCrearFunciones);
-    gSis->layout()->addWidget(BtnCrearTablas);
-    centro->addWidget(gSis);
+    BtnCrearProcedures = CrearBoton(gSis, "BtnCrearProcedures", QStringLiteral("Crear Procedures"));
+    BtnCrearFunciones = CrearBoton(gSis, "BtnCrearFunciones", QStringLiteral("Crear Funciones"));
+    BtnCrearTablas = CrearBoton(gSis, "BtnCrearTablas", QStringLiteral("Crear Tablas"));
+    Apilar(centro, gSis, { BtnCrearProcedures, BtnCrearFunciones, BtnCrearTablas });
 
     // Tabla Datos
     QGroupBox *gDatos = Grupo(QStringLiteral("Tabla Datos"), this);
-    CmbTablas = new QComboBox(gDatos);
-    CmbTablas->setObjectName(QStringLiteral("CmbTablas"));
+    CmbTablas = CrearControl<QComboBox>(gDatos, "CmbTablas");
     CmbTablas->addItems(ItemsTablaDatos());
-    BtnCrearTabla = Boton(QStringLiteral("Crear"), "BtnCrearTabla", gDatos);
-    BtnImportarDatos = Boton(QStringLiteral("Importar Datos"), "BtnImportarDatos", gDatos);
-    BtnBorraTxt = Boton(QStringLiteral("Borra TXT"), "BtnBorraTxt", gDatos);
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             CmbTablas, BtnCrearTabla, BtnImportarDatos, BtnBorraTxt })
-        gDatos->layout()->addWidget(w);
-    centro->addWidget(gDatos);
+    BtnCrearTabla = CrearBoton(gDatos, "BtnCrearTabla", QStringLiteral("Crear"));
+    BtnImportarDatos = CrearBoton(gDatos, "BtnImportarDatos", QStringLiteral("Importar Datos"));
+    BtnBorraTxt = CrearBoton(gDatos, "BtnBorraTxt", QStringLiteral("Borra TXT"));
+    Apilar(centro, gDatos, { CmbTablas, BtnCrearTabla, BtnImportarDatos, BtnBorraTxt });
 
     // Backup DB: the drive letters of the original become folders of this machine.
     QGroupBox *gBackup = Grupo(QStringLiteral("Backup DB"), this);
-    CmbCarpetaBackup = new QComboBox(gBackup);
-    CmbCarpetaBackup->setObjectName(QStringLiteral("CmbCarpetaBackup"));
+    CmbCarpetaBackup = CrearControl<QComboBox>(gBackup, "CmbCarpetaBackup");
     CmbCarpetaBackup->setEditable(true);
     CmbCarpetaBackup->addItems({ QDir::homePath(), QDir::rootPath(), QDir::tempPath() });
-    BtnBackup = Boton(QStringLiteral("Backup"), "BtnBackup", gBackup);
-    BtnRestore = Boton(QStringLiteral("Restore"), "BtnRestore", gBackup);
-    gBackup->layout()->addWidget(CmbCarpetaBackup);
-    gBackup->layout()->addWidget(BtnBackup);
-    gBackup->layout()->addWidget(BtnRestore);
-    centro->addWidget(gBackup);
+    BtnBackup = CrearBoton(gBackup, "BtnBackup", QStringLiteral("Backup"));
+    BtnRestore = CrearBoton(gBackup, "BtnRestore", QStringLiteral("Restore"));
+    Apilar(centro, gBackup, { CmbCarpetaBackup, BtnBackup, BtnRestore });
 
     // Otras Herramientas
     QGroupBox *gOtras = Grupo(QStringLiteral("Otras Herramientas"), this);
-    BtnBajarTVQ = Boton(QStringLiteral("Bajar Tablas TVQ"), "BtnBajarTVQ", gOtras);
-    BtnBajarKzTables = Boton(QStringLiteral("Bajar Tablas KzTables"), "BtnBajarKzTables", gOtras);
-    gOtras->layout()->addWidget(BtnBajarTVQ);
-    gOtras->layout()->addWidget(BtnBajarKzTables);
-    izquierda->addWidget(gOtras);
+    BtnBajarTVQ = CrearBoton(gOtras, "BtnBajarTVQ", QStringLiteral("Bajar Tablas TVQ"));
+    BtnBajarKzTables
+        = CrearBoton(gOtras, "BtnBajarKzTables", QStringLiteral("Bajar Tablas KzTables"));
+    Apilar(izquierda, gOtras, { BtnBajarTVQ, BtnBajarKzTables });
 
     // Importar Archv. Mensajes Vur
     QGroupBox *gMsj = Grupo(QStringLiteral("Importar Archv. Mensajes Vur"), this);
-    BtnMsjEmpresas = Boton(QStringLiteral("Empresas"), "BtnMsjEmpresas", gMsj);
-    BtnMsjArticulos = Boton(QStringLiteral("Artículos"), "BtnMsjArticulos", gMsj);
-    MemoMensaje = new QPlainTextEdit(gMsj);
-    MemoMensaje->setObjectName(QStringLiteral("MemoMensaje"));
+    BtnMsjEmpresas = CrearBoton(gMsj, "BtnMsjEmpresas", QStringLiteral("Empresas"));
+    BtnMsjArticulos = CrearBoton(gMsj, "BtnMsjArticulos", QStringLiteral("Artículos"));
+    MemoMensaje = CrearControl<QPlainTextEdit>(gMsj, "MemoMensaje");
     MemoMensaje->setReadOnly(true);
     LblCodigo = new QLabel(QStringLiteral("Código Importado:"), gMsj);
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             BtnMsjEmpresas, BtnMsjArticulos, LblCodigo, MemoMensaje })
-        gMsj->layout()->addWidget(w);
-    centro->addWidget(gMsj);
+    Apilar(centro, gMsj, { BtnMsjEmpresas, BtnMsjArticulos, LblCodigo, MemoMensaje });
 
     // Exporta Vur
     QGroupBox *gExp = Grupo(QStringLiteral("Exporta Vur"), this);
-    BtnExportaTodo = Boton(QStringLiteral("ExportaTodo"), "BtnExportaTodo", gExp);
-    gExp->layout()->addWidget(BtnExportaTodo);
-    izquierda->addWidget(gExp);
+    BtnExportaTodo = CrearBoton(gExp, "BtnExportaTodo", QStringLiteral("ExportaTodo"));
+    Apilar(izquierda, gExp, { BtnExportaTodo });
 
-    BtnOptimizar = Boton(QStringLiteral("Optimizar Tablas"), "BtnOptimizar", this);
-    BtnCalcProxNro = Boton(QStringLiteral("Calc.Prox.Nro.Contadores"), "BtnCalcProxNro", this);
-    BtnRegenerar = Boton(QStringLiteral("Regenerar ActList/Permisos"), "BtnRegenerar", this);
-    BtnCompletaCheques = Boton(QStringLiteral("Completa Cheques"), "BtnCompletaCheques", this);
-    BtnCompletaChqMySql = Boton(QStringLiteral("Completa Chq.MySql"), "BtnCompletaChqMySql", this);
-    BtnPadronCUIT = Boton(QStringLiteral("Importa Padrón CUIT"), "BtnPadronCUIT", this);
-    BtnPadronARBA = Boton(QStringLiteral("Importa Padrón ARBA"), "BtnPadronARBA", this);
-    BtnClaveInstalacion
-        = Boton(QStringLiteral("Generar Clave de la Instalación"), "BtnClaveInstalacion", this);
-    for (QWidget *w : std::initializer_list<QWidget *> { BtnOptimizar, BtnCalcProxNro, BtnRegenerar,
-             BtnCompletaCheques, BtnCompletaChqMySql, BtnPadronCUIT, BtnPadronARBA,
-             BtnClaveInstalacion })
-        derecha->addWidget(w);
+    ApilarBotones(derecha, this,
+        { { BtnOptimizar, "BtnOptimizar", QStringLiteral("Optimizar Tablas") },
+            { BtnCalcProxNro, "BtnCalcProxNro", QStringLiteral("Calc.Prox.Nro.Contadores") },
+            { BtnRegenerar, "BtnRegenerar", QStringLiteral("Regenerar ActList/Permisos") },
+            { BtnCompletaCheques, "BtnCompletaCheques", QStringLiteral("Completa Cheques") },
+            { BtnCompletaChqMySql, "BtnCompletaChqMySql", QStringLiteral("Completa Chq.MySql") },
+            { BtnPadronCUIT, "BtnPadronCUIT", QStringLiteral("Importa Padrón CUIT") },
+            { BtnPadronARBA, "BtnPadronARBA", QStringLiteral("Importa Padrón ARBA") },
+            { BtnClaveInstalacion, "BtnClaveInstalacion",
+                QStringLiteral("Generar Clave de la Instalación") } });
     derecha->addStretch();
 
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    BtnAceptar = Boton(QStringLiteral("&Aceptar"), "BtnAceptar", this);
-    BtnCancelar = Boton(QStringLiteral("&Cancelar"), "BtnCancelar", this);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    principal->addLayout(botones);
+    principal->addLayout(CrearFilaBotones(this,
+        { { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") } },
+        true));
 
     BarraEstado = new QStatusBar(this);
     BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
@@ -199,18 +178,16 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ConectarClics(this, { { BtnAceptar, &QDialog::accept }, { BtnCancelar, &QDialog::reject } });
     connect(CmbBases, &QComboBox::currentIndexChanged, this, &TfrmBasesYTablas::ElegirBase);
     connect(BtnCrear, &QPushButton::clicked, this, &TfrmBasesYTablas::Crear);
     connect(BtnBorrarDB, &QPushButton::clicked, this, [this] {
         if (m_ops.BorrarBase(BaseElegida()))
             RecargarBases();
     });
-    connect(BtnVaciarTablas, &QPushButton::clicked, this,
-        [this] { m_ops.VaciarTablas(BaseElegida()); });
-    connect(BtnActualizarBase, &QPushButton::clicked, this,
-        [this] { m_ops.ActualizarBase(BaseElegida()); });
+    ConectarClics(this,
+        { { BtnVaciarTablas, [this] { m_ops.VaciarTablas(BaseElegida()); } },
+            { BtnActualizarBase, [this] { m_ops.ActualizarBase(BaseElegida()); } } });
     connect(BtnCrearUsuario, &QPushButton::clicked, this, [this] {
         m_ops.CrearUsuarioConexion(m_ops.BaseConectada());
         ActualizarBotonesUsuario();
@@ -219,27 +196,27 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         m_ops.EliminarUsuarioConexion(BaseElegida());
         ActualizarBotonesUsuario();
     });
-    connect(BtnScriptUsuario, &QPushButton::clicked, this, &TfrmBasesYTablas::ScriptUsuario);
-    connect(BtnScriptUsuariosServer, &QPushButton::clicked, this,
-        &TfrmBasesYTablas::ScriptUsuariosServer);
-    connect(BtnCrearProcedures, &QPushButton::clicked, this,
-        [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Procedures")); });
-    connect(BtnCrearFunciones, &QPushButton::clicked, this,
-        [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Functions")); });
-    connect(BtnCrearTablas, &QPushButton::clicked, this, &TfrmBasesYTablas::CrearTablasSistemaYKz);
+    ConectarClics(this,
+        { { BtnScriptUsuario, &TfrmBasesYTablas::ScriptUsuario },
+            { BtnScriptUsuariosServer, &TfrmBasesYTablas::ScriptUsuariosServer },
+            { BtnCrearProcedures,
+                [this] {
+                    m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Procedures"));
+                } },
+            { BtnCrearFunciones,
+                [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Functions")); } },
+            { BtnCrearTablas, &TfrmBasesYTablas::CrearTablasSistemaYKz } });
     connect(BtnCrearTabla, &QPushButton::clicked, this, [this] {
         if (m_ops.ConfirmarScriptsSobreBase(BaseObjetivo()))
             m_ops.CrearTablasDatos(BaseObjetivo(), CmbTablas->currentText());
     });
-    connect(BtnImportarDatos, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarDatos);
-    connect(BtnBorraTxt, &QPushButton::clicked, this,
-        [this] { m_ops.BorrarArchivosSistemaAnterior(); });
-    connect(BtnBackup, &QPushButton::clicked, this,
-        [this] { m_ops.Backup(CmbCarpetaBackup->currentText(), BaseElegida()); });
-    connect(BtnRestore, &QPushButton::clicked, this,
-        [this] { m_ops.Restore(CmbCarpetaBackup->currentText(), BaseElegida()); });
-    connect(BtnBajarTVQ, &QPushButton::clicked, this,
-        [this] { m_ops.BajarTablas(BaseObjetivo(), false); });
+    ConectarClics(this,
+        { { BtnImportarDatos, &TfrmBasesYTablas::ImportarDatos },
+            { BtnBorraTxt, [this] { m_ops.BorrarArchivosSistemaAnterior(); } },
+            { BtnBackup, [this] { m_ops.Backup(CmbCarpetaBackup->currentText(), BaseElegida()); } },
+            { BtnRestore,
+                [this] { m_ops.Restore(CmbCarpetaBackup->currentText(), BaseElegida()); } },
+            { BtnBajarTVQ, [this] { m_ops.BajarTablas(BaseObjetivo(), false); } } });
     connect(BtnBajarKzTables, &QPushButton::clicked, this, [this] {
         const QString base = BaseObjetivo();
         if (base.isEmpty())
@@ -247,20 +224,17 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         else
             m_ops.BajarTablas(base, true);
     });
-    connect(BtnMsjEmpresas, &QPushButton::clicked, this, [this] { MensajesVur(true); });
-    connect(BtnMsjArticulos, &QPushButton::clicked, this, [this] { MensajesVur(false); });
-    connect(
-        BtnExportaTodo, &QPushButton::clicked, this, [this] { m_ops.ExportarSistemaAnterior(); });
-    connect(BtnOptimizar, &QPushButton::clicked, this, [this] { m_ops.OptimizarTablas(); });
-    connect(
-        BtnCalcProxNro, &QPushButton::clicked, this, [this] { m_ops.CalcularProximosNumeros(); });
-    connect(BtnRegenerar, &QPushButton::clicked, this, [this] { m_ops.RegenerarActionsLists(); });
-    connect(BtnCompletaCheques, &QPushButton::clicked, this, [this] { m_ops.CompletarCheques(); });
-    connect(BtnCompletaChqMySql, &QPushButton::clicked, this,
-        [this] { m_ops.CompletarChequesMySql(); });
-    connect(BtnClaveInstalacion, &QPushButton::clicked, this,
-        [this] { m_ops.MigrarClaveInstalacion(); });
-    connect(BtnPadronCUIT, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarPadronCUIT);
+    ConectarClics(this,
+        { { BtnMsjEmpresas, [this] { MensajesVur(true); } },
+            { BtnMsjArticulos, [this] { MensajesVur(false); } },
+            { BtnExportaTodo, [this] { m_ops.ExportarSistemaAnterior(); } },
+            { BtnOptimizar, [this] { m_ops.OptimizarTablas(); } },
+            { BtnCalcProxNro, [this] { m_ops.CalcularProximosNumeros(); } },
+            { BtnRegenerar, [this] { m_ops.RegenerarActionsLists(); } },
+            { BtnCompletaCheques, [this] { m_ops.CompletarCheques(); } },
+            { BtnCompletaChqMySql, [this] { m_ops.CompletarChequesMySql(); } },
+            { BtnClaveInstalacion, [this] { m_ops.MigrarClaveInstalacion(); } },
+            { BtnPadronCUIT, &TfrmBasesYTablas::ImportarPadronCUIT } });
     connect(BtnPadronARBA, &QPushButton::clicked, this, [] {
         MsjInformacion(QStringLiteral("La importación del padrón de ARBA no está disponible."));
     });

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/aspecto.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -243,8 +244,8 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
         "GrpDepositoOut", EdCodDepOut, EdNomDepOut, BtnDepOut, "Out");
     rejilla->addWidget(GrpDepositoIn, 3, 0, 1, 2);
     rejilla->addWidget(GrpDepositoOut, 4, 0, 1, 2);
-    connect(BtnDepIn, &QPushButton::clicked, this, [this] { BtnDepInClick(); });
-    connect(BtnDepOut, &QPushButton::clicked, this, [this] { BtnDepOutClick(); });
+    ConectarClics(this,
+        { { BtnDepIn, [this] { BtnDepInClick(); } }, { BtnDepOut, [this] { BtnDepOutClick(); } } });
 
     raiz->addLayout(FilaBotones());
 }

@@ -1,6 +1,7 @@
 #include "session/frmconexion.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/errores.h"
@@ -203,9 +204,10 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     principal->addLayout(FilaBotones());
 
     connect(CmbConexiones, &QComboBox::activated, this, &TFrmConexion::elegirConexion);
-    connect(BtnAdmConexiones, &QPushButton::clicked, this, &TFrmConexion::administrarConexiones);
-    connect(BtnLimpiarUsuario, &QPushButton::clicked, this, &TFrmConexion::limpiarUsuario);
-    connect(BtnDefaultServer, &QPushButton::clicked, this, [] { PedirServidorPuerto(); });
+    ConectarClics(this,
+        { { BtnAdmConexiones, &TFrmConexion::administrarConexiones },
+            { BtnLimpiarUsuario, &TFrmConexion::limpiarUsuario },
+            { BtnDefaultServer, [] { PedirServidorPuerto(); } } });
 
     // Both run from creation: the dialog keeps itself in front and gives up after a minute.
     TimerFront = CrearControl<QTimer>(this, "TimerFront");

@@ -2,6 +2,7 @@
 
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editsololectura.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -16,19 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *caja(QWidget *padre, const char *nombre)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    e->setMinimumWidth(170);
-    return e;
-}
-
-} // namespace
-
 TFrmSystemInfo::TFrmSystemInfo(QWidget *owner)
     : QDialog(owner)
 {
@@ -36,26 +24,29 @@ TFrmSystemInfo::TFrmSystemInfo(QWidget *owner)
     setWindowTitle(QStringLiteral("Información de Sistema"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    EdTiempoFuncionamiento = caja(this, "EdTiempoFuncionamiento");
-    EdFabricante = caja(this, "EdFabricante");
-    EdModelo = caja(this, "EdModelo");
-    EdFrecuencia = caja(this, "EdFrecuencia");
-    EdCacheL2 = caja(this, "EdCacheL2");
-    Ed64Bits = caja(this, "Ed64Bits");
-    EdRamTotal = caja(this, "EdRamTotal");
-    EdRamLibre = caja(this, "EdRamLibre");
-    EdVirtualTotal = caja(this, "EdVirtualTotal");
-    EdVirtualLibre = caja(this, "EdVirtualLibre");
-    EdVersionSO = caja(this, "EdVersionSO");
-    EdProductId = caja(this, "EdProductId");
-    EdServicePack = caja(this, "EdServicePack");
-    EdTamanioPantalla = caja(this, "EdTamanioPantalla");
-    EdBitsPantalla = caja(this, "EdBitsPantalla");
-    EdNombreEquipo = caja(this, "EdNombreEquipo");
-    EdGrupoTrabajo = caja(this, "EdGrupoTrabajo");
-    EdIPLocal = caja(this, "EdIPLocal");
-    EdUsuarioActual = caja(this, "EdUsuarioActual");
-    EdIPPublica = caja(this, "EdIPPublica");
+    EdTiempoFuncionamiento = CrearEditLectura(this, "EdTiempoFuncionamiento");
+    EdFabricante = CrearEditLectura(this, "EdFabricante");
+    EdModelo = CrearEditLectura(this, "EdModelo");
+    EdFrecuencia = CrearEditLectura(this, "EdFrecuencia");
+    EdCacheL2 = CrearEditLectura(this, "EdCacheL2");
+    Ed64Bits = CrearEditLectura(this, "Ed64Bits");
+    EdRamTotal = CrearEditLectura(this, "EdRamTotal");
+    EdRamLibre = CrearEditLectura(this, "EdRamLibre");
+    EdVirtualTotal = CrearEditLectura(this, "EdVirtualTotal");
+    EdVirtualLibre = CrearEditLectura(this, "EdVirtualLibre");
+    EdVersionSO = CrearEditLectura(this, "EdVersionSO");
+    EdProductId = CrearEditLectura(this, "EdProductId");
+    EdServicePack = CrearEditLectura(this, "EdServicePack");
+    EdTamanioPantalla = CrearEditLectura(this, "EdTamanioPantalla");
+    EdBitsPantalla = CrearEditLectura(this, "EdBitsPantalla");
+    EdNombreEquipo = CrearEditLectura(this, "EdNombreEquipo");
+    EdGrupoTrabajo = CrearEditLectura(this, "EdGrupoTrabajo");
+    EdIPLocal = CrearEditLectura(this, "EdIPLocal");
+    EdUsuarioActual = CrearEditLectura(this, "EdUsuarioActual");
+    EdIPPublica = CrearEditLectura(this, "EdIPPublica");
+    for (QLineEdit *e : findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        e->setMinimumWidth(170);
+    // The memory figures are short.
     for (QLineEdit *e : { EdRamTotal, EdRamLibre, EdVirtualTotal, EdVirtualLibre })
         e->setMinimumWidth(90);
     LstIPsLocales = CrearControl<QListWidget>(this, "LstIPsLocales");

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/aspecto.h"
 #include "foundation/backupfrms.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -166,8 +167,9 @@ void TFrmPrincipal::crearPanelDerecho()
         b->installEventFilter(this);
         col->addWidget(b);
     }
-    connect(cxBtnLogOut, &QPushButton::clicked, this, &TFrmPrincipal::cxBtnLogOutClick);
-    connect(cxBtnSalir, &QPushButton::clicked, this, &TFrmPrincipal::cxBtnSalirClick);
+    ConectarClics(this,
+        { { cxBtnLogOut, &TFrmPrincipal::cxBtnLogOutClick },
+            { cxBtnSalir, &TFrmPrincipal::cxBtnSalirClick } });
     QAction *dashboard = Accion(QStringLiteral("ActUsaDashboard"));
     connect(cxButton1, &QPushButton::clicked, dashboard, &QAction::trigger);
     connect(dashboard, &QAction::changed, cxButton1, [this, dashboard] {

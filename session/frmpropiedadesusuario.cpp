@@ -6,6 +6,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editsololectura.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -81,17 +82,14 @@ void disponibleProximamente()
     MsjInformacion(QStringLiteral("Disponible próximamente."));
 }
 
+// A list with its row of buttons (made here) under it and, optionally, its filter flag.
 QGroupBox *grupoLista(QWidget *padre, const QString &titulo, platform::DataGrid *grid,
-    QPushButton *agregar, QPushButton *elimina, QCheckBox *filtro)
+    std::initializer_list<TBotonFila> botones, QCheckBox *filtro)
 {
     auto *g = new QGroupBox(titulo, padre);
     auto *v = new QVBoxLayout(g);
     v->addWidget(grid, 1);
-    auto *botones = new QHBoxLayout;
-    botones->addWidget(agregar);
-    botones->addWidget(elimina);
-    botones->addStretch(1);
-    v->addLayout(botones);
+    v->addLayout(CrearFilaBotones(g, botones));
     if (filtro)
         v->addWidget(filtro);
     return g;
@@ -112,19 +110,16 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     MyQSuc = CrearConsultaLectura(this, "MyQSuc");
     MyQPVDen = CrearConsultaLectura(this, "MyQPVDen");
 
-    EdUsuario = CrearControl<QLineEdit>(this, "EdUsuario");
-    EdUsuario->setReadOnly(true);
+    EdUsuario = CrearEditLectura(this, "EdUsuario");
     EdNombre = CrearControl<QLineEdit>(this, "EdNombre");
     EdNombre->setMaxLength(60);
     LstPerfil = CrearControl<QListWidget>(this, "LstPerfil");
     LstPerfil->setMaximumHeight(120);
-    EdPassW = CrearControl<QLineEdit>(this, "EdPassW");
-    EdPassW->setReadOnly(true);
+    EdPassW = CrearEditLectura(this, "EdPassW");
     BtnCambiarPassW = CrearBoton(this, "BtnCambiarPassW", QStringLiteral("&Cambiar Contraseña"));
 
     PnlVendedor = CrearControl<QWidget>(this, "PnlVendedor");
-    EdVendedor = CrearControl<QLineEdit>(PnlVendedor, "EdVendedor");
-    EdVendedor->setReadOnly(true);
+    EdVendedor = CrearEditLectura(PnlVendedor, "EdVendedor");
     BtnBuscarVendedor = CrearBoton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
     BtnLimpiarVendedor = CrearBoton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));
     BtnLimpiarVendedor->setToolTip(QStringLiteral("Cancelar"));
@@ -145,12 +140,6 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     DBGridEntidades = lista(this, "DBGridEntidades");
     DBGridSucursales = lista(this, "DBGridSucursales");
     DBGridPtosVta = lista(this, "DBGridPtosVta");
-    BtnAgregarEntidad = CrearBoton(this, "BtnAgregarEntidad", QStringLiteral("Agregar"));
-    BtnEliminaEntidad = CrearBoton(this, "BtnEliminaEntidad", QStringLiteral("&Elimina"));
-    BtnAgregarSucursal = CrearBoton(this, "BtnAgregarSucursal", QStringLiteral("Agregar"));
-    BtnEliminaSucursal = CrearBoton(this, "BtnEliminaSucursal", QStringLiteral("&Elimina"));
-    BtnAgregarPtoVta = CrearBoton(this, "BtnAgregarPtoVta", QStringLiteral("Agregar"));
-    BtnEliminaPtoVta = CrearBoton(this, "BtnEliminaPtoVta", QStringLiteral("&Elimina"));
 
     auto *datos = new QFormLayout;
     datos->addRow(QStringLiteral("Usuario :"), EdUsuario);
@@ -162,11 +151,18 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     datos->addRow(QStringLiteral("Contraseña :"), clave);
     auto *listas = new QHBoxLayout;
     listas->addWidget(grupoLista(this, QStringLiteral("1 - Entidades asignadas"), DBGridEntidades,
-        BtnAgregarEntidad, BtnEliminaEntidad, ChkFiltraSisXEntActiva));
+        { { BtnAgregarEntidad, "BtnAgregarEntidad", QStringLiteral("Agregar") },
+            { BtnEliminaEntidad, "BtnEliminaEntidad", QStringLiteral("&Elimina") } },
+        ChkFiltraSisXEntActiva));
     listas->addWidget(grupoLista(this, QStringLiteral("2 - Sucursales asignadas"), DBGridSucursales,
-        BtnAgregarSucursal, BtnEliminaSucursal, ChkFiltraSisXSucActiva));
-    listas->addWidget(grupoLista(this, QStringLiteral("3 - Puntos de ventas denegados"),
-        DBGridPtosVta, BtnAgregarPtoVta, BtnEliminaPtoVta, nullptr));
+        { { BtnAgregarSucursal, "BtnAgregarSucursal", QStringLiteral("Agregar") },
+            { BtnEliminaSucursal, "BtnEliminaSucursal", QStringLiteral("&Elimina") } },
+        ChkFiltraSisXSucActiva));
+    listas->addWidget(
+        grupoLista(this, QStringLiteral("3 - Puntos de ventas denegados"), DBGridPtosVta,
+            { { BtnAgregarPtoVta, "BtnAgregarPtoVta", QStringLiteral("Agregar") },
+                { BtnEliminaPtoVta, "BtnEliminaPtoVta", QStringLiteral("&Elimina") } },
+            nullptr));
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(datos);
     raiz->addWidget(PnlVendedor);

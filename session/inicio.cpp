@@ -16,7 +16,6 @@
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
 #include "platform/db/idletimeout.h"
-#include "platform/db/scriptrunner.h"
 #include "session/actualizacionesquema.h"
 #include "session/basesytablas.h"
 #include "session/conexiones.h"
@@ -100,18 +99,11 @@ bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base, boo
 {
     if (!claveNueva && ExisteCuentaConexion(db, base))
         return true;
-    QStringList script;
-    TBasesYTablas::ArmarScriptUsuarioConexion(
-        base, script, TBasesYTablas::TablasConEscritura(db, base));
-    platform::ScriptRunner runner(db);
-    if (!runner.run(script.join(QLatin1Char('\n')))) {
-        // Only the server's reason: the statements hold the account's password.
-        DetenerInicio(QStringLiteral("No se pudo crear el usuario de conexión %1: %2")
-                          .arg(CuentaConexion(base), runner.lastError().message));
+    QString error;
+    if (!TBasesYTablas::EjecutarScriptUsuarioConexion(db, base, {}, error)) {
+        DetenerInicio(error);
         return false;
     }
-    RegistrarLog(QStringLiteral("Se creó el usuario de conexión %1 de la base %2.")
-                     .arg(CuentaConexion(base), base));
     return true;
 }
 

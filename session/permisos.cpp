@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -311,12 +312,13 @@ bool TienePerfil(const SetOfByte &perfiles, bool mostrarMensaje)
     bool tiene = false;
     if (DtModConectado() && !perfiles.vacio()) {
         // The list is made of numbers only.
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
-            QStringLiteral("FROM Usuarios"),
-            QStringLiteral("WHERE (Id_Usuario = :usuario)AND(Id_Perfil IN (%1))AND(Estado = 20)")
-                .arg(ConjuntoATexto(perfiles)) });
-        q->paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+                QStringLiteral("FROM Usuarios"),
+                QStringLiteral(
+                    "WHERE (Id_Usuario = :usuario)AND(Id_Perfil IN (%1))AND(Estado = 20)")
+                    .arg(ConjuntoATexto(perfiles)) },
+            QStringLiteral("usuario"), UsuarioActual.IdUsuario);
         tiene = !q->isEmpty() && q->field(0).asString() == QLatin1String("S");
     }
     if (!tiene && mostrarMensaje)
@@ -406,13 +408,13 @@ bool GetPtosVtaDenegados(QString &lista)
     lista.clear();
     if (!DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT DISTINCT Id_PtoVta"),
-        QStringLiteral("FROM UsuariosPuntosDeVentasDenegados"),
-        QStringLiteral("WHERE (Id_Usuario = :usuario)AND(Id_PtoVta IS NOT NULL)AND")
-            + ArmaFiltroSistema(0x20),
-        QStringLiteral("ORDER BY Id_PtoVta;") });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
-    q->open();
+    auto q
+        = LeerDtMod({ QStringLiteral("SELECT DISTINCT Id_PtoVta"),
+                        QStringLiteral("FROM UsuariosPuntosDeVentasDenegados"),
+                        QStringLiteral("WHERE (Id_Usuario = :usuario)AND(Id_PtoVta IS NOT NULL)AND")
+                            + ArmaFiltroSistema(0x20),
+                        QStringLiteral("ORDER BY Id_PtoVta;") },
+            QStringLiteral("usuario"), UsuarioActual.IdUsuario);
     if (q->isEmpty())
         return false;
     QStringList ids;

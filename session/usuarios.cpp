@@ -7,6 +7,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -117,12 +118,12 @@ qint64 ultimoLink(const char *tabla, const char *columna, const char *clave, qin
 {
     if (idUsuario == 0 || !DtModConectado())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result").arg(QLatin1String(columna)),
-        QStringLiteral("FROM ") + QLatin1String(tabla),
-        QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60),
-        QStringLiteral("ORDER BY %1 DESC LIMIT 1;").arg(QLatin1String(clave)) });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT %1 AS Result").arg(QLatin1String(columna)),
+            QStringLiteral("FROM ") + QLatin1String(tabla),
+            QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60),
+            QStringLiteral("ORDER BY %1 DESC LIMIT 1;").arg(QLatin1String(clave)) },
+        QStringLiteral("usuario"), idUsuario);
     return q->isEmpty() ? 0 : q->field(0).asInteger();
 }
 
@@ -143,11 +144,10 @@ bool CargarUsuario(qint32 idUsuario, TRUsuario &usuario)
     LimpiarRegistroUsuario(usuario);
     if (idUsuario == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
-        QStringLiteral("WHERE (Id_Usuario = :usuario)"),
-        QStringLiteral("ORDER BY Id_Usuario DESC LIMIT 1;") });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
+                           QStringLiteral("WHERE (Id_Usuario = :usuario)"),
+                           QStringLiteral("ORDER BY Id_Usuario DESC LIMIT 1;") },
+        QStringLiteral("usuario"), idUsuario);
     if (q->isEmpty())
         return false;
     copiarUsuario(*q, usuario);

@@ -13,6 +13,7 @@
 #include "vouchers/listadocolumnas.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,26 @@ TColumnaListado columna(
 {
     return { QStringLiteral("QRDBTxt") + QLatin1String(nombre), QString::fromUtf8(titulo), x, ancho,
         derecha ? Align::Right : Align::Left };
+}
+
+// A listing of every row of q under its title and one more line (element name and text): `fila`
+// gives the texts of the current row, `resumen` the summary once every row was read. With no rows
+// only the message.
+void imprimirFilas(platform::Dataset &q, const QString &titulo, std::pair<QString, QString> linea,
+    std::vector<TColumnaListado> columnas, const std::function<QStringList()> &fila,
+    const std::function<QString()> &resumen)
+{
+    if (MsjConsultaSinResultado(q.isActive() ? q.recordCount() : 0))
+        return;
+    TListadoColumnas l;
+    l.titulo = titulo;
+    l.lineas = { std::move(linea) };
+    l.columnas = std::move(columnas);
+    recorrer(q, [&] { l.filas.push_back(fila()); });
+    l.resumen = resumen();
+    Report r;
+    ArmarListadoColumnas(l, r);
+    MostrarListado(r);
 }
 
 } // namespace
@@ -328,45 +349,36 @@ void ImprimirCajaMovimientos(platform::Dataset &q, const QString &titulo)
 
 void ImprimirGastosDeRubro(platform::Dataset &q, const QString &titulo)
 {
-    if (MsjConsultaSinResultado(q.isActive() ? q.recordCount() : 0))
-        return;
-    TListadoColumnas l;
-    l.titulo = QStringLiteral("Detalle Gastos del Rubro");
-    l.lineas = { { QStringLiteral("QRLblRubro"), titulo } };
-    l.columnas = { columna("Fecha", "Fecha", 0, 70), columna("Descripcion", "Descripcion", 80, 360),
-        columna("Importe", "Importe", 450, 120, true), columna("DivisaStr", "Divisa", 590, 60) };
     TImporte total;
-    recorrer(q, [&] {
-        total += ImporteCampo(q, "Importe");
-        l.filas.push_back({ fechaCorta(q, "Fecha"), TextoCampo(q, "Descripcion"),
-            ImporteConMascara(ImporteCampo(q, "Importe")), TextoCampo(q, "DivisaStr") });
-    });
-    l.resumen = QStringLiteral("Total Importe : ") + ImporteConMascara(total);
-    Report r;
-    ArmarListadoColumnas(l, r);
-    MostrarListado(r);
+    imprimirFilas(
+        q, QStringLiteral("Detalle Gastos del Rubro"), { QStringLiteral("QRLblRubro"), titulo },
+        { columna("Fecha", "Fecha", 0, 70), columna("Descripcion", "Descripcion", 80, 360),
+            columna("Importe", "Importe", 450, 120, true),
+            columna("DivisaStr", "Divisa", 590, 60) },
+        [&] {
+            total += ImporteCampo(q, "Importe");
+            return QStringList { fechaCorta(q, "Fecha"), TextoCampo(q, "Descripcion"),
+                ImporteConMascara(ImporteCampo(q, "Importe")), TextoCampo(q, "DivisaStr") };
+        },
+        [&] { return QStringLiteral("Total Importe : ") + ImporteConMascara(total); });
 }
 
 void ImprimirTotalesPorRubros(platform::Dataset &q, const QString &titulo)
 {
-    if (MsjConsultaSinResultado(q.isActive() ? q.recordCount() : 0))
-        return;
-    TListadoColumnas l;
-    l.titulo = QStringLiteral("Totales Por Rubros de Caja");
-    l.lineas = { { QStringLiteral("QRLblRango"), titulo } };
-    l.columnas = { columna("Codigo", "Código", 0, 60), columna("Nombre", "Nombre", 70, 300),
-        columna("DivisaStr", "Divisa", 380, 60),
-        columna("TotalIngresos", "Ingresos", 450, 120, true),
-        columna("TotalEgresos", "Egresos", 590, 120, true) };
-    TTotalesCaja t = SumarColumnas(q, "TotalIngresos", "TotalEgresos");
-    recorrer(q, [&] {
-        l.filas.push_back({ TextoCampo(q, "Codigo"), TextoCampo(q, "Nombre"),
-            TextoCampo(q, "DivisaStr"), ImporteConMascara(ImporteCampo(q, "TotalIngresos")),
-            ImporteConMascara(ImporteCampo(q, "TotalEgresos")) });
-    });
-    l.resumen = QStringLiteral("Total Importe : Ingresos %1    Egresos %2")
-                    .arg(ImporteConMascara(t.Ingresos), ImporteConMascara(t.Egresos));
-    Report r;
-    ArmarListadoColumnas(l, r);
-    MostrarListado(r);
+    imprimirFilas(
+        q, QStringLiteral("Totales Por Rubros de Caja"), { QStringLiteral("QRLblRango"), titulo },
+        { columna("Codigo", "Código", 0, 60), columna("Nombre", "Nombre", 70, 300),
+            columna("DivisaStr", "Divisa", 380, 60),
+            columna("TotalIngresos", "Ingresos", 450, 120, true),
+            columna("TotalEgresos", "Egresos", 590, 120, true) },
+        [&] {
+            return QStringList { TextoCampo(q, "Codigo"), TextoCampo(q, "Nombre"),
+                TextoCampo(q, "DivisaStr"), ImporteConMascara(ImporteCampo(q, "TotalIngresos")),
+                ImporteConMascara(ImporteCampo(q, "TotalEgresos")) };
+        },
+        [&] {
+            const TTotalesCaja t = SumarColumnas(q, "TotalIngresos", "TotalEgresos");
+            return QStringLiteral("Total Importe : Ingresos %1    Egresos %2")
+                .arg(ImporteConMascara(t.Ingresos), ImporteConMascara(t.Egresos));
+        });
 }

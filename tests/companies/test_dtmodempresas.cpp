@@ -295,6 +295,19 @@ TEST_F(EmpresasDatosTest, ClassListsNamesAndGetters)
     TREmpresa e;
     ASSERT_TRUE(CargarEmpresa(EmpOrdXId, a, e));
     EXPECT_EQ(FechaAQDate(e.FechaUltimaOper), QDate(2026, 5, 10));
+    // The other one-column writes land on that company's row alone; a category of 0 writes nothing.
+    const qint32 b = alta(QStringLiteral("11"), QStringLiteral("Once"));
+    ActualizarFechaCambioDatosEmpresa(a, CodificarFecha(2026, 3, 4));
+    ActualizarCategoriaEmpresa(a, 7);
+    ActualizarCategoriaEmpresa(a, 0);
+    ASSERT_TRUE(CargarEmpresa(EmpOrdXId, a, e));
+    EXPECT_EQ(FechaAQDate(e.FechaCambioDatos), QDate(2026, 3, 4));
+    EXPECT_EQ(e.IdCategoria, 7);
+    TREmpresa otra;
+    ASSERT_TRUE(CargarEmpresa(EmpOrdXId, b, otra));
+    EXPECT_NE(FechaAQDate(otra.FechaCambioDatos), QDate(2026, 3, 4));
+    EXPECT_EQ(otra.IdCategoria, 0);
+    EXPECT_EQ(FechaAQDate(otra.FechaUltimaOper), QDate());
 
     exec(QStringLiteral("UPDATE Empresas SET Estado = 45 WHERE Id_Empresa = %1").arg(a));
     MsjGuion guion;

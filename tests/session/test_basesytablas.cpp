@@ -74,6 +74,28 @@ TEST_F(HerramientaOperacionesTest, ScriptDeLaCuentaSinFileYArchivoSoloDelDuenio)
     EXPECT_EQ(otro.ultimo().tipo, MsjTipo::Error);
 }
 
+// A script the server refuses gives the account and the server's reason, never the statements
+// (they hold the account's password), and leaves no account behind.
+TEST_F(HerramientaOperacionesTest, CuentaDeConexionRechazadaDaLaCuentaYElMotivo)
+{
+    const QString base = nuevaBase();
+    const QString cuenta = CuentaConexion(base);
+    QString error;
+    EXPECT_FALSE(TBasesYTablas::EjecutarScriptUsuarioConexion(
+        admin(), base, { QStringLiteral("SELECT * FROM zbt_no_existe.Tabla;") }, error));
+    EXPECT_TRUE(error.startsWith(
+        QStringLiteral("No se pudo crear el usuario de conexión %1: ").arg(cuenta)))
+        << s(error);
+    EXPECT_GT(error.size(),
+        QStringLiteral("No se pudo crear el usuario de conexión %1: ").arg(cuenta).size());
+    EXPECT_FALSE(error.contains(ClaveUsuarioConexion(cuenta)));
+    QSqlQuery q(admin());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = '%1'").arg(cuenta)));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
 TEST_F(HerramientaOperacionesTest, LasBasesDelServidorNoSeBorranNiVacian)
 {
     TBasesYTablas ops;

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -347,6 +349,50 @@ TEST_F(FrmBasesYTablasTest, ActualizarBaseAnteriorPreguntaYRecreaLoQueFalta)
         EXPECT_EQ(guion.ultimo().texto,
             QStringLiteral("La base de datos %1 ya estaba actualizada.").arg(base));
     }
+}
+
+// Every group of the tool holds its controls one under the other, in this order, in its column
+// of the window (left, middle); Tab follows the same order.
+TEST_F(FrmBasesYTablasTest, GruposConSusControlesEnOrden)
+{
+    TfrmBasesYTablas f;
+    struct Grupo
+    {
+        const char *titulo;
+        int columna;
+        QStringList controles;
+    };
+    const Grupo grupos[] = {
+        { "Crear DataBase", 0, { "EdNombreDB", "ChkNoCreaKzTables", "BtnCrear" } },
+        { "Database a Utilizar", 0,
+            { "CmbBases", "BtnBorrarDB", "BtnVaciarTablas", "BtnActualizarBase", "BtnCrearUsuario",
+                "BtnEliminarUsuario", "BtnScriptUsuario", "BtnScriptUsuariosServer" } },
+        { "Otras Herramientas", 0, { "BtnBajarTVQ", "BtnBajarKzTables" } },
+        { "Exporta Vur", 0, { "BtnExportaTodo" } },
+        { "Tabla Sistemas", 1, { "BtnCrearProcedures", "BtnCrearFunciones", "BtnCrearTablas" } },
+        { "Tabla Datos", 1, { "CmbTablas", "BtnCrearTabla", "BtnImportarDatos", "BtnBorraTxt" } },
+        { "Backup DB", 1, { "CmbCarpetaBackup", "BtnBackup", "BtnRestore" } },
+        { "Importar Archv. Mensajes Vur", 1,
+            { "BtnMsjEmpresas", "BtnMsjArticulos", "", "MemoMensaje" } },
+    };
+    auto *cuerpo = f.layout()->itemAt(0)->layout();
+    ASSERT_TRUE(cuerpo);
+    int enColumna[2] = { 0, 0 };
+    for (const Grupo &g : grupos) {
+        QLayout *columna = cuerpo->itemAt(g.columna)->layout();
+        auto *caja = qobject_cast<QGroupBox *>(columna->itemAt(enColumna[g.columna]++)->widget());
+        ASSERT_TRUE(caja) << g.titulo;
+        EXPECT_EQ(caja->title(), QString::fromUtf8(g.titulo));
+        QStringList nombres;
+        for (int i = 0; i < caja->layout()->count(); ++i)
+            nombres << caja->layout()->itemAt(i)->widget()->objectName();
+        EXPECT_EQ(nombres, g.controles) << g.titulo;
+    }
+    QStringList tab;
+    for (QWidget *w = f.EdNombreDB; w && tab.size() < 4; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            tab << w->objectName();
+    EXPECT_EQ(tab, (QStringList { "EdNombreDB", "ChkNoCreaKzTables", "BtnCrear", "CmbBases" }));
 }
 
 TEST_F(FrmBasesYTablasTest, BotonesDeLaCuentaSegunExista)

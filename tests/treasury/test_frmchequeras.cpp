@@ -174,6 +174,19 @@ TEST_F(FrmChequerasTest, CalendarioDeChequesEmitidos)
     EXPECT_EQ(f.BtnVerPendientes->text(), QStringLiteral("Ocultar &Pendientes"));
     EXPECT_EQ(filas(f.MyQPendientes, { 0, 1 }),
         (QStringList { "BCO1|150.000000000", "BCO2|7.000000000" }));
+    // Both detail grids show the same columns but the payee: its code above, its name here.
+    const auto visibles = [](platform::Query *q) {
+        QStringList r;
+        for (int i = 0; i < q->fieldCount(); ++i)
+            if (q->field(i).isVisible())
+                r << q->field(i).name();
+        return r;
+    };
+    const QStringList comunes { "NroInterno", "FechaDeposito", "NroCheque", "FechaRecibido",
+        "Importe" };
+    EXPECT_EQ(visibles(f.MyQDetalle), comunes + QStringList { "CodigoEntregadoA" });
+    EXPECT_EQ(visibles(f.MyQPendientesDetalle), comunes + QStringList { "EntregadoA" });
+    EXPECT_GT(f.MyQPendientesDetalle->recordCount(), 0) << "the first bank's pending cheques";
     f.AlternarPendientes();
     EXPECT_EQ(f.BtnVerPendientes->text(), QStringLiteral("Ver &Pendientes"));
 }

@@ -28,10 +28,9 @@ TFrmCajaGastosDeRubro::TFrmCajaGastosDeRubro(QWidget *owner)
     setObjectName(QStringLiteral("FrmCajaGastosDeRubro"));
     MyQGastosXRubro = CrearConsultaDtMod(this, "MyQGastosXRubro");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    LblIngresoLocal = EtiquetaImporte(this, "LblIngresoLocal");
-    LblEgresoLocal = EtiquetaImporte(this, "LblEgresoLocal");
-    LblIngresoExt = EtiquetaImporte(this, "LblIngresoExt");
-    LblEgresoExt = EtiquetaImporte(this, "LblEgresoExt");
+    CrearEtiquetasImporte(this,
+        { { LblIngresoLocal, "LblIngresoLocal" }, { LblEgresoLocal, "LblEgresoLocal" },
+            { LblIngresoExt, "LblIngresoExt" }, { LblEgresoExt, "LblEgresoExt" } });
     BtnReporte = CrearBoton(this, "BtnReporte", QStringLiteral("&Reporte"));
     FilaBotones()->insertWidget(0, BtnReporte);
     auto *totales = new QGridLayout;

@@ -60,6 +60,12 @@ QLabel *EtiquetaImporte(QWidget *padre, const char *nombre)
     return l;
 }
 
+void CrearEtiquetasImporte(QWidget *padre, std::initializer_list<TEtiquetaImporte> etiquetas)
+{
+    for (const TEtiquetaImporte &e : etiquetas)
+        e.Destino = EtiquetaImporte(padre, e.Nombre);
+}
+
 TFrmCajaMovimientos::TFrmCajaMovimientos(QWidget *owner, const TFiltroMovimientosCaja &filtro)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Caja"), false)
     , Filtro(filtro)
@@ -73,9 +79,8 @@ TFrmCajaMovimientos::TFrmCajaMovimientos(QWidget *owner, const TFiltroMovimiento
     const int pesos = CmbDivisa->findData(QString(Filtro.divisa));
     CmbDivisa->setCurrentIndex(pesos < 0 ? 0 : pesos);
     GrpTotales = CrearControl<QGroupBox>(this, "GrpTotales");
-    LblIngresos = EtiquetaImporte(GrpTotales, "LblIngresos");
-    LblEgresos = EtiquetaImporte(GrpTotales, "LblEgresos");
-    LblSaldo = EtiquetaImporte(GrpTotales, "LblSaldo");
+    CrearEtiquetasImporte(GrpTotales,
+        { { LblIngresos, "LblIngresos" }, { LblEgresos, "LblEgresos" }, { LblSaldo, "LblSaldo" } });
     auto *t = new QHBoxLayout(GrpTotales);
     for (const auto &[rotulo, lbl] : { std::pair { "Ingresos", LblIngresos },
              std::pair { "Egresos", LblEgresos }, std::pair { "Saldo", LblSaldo } }) {

@@ -5,6 +5,8 @@
 #include "foundation/frmdlgbase.h"
 #include "treasury/movimientoscaja.h"
 
+#include <initializer_list>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -46,6 +48,13 @@ protected:
 void AbrirComprobanteDeFila(const platform::Dataset &q);
 // A right-aligned label for an amount, named for tests.
 QLabel *EtiquetaImporte(QWidget *padre, const char *nombre);
+// Such labels as a table, in its order: where the form keeps each and its object name.
+struct TEtiquetaImporte
+{
+    QLabel *&Destino;
+    const char *Nombre;
+};
+void CrearEtiquetasImporte(QWidget *padre, std::initializer_list<TEtiquetaImporte> etiquetas);
 
 // Asks the dates and whether only the open period counts, then shows the movements of that
 // kind, or "Consulta sin Resultado.".

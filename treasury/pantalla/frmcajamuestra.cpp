@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmcajamuestra.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
@@ -32,18 +33,13 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     setObjectName(QStringLiteral("FrmCajaMuestra"));
     ActFiscal = CrearControl<QAction>(this, "ActFiscal");
     LblInicio = CrearControl<QLabel>(this, "LblInicio");
-    LblInicioContado = EtiquetaImporte(this, "LblInicioContado");
-    LblInicioDivisa = EtiquetaImporte(this, "LblInicioDivisa");
-    LblInicioCheques = EtiquetaImporte(this, "LblInicioCheques");
-    LblMovContado = EtiquetaImporte(this, "LblMovContado");
-    LblMovDivisa = EtiquetaImporte(this, "LblMovDivisa");
-    LblMovTarjetas = EtiquetaImporte(this, "LblMovTarjetas");
-    LblMovCheques = EtiquetaImporte(this, "LblMovCheques");
-    LblTotContado = EtiquetaImporte(this, "LblTotContado");
-    LblTotDivisa = EtiquetaImporte(this, "LblTotDivisa");
-    LblTotTarjetas = EtiquetaImporte(this, "LblTotTarjetas");
-    LblTotCheques = EtiquetaImporte(this, "LblTotCheques");
-    LblTotal = EtiquetaImporte(this, "LblTotal");
+    CrearEtiquetasImporte(this,
+        { { LblInicioContado, "LblInicioContado" }, { LblInicioDivisa, "LblInicioDivisa" },
+            { LblInicioCheques, "LblInicioCheques" }, { LblMovContado, "LblMovContado" },
+            { LblMovDivisa, "LblMovDivisa" }, { LblMovTarjetas, "LblMovTarjetas" },
+            { LblMovCheques, "LblMovCheques" }, { LblTotContado, "LblTotContado" },
+            { LblTotDivisa, "LblTotDivisa" }, { LblTotTarjetas, "LblTotTarjetas" },
+            { LblTotCheques, "LblTotCheques" }, { LblTotal, "LblTotal" } });
 
     const QString local = GetNombreAbrDivisa(GetMonedaLocalCaja());
     const QChar ext = GetMonedaExtranjeraCaja();
@@ -82,8 +78,9 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     FilaBotones()->insertWidget(1, BtnCierreZ);
     raiz->addLayout(FilaBotones());
     BtnCancelar->hide();
-    connect(BtnCerrarCaja, &QPushButton::clicked, this, &TFrmCajaMuestra::RealizarCierreCaja);
-    connect(BtnCierreZ, &QPushButton::clicked, this, &TFrmCajaMuestra::CierreZFiscal);
+    ConectarClics(this,
+        { { BtnCerrarCaja, &TFrmCajaMuestra::RealizarCierreCaja },
+            { BtnCierreZ, &TFrmCajaMuestra::CierreZFiscal } });
 
     AplicarPermisos(this);
     BtnCerrarCaja->setVisible(RealizaCierre);

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresascodigo.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -61,12 +62,12 @@ TFrmChequeraABM::TFrmChequeraABM(QWidget *owner)
     raiz->addLayout(FilaBotones());
     BtnCancelar->setText(QStringLiteral("&Salir"));
 
-    connect(BtnNueva, &QPushButton::clicked, this, &TFrmChequeraABM::Nueva);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmChequeraABM::Editar);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmChequeraABM::Eliminar);
-    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmChequeraABM::Consultar);
-    connect(BtnAnular, &QPushButton::clicked, this, &TFrmChequeraABM::AnularNumero);
-    connect(BtnVerCheque, &QPushButton::clicked, this, &TFrmChequeraABM::VerCheque);
+    ConectarClics(this,
+        { { BtnNueva, &TFrmChequeraABM::Nueva }, { BtnEditar, &TFrmChequeraABM::Editar },
+            { BtnEliminar, &TFrmChequeraABM::Eliminar },
+            { BtnConsultar, &TFrmChequeraABM::Consultar },
+            { BtnAnular, &TFrmChequeraABM::AnularNumero },
+            { BtnVerCheque, &TFrmChequeraABM::VerCheque } });
     connect(GrdNumeros, &QAbstractItemView::doubleClicked, this, &TFrmChequeraABM::VerCheque);
     connect(MyQChequeras, &platform::Dataset::afterScroll, this, &TFrmChequeraABM::Movida);
     resize(720, 460);

@@ -4,12 +4,14 @@
 #include "accounts/pantalla/frmctacteempresa.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editsololectura.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/kzgraphics.h"
@@ -17,6 +19,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/navegacionregistro.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
@@ -42,13 +45,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *dato(QWidget *padre, const char *nombre)
-{
-    QLineEdit *e = CrearEdit(padre, nombre, 80);
-    e->setReadOnly(true);
-    return e;
-}
 
 QString comprobante(quint16 tipo, const QString &suc, const QString &nro)
 {
@@ -76,7 +72,7 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
 
     auto *raiz = new QVBoxLayout(this);
     auto *cabeza = new QHBoxLayout;
-    EdNroInterno = dato(this, "EdNroInterno");
+    EdNroInterno = CrearEditLectura(this, "EdNroInterno", 80);
     cabeza->addWidget(new QLabel(QStringLiteral("Nro.Interno :"), this));
     cabeza->addWidget(EdNroInterno);
     LblDeposito = CrearControl<QLabel>(this, "LblDeposito");
@@ -87,18 +83,14 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
 
     PageControl = CrearControl<QTabWidget>(this, "PageControl");
     auto *ingreso = new QWidget(PageControl);
-    EdNroCheque = dato(ingreso, "EdNroCheque");
-    EdBanco = dato(ingreso, "EdBanco");
-    EdImporte = dato(ingreso, "EdImporte");
-    EdDivisa = dato(ingreso, "EdDivisa");
-    EdClase = dato(ingreso, "EdClase");
-    EdFechaRecibido = dato(ingreso, "EdFechaRecibido");
-    EdFechaDeposito = dato(ingreso, "EdFechaDeposito");
-    EdRecibidoDe = dato(ingreso, "EdRecibidoDe");
-    EdComprobanteIngreso = dato(ingreso, "EdComprobanteIngreso");
-    EdConceptoIngreso = dato(ingreso, "EdConceptoIngreso");
-    EdFirmante = dato(ingreso, "EdFirmante");
-    EdEstado = dato(ingreso, "EdEstado");
+    CrearEditsLectura(ingreso,
+        { { EdNroCheque, "EdNroCheque", 80 }, { EdBanco, "EdBanco", 80 },
+            { EdImporte, "EdImporte", 80 }, { EdDivisa, "EdDivisa", 80 },
+            { EdClase, "EdClase", 80 }, { EdFechaRecibido, "EdFechaRecibido", 80 },
+            { EdFechaDeposito, "EdFechaDeposito", 80 }, { EdRecibidoDe, "EdRecibidoDe", 80 },
+            { EdComprobanteIngreso, "EdComprobanteIngreso", 80 },
+            { EdConceptoIngreso, "EdConceptoIngreso", 80 }, { EdFirmante, "EdFirmante", 80 },
+            { EdEstado, "EdEstado", 80 } });
     BtnCambiarFecha = CrearBoton(ingreso, "BtnCambiarFecha", QStringLiteral("..."));
     BtnVerIngreso = CrearBoton(ingreso, "BtnVerIngreso", QStringLiteral("Ver Comprobante"));
     DisponerFilas(ingreso,
@@ -113,14 +105,14 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     PageControl->addTab(ingreso, QStringLiteral("Ingreso"));
 
     auto *egreso = new QWidget(PageControl);
-    EdFechaEgreso = dato(egreso, "EdFechaEgreso");
-    EdEntregadoA = dato(egreso, "EdEntregadoA");
-    EdComprobanteEgreso = dato(egreso, "EdComprobanteEgreso");
-    EdConceptoEgreso = dato(egreso, "EdConceptoEgreso");
+    CrearEditsLectura(egreso,
+        { { EdFechaEgreso, "EdFechaEgreso", 80 }, { EdEntregadoA, "EdEntregadoA", 80 },
+            { EdComprobanteEgreso, "EdComprobanteEgreso", 80 },
+            { EdConceptoEgreso, "EdConceptoEgreso", 80 } });
     BtnVerEgreso = CrearBoton(egreso, "BtnVerEgreso", QStringLiteral("Ver Comprobante"));
     PnlConciliacion = new QWidget(egreso);
-    EdResponsable = dato(PnlConciliacion, "EdResponsable");
-    EdFechaConciliacion = dato(PnlConciliacion, "EdFechaConciliacion");
+    EdResponsable = CrearEditLectura(PnlConciliacion, "EdResponsable", 80);
+    EdFechaConciliacion = CrearEditLectura(PnlConciliacion, "EdFechaConciliacion", 80);
     DisponerFilas(PnlConciliacion,
         { { "Responsable :", EdResponsable }, { "Fecha Conciliación :", EdFechaConciliacion } });
     DisponerFilas(egreso,
@@ -163,23 +155,25 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);
 
-    connect(BtnBusca, &QPushButton::clicked, this, &TFrmChequesABM::Busca);
-    connect(BtnCambiarFecha, &QPushButton::clicked, this, &TFrmChequesABM::CambiarFechaDeposito);
-    connect(BtnAgregarPropio, &QPushButton::clicked, this, &TFrmChequesABM::AgregarChequePropio);
-    connect(BtnEliminar, &QPushButton::clicked, this, &TFrmChequesABM::Eliminar);
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { ImprimirCheque(Cheque.IdCheque); });
-    connect(BtnDiferidosBanco, &QPushButton::clicked, this, &TFrmChequesABM::VerDiferidosBanco);
+    ConectarClics(this,
+        { { BtnBusca, &TFrmChequesABM::Busca },
+            { BtnCambiarFecha, &TFrmChequesABM::CambiarFechaDeposito },
+            { BtnAgregarPropio, &TFrmChequesABM::AgregarChequePropio },
+            { BtnEliminar, &TFrmChequesABM::Eliminar },
+            { BtnImprimir, [this] { ImprimirCheque(Cheque.IdCheque); } },
+            { BtnDiferidosBanco, &TFrmChequesABM::VerDiferidosBanco } });
     connect(BtnVerIngreso, &QPushButton::clicked, this, [this] {
         ServiciosExternosEmpresas().AbrirComprobante(qint32(Cheque.IdComprobanteIngreso));
     });
     connect(BtnVerEgreso, &QPushButton::clicked, this, [this] {
         ServiciosExternosEmpresas().AbrirComprobante(qint32(Cheque.IdComprobanteEgreso));
     });
-    connect(BtnNuevaImagen, &QPushButton::clicked, this, [this] { NuevaImagen(false); });
-    connect(BtnScanear, &QPushButton::clicked, this, [this] { NuevaImagen(true); });
-    connect(BtnEliminarImagen, &QPushButton::clicked, this, &TFrmChequesABM::EliminarImagen);
-    connect(BtnAbrir, &QPushButton::clicked, this, &TFrmChequesABM::AbrirImagen);
-    connect(BtnDescargar, &QPushButton::clicked, this, &TFrmChequesABM::DescargarImagen);
+    ConectarClics(this,
+        { { BtnNuevaImagen, [this] { NuevaImagen(false); } },
+            { BtnScanear, [this] { NuevaImagen(true); } },
+            { BtnEliminarImagen, &TFrmChequesABM::EliminarImagen },
+            { BtnAbrir, &TFrmChequesABM::AbrirImagen },
+            { BtnDescargar, &TFrmChequesABM::DescargarImagen } });
     connect(MyQChequesIndice, &platform::Dataset::afterScroll, this, &TFrmChequesABM::Mostrar);
     resize(760, 560);
 }

@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmchequescalendarioemitidos.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -32,6 +33,17 @@ const QString kPropios = QStringLiteral(
 const char *const kColumnasDetalle = "SELECT C.Id_Cheque, C.NroInterno, C.FechaDeposito, "
                                      "C.NroCheque, C.FechaRecibido, C.Importe, "
                                      "C.CodigoEntregadoA, C.EntregadoA FROM Cheques C";
+
+// The cheques of the group picked above, read again; `entregadoA` is the payee's column shown.
+void reabrirCheques(platform::Query *q, platform::DataGrid *grilla, const char *entregadoA)
+{
+    q->close();
+    q->open();
+    MostrarColumnasGrilla(q, grilla,
+        { { "NroInterno", "Nro.Interno" }, { "FechaDeposito", "Depósito" },
+            { "NroCheque", "Número" }, { "FechaRecibido", "Emitido" }, { "Importe", "Importe" },
+            { entregadoA, "Entregado A" } });
+}
 
 } // namespace
 
@@ -126,9 +138,9 @@ TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
 
     connect(Calendario, &QCalendarWidget::clicked, this,
         [this](const QDate &d) { Seleccionar(QDateAFecha(d), QDateAFecha(d)); });
-    connect(BtnVerCheque, &QPushButton::clicked, this, [this] { VerCheque(MyQDetalle); });
-    connect(BtnVerPendientes, &QPushButton::clicked, this,
-        &TFrmChequesCalendarioEmitidos::AlternarPendientes);
+    ConectarClics(this,
+        { { BtnVerCheque, [this] { VerCheque(MyQDetalle); } },
+            { BtnVerPendientes, &TFrmChequesCalendarioEmitidos::AlternarPendientes } });
     connect(GrdDetalle, &QAbstractItemView::doubleClicked, this, [this] { VerCheque(MyQDetalle); });
     connect(GrdPendientesDetalle, &QAbstractItemView::doubleClicked, this,
         [this] { VerCheque(MyQPendientesDetalle); });
@@ -188,12 +200,7 @@ void TFrmChequesCalendarioEmitidos::AbrirDetalle()
         hay ? FechaCampo(*MyQTotales, "Fecha") : TDateTime(0));
     MyQDetalle->paramByName(QStringLiteral("banco"))
         .setAsString(hay ? TextoCampo(*MyQTotales, "Banco") : QString());
-    MyQDetalle->close();
-    MyQDetalle->open();
-    MostrarColumnasGrilla(MyQDetalle, GrdDetalle,
-        { { "NroInterno", "Nro.Interno" }, { "FechaDeposito", "Depósito" },
-            { "NroCheque", "Número" }, { "FechaRecibido", "Emitido" }, { "Importe", "Importe" },
-            { "CodigoEntregadoA", "Entregado A" } });
+    reabrirCheques(MyQDetalle, GrdDetalle, "CodigoEntregadoA");
     BtnVerCheque->setEnabled(!MyQDetalle->isEmpty());
 }
 
@@ -218,12 +225,7 @@ void TFrmChequesCalendarioEmitidos::AbrirPendientesDetalle()
         return;
     MyQPendientesDetalle->paramByName(QStringLiteral("banco"))
         .setAsString(MyQPendientes->isEmpty() ? QString() : TextoCampo(*MyQPendientes, "Banco"));
-    MyQPendientesDetalle->close();
-    MyQPendientesDetalle->open();
-    MostrarColumnasGrilla(MyQPendientesDetalle, GrdPendientesDetalle,
-        { { "NroInterno", "Nro.Interno" }, { "FechaDeposito", "Depósito" },
-            { "NroCheque", "Número" }, { "FechaRecibido", "Emitido" }, { "Importe", "Importe" },
-            { "EntregadoA", "Entregado A" } });
+    reabrirCheques(MyQPendientesDetalle, GrdPendientesDetalle, "EntregadoA");
 }
 
 void TFrmChequesCalendarioEmitidos::VerCheque(platform::Query *q)

@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -32,9 +33,9 @@ TFrmDivisasABM::TFrmDivisasABM(QWidget *owner)
             QStringLiteral("FROM Divisas"), QStringLiteral("ORDER BY Codigo") });
     AplicarFiltroSistema(0x60, {}, MyQDivisas);
     Lista = MyQDivisas;
-    DBEditCodigo = CrearEdit(Panel, "DBEditCodigo", 1);
-    DBEditNombre = CrearEdit(Panel, "DBEditNombre", 10);
-    DBEditAbreviacion = CrearEdit(Panel, "DBEditAbreviacion", 3);
+    CrearEdits(Panel,
+        { { DBEditCodigo, "DBEditCodigo", 1 }, { DBEditNombre, "DBEditNombre", 10 },
+            { DBEditAbreviacion, "DBEditAbreviacion", 3 } });
     DisponerFilas(Panel,
         { { "Código :", DBEditCodigo }, { "Nombre :", DBEditNombre },
             { "Simb :", DBEditAbreviacion } });

@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -11,6 +12,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -91,11 +93,10 @@ TFrmMediosCobrosElectronicosABM::TFrmMediosCobrosElectronicosABM(QWidget *owner)
             QStringLiteral("WHERE (Clase = 'B') AND ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY Nombre") },
         true);
-    EdtDescripcion = CrearEdit(Panel, "EdtDescripcion", 80);
-    EdtIdAsignado = CrearEdit(Panel, "EdtIdAsignado", 20);
-    EdtFrmCupon = CrearEdit(Panel, "EdtFrmCupon", 20);
-    EdtPath = CrearEdit(Panel, "EdtPath", 120);
-    EdtPathEnvio = CrearEdit(Panel, "EdtPathEnvio", 80);
+    CrearEdits(Panel,
+        { { EdtDescripcion, "EdtDescripcion", 80 }, { EdtIdAsignado, "EdtIdAsignado", 20 },
+            { EdtFrmCupon, "EdtFrmCupon", 20 }, { EdtPath, "EdtPath", 120 },
+            { EdtPathEnvio, "EdtPathEnvio", 80 } });
     EdtPathEnvio->setPlaceholderText(QStringLiteral("Ej. : /enviar/"));
     EdtPathRespuesta = CrearEdit(Panel, "EdtPathRespuesta", 80);
     SpnProxNroLote = CrearControl<QSpinBox>(Panel, "SpnProxNroLote");
@@ -239,10 +240,10 @@ TfrmMediosCobrosElectronicos::TfrmMediosCobrosElectronicos(QWidget *owner)
     raiz->addLayout(FilaBotones());
     BtnAceptar->setVisible(false);
     connect(BtnNuevoLote, &QPushButton::clicked, PnlNuevo, &QWidget::show);
-    connect(BtnGenerar, &QPushButton::clicked, this, &TfrmMediosCobrosElectronicos::GenerarLote);
-    connect(
-        BtnEliminaLote, &QPushButton::clicked, this, &TfrmMediosCobrosElectronicos::EliminarLote);
-    connect(BtnEnviar, &QPushButton::clicked, this, &TfrmMediosCobrosElectronicos::Enviar);
+    ConectarClics(this,
+        { { BtnGenerar, &TfrmMediosCobrosElectronicos::GenerarLote },
+            { BtnEliminaLote, &TfrmMediosCobrosElectronicos::EliminarLote },
+            { BtnEnviar, &TfrmMediosCobrosElectronicos::Enviar } });
     connect(BtnABM, &QPushButton::clicked, this, [this] {
         qint32 id = 0;
         MostrarMediosCobrosElectronicosABM(true, id);

@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmtarjetasplanesabm.h"
 
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -62,12 +63,11 @@ TFrmTarjetasPlanesABM::TFrmTarjetasPlanesABM(QWidget *owner)
             { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") },
             { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } }));
 
-    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmTarjetasPlanesABM::Nuevo);
-    connect(BtnEdita, &QPushButton::clicked, this, &TFrmTarjetasPlanesABM::Edita);
-    connect(BtnElimina, &QPushButton::clicked, this, &TFrmTarjetasPlanesABM::Elimina);
-    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { GrabarPlan(); });
-    connect(BtnCancela, &QPushButton::clicked, this, &TFrmTarjetasPlanesABM::CancelarPlan);
+    ConectarClics(this,
+        { { BtnNuevo, &TFrmTarjetasPlanesABM::Nuevo }, { BtnEdita, &TFrmTarjetasPlanesABM::Edita },
+            { BtnElimina, &TFrmTarjetasPlanesABM::Elimina }, { BtnSalir, &QDialog::reject },
+            { BtnOk, [this] { GrabarPlan(); } },
+            { BtnCancela, &TFrmTarjetasPlanesABM::CancelarPlan } });
     resize(720, 420);
 }
 
