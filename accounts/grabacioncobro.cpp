@@ -16,9 +16,9 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
-#include "foundation/valorportabla.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -54,7 +54,7 @@ quint8 tipoOperacion(TOperCobranza op)
         { TOCDepBco, TipoCmp::BancoDeposito },
         { TOCVtaChq, TipoCmp::VentaCheques },
     };
-    return ValorPorTabla(kTipos, op, TipoCmp::Cobro);
+    return SegunTabla(op, kTipos, TipoCmp::Cobro);
 }
 
 QString letraCaja(TOperCobranza op)
@@ -707,7 +707,7 @@ quint8 TipoReciboSegunClase(bool reciboX, bool legales, bool respuestaX, quint8 
         { ClaseE, TipoCmp::ReciboE },
     };
     // Class M keeps the type: a receipt X when the user turned it down, else a collection.
-    return ValorPorTabla(kRecibos, clase, reciboX ? TipoCmp::ReciboX : TipoCmp::Cobro);
+    return SegunTabla(clase, kRecibos, reciboX ? TipoCmp::ReciboX : TipoCmp::Cobro);
 }
 
 quint8 TipoComprobanteCobro(TConformacionCobro &m, QString &numero)

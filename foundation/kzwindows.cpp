@@ -4,7 +4,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
-#include "foundation/valorportabla.h"
+#include "foundation/tablacasos.h"
 #include "platform/gradientpanel.h"
 #include "platform/process.h"
 #include "platform/sound.h"
@@ -140,7 +140,7 @@ void BeepPorTipo(quint8 tipo)
         { BeepPregunta, SystemSound::Question },
         { BeepDefecto, SystemSound::Default },
     };
-    platform::soundOutput().systemSound(ValorPorTabla(kSonidos, tipo, SystemSound::Beep));
+    platform::soundOutput().systemSound(SegunTabla(tipo, kSonidos, SystemSound::Beep));
 }
 
 // ---- Programs and documents ---------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
-#include "foundation/valorportabla.h"
+#include "foundation/tablacasos.h"
 #include "platform/textfile.h"
 
 #include <QGuiApplication>
@@ -131,7 +131,7 @@ void TKZWinReg::SetRegistryData(
         { RegTipoBinario, Kind::Binary },
     };
     const Kind kind = tipo == RegTipoExistente ? m_store.valueKind(ruta, valor)
-                                               : ValorPorTabla(kClases, tipo, Kind::None);
+                                               : SegunTabla(tipo, kClases, Kind::None);
     if (kind == Kind::None)
         throw EKzError(kMsjNoSePuedeEscribir);
     QVariant v = dato;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -11,6 +12,17 @@
 template <typename K, typename V>
 V SegunTabla(const K &clave, std::initializer_list<std::pair<std::type_identity_t<K>, V>> casos,
     std::type_identity_t<V> otro)
+{
+    for (const auto &[k, v] : casos)
+        if (k == clave)
+            return v;
+    return otro;
+}
+
+// The same over a table kept as a static array of (key, value) rows.
+template <class K, class V, std::size_t N, class C>
+constexpr V SegunTabla(
+    const C &clave, const std::pair<K, V> (&casos)[N], std::type_identity_t<V> otro)
 {
     for (const auto &[k, v] : casos)
         if (k == clave)

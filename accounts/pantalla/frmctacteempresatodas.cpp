@@ -9,7 +9,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
-#include "foundation/valorportabla.h"
+#include "foundation/tablacasos.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
@@ -52,7 +52,7 @@ QStringList sqlArbol(TAgrupacionCtaCte a)
             { "IFNULL(E.Id_Vendedor, 0)",
                 "IF(E.Id_Vendedor IS NULL, 'Empresas sin Vendedor', IFNULL(V.Nombre, ''))" } },
     };
-    const auto [clave, texto] = ValorPorTabla(kGrupos, a, TGrupo { "0", "'Sin agrupar'" });
+    const auto [clave, texto] = SegunTabla(a, kGrupos, TGrupo { "0", "'Sin agrupar'" });
     return { QStringLiteral("SELECT E.Id_Empresa, CONCAT(TRIM(E.Codigo), ' - ', E.Nombre) AS "
                             "CodNom, IFNULL(S.Saldo, 0) AS Saldo,"),
         QStringLiteral("  ") + QString::fromUtf8(clave) + QStringLiteral(" AS Clave, ")
