@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulosabmconvariantes.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/mensajes.h"
 
@@ -21,9 +22,8 @@ const char *const kIdItem = "idItem";
 TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmArticulosABMConVariantes"));
-    setWindowTitle(QStringLiteral("Articulos - Variantes"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(
+        this, "FrmArticulosABMConVariantes", QStringLiteral("Articulos - Variantes"));
 
     auto *grpBases = new QGroupBox(QStringLiteral("Articulos a Base"), this);
     auto *lb = new QVBoxLayout(grpBases);

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -49,8 +50,7 @@ TImporte deEdit(const QLineEdit *e)
 TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Actualizar Precios Artículo"), false)
 {
-    setObjectName(QStringLiteral("FrmArticulosActPrecios"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosActPrecios");
     LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont negrita = LblTitulo->font();
     negrita.setBold(true);

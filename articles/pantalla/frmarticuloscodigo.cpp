@@ -4,6 +4,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -20,8 +21,7 @@
 TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Ingrese Código Artículo"), true)
 {
-    setObjectName(QStringLiteral("FrmArticulosCodigo"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosCodigo");
     auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     EdtCodigo->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -30,9 +31,8 @@ QString conMascara(const TImporte &x)
 TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Muestra Movimientos de"), false, QStringLiteral("&Salir"))
 {
-    setObjectName(QStringLiteral("FrmArticulosMuestraMovDeArticulo"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosMuestraMovDeArticulo");
     MyQMovs = CrearConsultaDtMod(this, "MyQMovs");
-    auto *raiz = new QVBoxLayout(this);
     cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
     auto *totales = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -30,9 +31,8 @@
 TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Empresa"), false, QStringLiteral("&Salir"))
 {
-    setObjectName(QStringLiteral("FrmArticulosMuestraMovXEmpresa"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosMuestraMovXEmpresa");
     MyQMovs = CrearConsultaDtMod(this, "MyQMovs");
-    auto *raiz = new QVBoxLayout(this);
     cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
 

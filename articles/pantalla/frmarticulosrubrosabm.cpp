@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulosrubrosabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -16,8 +17,7 @@
 TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ABM Rubros De Artículos"), true)
 {
-    setObjectName(QStringLiteral("FrmArticulosRubrosABM"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosRubrosABM");
     auto *f = new QWidget(this);
     DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
     DBEdtCodigo->setReadOnly(true);

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulosvariantesabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/editmayusculas.h"
@@ -21,9 +22,8 @@
 TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmArticulosVariantesABM"));
-    setWindowTitle(QStringLiteral("Articulos - Variantes"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz
+        = AbrirDialogo(this, "FrmArticulosVariantesABM", QStringLiteral("Articulos - Variantes"));
 
     auto *cab = new QHBoxLayout;
     CboGrupos = new QComboBox(this);

@@ -2,6 +2,7 @@
 
 #include "articles/busquedasarticulos.h"
 #include "articles/stock/stock.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -34,8 +35,7 @@ std::unique_ptr<platform::Query> leerFila(qint64 idDeposito, qint64 idArticulo)
 TFrmDepositosArticulos::TFrmDepositosArticulos(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Propiedades del Articulo en Deposito"), true)
 {
-    setObjectName(QStringLiteral("FrmDepositosArticulos"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmDepositosArticulos");
     auto *f = new QWidget(this);
     LblStockActual = CrearControl<QLabel>(this, "LblStockActual");
     EdtStockMinimo = CrearEdit(this, "EdtStockMinimo", 30);

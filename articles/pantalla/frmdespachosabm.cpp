@@ -7,6 +7,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
@@ -69,9 +70,7 @@ void fijarTexto(QComboBox *c, const QString &t)
 TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmDespachosABM"));
-    setWindowTitle(QStringLiteral("ABM de Despachos"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmDespachosABM", QStringLiteral("ABM de Despachos"));
 
     auto *cab = new QHBoxLayout;
     EdDespacho = new QLineEdit(this);

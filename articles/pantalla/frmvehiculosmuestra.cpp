@@ -6,6 +6,7 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmvehiculosabm.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmmemodlg.h"
@@ -58,9 +59,7 @@ constexpr int kRolEmp = Qt::UserRole + 3;
 TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmVehiculosMuestra"));
-    setWindowTitle(QStringLiteral("Muestra de Vehiculos"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmVehiculosMuestra", QStringLiteral("Muestra de Vehiculos"));
     auto *filtros = new QGridLayout;
     EdMotor = new QLineEdit(this);
     EdChasis = new QLineEdit(this);
