@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticuloslotesseriesabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/botonaccion.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
@@ -31,10 +32,9 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     , Unidades(unidades)
     , m_trabajo(idArticulo, idEmpProv, estados)
 {
-    setObjectName(QStringLiteral("FrmArticulosLotesSeriesABM"));
-    setWindowTitle(QStringLiteral("Módulo de Lotes y Series"));
+    auto *raiz = AbrirDialogo(
+        this, "FrmArticulosLotesSeriesABM", QStringLiteral("Módulo de Lotes y Series"));
     CargarArticulo(ArtOrdXId, idArticulo, A);
-    auto *raiz = new QVBoxLayout(this);
     auto *art
         = new QLineEdit(QStringLiteral("%1 - %2").arg(A.Codigo.trimmed(), A.Descripcion), this);
     art->setReadOnly(true);
