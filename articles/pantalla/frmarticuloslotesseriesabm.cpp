@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/aperturadialogo.h"
 #include "foundation/botonaccion.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -44,13 +45,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     auto *grpLote = new QGroupBox(QStringLiteral("Alta de Lote"), this);
     GrpLote = grpLote;
     auto *loteL = new QFormLayout(grpLote);
-    EdLote = new QLineEdit(grpLote);
+    EdLote = MayusculasAlEditar(new QLineEdit(grpLote));
     EdLote->setMaxLength(60);
-    connect(EdLote, &QLineEdit::textEdited, EdLote, [this](const QString &t) {
-        const int c = EdLote->cursorPosition();
-        EdLote->setText(t.toUpper());
-        EdLote->setCursorPosition(c);
-    });
     EdVence = new QDateEdit(QDate::currentDate().addYears(1), grpLote);
     EdVence->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdVence->setCalendarPopup(true);

@@ -13,6 +13,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
@@ -73,12 +74,9 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     auto *raiz = AbrirDialogo(this, "FrmDespachosABM", QStringLiteral("ABM de Despachos"));
 
     auto *cab = new QHBoxLayout;
-    EdDespacho = new QLineEdit(this);
+    EdDespacho = MayusculasAlEditar(new QLineEdit(this));
     EdDespacho->setMaxLength(50);
-    connect(EdDespacho, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int c = EdDespacho->cursorPosition();
-        EdDespacho->setText(t.toUpper());
-        EdDespacho->setCursorPosition(c);
+    connect(EdDespacho, &QLineEdit::textEdited, this, [this] {
         if (D.Id_Despacho == 0)
             Modifico();
     });
