@@ -97,13 +97,30 @@ QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
     return g;
 }
 
-QHBoxLayout *CrearFiltroArticulo(
+namespace {
+
+void crearControlesFiltroArticulo(
     QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
 {
     articulo = CrearControl<QLineEdit>(padre, "EdArticulo");
     articulo->setReadOnly(true);
     elegir = new QPushButton(QStringLiteral("..."), padre);
     limpiar = new QPushButton(QStringLiteral("X"), padre);
+}
+
+} // namespace
+
+TFilaForm FilaFiltroArticulo(const char *titulo, QWidget *padre, QLineEdit *&articulo,
+    QPushButton *&elegir, QPushButton *&limpiar)
+{
+    crearControlesFiltroArticulo(padre, articulo, elegir, limpiar);
+    return TFilaForm(titulo, { articulo, elegir, limpiar });
+}
+
+QHBoxLayout *CrearFiltroArticulo(
+    QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
+{
+    crearControlesFiltroArticulo(padre, articulo, elegir, limpiar);
     auto *fila = new QHBoxLayout;
     fila->addWidget(articulo, 1);
     fila->addWidget(elegir);

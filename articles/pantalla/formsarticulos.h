@@ -3,6 +3,7 @@
 // and the entity's skin), grids that show a chosen set of columns, and the whitelisted price
 // columns a price type may name.
 
+#include "foundation/disposicionform.h"
 #include "foundation/importe.h"
 #include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
@@ -35,6 +36,9 @@ QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre);
 // width), "..." to choose one and "X" to clear it.
 QHBoxLayout *CrearFiltroArticulo(
     QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar);
+// The same three controls as a row of a DisponerFilas layout, under the caption `titulo`.
+TFilaForm FilaFiltroArticulo(const char *titulo, QWidget *padre, QLineEdit *&articulo,
+    QPushButton *&elegir, QPushButton *&limpiar);
 // Fills the table with the first `columnas` columns of every row of the query (bound :a to id
 // when the text names it), keeping the selected row where it can.
 void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id = 0);

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 
 #include <QCheckBox>
@@ -62,13 +63,10 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, Q
     lg->addWidget(GrdGenerar);
     raiz->addWidget(GrpGenerar, 2);
 
-    auto *pie = new QHBoxLayout;
-    BtnCrear = new QPushButton(QStringLiteral("Crear Articulos"), this);
-    BtnSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    pie->addStretch(1);
-    pie->addWidget(BtnCrear);
-    pie->addWidget(BtnSalir);
-    raiz->addLayout(pie);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnCrear, "BtnCrear", QStringLiteral("Crear Articulos") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
+        true));
     for (auto *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 

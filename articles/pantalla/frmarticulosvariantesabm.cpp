@@ -4,6 +4,7 @@
 #include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesform.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
@@ -58,13 +59,10 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
     edicion->addRow(QStringLiteral("Codigo - Descripción :"), cd);
     EdObservacion = new QLineEdit(PnlEdicion);
     edicion->addRow(QStringLiteral("Observación :"), EdObservacion);
-    auto *botonesEdicion = new QHBoxLayout;
-    BtnAceptarItem = new QPushButton(QStringLiteral("Aceptar"), PnlEdicion);
-    BtnCancelarItem = new QPushButton(QStringLiteral("Cancelar"), PnlEdicion);
-    botonesEdicion->addStretch(1);
-    botonesEdicion->addWidget(BtnAceptarItem);
-    botonesEdicion->addWidget(BtnCancelarItem);
-    edicion->addRow(botonesEdicion);
+    edicion->addRow(CrearFilaBotones(PnlEdicion,
+        { { BtnAceptarItem, "BtnAceptarItem", QStringLiteral("Aceptar") },
+            { BtnCancelarItem, "BtnCancelarItem", QStringLiteral("Cancelar") } },
+        true));
     raiz->addWidget(PnlEdicion);
     PnlEdicion->setVisible(false);
 
