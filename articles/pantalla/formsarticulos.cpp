@@ -152,6 +152,19 @@ int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto)
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
 }
 
+int GuardarAlCerrar(
+    const QString &titulo, const QString &texto, const std::function<bool()> &guardar)
+{
+    switch (PreguntaGuardarAlCerrar(titulo, texto)) {
+    case QMessageBox::Yes:
+        return guardar() ? QMessageBox::Yes : QMessageBox::Cancel;
+    case QMessageBox::No:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::Cancel;
+    }
+}
+
 bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar)
 {
     if (ev->key() != Qt::Key_F2)

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);
 // Binds the grid to the query (once) and shows only these columns, with these titles, in this
@@ -46,3 +48,8 @@ void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int colum
 bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar);
 // Closing a form with unsaved work: Yes, No or Cancel to "texto".
 int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto);
+// The same question answered: Yes saves through `guardar` and gives Yes only when it saved (Cancel
+// when it did not, so the form stays open with the work), No gives No and Cancel (or a box closed
+// without answer) Cancel. The form closes unless Cancel comes back.
+int GuardarAlCerrar(
+    const QString &titulo, const QString &texto, const std::function<bool()> &guardar);

@@ -329,22 +329,14 @@ void TFrmArticulosLotesSeriesABM::GenerarSeries()
 void TFrmArticulosLotesSeriesABM::closeEvent(QCloseEvent *ev)
 {
     if (BtnGuardar->isEnabled()) {
-        switch (PreguntaGuardarAlCerrar(
-            windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"))) {
-        case QMessageBox::Yes:
-            if (!m_trabajo.Guardar()) {
-                ev->ignore();
-                return;
-            }
-            Resultado = QMessageBox::Ok;
-            break;
-        case QMessageBox::No:
-            Resultado = QMessageBox::Cancel;
-            break;
-        default:
+        const int r
+            = GuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"),
+                [this] { return m_trabajo.Guardar(); });
+        if (r == QMessageBox::Cancel) {
             ev->ignore();
             return;
         }
+        Resultado = r == QMessageBox::Yes ? QMessageBox::Ok : QMessageBox::Cancel;
     }
     QDialog::closeEvent(ev);
 }
