@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
+#include "foundation/eleccionid.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -63,8 +64,5 @@ TModalResult MostrarMarcas(bool modoABM, qint16 &idMarca)
 {
     TDialogoTemporal<TFrmArticulosMarcasABM> f(PropietarioDialogo());
     f->Preparar(modoABM, idMarca);
-    const TModalResult r = f.Ejecutar();
-    if (r == QMessageBox::Ok && f.get())
-        idMarca = qint16(f->IdActual());
-    return r;
+    return EjecutarEligiendoId(f, idMarca);
 }
