@@ -4,6 +4,7 @@
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
 #include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -115,12 +116,10 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     }
     raiz->addLayout(rejilla);
 
-    BtnCalcCosto = CrearBoton(this, "BtnCalcCosto", QStringLiteral("Calcular x &Costo"));
-    BtnCalcVenta = CrearBoton(this, "BtnCalcVenta", QStringLiteral("Calcular x &Venta"));
-    BtnHistorico = CrearBoton(this, "BtnHistorico", QStringLiteral("F5 &Historico"));
-    FilaBotones()->insertWidget(0, BtnHistorico);
-    FilaBotones()->insertWidget(0, BtnCalcVenta);
-    FilaBotones()->insertWidget(0, BtnCalcCosto);
+    AnteponerBotones(FilaBotones(), this,
+        { { BtnCalcCosto, "BtnCalcCosto", QStringLiteral("Calcular x &Costo") },
+            { BtnCalcVenta, "BtnCalcVenta", QStringLiteral("Calcular x &Venta") },
+            { BtnHistorico, "BtnHistorico", QStringLiteral("F5 &Historico") } });
     raiz->addLayout(FilaBotones());
     BtnAceptar->setEnabled(false);
 

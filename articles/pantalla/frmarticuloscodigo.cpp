@@ -6,6 +6,7 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -32,8 +33,8 @@ TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
         f, { { "Código / Código de Barras", EdtCodigo }, { "Descripción", EdtDescripcion } })
         ->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(f);
-    BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F3]"));
-    FilaBotones()->insertWidget(0, BtnBuscar);
+    AnteponerBotones(
+        FilaBotones(), this, { { BtnBuscar, "BtnBuscar", QStringLiteral("&Buscar [F3]") } });
     raiz->addLayout(FilaBotones());
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);

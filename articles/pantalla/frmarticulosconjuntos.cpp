@@ -6,6 +6,7 @@
 #include "articles/reportesarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -74,9 +75,9 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
             { "Seleccione los Rubros a Incluir entre 0-2047", { DBEdtRubros, BtnRubros } },
             { "", DBChkActivo }, { "Nota :", DBMemNota } });
 
-    BtnImprime = CrearBoton(this, "BtnImprime", QStringLiteral("&Imprime"));
+    AnteponerBotones(
+        FilaBotones(), this, { { BtnImprime, "BtnImprime", QStringLiteral("&Imprime") } });
     BtnImprime->setToolTip(QStringLiteral("Emite Reporte de Rubros Activos"));
-    FilaBotones()->insertWidget(0, BtnImprime);
 
     connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosConjuntos::ElegirRubros);
     connect(BtnImprime, &QPushButton::clicked, this, &TFrmArticulosConjuntos::Imprimir);

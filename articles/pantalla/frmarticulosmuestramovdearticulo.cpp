@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/aperturadialogo.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -60,8 +61,8 @@ TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *ow
     totales->addWidget(costos);
     totales->addWidget(precios);
     raiz->addLayout(totales);
-    BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
-    FilaBotones()->insertWidget(0, BtnExportar);
+    AnteponerBotones(FilaBotones(), this,
+        { { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } });
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
     connect(BtnExportar, &QPushButton::clicked, this,

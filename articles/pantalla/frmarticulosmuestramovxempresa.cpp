@@ -6,6 +6,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/aperturadialogo.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -64,10 +65,9 @@ TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     totales->addStretch();
     raiz->addLayout(totales);
 
-    BtnGrafico = CrearBoton(this, "BtnGrafico", QStringLiteral("Mostrar Gráfico"));
-    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
-    FilaBotones()->insertWidget(0, BtnGrafico);
-    FilaBotones()->insertWidget(1, BtnVerComprobante);
+    AnteponerBotones(FilaBotones(), this,
+        { { BtnGrafico, "BtnGrafico", QStringLiteral("Mostrar Gráfico") },
+            { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") } });
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
     connect(
