@@ -3,6 +3,7 @@
 #include "articles/conjuntosrubros.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
+#include "articles/pantalla/listaentidad.h"
 #include "articles/reportesarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
@@ -52,11 +53,8 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
                 { QStringLiteral("Activo"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmArticulosConjuntos"));
-    MyQConjuntos = CrearConsultaDtMod(this, "MyQConjuntos");
-    MyQConjuntos->setUpdatingTable(QStringLiteral("Articulos_Conjuntos"));
-    MyQConjuntos->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Articulos_Conjuntos"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
-        QStringLiteral("ORDER BY CodConjunto") });
+    MyQConjuntos = CrearListaEditableEntidad(
+        this, "MyQConjuntos", QStringLiteral("Articulos_Conjuntos"), QStringLiteral("CodConjunto"));
     Lista = MyQConjuntos;
 
     DBEdtCodigo = CrearEdit(Panel, "DBEdtCodigo", 6);

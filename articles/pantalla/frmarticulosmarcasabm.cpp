@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulosmarcasabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "articles/pantalla/listaentidad.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/eleccionid.h"
@@ -16,10 +17,7 @@ TFrmArticulosMarcasABM::TFrmArticulosMarcasABM(QWidget *owner)
         { QStringLiteral("Id_Marca"), { { QStringLiteral("Marca"), QStringLiteral("Marca") } } })
 {
     setObjectName(QStringLiteral("FrmArticulosMarcasABM"));
-    MyQMarcas = CrearConsultaDtMod(this, "MyQMarcas");
-    MyQMarcas->setUpdatingTable(QStringLiteral("Articulos_Marcas"));
-    MyQMarcas->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Articulos_Marcas"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) });
+    MyQMarcas = CrearListaEditableEntidad(this, "MyQMarcas", QStringLiteral("Articulos_Marcas"));
     Lista = MyQMarcas;
     DBEdtMarca = CrearEdit(Panel, "DBEdtMarca", 80);
     DisponerFilas(Panel, { { "Marca :", DBEdtMarca } });
