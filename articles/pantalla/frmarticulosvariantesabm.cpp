@@ -92,15 +92,14 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
         if (!m_cargando)
             CargarItems();
     });
-    connect(BtnNuevoGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::NuevoGrupo);
-    connect(
-        BtnEliminaGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EliminarGrupo);
-    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::AgregarItem);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EditarItem);
     connect(
         GrdItems, &QTableWidget::cellDoubleClicked, this, &TFrmArticulosVariantesABM::EditarItem);
     ConectarClics(this,
-        { { BtnEliminaItem, &TFrmArticulosVariantesABM::EliminarItem },
+        { { BtnNuevoGrupo, &TFrmArticulosVariantesABM::NuevoGrupo },
+            { BtnEliminaGrupo, &TFrmArticulosVariantesABM::EliminarGrupo },
+            { BtnAgregarItem, &TFrmArticulosVariantesABM::AgregarItem },
+            { BtnEditar, &TFrmArticulosVariantesABM::EditarItem },
+            { BtnEliminaItem, &TFrmArticulosVariantesABM::EliminarItem },
             { BtnAceptarItem, &TFrmArticulosVariantesABM::AceptarItem },
             { BtnCancelarItem, &TFrmArticulosVariantesABM::CancelarItem },
             { BtnSalir, &TFrmArticulosVariantesABM::accept } });
