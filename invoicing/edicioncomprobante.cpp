@@ -124,13 +124,19 @@ void TEdicionComprobante::PrepararModo()
     PerEditarPrecio = true;
     MuestraDlgs = true;
 
+    // Each branch option is the column of the same name.
+    using O = TOpcionesPantalla;
+    static constexpr std::pair<bool O::*, const char *> opcionesSucursal[] = {
+        { &O::CodExtensoAlFacturar, "CodExtensoAlFacturar" },
+        { &O::ImprimePaquetesEnFactura, "ImprimePaquetesEnFactura" },
+        { &O::ImprimePiezasEnFactura, "ImprimePiezasEnFactura" },
+        { &O::UsaMarcasEnArticulos, "UsaMarcasEnArticulos" },
+        { &O::ImprimeObsArticuloEnFactura, "ImprimeObsArticuloEnFactura" },
+        { &O::EditaPrecio, "EditaPrecio" },
+    };
     Opciones = TOpcionesPantalla {};
-    Opciones.CodExtensoAlFacturar = OpcionSucursal("CodExtensoAlFacturar");
-    Opciones.ImprimePaquetesEnFactura = OpcionSucursal("ImprimePaquetesEnFactura");
-    Opciones.ImprimePiezasEnFactura = OpcionSucursal("ImprimePiezasEnFactura");
-    Opciones.UsaMarcasEnArticulos = OpcionSucursal("UsaMarcasEnArticulos");
-    Opciones.ImprimeObsArticuloEnFactura = OpcionSucursal("ImprimeObsArticuloEnFactura");
-    Opciones.EditaPrecio = OpcionSucursal("EditaPrecio");
+    for (const auto &[opcion, columna] : opcionesSucursal)
+        Opciones.*opcion = OpcionSucursal(columna);
     Opciones.UsaVehiculos = AccionHabilitada(ActUsaVehiculos);
     Opciones.UsaLotesSeries = AccionHabilitada(ActArticulosUsaLotesSerie);
     Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);
