@@ -27,41 +27,42 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace {
+
+QStringList columnas(std::initializer_list<const char *> nombres)
+{
+    QStringList l;
+    l.reserve(int(nombres.size()));
+    for (const char *n : nombres)
+        l << QString::fromLatin1(n);
+    return l;
+}
 
 // Header columns every copy takes from the stored voucher.
 const QStringList &columnasCabecera()
 {
     static const QStringList c = [] {
-        QStringList l { QStringLiteral("Id_Vendedor"), QStringLiteral("CodigoVendedor"),
-            QStringLiteral("Id_Garante"), QStringLiteral("CodigoGarante"),
-            QStringLiteral("CodigoProveedorParaElCliente"), QStringLiteral("PorcDescuento"),
-            QStringLiteral("PorcRecargo"), QStringLiteral("PrecioSeleccionado"),
-            QStringLiteral("DivisaComprobante"), QStringLiteral("CotizacionDivisaComprobante"),
-            QStringLiteral("DivisaEq"), QStringLiteral("CotizacionDivisaEq"),
-            QStringLiteral("CONCEPTO"), QStringLiteral("FConIVAIncluido"),
-            QStringLiteral("PorcComisionVendedor"), QStringLiteral("PorcComisionVendedorCalculada"),
-            QStringLiteral("SubTotal1FRM"), QStringLiteral("SubTotal2FRM"),
-            QStringLiteral("SubTotal3FRM"), QStringLiteral("ImporteIVAFRM"),
-            QStringLiteral("ImporteDescuentoSinIVA"), QStringLiteral("ImporteDescuentoConIVA"),
-            QStringLiteral("ImporteDescuentoFRM"), QStringLiteral("ImporteIVA"),
-            QStringLiteral("ImporteIVAFinal"), QStringLiteral("ImporteIVARNIFinal"),
-            QStringLiteral("ImporteIVARNIFRM") };
+        QStringList l = columnas({ "Id_Vendedor", "CodigoVendedor", "Id_Garante", "CodigoGarante",
+            "CodigoProveedorParaElCliente", "PorcDescuento", "PorcRecargo", "PrecioSeleccionado",
+            "DivisaComprobante", "CotizacionDivisaComprobante", "DivisaEq", "CotizacionDivisaEq",
+            "CONCEPTO", "FConIVAIncluido", "PorcComisionVendedor", "PorcComisionVendedorCalculada",
+            "SubTotal1FRM", "SubTotal2FRM", "SubTotal3FRM", "ImporteIVAFRM",
+            "ImporteDescuentoSinIVA", "ImporteDescuentoConIVA", "ImporteDescuentoFRM", "ImporteIVA",
+            "ImporteIVAFinal", "ImporteIVARNIFinal", "ImporteIVARNIFRM" });
         for (int i = 1; i <= 9; ++i)
             for (const char *p : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
                 l << QString::fromLatin1(p) + QString::number(i);
-        for (const char *n : { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
-                 "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal",
-                 "NetoNoComputableFinal", "ImportePercepcionesTotal", "ImporteImpInternoTotal",
-                 "ImporteImpInternoPorc", "ImporteImpInternoFijo", "ImporteImpInternoTotalFinal",
-                 "ImporteImpInternoPorcFinal", "ImporteRetencionunitaria", "TotalIVAIncluidoFinal",
-                 "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
-                 "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla",
-                 "TotalPantalla", "TotalCosto", "TotalGanancia", "Tasa", "Peso", "Volumen",
-                 "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago", "Nota", "Preguntar",
-                 "MultPiezas" })
-            l << QString::fromLatin1(n);
+        l << columnas({ "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
+            "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal", "NetoNoComputableFinal",
+            "ImportePercepcionesTotal", "ImporteImpInternoTotal", "ImporteImpInternoPorc",
+            "ImporteImpInternoFijo", "ImporteImpInternoTotalFinal", "ImporteImpInternoPorcFinal",
+            "ImporteRetencionunitaria", "TotalIVAIncluidoFinal", "TotalSinIVAIncluidoFinal",
+            "ImporteComisionVendedor", "TotalFinal", "TotalRNIFinal", "IVAPantalla",
+            "IVARNIPantalla", "SubTotalPantalla", "TotalPantalla", "TotalCosto", "TotalGanancia",
+            "Tasa", "Peso", "Volumen", "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago",
+            "Nota", "Preguntar", "MultPiezas" });
         return l;
     }();
     return c;
@@ -69,31 +70,25 @@ const QStringList &columnasCabecera()
 
 const QStringList &columnasEntrega()
 {
-    static const QStringList c { QStringLiteral("Expreso"), QStringLiteral("DireccionEntrega"),
-        QStringLiteral("LocalidadEntrega"), QStringLiteral("CodigoProvinciaEntrega"),
-        QStringLiteral("ProvinciaEntrega"), QStringLiteral("Id_PaisEntrega"),
-        QStringLiteral("Id_Transporte"), QStringLiteral("CodTransporte") };
+    static const QStringList c
+        = columnas({ "Expreso", "DireccionEntrega", "LocalidadEntrega", "CodigoProvinciaEntrega",
+            "ProvinciaEntrega", "Id_PaisEntrega", "Id_Transporte", "CodTransporte" });
     return c;
 }
 
 // From a delivery note: where and how the goods go.
 const QStringList &columnasRemito()
 {
-    static const QStringList c
-        = QStringList { QStringLiteral("CodPROV"), QStringLiteral("Id_EmpLugEntrega") }
-        + columnasEntrega();
+    static const QStringList c = columnas({ "CodPROV", "Id_EmpLugEntrega" }) + columnasEntrega();
     return c;
 }
 
 // From an invoice from abroad: the supplier it names.
 const QStringList &columnasInvoice()
 {
-    static const QStringList c { QStringLiteral("Id_Empresa"), QStringLiteral("CodEmpresa"),
-        QStringLiteral("EmpresaNombre"), QStringLiteral("CUIT"), QStringLiteral("CodCondIVA"),
-        QStringLiteral("NROINGBRUTOS"), QStringLiteral("DIRECCION"), QStringLiteral("LOCALIDAD"),
-        QStringLiteral("PROVINCIA"), QStringLiteral("CodPROV"), QStringLiteral("Id_Pais"),
-        QStringLiteral("TELEFONO"), QStringLiteral("CODPOSTAL"), QStringLiteral("CONTACTO"),
-        QStringLiteral("HORARIO"), QStringLiteral("Observaciones") };
+    static const QStringList c = columnas({ "Id_Empresa", "CodEmpresa", "EmpresaNombre", "CUIT",
+        "CodCondIVA", "NROINGBRUTOS", "DIRECCION", "LOCALIDAD", "PROVINCIA", "CodPROV", "Id_Pais",
+        "TELEFONO", "CODPOSTAL", "CONTACTO", "HORARIO", "Observaciones" });
     return c;
 }
 
