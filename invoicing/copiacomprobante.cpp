@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -265,11 +266,10 @@ bool accionActiva(const QAction *a)
 // The highest line number of the draft and its line count.
 std::pair<int, int> renglonesBorrador(qint64 idTmp)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(MAX(NroRenglon), 0) AS Ultimo, "
-                                            "COUNT(*) AS Cantidad"),
-        QStringLiteral("FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = :tmp") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COALESCE(MAX(NroRenglon), 0) AS Ultimo, "
+                                        "COUNT(*) AS Cantidad"),
+                           QStringLiteral("FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = :tmp") },
+        QStringLiteral("tmp"), idTmp);
     return { int(q->fieldByName(QStringLiteral("Ultimo")).asInteger()),
         int(q->fieldByName(QStringLiteral("Cantidad")).asInteger()) };
 }
@@ -527,11 +527,10 @@ void InicializarPendientesTmp(TEdicionComprobante &frm)
     if (tipo != TipoCmp::NotaPedido && tipo != TipoCmp::PresupuestoCompra
         && tipo != TipoCmp::OrdenTrabajo && !TiposRemitos.contiene(tipo))
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-        QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),
-        QStringLiteral("WHERE Id_TmpComp = :tmp") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-    q->execSql();
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+                         QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),
+                         QStringLiteral("WHERE Id_TmpComp = :tmp") },
+        [idTmp](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); });
     frm.MyQCompDetTMP()->refresh();
 }
 
@@ -548,15 +547,15 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
     };
     QList<TRenglonBase> renglones;
     {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, "
-                                                "Id_CompDetalleCalcOri, CantTotal"),
-            QStringLiteral("FROM TMP_ComprobanteDetalle"),
-            QStringLiteral(
-                "WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
-            QStringLiteral("  AND (COALESCE(Id_ComprobanteOri, 0) <> 0)"),
-            QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") });
-        q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, "
+                             "Id_CompDetalleCalcOri, CantTotal"),
+                QStringLiteral("FROM TMP_ComprobanteDetalle"),
+                QStringLiteral(
+                    "WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
+                QStringLiteral("  AND (COALESCE(Id_ComprobanteOri, 0) <> 0)"),
+                QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") },
+            QStringLiteral("tmp"), frm.IdCompTmp());
         for (q->first(); !q->eof(); q->next())
             renglones << TRenglonBase {
                 qint32(q->fieldByName(QStringLiteral("Id_ComprobanteOri")).asInteger()),
@@ -572,10 +571,10 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
     for (const TRenglonBase &r : renglones)
         if (!estados.contains(r.idOri)) {
             bases << r.idOri;
-            auto t = ConsultaDtMod({ QStringLiteral(
-                "SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") });
-            t->paramByName(QStringLiteral("id")).setAsInteger(r.idOri);
-            t->open();
+            auto t = LeerDtMod(
+                { QStringLiteral(
+                    "SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") },
+                QStringLiteral("id"), r.idOri);
             const quint8 tipoBase = t->eof()
                 ? 0
                 : quint8(t->fieldByName(QStringLiteral("TipoComprobante")).asInteger());

@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
@@ -83,11 +84,10 @@ platform::Query *TEdicionComprobante::MyQCompTMPOtrosTributos() const
 void TEdicionComprobante::CargarTasasIVA()
 {
     PorcentajesIVA.fill(TImporte());
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIVA"),
-        QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
-        QStringLiteral("ORDER BY Id_Entidad DESC") });
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIVA"),
+                           QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
+                           QStringLiteral("ORDER BY Id_Entidad DESC") },
+        QStringLiteral("ent"), GetIdEntidad());
     std::array<bool, 10> leida {};
     for (q->first(); !q->eof(); q->next()) {
         const qint64 id = q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger();

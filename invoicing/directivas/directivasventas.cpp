@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -72,13 +73,15 @@ TFila buscar(const char *tabla, const char *clave, const char *columna, bool tod
 
 QList<TDirectiva> directivas(quint8 tipo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Directiva, Nombre, AplicaATodosArt,"),
-        QStringLiteral("  AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosPtosVts, Id_Plazo"),
-        QStringLiteral("FROM DirectivasDeVentas"),
-        QStringLiteral("WHERE (Id_DirectVenParam = :tipo) AND ") + FiltroPtosVtaDenegados(33, {}),
-        QStringLiteral("ORDER BY Id_Directiva") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Directiva, Nombre, AplicaATodosArt,"),
+            QStringLiteral(
+                "  AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosPtosVts, Id_Plazo"),
+            QStringLiteral("FROM DirectivasDeVentas"),
+            QStringLiteral("WHERE (Id_DirectVenParam = :tipo) AND ")
+                + FiltroPtosVtaDenegados(33, {}),
+            QStringLiteral("ORDER BY Id_Directiva") },
+        QStringLiteral("tipo"), tipo);
     QList<TDirectiva> r;
     const auto logico = [&q](const char *c) {
         const platform::Field &f = q->fieldByName(QString::fromLatin1(c));
