@@ -160,12 +160,7 @@ bool GrabarDirectivaVenta(const TRDirectivaVenta &d)
 
 bool EliminarDirectivaVenta(qint64 id)
 {
-    if (!DtMod || id == 0)
-        return false;
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE DirectivasDeVentas SET Estado = 22 WHERE (Id_Directiva = :id)") },
-        [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
-        kNoSeGrabo);
+    return DtMod && MarcarEliminadoDtMod("DirectivasDeVentas", "Id_Directiva", id, kNoSeGrabo);
 }
 
 QList<TFilaListaDirectiva> LeerListaDirectiva(qint64 idDirectiva, TListaDirectiva lista)
