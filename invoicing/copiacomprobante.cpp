@@ -610,40 +610,44 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
         }
     }
     for (const qint32 idOri : bases) {
-        const auto [hecho, pendiente] = estados.value(idOri);
         // A line delivered beyond its quantity (negative pending) is done, as its own state
         // says: only lines still pending keep the voucher pending.
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE Facturas"),
-            QStringLiteral("SET Estado = IF((SELECT COUNT(*) FROM CompDetallesCalc WHERE "
-                           "(Id_Comp = :id) AND (Pendiente > 0)) = 0, :hecho, :pendiente)"),
-            QStringLiteral("WHERE Id_Comprobante = :id") });
-        q->paramByName(QStringLiteral("id")).setAsInteger(idOri);
-        q->paramByName(QStringLiteral("hecho")).setAsInteger(hecho);
-        q->paramByName(QStringLiteral("pendiente")).setAsInteger(pendiente);
-        q->execSql();
+        EjecutarEnUnidad(
+            { QStringLiteral("UPDATE Facturas"),
+                QStringLiteral("SET Estado = IF((SELECT COUNT(*) FROM CompDetallesCalc WHERE "
+                               "(Id_Comp = :id) AND (Pendiente > 0)) = 0, :hecho, :pendiente)"),
+                QStringLiteral("WHERE Id_Comprobante = :id") },
+            [idOri, estado = estados.value(idOri)](platform::Query &q) {
+                q.paramByName(QStringLiteral("id")).setAsInteger(idOri);
+                q.paramByName(QStringLiteral("hecho")).setAsInteger(estado.first);
+                q.paramByName(QStringLiteral("pendiente")).setAsInteger(estado.second);
+            });
         // Written here with the records' own values: the shared writer reads dates and types
         // through stored functions that name their tables by aliases a save under table locks
         // does not hold.
         if (comp.IdComprobante == 0)
             return false;
-        q->setSql({ QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
-                                   "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
-                                   "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
-                                   "Estado)"),
-            QStringLiteral("VALUES (:fecha, :tipo, NULL, :tipoAfectado, :comp, NULL, :afectado, 0, "
-                           ":aplicado, 0, :estado)") });
-        const QDate fecha = FechaAQDate(comp.Fecha);
-        if (fecha.isValid())
-            q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
-        else
-            q->paramByName(QStringLiteral("fecha")).setNull();
-        q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
-        q->paramByName(QStringLiteral("tipoAfectado")).setAsInteger(tiposBase.value(idOri));
-        q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
-        q->paramByName(QStringLiteral("afectado")).setAsInteger(idOri);
-        ImporteParam(q->paramByName(QStringLiteral("aplicado")), comp.Total);
-        q->paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
-        q->execSql();
+        EjecutarEnUnidad(
+            { QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
+                             "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
+                             "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
+                             "Estado)"),
+                QStringLiteral(
+                    "VALUES (:fecha, :tipo, NULL, :tipoAfectado, :comp, NULL, :afectado, 0, "
+                    ":aplicado, 0, :estado)") },
+            [&comp, idOri, tipoBase = tiposBase.value(idOri)](platform::Query &q) {
+                const QDate fecha = FechaAQDate(comp.Fecha);
+                if (fecha.isValid())
+                    q.paramByName(QStringLiteral("fecha")).setAsDate(fecha);
+                else
+                    q.paramByName(QStringLiteral("fecha")).setNull();
+                q.paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+                q.paramByName(QStringLiteral("tipoAfectado")).setAsInteger(tipoBase);
+                q.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+                q.paramByName(QStringLiteral("afectado")).setAsInteger(idOri);
+                ImporteParam(q.paramByName(QStringLiteral("aplicado")), comp.Total);
+                q.paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
+            });
     }
     return true;
 }
