@@ -86,6 +86,11 @@ QVector<TRArticulo> CargarArticulosBase(const QString &ids)
 
 namespace {
 
+// The cost and the list prices a variant starts with, its base's.
+constexpr TImporte TRArticulo::*kImportesDeLaBase[] = { &TRArticulo::CostoUltimaCompra,
+    &TRArticulo::PrecioVenta1, &TRArticulo::PrecioVenta2, &TRArticulo::PrecioVenta3,
+    &TRArticulo::PrecioVenta4, &TRArticulo::PrecioVenta5, &TRArticulo::PrecioVenta6 };
+
 // Inserts the article and copies its base's bill of materials in one unit of work; false when
 // the code was taken (nothing written).
 bool crearUno(
@@ -147,13 +152,8 @@ int CrearArticulosVariantes(const QVector<TArticuloVariante> &filas)
         nuevo.Descripcion = f.Descripcion;
         nuevo.IdArtBase = base.IdArticulo;
         nuevo.Rubro = base.Rubro;
-        nuevo.CostoUltimaCompra = base.CostoUltimaCompra;
-        nuevo.PrecioVenta1 = base.PrecioVenta1;
-        nuevo.PrecioVenta2 = base.PrecioVenta2;
-        nuevo.PrecioVenta3 = base.PrecioVenta3;
-        nuevo.PrecioVenta4 = base.PrecioVenta4;
-        nuevo.PrecioVenta5 = base.PrecioVenta5;
-        nuevo.PrecioVenta6 = base.PrecioVenta6;
+        for (TImporte TRArticulo::*importe : kImportesDeLaBase)
+            nuevo.*importe = base.*importe;
         if (!crearUno(nuevo, base.IdArticulo, filtroArticulos, filtroInsumos)) {
             MsjError(QStringLiteral("El Articulo ") + f.Codigo + QStringLiteral(" ya existe."));
             continue;

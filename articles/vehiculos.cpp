@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
 #include "foundation/lecturadtmod.h"
+#include "foundation/lecturaregistro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -45,6 +46,21 @@ void textos(platform::Query &q, const TRVehiculo &v)
     TextoParam(q.paramByName(QStringLiteral("obs")), v.Observacion, 255);
 }
 
+#define M(miembro) MIEMBRO_REGISTRO(TRVehiculo, miembro)
+// The columns a vehicle is loaded from (the texts as stored, uncut).
+const TColumnaRegistro<TRVehiculo> kColumnasVehiculo[] = {
+    { "Id_Vehiculo", TFormaColumna::Entero, M(IdVehiculo) },
+    { "Id_Articulo", TFormaColumna::Entero, M(IdArticulo) },
+    { "NroChasis", TFormaColumna::Texto, M(NroChasis) },
+    { "NroMotor", TFormaColumna::Texto, M(NroMotor) },
+    { "Patente", TFormaColumna::Texto, M(Patente) },
+    { "Color", TFormaColumna::Texto, M(Color) },
+    { "DespachoMotor", TFormaColumna::Texto, M(DespachoMotor) },
+    { "Observacion", TFormaColumna::Texto, M(Observacion) },
+    { "Estado", TFormaColumna::Entero, M(Estado) },
+};
+#undef M
+
 bool esListaIds(const QString &ids)
 {
     static const QRegularExpression re(QStringLiteral("^\\d+(,\\d+)*$"));
@@ -58,21 +74,9 @@ bool CargarVehiculo(qint64 idVehiculo, TRVehiculo &v)
     v = TRVehiculo();
     if (idVehiculo == 0 || !DtModConectado())
         return false;
-    auto q = LeerDtMod(
+    return LeerRegistroDtMod<TRVehiculo>(kColumnasVehiculo,
         { QStringLiteral("SELECT * FROM Vehiculos"), QStringLiteral("WHERE (Id_Vehiculo = :id);") },
-        QStringLiteral("id"), idVehiculo);
-    if (q->isEmpty())
-        return false;
-    v.IdVehiculo = idVehiculo;
-    v.IdArticulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    v.NroChasis = q->fieldByName(QStringLiteral("NroChasis")).asString();
-    v.NroMotor = q->fieldByName(QStringLiteral("NroMotor")).asString();
-    v.Patente = q->fieldByName(QStringLiteral("Patente")).asString();
-    v.Color = q->fieldByName(QStringLiteral("Color")).asString();
-    v.DespachoMotor = q->fieldByName(QStringLiteral("DespachoMotor")).asString();
-    v.Observacion = q->fieldByName(QStringLiteral("Observacion")).asString();
-    v.Estado = quint8(q->fieldByName(QStringLiteral("Estado")).asInteger());
-    return true;
+        QStringLiteral("id"), idVehiculo, v);
 }
 
 bool ChkNroChasisExists(const QString &nroChasis, qint64 idExcluido)

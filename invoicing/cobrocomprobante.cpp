@@ -5,6 +5,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/confirmacioncomprobante.h"
@@ -79,9 +80,7 @@ void cajaDetComprobante(const TRComprobante &comp, const char *rubro)
 // True when the query (with :id) finds a row.
 bool hayFila(const QStringList &sql, qint32 id)
 {
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("id"), id);
     return !q->isEmpty();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/edicioncomprobante.h"
@@ -126,10 +127,9 @@ void GrabarOtrosTributosComprobante(TEdicionComprobante &ed, TRComprobante comp)
     if (const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
         leida && leida->fieldByName(QStringLiteral("OtrosTributosLeidos")).asInteger() == 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TMP_CompOtrosTributos"),
-        QStringLiteral("WHERE (Id_TmpComp = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT * FROM TMP_CompOtrosTributos"),
+                           QStringLiteral("WHERE (Id_TmpComp = :id)") },
+        QStringLiteral("id"), f->IdCompTmp());
 
     // The store takes the entries in use from the first one on: the rows with an amount are
     // packed, whatever rows of 0 lie between them.
@@ -262,16 +262,17 @@ void GrabarImagenComprobante(TEdicionComprobante &ed, qint32 idComprobante)
         + QStringLiteral("Comp_")
         + RellenarIzquierda(QString::number(idComprobante), 10, QLatin1Char('0'))
         + QLatin1Char('@');
-    auto q = ConsultaDtMod(
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO ComprobantesIMG(Id_Comprobante, FileNameServer, "
                          "Id_Usuario, FileBin)"),
             QStringLiteral(
                 "SELECT :comp, CONCAT(:nombre, FLOOR(RAND() * 99999), '.jpg'), :usuario, FileBin"),
             QStringLiteral("FROM CompsImgTmp"),
-            QStringLiteral("WHERE (IdCompTMP = :tmp) AND (FileBin IS NOT NULL)") });
-    q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-    q->paramByName(QStringLiteral("nombre")).setAsString(nombre);
-    EnteroParam(q->paramByName(QStringLiteral("usuario")), UsuarioActual.IdUsuario);
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
-    q->execSql();
+            QStringLiteral("WHERE (IdCompTMP = :tmp) AND (FileBin IS NOT NULL)") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
+            q.paramByName(QStringLiteral("nombre")).setAsString(nombre);
+            EnteroParam(q.paramByName(QStringLiteral("usuario")), UsuarioActual.IdUsuario);
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+        });
 }

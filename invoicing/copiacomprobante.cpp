@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -27,41 +28,42 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace {
+
+QStringList columnas(std::initializer_list<const char *> nombres)
+{
+    QStringList l;
+    l.reserve(int(nombres.size()));
+    for (const char *n : nombres)
+        l << QString::fromLatin1(n);
+    return l;
+}
 
 // Header columns every copy takes from the stored voucher.
 const QStringList &columnasCabecera()
 {
     static const QStringList c = [] {
-        QStringList l { QStringLiteral("Id_Vendedor"), QStringLiteral("CodigoVendedor"),
-            QStringLiteral("Id_Garante"), QStringLiteral("CodigoGarante"),
-            QStringLiteral("CodigoProveedorParaElCliente"), QStringLiteral("PorcDescuento"),
-            QStringLiteral("PorcRecargo"), QStringLiteral("PrecioSeleccionado"),
-            QStringLiteral("DivisaComprobante"), QStringLiteral("CotizacionDivisaComprobante"),
-            QStringLiteral("DivisaEq"), QStringLiteral("CotizacionDivisaEq"),
-            QStringLiteral("CONCEPTO"), QStringLiteral("FConIVAIncluido"),
-            QStringLiteral("PorcComisionVendedor"), QStringLiteral("PorcComisionVendedorCalculada"),
-            QStringLiteral("SubTotal1FRM"), QStringLiteral("SubTotal2FRM"),
-            QStringLiteral("SubTotal3FRM"), QStringLiteral("ImporteIVAFRM"),
-            QStringLiteral("ImporteDescuentoSinIVA"), QStringLiteral("ImporteDescuentoConIVA"),
-            QStringLiteral("ImporteDescuentoFRM"), QStringLiteral("ImporteIVA"),
-            QStringLiteral("ImporteIVAFinal"), QStringLiteral("ImporteIVARNIFinal"),
-            QStringLiteral("ImporteIVARNIFRM") };
+        QStringList l = columnas({ "Id_Vendedor", "CodigoVendedor", "Id_Garante", "CodigoGarante",
+            "CodigoProveedorParaElCliente", "PorcDescuento", "PorcRecargo", "PrecioSeleccionado",
+            "DivisaComprobante", "CotizacionDivisaComprobante", "DivisaEq", "CotizacionDivisaEq",
+            "CONCEPTO", "FConIVAIncluido", "PorcComisionVendedor", "PorcComisionVendedorCalculada",
+            "SubTotal1FRM", "SubTotal2FRM", "SubTotal3FRM", "ImporteIVAFRM",
+            "ImporteDescuentoSinIVA", "ImporteDescuentoConIVA", "ImporteDescuentoFRM", "ImporteIVA",
+            "ImporteIVAFinal", "ImporteIVARNIFinal", "ImporteIVARNIFRM" });
         for (int i = 1; i <= 9; ++i)
             for (const char *p : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
                 l << QString::fromLatin1(p) + QString::number(i);
-        for (const char *n : { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
-                 "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal",
-                 "NetoNoComputableFinal", "ImportePercepcionesTotal", "ImporteImpInternoTotal",
-                 "ImporteImpInternoPorc", "ImporteImpInternoFijo", "ImporteImpInternoTotalFinal",
-                 "ImporteImpInternoPorcFinal", "ImporteRetencionunitaria", "TotalIVAIncluidoFinal",
-                 "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
-                 "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla",
-                 "TotalPantalla", "TotalCosto", "TotalGanancia", "Tasa", "Peso", "Volumen",
-                 "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago", "Nota", "Preguntar",
-                 "MultPiezas" })
-            l << QString::fromLatin1(n);
+        l << columnas({ "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
+            "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal", "NetoNoComputableFinal",
+            "ImportePercepcionesTotal", "ImporteImpInternoTotal", "ImporteImpInternoPorc",
+            "ImporteImpInternoFijo", "ImporteImpInternoTotalFinal", "ImporteImpInternoPorcFinal",
+            "ImporteRetencionunitaria", "TotalIVAIncluidoFinal", "TotalSinIVAIncluidoFinal",
+            "ImporteComisionVendedor", "TotalFinal", "TotalRNIFinal", "IVAPantalla",
+            "IVARNIPantalla", "SubTotalPantalla", "TotalPantalla", "TotalCosto", "TotalGanancia",
+            "Tasa", "Peso", "Volumen", "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago",
+            "Nota", "Preguntar", "MultPiezas" });
         return l;
     }();
     return c;
@@ -69,31 +71,25 @@ const QStringList &columnasCabecera()
 
 const QStringList &columnasEntrega()
 {
-    static const QStringList c { QStringLiteral("Expreso"), QStringLiteral("DireccionEntrega"),
-        QStringLiteral("LocalidadEntrega"), QStringLiteral("CodigoProvinciaEntrega"),
-        QStringLiteral("ProvinciaEntrega"), QStringLiteral("Id_PaisEntrega"),
-        QStringLiteral("Id_Transporte"), QStringLiteral("CodTransporte") };
+    static const QStringList c
+        = columnas({ "Expreso", "DireccionEntrega", "LocalidadEntrega", "CodigoProvinciaEntrega",
+            "ProvinciaEntrega", "Id_PaisEntrega", "Id_Transporte", "CodTransporte" });
     return c;
 }
 
 // From a delivery note: where and how the goods go.
 const QStringList &columnasRemito()
 {
-    static const QStringList c
-        = QStringList { QStringLiteral("CodPROV"), QStringLiteral("Id_EmpLugEntrega") }
-        + columnasEntrega();
+    static const QStringList c = columnas({ "CodPROV", "Id_EmpLugEntrega" }) + columnasEntrega();
     return c;
 }
 
 // From an invoice from abroad: the supplier it names.
 const QStringList &columnasInvoice()
 {
-    static const QStringList c { QStringLiteral("Id_Empresa"), QStringLiteral("CodEmpresa"),
-        QStringLiteral("EmpresaNombre"), QStringLiteral("CUIT"), QStringLiteral("CodCondIVA"),
-        QStringLiteral("NROINGBRUTOS"), QStringLiteral("DIRECCION"), QStringLiteral("LOCALIDAD"),
-        QStringLiteral("PROVINCIA"), QStringLiteral("CodPROV"), QStringLiteral("Id_Pais"),
-        QStringLiteral("TELEFONO"), QStringLiteral("CODPOSTAL"), QStringLiteral("CONTACTO"),
-        QStringLiteral("HORARIO"), QStringLiteral("Observaciones") };
+    static const QStringList c = columnas({ "Id_Empresa", "CodEmpresa", "EmpresaNombre", "CUIT",
+        "CodCondIVA", "NROINGBRUTOS", "DIRECCION", "LOCALIDAD", "PROVINCIA", "CodPROV", "Id_Pais",
+        "TELEFONO", "CODPOSTAL", "CONTACTO", "HORARIO", "Observaciones" });
     return c;
 }
 
@@ -270,11 +266,10 @@ bool accionActiva(const QAction *a)
 // The highest line number of the draft and its line count.
 std::pair<int, int> renglonesBorrador(qint64 idTmp)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(MAX(NroRenglon), 0) AS Ultimo, "
-                                            "COUNT(*) AS Cantidad"),
-        QStringLiteral("FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = :tmp") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COALESCE(MAX(NroRenglon), 0) AS Ultimo, "
+                                        "COUNT(*) AS Cantidad"),
+                           QStringLiteral("FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = :tmp") },
+        QStringLiteral("tmp"), idTmp);
     return { int(q->fieldByName(QStringLiteral("Ultimo")).asInteger()),
         int(q->fieldByName(QStringLiteral("Cantidad")).asInteger()) };
 }
@@ -532,11 +527,10 @@ void InicializarPendientesTmp(TEdicionComprobante &frm)
     if (tipo != TipoCmp::NotaPedido && tipo != TipoCmp::PresupuestoCompra
         && tipo != TipoCmp::OrdenTrabajo && !TiposRemitos.contiene(tipo))
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-        QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),
-        QStringLiteral("WHERE Id_TmpComp = :tmp") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-    q->execSql();
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+                         QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),
+                         QStringLiteral("WHERE Id_TmpComp = :tmp") },
+        [idTmp](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); });
     frm.MyQCompDetTMP()->refresh();
 }
 
@@ -553,15 +547,15 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
     };
     QList<TRenglonBase> renglones;
     {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, "
-                                                "Id_CompDetalleCalcOri, CantTotal"),
-            QStringLiteral("FROM TMP_ComprobanteDetalle"),
-            QStringLiteral(
-                "WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
-            QStringLiteral("  AND (COALESCE(Id_ComprobanteOri, 0) <> 0)"),
-            QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") });
-        q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
-        q->open();
+        auto q = LeerDtMod(
+            { QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, "
+                             "Id_CompDetalleCalcOri, CantTotal"),
+                QStringLiteral("FROM TMP_ComprobanteDetalle"),
+                QStringLiteral(
+                    "WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
+                QStringLiteral("  AND (COALESCE(Id_ComprobanteOri, 0) <> 0)"),
+                QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") },
+            QStringLiteral("tmp"), frm.IdCompTmp());
         for (q->first(); !q->eof(); q->next())
             renglones << TRenglonBase {
                 qint32(q->fieldByName(QStringLiteral("Id_ComprobanteOri")).asInteger()),
@@ -577,10 +571,10 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
     for (const TRenglonBase &r : renglones)
         if (!estados.contains(r.idOri)) {
             bases << r.idOri;
-            auto t = ConsultaDtMod({ QStringLiteral(
-                "SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") });
-            t->paramByName(QStringLiteral("id")).setAsInteger(r.idOri);
-            t->open();
+            auto t = LeerDtMod(
+                { QStringLiteral(
+                    "SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") },
+                QStringLiteral("id"), r.idOri);
             const quint8 tipoBase = t->eof()
                 ? 0
                 : quint8(t->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
@@ -616,40 +610,44 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
         }
     }
     for (const qint32 idOri : bases) {
-        const auto [hecho, pendiente] = estados.value(idOri);
         // A line delivered beyond its quantity (negative pending) is done, as its own state
         // says: only lines still pending keep the voucher pending.
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE Facturas"),
-            QStringLiteral("SET Estado = IF((SELECT COUNT(*) FROM CompDetallesCalc WHERE "
-                           "(Id_Comp = :id) AND (Pendiente > 0)) = 0, :hecho, :pendiente)"),
-            QStringLiteral("WHERE Id_Comprobante = :id") });
-        q->paramByName(QStringLiteral("id")).setAsInteger(idOri);
-        q->paramByName(QStringLiteral("hecho")).setAsInteger(hecho);
-        q->paramByName(QStringLiteral("pendiente")).setAsInteger(pendiente);
-        q->execSql();
+        EjecutarEnUnidad(
+            { QStringLiteral("UPDATE Facturas"),
+                QStringLiteral("SET Estado = IF((SELECT COUNT(*) FROM CompDetallesCalc WHERE "
+                               "(Id_Comp = :id) AND (Pendiente > 0)) = 0, :hecho, :pendiente)"),
+                QStringLiteral("WHERE Id_Comprobante = :id") },
+            [idOri, estado = estados.value(idOri)](platform::Query &q) {
+                q.paramByName(QStringLiteral("id")).setAsInteger(idOri);
+                q.paramByName(QStringLiteral("hecho")).setAsInteger(estado.first);
+                q.paramByName(QStringLiteral("pendiente")).setAsInteger(estado.second);
+            });
         // Written here with the records' own values: the shared writer reads dates and types
         // through stored functions that name their tables by aliases a save under table locks
         // does not hold.
         if (comp.IdComprobante == 0)
             return false;
-        q->setSql({ QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
-                                   "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
-                                   "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
-                                   "Estado)"),
-            QStringLiteral("VALUES (:fecha, :tipo, NULL, :tipoAfectado, :comp, NULL, :afectado, 0, "
-                           ":aplicado, 0, :estado)") });
-        const QDate fecha = FechaAQDate(comp.Fecha);
-        if (fecha.isValid())
-            q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
-        else
-            q->paramByName(QStringLiteral("fecha")).setNull();
-        q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
-        q->paramByName(QStringLiteral("tipoAfectado")).setAsInteger(tiposBase.value(idOri));
-        q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
-        q->paramByName(QStringLiteral("afectado")).setAsInteger(idOri);
-        ImporteParam(q->paramByName(QStringLiteral("aplicado")), comp.Total);
-        q->paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
-        q->execSql();
+        EjecutarEnUnidad(
+            { QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
+                             "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
+                             "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
+                             "Estado)"),
+                QStringLiteral(
+                    "VALUES (:fecha, :tipo, NULL, :tipoAfectado, :comp, NULL, :afectado, 0, "
+                    ":aplicado, 0, :estado)") },
+            [&comp, idOri, tipoBase = tiposBase.value(idOri)](platform::Query &q) {
+                const QDate fecha = FechaAQDate(comp.Fecha);
+                if (fecha.isValid())
+                    q.paramByName(QStringLiteral("fecha")).setAsDate(fecha);
+                else
+                    q.paramByName(QStringLiteral("fecha")).setNull();
+                q.paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+                q.paramByName(QStringLiteral("tipoAfectado")).setAsInteger(tipoBase);
+                q.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+                q.paramByName(QStringLiteral("afectado")).setAsInteger(idOri);
+                ImporteParam(q.paramByName(QStringLiteral("aplicado")), comp.Total);
+                q.paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
+            });
     }
     return true;
 }

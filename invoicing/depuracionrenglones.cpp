@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importe.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
@@ -34,9 +35,7 @@ QList<qint64> renglonesVacios(qint64 tmp, QList<TRenglonSinLote> *sinLote = null
             << SqlRenglonesSinLote() << QStringLiteral(") AS R")
             << QStringLiteral("ORDER BY SinLote, NroRenglon, Id_TmpCompDet");
     }
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("tmp"), tmp);
     QList<qint64> ids;
     for (q->first(); !q->eof(); q->next()) {
         const qint64 id = q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
@@ -53,17 +52,22 @@ QList<qint64> renglonesVacios(qint64 tmp, QList<TRenglonSinLote> *sinLote = null
     return ids;
 }
 
+void borrarDeRenglon(const char *tabla, qint64 tmp, qint64 det)
+{
+    EjecutarEnUnidad({ QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla),
+                         QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") },
+        [tmp, det](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+            q.paramByName(QStringLiteral("det")).setAsInteger(det);
+        });
+}
+
 void borrarRenglones(qint64 tmp, const QList<qint64> &ids)
 {
-    for (qint64 det : ids)
-        for (const char *tabla : { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries",
-                 "TMP_CompDetalleVehiculos", "TMP_ComprobanteDetalle" }) {
-            auto q = ConsultaDtMod({ QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla),
-                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") });
-            q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
-            q->paramByName(QStringLiteral("det")).setAsInteger(det);
-            q->execSql();
-        }
+    for (qint64 det : ids) {
+        BorrarDependientesRenglonTmp(tmp, det);
+        borrarDeRenglon("TMP_ComprobanteDetalle", tmp, det);
+    }
 }
 
 void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
@@ -133,6 +137,13 @@ void depurar(TEdicionComprobante &ed, std::optional<QList<TRenglonSinLote>> *sin
 }
 
 } // namespace
+
+void BorrarDependientesRenglonTmp(qint64 tmp, qint64 det)
+{
+    for (const char *tabla :
+        { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries", "TMP_CompDetalleVehiculos" })
+        borrarDeRenglon(tabla, tmp, det);
+}
 
 void DepurarRenglonesTmp(TEdicionComprobante &ed)
 {

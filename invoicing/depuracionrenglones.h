@@ -3,10 +3,15 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 class TEdicionComprobante;
 struct TRenglonSinLote;
+
+// Inside the caller's unit: deletes the lot, series and vehicle rows of the draft line det of
+// draft tmp, the rows that go with the line whoever deletes it.
+void BorrarDependientesRenglonTmp(qint64 tmp, qint64 det);
 
 // Unless the screen is of concepts: deletes every line without an article whose description is
 // blank and whose amount is 0 (with any lot, series or vehicle row of it); on an import customs

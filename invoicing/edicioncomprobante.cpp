@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
@@ -83,11 +84,10 @@ platform::Query *TEdicionComprobante::MyQCompTMPOtrosTributos() const
 void TEdicionComprobante::CargarTasasIVA()
 {
     PorcentajesIVA.fill(TImporte());
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIVA"),
-        QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
-        QStringLiteral("ORDER BY Id_Entidad DESC") });
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIVA"),
+                           QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
+                           QStringLiteral("ORDER BY Id_Entidad DESC") },
+        QStringLiteral("ent"), GetIdEntidad());
     std::array<bool, 10> leida {};
     for (q->first(); !q->eof(); q->next()) {
         const qint64 id = q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger();
@@ -124,13 +124,19 @@ void TEdicionComprobante::PrepararModo()
     PerEditarPrecio = true;
     MuestraDlgs = true;
 
+    // Each branch option is the column of the same name.
+    using O = TOpcionesPantalla;
+    static constexpr std::pair<bool O::*, const char *> opcionesSucursal[] = {
+        { &O::CodExtensoAlFacturar, "CodExtensoAlFacturar" },
+        { &O::ImprimePaquetesEnFactura, "ImprimePaquetesEnFactura" },
+        { &O::ImprimePiezasEnFactura, "ImprimePiezasEnFactura" },
+        { &O::UsaMarcasEnArticulos, "UsaMarcasEnArticulos" },
+        { &O::ImprimeObsArticuloEnFactura, "ImprimeObsArticuloEnFactura" },
+        { &O::EditaPrecio, "EditaPrecio" },
+    };
     Opciones = TOpcionesPantalla {};
-    Opciones.CodExtensoAlFacturar = OpcionSucursal("CodExtensoAlFacturar");
-    Opciones.ImprimePaquetesEnFactura = OpcionSucursal("ImprimePaquetesEnFactura");
-    Opciones.ImprimePiezasEnFactura = OpcionSucursal("ImprimePiezasEnFactura");
-    Opciones.UsaMarcasEnArticulos = OpcionSucursal("UsaMarcasEnArticulos");
-    Opciones.ImprimeObsArticuloEnFactura = OpcionSucursal("ImprimeObsArticuloEnFactura");
-    Opciones.EditaPrecio = OpcionSucursal("EditaPrecio");
+    for (const auto &[opcion, columna] : opcionesSucursal)
+        Opciones.*opcion = OpcionSucursal(columna);
     Opciones.UsaVehiculos = AccionHabilitada(ActUsaVehiculos);
     Opciones.UsaLotesSeries = AccionHabilitada(ActArticulosUsaLotesSerie);
     Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);

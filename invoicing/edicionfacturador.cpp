@@ -30,6 +30,12 @@
 
 namespace {
 
+// Copies the named members of a record from another of its kind.
+template <class R, class... M> void conservar(R &destino, const R &origen, M R::*...miembros)
+{
+    ((destino.*miembros = origen.*miembros), ...);
+}
+
 // Why the unit was undone, told once it is.
 enum class TFallaEdicion { Ninguna, Borrador, Comprobante, Anulado, Entregado, Renglones };
 
@@ -199,12 +205,9 @@ bool GrabarEdicionComprobante(TEdicionComprobante &ed)
             MsjError(MensajeComprobanteTmpPerdido());
             return false;
         }
-        comp.IdComprobante = guardado.IdComprobante;
-        comp.TipoComprobante = guardado.TipoComprobante;
-        comp.IdPtoVta = guardado.IdPtoVta;
-        comp.NroPtoVta = guardado.NroPtoVta;
-        comp.NroComprobante = guardado.NroComprobante;
-        comp.EsFE = guardado.EsFE;
+        conservar(comp, guardado, &TRComprobante::IdComprobante, &TRComprobante::TipoComprobante,
+            &TRComprobante::IdPtoVta, &TRComprobante::NroPtoVta, &TRComprobante::NroComprobante,
+            &TRComprobante::EsFE);
 
         const TFallaEdicion falla = escribir(ed, comp);
         if (falla != TFallaEdicion::Ninguna) {

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/kzini.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -436,10 +437,10 @@ qint64 GetIdCompDetalleCalc(qint64 idCompDetalle)
 {
     if (idCompDetalle == 0)
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CompDetalleCalc"),
-        QStringLiteral("FROM CompDetallesCalc"), QStringLiteral("WHERE (Id_CompDetalle = :id)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCompDetalle);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_CompDetalleCalc"), QStringLiteral("FROM CompDetallesCalc"),
+            QStringLiteral("WHERE (Id_CompDetalle = :id)") },
+        QStringLiteral("id"), idCompDetalle);
     return q->isEmpty() ? 0 : q->fieldByName(QStringLiteral("Id_CompDetalleCalc")).asInteger();
 }
 

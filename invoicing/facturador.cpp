@@ -1,67 +1,45 @@
 #include "invoicing/facturador.h"
 
+#include "foundation/tablacasos.h"
 #include "vouchers/tiposcomprobantes.h"
 
 QString TituloFacturador(TFacturador modo)
 {
-    switch (modo) {
-    case TFacturador::TFFactArticulos:
-        return QStringLiteral("Facturador de Artículos");
-    case TFacturador::TFFactConcepto:
-        return QStringLiteral("Facturador de Servicios");
-    case TFacturador::TFNCreArticulos:
-        return QStringLiteral("Nota de Crédito con devolución de Artículos");
-    case TFacturador::TFNCreConcepto:
-        return QStringLiteral("Nota de Crédito de Servicios");
-    case TFacturador::TFNDebArticulos:
-    case TFacturador::TFNDebConcepto:
-        return QStringLiteral("Editor de Nota de Débito");
-    case TFacturador::TFRemitoArticulos:
+    using F = TFacturador;
+    // The delivery-note title names the type as the company calls it.
+    if (modo == F::TFRemitoArticulos)
         return QStringLiteral("Editor de ") + GetNombreComprobante(25).trimmed()
             + QStringLiteral("s");
-    case TFacturador::TFPresupuestoArticulos:
-        return QStringLiteral("Editor Presupuestos de Artículos");
-    case TFacturador::TFPresupuestoConcepto:
-        return QStringLiteral("Editor Presupuestos de Servicios");
-    case TFacturador::TFNPedidoArticulos:
-        return QStringLiteral("Editor Nota de Pedido de Artículos");
-    case TFacturador::TFNPedidoArticulosExpress:
-        return QStringLiteral("Editor Nota de Pedido Express");
-    case TFacturador::TFNPedidoConcepto:
-        return QStringLiteral("Editor Nota de Pedido de Servicios");
-    case TFacturador::TFFCompraArticulos:
-        return QStringLiteral("Editor Factura de Compra de Artículos");
-    case TFacturador::TFFCompraConcepto:
-        return QStringLiteral("Editor Factura de Compra de Servicios");
-    case TFacturador::TFNCreCompraArticulos:
-        return QStringLiteral("Editor Nota de Crédito Compra de Artículos");
-    case TFacturador::TFNCreCompraConcepto:
-        return QStringLiteral("Editor Nota de Crédito Compra de Servicios");
-    case TFacturador::TFNDebCompraArticulos:
-        return QStringLiteral("Editor Nota de Débito Compra de Artículos");
-    case TFacturador::TFNDebCompraConcepto:
-        return QStringLiteral("Editor Nota de Débito Compra de Servicios");
-    case TFacturador::TFNOrdenCompraArticulos:
-        return QStringLiteral("Editor Orden Compra de Artículos");
-    case TFacturador::TFNOrdenCompraConcepto:
-        return QStringLiteral("Editor Orden Compra de Servicios");
-    case TFacturador::TFNDebChequesRech:
-        return QStringLiteral("Editor de Nota de Débito por rechazo de cheques");
-    case TFacturador::TFNDebCompraChequesRech:
-        return QStringLiteral("Editor Nota de Débito Compra por rechazo de cheques");
-    case TFacturador::TFDespachoAPlaza:
-        return QStringLiteral("Editor Depacho a Plaza");
-    case TFacturador::TFIngresoStock:
-    case TFacturador::TFEgresoStock:
-        return QStringLiteral("Movimiento Interno de Stock");
-    case TFacturador::TFOrdenTrabajo:
-        return QStringLiteral("Editor Orden de Trabajo");
-    case TFacturador::TFGastoBancario:
-        return QStringLiteral("Gastos Bancarios");
-    case TFacturador::TFPresupuestoCompraArticulos:
-        return QStringLiteral("Presupuesto de Compra");
-    case TFacturador::TFRemitoCompraArticulos:
-        return QStringLiteral("Remito de Compra");
-    }
-    return QString();
+    return TextoSegunTabla(modo,
+        {
+            { F::TFFactArticulos, "Facturador de Artículos" },
+            { F::TFFactConcepto, "Facturador de Servicios" },
+            { F::TFNCreArticulos, "Nota de Crédito con devolución de Artículos" },
+            { F::TFNCreConcepto, "Nota de Crédito de Servicios" },
+            { F::TFNDebArticulos, "Editor de Nota de Débito" },
+            { F::TFNDebConcepto, "Editor de Nota de Débito" },
+            { F::TFPresupuestoArticulos, "Editor Presupuestos de Artículos" },
+            { F::TFPresupuestoConcepto, "Editor Presupuestos de Servicios" },
+            { F::TFNPedidoArticulos, "Editor Nota de Pedido de Artículos" },
+            { F::TFNPedidoArticulosExpress, "Editor Nota de Pedido Express" },
+            { F::TFNPedidoConcepto, "Editor Nota de Pedido de Servicios" },
+            { F::TFFCompraArticulos, "Editor Factura de Compra de Artículos" },
+            { F::TFFCompraConcepto, "Editor Factura de Compra de Servicios" },
+            { F::TFNCreCompraArticulos, "Editor Nota de Crédito Compra de Artículos" },
+            { F::TFNCreCompraConcepto, "Editor Nota de Crédito Compra de Servicios" },
+            { F::TFNDebCompraArticulos, "Editor Nota de Débito Compra de Artículos" },
+            { F::TFNDebCompraConcepto, "Editor Nota de Débito Compra de Servicios" },
+            { F::TFNOrdenCompraArticulos, "Editor Orden Compra de Artículos" },
+            { F::TFNOrdenCompraConcepto, "Editor Orden Compra de Servicios" },
+            { F::TFNDebChequesRech, "Editor de Nota de Débito por rechazo de cheques" },
+            { F::TFNDebCompraChequesRech, "Editor Nota de Débito Compra por rechazo de cheques" },
+            { F::TFDespachoAPlaza, "Editor Depacho a Plaza" },
+            { F::TFIngresoStock, "Movimiento Interno de Stock" },
+            { F::TFEgresoStock, "Movimiento Interno de Stock" },
+            { F::TFOrdenTrabajo, "Editor Orden de Trabajo" },
+            { F::TFGastoBancario, "Gastos Bancarios" },
+            { F::TFPresupuestoCompraArticulos, "Presupuesto de Compra" },
+            { F::TFRemitoCompraArticulos, "Remito de Compra" },
+        },
+        "");
 }

@@ -1,6 +1,7 @@
 #include "invoicing/interfacesfacturador.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -14,11 +15,12 @@ QStringList CodigosProveedorArticulo(qint64 idArticulo)
     QStringList codigos;
     if (idArticulo == 0)
         return codigos;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CodigoProv FROM Articulos_Proveedores"),
-        QStringLiteral("WHERE (Estado = 20) AND (Id_Articulo = :art) AND NOT(CodigoProv IS NULL)"),
-        QStringLiteral("ORDER BY CodigoProv") });
-    q->paramByName(QStringLiteral("art")).setAsInteger(idArticulo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT CodigoProv FROM Articulos_Proveedores"),
+            QStringLiteral(
+                "WHERE (Estado = 20) AND (Id_Articulo = :art) AND NOT(CodigoProv IS NULL)"),
+            QStringLiteral("ORDER BY CodigoProv") },
+        QStringLiteral("art"), idArticulo);
     for (q->first(); !q->eof(); q->next())
         codigos << q->fieldByName(QStringLiteral("CodigoProv")).asString().trimmed();
     return codigos;

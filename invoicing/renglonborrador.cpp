@@ -4,6 +4,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/depuracionrenglones.h"
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -26,14 +27,7 @@ void EliminarRenglonActual(TEdicionComprobante &ed)
         // The line and what hangs from it go together: no lot or vehicle row of a line that
         // no longer exists reaches the save.
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        for (const char *tabla :
-            { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries", "TMP_CompDetalleVehiculos" }) {
-            auto q = ConsultaDtMod({ QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla),
-                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") });
-            q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
-            q->paramByName(QStringLiteral("det")).setAsInteger(idRenglon);
-            q->execSql();
-        }
+        BorrarDependientesRenglonTmp(f->IdCompTmp(), idRenglon);
         d.remove();
         if (!unidad.commit())
             throw platform::DatabaseError(unidad.errorText());

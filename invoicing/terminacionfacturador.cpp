@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
@@ -57,10 +58,9 @@ bool sinControlesDeVenta(const TEdicionComprobante &ed)
 
 bool tieneDatosExportacion(TEdicionComprobante &ed)
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = :id") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(ed.IdCompTmp());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = :id") },
+        QStringLiteral("id"), ed.IdCompTmp());
     return !q->eof() && q->field(0).asInteger() > 0;
 }
 

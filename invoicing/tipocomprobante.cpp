@@ -1,4 +1,5 @@
 #include "invoicing/tipocomprobante.h"
+#include "foundation/tablacasos.h"
 #include "foundation/tiposcomprobantenombres.h"
 
 #include <array>
@@ -29,53 +30,49 @@ quint8 TipoComprobanteSegunModo(
         return 81;
     if (ModosCompra.contiene(modo) && codCondIVAEmpresa == 10)
         return 53;
-    switch (modo) {
-    case F::TFFactArticulos:
-    case F::TFFactConcepto:
-        return porClase(FilaFactura, claseVenta);
-    case F::TFNCreArticulos:
-    case F::TFNCreConcepto:
-        return porClase(FilaNCre, claseVenta);
-    case F::TFNDebArticulos:
-    case F::TFNDebConcepto:
-    case F::TFNDebChequesRech:
-        return porClase(FilaNDeb, claseVenta);
-    case F::TFFCompraArticulos:
-    case F::TFFCompraConcepto:
-        return porClase(FilaCompra, claseCompra);
-    case F::TFNCreCompraArticulos:
-    case F::TFNCreCompraConcepto:
-        return porClase(FilaNCreCompra, claseCompra);
-    case F::TFNDebCompraArticulos:
-    case F::TFNDebCompraConcepto:
-    case F::TFNDebCompraChequesRech:
-        return porClase(FilaNDebCompra, claseCompra);
-    case F::TFRemitoArticulos:
-        return 25;
-    case F::TFPresupuestoArticulos:
-    case F::TFPresupuestoConcepto:
-        return 22;
-    case F::TFNPedidoArticulos:
-    case F::TFNPedidoArticulosExpress:
-    case F::TFNPedidoConcepto:
-        return 6;
-    case F::TFNOrdenCompraArticulos:
-    case F::TFNOrdenCompraConcepto:
-        return 10;
-    case F::TFIngresoStock:
-        return 84;
-    case F::TFEgresoStock:
-        return 85;
-    case F::TFOrdenTrabajo:
-        return 126;
-    case F::TFGastoBancario:
-        return 127;
-    case F::TFPresupuestoCompraArticulos:
-        return 95;
-    case F::TFRemitoCompraArticulos:
-        return 114;
-    case F::TFDespachoAPlaza:
-        return 81;
+    // A mode either follows a row by letter class or issues one fixed type.
+    struct TTipoModo
+    {
+        F modo;
+        const TFila *fila;
+        quint8 fijo;
+    };
+    static constexpr TTipoModo porModo[] = {
+        { F::TFFactArticulos, &FilaFactura, 0 },
+        { F::TFFactConcepto, &FilaFactura, 0 },
+        { F::TFNCreArticulos, &FilaNCre, 0 },
+        { F::TFNCreConcepto, &FilaNCre, 0 },
+        { F::TFNDebArticulos, &FilaNDeb, 0 },
+        { F::TFNDebConcepto, &FilaNDeb, 0 },
+        { F::TFNDebChequesRech, &FilaNDeb, 0 },
+        { F::TFFCompraArticulos, &FilaCompra, 0 },
+        { F::TFFCompraConcepto, &FilaCompra, 0 },
+        { F::TFNCreCompraArticulos, &FilaNCreCompra, 0 },
+        { F::TFNCreCompraConcepto, &FilaNCreCompra, 0 },
+        { F::TFNDebCompraArticulos, &FilaNDebCompra, 0 },
+        { F::TFNDebCompraConcepto, &FilaNDebCompra, 0 },
+        { F::TFNDebCompraChequesRech, &FilaNDebCompra, 0 },
+        { F::TFRemitoArticulos, nullptr, 25 },
+        { F::TFPresupuestoArticulos, nullptr, 22 },
+        { F::TFPresupuestoConcepto, nullptr, 22 },
+        { F::TFNPedidoArticulos, nullptr, 6 },
+        { F::TFNPedidoArticulosExpress, nullptr, 6 },
+        { F::TFNPedidoConcepto, nullptr, 6 },
+        { F::TFNOrdenCompraArticulos, nullptr, 10 },
+        { F::TFNOrdenCompraConcepto, nullptr, 10 },
+        { F::TFIngresoStock, nullptr, 84 },
+        { F::TFEgresoStock, nullptr, 85 },
+        { F::TFOrdenTrabajo, nullptr, 126 },
+        { F::TFGastoBancario, nullptr, 127 },
+        { F::TFPresupuestoCompraArticulos, nullptr, 95 },
+        { F::TFRemitoCompraArticulos, nullptr, 114 },
+    };
+    for (const TTipoModo &t : porModo) {
+        if (t.modo != modo)
+            continue;
+        if (!t.fila)
+            return t.fijo;
+        return porClase(*t.fila, ModosCompra.contiene(modo) ? claseCompra : claseVenta);
     }
     return 0;
 }
@@ -95,121 +92,45 @@ qint64 PuntoVentaComprobante(
 
 QString ImagenTipoComprobante(int tipo)
 {
-    const char *nombre = nullptr;
-    switch (tipo) {
-    case TipoCmp::Ticket:
-        nombre = "ImgTicket";
-        break;
-    case TipoCmp::NotaPedido:
-        nombre = "ImgNPedido";
-        break;
-    case TipoCmp::OrdenCompra:
-        nombre = "ImgNOrdenCompra";
-        break;
-    case TipoCmp::FacturaA:
-        nombre = "ImgFactA";
-        break;
-    case TipoCmp::FacturaB:
-        nombre = "ImgFactB";
-        break;
-    case TipoCmp::FacturaC:
-        nombre = "ImgFactC";
-        break;
-    case TipoCmp::NotaDebitoA:
-        nombre = "ImgNDebA";
-        break;
-    case TipoCmp::NotaDebitoB:
-        nombre = "ImgNDebB";
-        break;
-    case TipoCmp::NotaDebitoC:
-        nombre = "ImgNDebC";
-        break;
-    case TipoCmp::NotaCreditoA:
-        nombre = "ImgNCreA";
-        break;
-    case TipoCmp::NotaCreditoB:
-        nombre = "ImgNCreB";
-        break;
-    case TipoCmp::NotaCreditoC:
-        nombre = "ImgNCreC";
-        break;
-    case TipoCmp::Presupuesto:
-        nombre = "ImgPresup";
-        break;
-    case TipoCmp::Remito:
-        nombre = "ImgRemito";
-        break;
-    case TipoCmp::CompraA:
-        nombre = "ImgCompraA";
-        break;
-    case TipoCmp::CompraB:
-        nombre = "ImgCompraB";
-        break;
-    case TipoCmp::CompraC:
-        nombre = "ImgCompraC";
-        break;
-    case TipoCmp::NotaDebitoCompraA:
-        nombre = "ImgNDebCompraA";
-        break;
-    case TipoCmp::NotaDebitoCompraB:
-        nombre = "ImgNDebCompraB";
-        break;
-    case TipoCmp::NotaDebitoCompraC:
-        nombre = "ImgNDebCompraC";
-        break;
-    case TipoCmp::NotaCreditoCompraA:
-        nombre = "ImgNCreCompraA";
-        break;
-    case TipoCmp::NotaCreditoCompraB:
-        nombre = "ImgNCreCompraB";
-        break;
-    case TipoCmp::NotaCreditoCompraC:
-        nombre = "ImgNCreCompraC";
-        break;
-    case TipoCmp::FacturaE:
-        nombre = "ImgFactE";
-        break;
-    case TipoCmp::NotaDebitoE:
-        nombre = "ImgNDebE";
-        break;
-    case TipoCmp::NotaCreditoE:
-        nombre = "ImgNCreE";
-        break;
-    case TipoCmp::CompraE:
-        nombre = "ImgCompraE";
-        break;
-    case TipoCmp::NotaDebitoCompraE:
-        nombre = "ImgNDebCompraE";
-        break;
-    case TipoCmp::NotaCreditoCompraE:
-        nombre = "ImgNCreCompraE";
-        break;
-    case TipoCmp::Invoice:
-        nombre = "ImgInvoice";
-        break;
-    case TipoCmp::PresupuestoCompra:
-        nombre = "ImgPresupuestoCompra";
-        break;
-    case TipoCmp::RemitoCompra:
-        nombre = "ImgRemitoCompra";
-        break;
-    case TipoCmp::FacturaM:
-        nombre = "ImgFactM";
-        break;
-    case TipoCmp::NotaDebitoM:
-        nombre = "ImgNDebM";
-        break;
-    case TipoCmp::NotaCreditoM:
-        nombre = "ImgNCreM";
-        break;
-    case TipoCmp::OrdenTrabajo:
-        nombre = "ImgOTrabajo";
-        break;
-    case TipoCmp::GastoBancario:
-        nombre = "ImgGastoBancario";
-        break;
-    default:
-        return {};
-    }
-    return QString::fromLatin1(nombre);
+    return TextoSegunTabla(tipo,
+        {
+            { TipoCmp::Ticket, "ImgTicket" },
+            { TipoCmp::NotaPedido, "ImgNPedido" },
+            { TipoCmp::OrdenCompra, "ImgNOrdenCompra" },
+            { TipoCmp::FacturaA, "ImgFactA" },
+            { TipoCmp::FacturaB, "ImgFactB" },
+            { TipoCmp::FacturaC, "ImgFactC" },
+            { TipoCmp::NotaDebitoA, "ImgNDebA" },
+            { TipoCmp::NotaDebitoB, "ImgNDebB" },
+            { TipoCmp::NotaDebitoC, "ImgNDebC" },
+            { TipoCmp::NotaCreditoA, "ImgNCreA" },
+            { TipoCmp::NotaCreditoB, "ImgNCreB" },
+            { TipoCmp::NotaCreditoC, "ImgNCreC" },
+            { TipoCmp::Presupuesto, "ImgPresup" },
+            { TipoCmp::Remito, "ImgRemito" },
+            { TipoCmp::CompraA, "ImgCompraA" },
+            { TipoCmp::CompraB, "ImgCompraB" },
+            { TipoCmp::CompraC, "ImgCompraC" },
+            { TipoCmp::NotaDebitoCompraA, "ImgNDebCompraA" },
+            { TipoCmp::NotaDebitoCompraB, "ImgNDebCompraB" },
+            { TipoCmp::NotaDebitoCompraC, "ImgNDebCompraC" },
+            { TipoCmp::NotaCreditoCompraA, "ImgNCreCompraA" },
+            { TipoCmp::NotaCreditoCompraB, "ImgNCreCompraB" },
+            { TipoCmp::NotaCreditoCompraC, "ImgNCreCompraC" },
+            { TipoCmp::FacturaE, "ImgFactE" },
+            { TipoCmp::NotaDebitoE, "ImgNDebE" },
+            { TipoCmp::NotaCreditoE, "ImgNCreE" },
+            { TipoCmp::CompraE, "ImgCompraE" },
+            { TipoCmp::NotaDebitoCompraE, "ImgNDebCompraE" },
+            { TipoCmp::NotaCreditoCompraE, "ImgNCreCompraE" },
+            { TipoCmp::Invoice, "ImgInvoice" },
+            { TipoCmp::PresupuestoCompra, "ImgPresupuestoCompra" },
+            { TipoCmp::RemitoCompra, "ImgRemitoCompra" },
+            { TipoCmp::FacturaM, "ImgFactM" },
+            { TipoCmp::NotaDebitoM, "ImgNDebM" },
+            { TipoCmp::NotaCreditoM, "ImgNCreM" },
+            { TipoCmp::OrdenTrabajo, "ImgOTrabajo" },
+            { TipoCmp::GastoBancario, "ImgGastoBancario" },
+        },
+        "");
 }

@@ -32,6 +32,19 @@ void armar(
     h->addWidget(boton);
 }
 
+// A typed code that names nothing: the description goes blank and, when something was typed, the
+// form is told and the code is left to correct.
+void avisarAusente(QLineEdit *codigo, QLabel *texto,
+    const std::function<void(const QString &)> &informar, const QString &mensaje)
+{
+    texto->clear();
+    if (codigo->text().trimmed().isEmpty())
+        return;
+    if (informar)
+        informar(mensaje);
+    codigo->setFocus();
+}
+
 } // namespace
 
 TCampoArticuloHerramienta::TCampoArticuloHerramienta(QWidget *padre, const QString &textoBuscar)
@@ -50,12 +63,8 @@ void TCampoArticuloHerramienta::Buscar()
         LblDescripcion->setText(Articulo.Descripcion.trimmed());
     } else {
         LimpiarRegistroArticulo(Articulo);
-        LblDescripcion->clear();
-        if (!codigo.isEmpty()) {
-            if (Informar)
-                Informar(QStringLiteral("El Artículo \"%1\" no existe").arg(codigo));
-            EdtCodigo->setFocus();
-        }
+        avisarAusente(EdtCodigo, LblDescripcion, Informar,
+            QStringLiteral("El Artículo \"%1\" no existe").arg(codigo));
     }
     if (antes != Articulo.IdArticulo || !Encontrado())
         emit cambiado();
@@ -88,12 +97,8 @@ void TCampoEmpresaHerramienta::Buscar()
         LblNombre->setText(Empresa.Nombre.trimmed());
     } else {
         Empresa = TREmpresa();
-        LblNombre->clear();
-        if (!codigo.isEmpty()) {
-            if (Informar)
-                Informar(QStringLiteral("La Empresa \"%1\" no existe").arg(codigo));
-            EdtCodigo->setFocus();
-        }
+        avisarAusente(EdtCodigo, LblNombre, Informar,
+            QStringLiteral("La Empresa \"%1\" no existe").arg(codigo));
     }
     emit cambiado();
 }

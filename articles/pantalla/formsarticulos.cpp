@@ -97,13 +97,30 @@ QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
     return g;
 }
 
-QHBoxLayout *CrearFiltroArticulo(
+namespace {
+
+void crearControlesFiltroArticulo(
     QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
 {
     articulo = CrearControl<QLineEdit>(padre, "EdArticulo");
     articulo->setReadOnly(true);
     elegir = new QPushButton(QStringLiteral("..."), padre);
     limpiar = new QPushButton(QStringLiteral("X"), padre);
+}
+
+} // namespace
+
+TFilaForm FilaFiltroArticulo(const char *titulo, QWidget *padre, QLineEdit *&articulo,
+    QPushButton *&elegir, QPushButton *&limpiar)
+{
+    crearControlesFiltroArticulo(padre, articulo, elegir, limpiar);
+    return TFilaForm(titulo, { articulo, elegir, limpiar });
+}
+
+QHBoxLayout *CrearFiltroArticulo(
+    QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar)
+{
+    crearControlesFiltroArticulo(padre, articulo, elegir, limpiar);
     auto *fila = new QHBoxLayout;
     fila->addWidget(articulo, 1);
     fila->addWidget(elegir);
@@ -133,6 +150,19 @@ int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto)
 {
     return MsjDialogoBotones(titulo, texto, QMessageBox::Question,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
+}
+
+int GuardarAlCerrar(
+    const QString &titulo, const QString &texto, const std::function<bool()> &guardar)
+{
+    switch (PreguntaGuardarAlCerrar(titulo, texto)) {
+    case QMessageBox::Yes:
+        return guardar() ? QMessageBox::Yes : QMessageBox::Cancel;
+    case QMessageBox::No:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::Cancel;
+    }
 }
 
 bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar)

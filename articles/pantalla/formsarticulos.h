@@ -3,6 +3,7 @@
 // and the entity's skin), grids that show a chosen set of columns, and the whitelisted price
 // columns a price type may name.
 
+#include "foundation/disposicionform.h"
 #include "foundation/importe.h"
 #include "foundation/qtwidgetsfwd.h"
 #include "platform/datagridfwd.h"
@@ -11,6 +12,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);
@@ -35,6 +38,9 @@ QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre);
 // width), "..." to choose one and "X" to clear it.
 QHBoxLayout *CrearFiltroArticulo(
     QWidget *padre, QLineEdit *&articulo, QPushButton *&elegir, QPushButton *&limpiar);
+// The same three controls as a row of a DisponerFilas layout, under the caption `titulo`.
+TFilaForm FilaFiltroArticulo(const char *titulo, QWidget *padre, QLineEdit *&articulo,
+    QPushButton *&elegir, QPushButton *&limpiar);
 // Fills the table with the first `columnas` columns of every row of the query (bound :a to id
 // when the text names it), keeping the selected row where it can.
 void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id = 0);
@@ -42,3 +48,8 @@ void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int colum
 bool TeclaF2Acepta(const QKeyEvent *ev, QPushButton *aceptar);
 // Closing a form with unsaved work: Yes, No or Cancel to "texto".
 int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto);
+// The same question answered: Yes saves through `guardar` and gives Yes only when it saved (Cancel
+// when it did not, so the form stays open with the work), No gives No and Cancel (or a box closed
+// without answer) Cancel. The form closes unless Cancel comes back.
+int GuardarAlCerrar(
+    const QString &titulo, const QString &texto, const std::function<bool()> &guardar);

@@ -6,6 +6,7 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -79,8 +80,7 @@ TFrmActualPrecios::TFrmActualPrecios(bool modoInsert, qint64 idAct, QWidget *own
     , ModoInsert(modoInsert)
     , IdAct(idAct)
 {
-    setObjectName(QStringLiteral("FrmActualPrecios"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmActualPrecios");
     auto *cuerpo = new QHBoxLayout;
     raiz->addLayout(cuerpo, 1);
     PnlFiltros = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmactualprecios.h"
 #include "articles/precios/actualizacionprecios.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"
@@ -37,9 +38,8 @@ enum Col {
 TFrmActualPreciosABM::TFrmActualPreciosABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmActualPreciosABM"));
-    setWindowTitle(QStringLiteral("Actualización de Precios"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz
+        = AbrirDialogo(this, "FrmActualPreciosABM", QStringLiteral("Actualización de Precios"));
     GrdLista = CrearGrillaLectura(
         { QStringLiteral("Id"), QStringLiteral("F.Alta"), QStringLiteral("Concepto"),
             QStringLiteral("Productos"), QStringLiteral("Precio"), QStringLiteral("Porc.Act"),

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulomensajes.h"
 
 #include "articles/mantenimientoarticulo.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/botonaccion.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
@@ -21,9 +22,7 @@ TFrmArticuloMensajes::TFrmArticuloMensajes(qint64 idArticulo, QWidget *owner)
     : QDialog(owner)
     , IdArticulo(idArticulo)
 {
-    setObjectName(QStringLiteral("FrmArticuloMensajes"));
-    setWindowTitle(QStringLiteral("Notas Artículo"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticuloMensajes", QStringLiteral("Notas Artículo"));
     LblCantidad = new QLabel(this);
     raiz->addWidget(LblCantidad);
     GrpMensaje = new QGroupBox(this);
@@ -148,9 +147,8 @@ TFrmArticulosABMDescripcionAdicional::TFrmArticulosABMDescripcionAdicional(
     : QDialog(owner)
     , m_id(idArticulo)
 {
-    setObjectName(QStringLiteral("FrmArticulosABMDescripcionAdicional"));
-    setWindowTitle(QStringLiteral("Observaciones Descripción Adicional"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosABMDescripcionAdicional",
+        QStringLiteral("Observaciones Descripción Adicional"));
     auto *form = new QFormLayout;
     const QStringList renglones = GetDescripcionAdicional(idArticulo);
     for (int i = 0; i < 3; ++i) {

@@ -174,36 +174,34 @@ void TFrmArticulosABM::Construir()
     datos->addRow(QStringLiteral("Ubicación Física :"), EdUbicacion);
     datos->addRow(QStringLiteral("Descripción Corta :"), EdDescripcionCorta);
     datos->addRow(QStringLiteral("Código Extenso :"), EdCodigoExtenso);
-    const auto lista = [this](const char *nombre) {
+    // A list the user picks from, filled from `sql` when the form does not fill it itself.
+    const auto lista = [this](const char *nombre, const QStringList &sql = {}) {
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(nombre));
         connect(c, &QComboBox::activated, this, &TFrmArticulosABM::Modifico);
+        if (!sql.isEmpty())
+            LlenarCombo(c, sql);
         return c;
     };
-    CboTipo = lista("CboTipo");
-    CboRubro = lista("CboRubro");
-    CboMarca = lista("CboMarca");
-    CboUnidad = lista("CboUnidad");
-    CboDivisa = lista("CboDivisa");
-    CboTasaIVA = lista("CboTasaIVA");
-    LlenarCombo(CboTipo,
+    CboTipo = lista("CboTipo",
         { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
             QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
-    LlenarRubros();
-    LlenarMarcas();
-    LlenarCombo(CboUnidad,
+    CboRubro = lista("CboRubro");
+    CboMarca = lista("CboMarca");
+    CboUnidad = lista("CboUnidad",
         { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
             QStringLiteral("ORDER BY Descripcion") });
-    LlenarCombo(CboDivisa,
+    CboDivisa = lista("CboDivisa",
         { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
             QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") });
-    CboEstado = lista("CboEstado");
-    CboActividad = lista("CboActividad");
-    CboRubroDescuento = lista("CboRubroDescuento");
-    LlenarCombo(CboEstado,
+    CboTasaIVA = lista("CboTasaIVA");
+    LlenarRubros();
+    LlenarMarcas();
+    CboEstado = lista("CboEstado",
         { QStringLiteral("SELECT Id_Estado, Nombre FROM Estados"),
             QStringLiteral("WHERE Id_Estado IN (20, 21) ORDER BY Id_Estado") });
-    LlenarCombo(CboRubroDescuento,
+    CboActividad = lista("CboActividad");
+    CboRubroDescuento = lista("CboRubroDescuento",
         { QStringLiteral("SELECT Tipo, Nombre FROM Descuentos_Maestro"),
             QStringLiteral("WHERE Activo ORDER BY Tipo") });
     // A list with its "..." button beside it.
@@ -244,19 +242,22 @@ void TFrmArticulosABM::Construir()
     otros->addRow(QStringLiteral("Peso :"), EdPeso);
     otros->addRow(QStringLiteral("Volumen :"), EdVolumen);
     otros->addRow(QStringLiteral("Cantidad por Paquete :"), EdCantidadXPaquete);
+    // Rows the options show or hide together, on a panel of their own within the column.
+    const auto panelFilas
+        = [&](QWidget *&panel, std::initializer_list<std::pair<const char *, QWidget *>> filas) {
+              panel = new QWidget(gen);
+              auto *fl = new QFormLayout(panel);
+              fl->setContentsMargins(0, 0, 0, 0);
+              for (const auto &[titulo, control] : filas)
+                  fl->addRow(QString::fromUtf8(titulo), control);
+              otros->addRow(panel);
+              return fl;
+          };
     // With deposits the limits live per deposit.
-    PnlStockMinMax = new QWidget(gen);
-    auto *minMax = new QFormLayout(PnlStockMinMax);
-    minMax->setContentsMargins(0, 0, 0, 0);
-    minMax->addRow(QStringLiteral("Mínimo :"), EdStockMinimo);
-    minMax->addRow(QStringLiteral("Máximo :"), EdStockMaximo);
-    otros->addRow(PnlStockMinMax);
-    PnlRubroDescuento = new QWidget(gen);
-    auto *desc = new QFormLayout(PnlRubroDescuento);
-    desc->setContentsMargins(0, 0, 0, 0);
-    desc->addRow(QStringLiteral("Rubro de Descuento :"), CboRubroDescuento);
-    desc->addRow(QStringLiteral("Valor Porcentaje :"), EdPorcentaje);
-    otros->addRow(PnlRubroDescuento);
+    QFormLayout *minMax = panelFilas(
+        PnlStockMinMax, { { "Mínimo :", EdStockMinimo }, { "Máximo :", EdStockMaximo } });
+    QFormLayout *desc = panelFilas(PnlRubroDescuento,
+        { { "Rubro de Descuento :", CboRubroDescuento }, { "Valor Porcentaje :", EdPorcentaje } });
     // The nested panels' labels as wide as the column's, so that their edits line up.
     int ancho = 0;
     QList<QWidget *> etiquetas;

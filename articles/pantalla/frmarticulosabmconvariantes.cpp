@@ -1,7 +1,9 @@
 #include "articles/pantalla/frmarticulosabmconvariantes.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 
 #include <QCheckBox>
@@ -21,9 +23,8 @@ const char *const kIdItem = "idItem";
 TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmArticulosABMConVariantes"));
-    setWindowTitle(QStringLiteral("Articulos - Variantes"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(
+        this, "FrmArticulosABMConVariantes", QStringLiteral("Articulos - Variantes"));
 
     auto *grpBases = new QGroupBox(QStringLiteral("Articulos a Base"), this);
     auto *lb = new QVBoxLayout(grpBases);
@@ -62,13 +63,10 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, Q
     lg->addWidget(GrdGenerar);
     raiz->addWidget(GrpGenerar, 2);
 
-    auto *pie = new QHBoxLayout;
-    BtnCrear = new QPushButton(QStringLiteral("Crear Articulos"), this);
-    BtnSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    pie->addStretch(1);
-    pie->addWidget(BtnCrear);
-    pie->addWidget(BtnSalir);
-    raiz->addLayout(pie);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnCrear, "BtnCrear", QStringLiteral("Crear Articulos") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
+        true));
     for (auto *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 

@@ -2,7 +2,9 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -49,8 +51,7 @@ TImporte deEdit(const QLineEdit *e)
 TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Actualizar Precios Artículo"), false)
 {
-    setObjectName(QStringLiteral("FrmArticulosActPrecios"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosActPrecios");
     LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     QFont negrita = LblTitulo->font();
     negrita.setBold(true);
@@ -115,12 +116,10 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     }
     raiz->addLayout(rejilla);
 
-    BtnCalcCosto = CrearBoton(this, "BtnCalcCosto", QStringLiteral("Calcular x &Costo"));
-    BtnCalcVenta = CrearBoton(this, "BtnCalcVenta", QStringLiteral("Calcular x &Venta"));
-    BtnHistorico = CrearBoton(this, "BtnHistorico", QStringLiteral("F5 &Historico"));
-    FilaBotones()->insertWidget(0, BtnHistorico);
-    FilaBotones()->insertWidget(0, BtnCalcVenta);
-    FilaBotones()->insertWidget(0, BtnCalcCosto);
+    AnteponerBotones(FilaBotones(), this,
+        { { BtnCalcCosto, "BtnCalcCosto", QStringLiteral("Calcular x &Costo") },
+            { BtnCalcVenta, "BtnCalcVenta", QStringLiteral("Calcular x &Venta") },
+            { BtnHistorico, "BtnHistorico", QStringLiteral("F5 &Historico") } });
     raiz->addLayout(FilaBotones());
     BtnAceptar->setEnabled(false);
 

@@ -3,6 +3,7 @@
 #include "articles/codificacion.h"
 #include "articles/pantalla/dialogocodigoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -24,8 +25,7 @@ constexpr quint8 kObjetoArticulo = ObjetoArticulos;
 TFrmArticulosAltaRapida::TFrmArticulosAltaRapida(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Ingrese Nuevo Código Artículo"), true)
 {
-    setObjectName(QStringLiteral("FrmArticulosAltaRapida"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosAltaRapida");
     auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     BtnVerificar = CrearBoton(this, "BtnVerificar", QStringLiteral("..."));

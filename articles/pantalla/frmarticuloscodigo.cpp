@@ -4,7 +4,9 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -20,8 +22,7 @@
 TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Ingrese Código Artículo"), true)
 {
-    setObjectName(QStringLiteral("FrmArticulosCodigo"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosCodigo");
     auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     EdtCodigo->installEventFilter(this);
@@ -32,8 +33,8 @@ TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
         f, { { "Código / Código de Barras", EdtCodigo }, { "Descripción", EdtDescripcion } })
         ->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(f);
-    BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F3]"));
-    FilaBotones()->insertWidget(0, BtnBuscar);
+    AnteponerBotones(
+        FilaBotones(), this, { { BtnBuscar, "BtnBuscar", QStringLiteral("&Buscar [F3]") } });
     raiz->addLayout(FilaBotones());
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);

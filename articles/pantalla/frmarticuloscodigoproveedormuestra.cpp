@@ -3,6 +3,7 @@
 #include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/frmdlgbase.h"
@@ -22,9 +23,8 @@ TFrmArticulosCodigoProveedorMuestra::TFrmArticulosCodigoProveedorMuestra(
     : QDialog(owner)
     , A(articulo)
 {
-    setObjectName(QStringLiteral("FrmArticulosCodigoProveedorMuestra"));
-    setWindowTitle(QStringLiteral("Códigos de Proveedor"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(
+        this, "FrmArticulosCodigoProveedorMuestra", QStringLiteral("Códigos de Proveedor"));
     LblArticulo = new QLabel(A.Codigo.trimmed() + QStringLiteral(" - ") + A.Descripcion, this);
     raiz->addWidget(LblArticulo);
     auto *grillas = new QHBoxLayout;

@@ -3,9 +3,11 @@
 #include "articles/conjuntosrubros.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
+#include "articles/pantalla/listaentidad.h"
 #include "articles/reportesarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -51,11 +53,8 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
                 { QStringLiteral("Activo"), QStringLiteral("Activo") } } })
 {
     setObjectName(QStringLiteral("FrmArticulosConjuntos"));
-    MyQConjuntos = CrearConsultaDtMod(this, "MyQConjuntos");
-    MyQConjuntos->setUpdatingTable(QStringLiteral("Articulos_Conjuntos"));
-    MyQConjuntos->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Articulos_Conjuntos"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
-        QStringLiteral("ORDER BY CodConjunto") });
+    MyQConjuntos = CrearListaEditableEntidad(
+        this, "MyQConjuntos", QStringLiteral("Articulos_Conjuntos"), QStringLiteral("CodConjunto"));
     Lista = MyQConjuntos;
 
     DBEdtCodigo = CrearEdit(Panel, "DBEdtCodigo", 6);
@@ -74,9 +73,9 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
             { "Seleccione los Rubros a Incluir entre 0-2047", { DBEdtRubros, BtnRubros } },
             { "", DBChkActivo }, { "Nota :", DBMemNota } });
 
-    BtnImprime = CrearBoton(this, "BtnImprime", QStringLiteral("&Imprime"));
+    AnteponerBotones(
+        FilaBotones(), this, { { BtnImprime, "BtnImprime", QStringLiteral("&Imprime") } });
     BtnImprime->setToolTip(QStringLiteral("Emite Reporte de Rubros Activos"));
-    FilaBotones()->insertWidget(0, BtnImprime);
 
     connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosConjuntos::ElegirRubros);
     connect(BtnImprime, &QPushButton::clicked, this, &TFrmArticulosConjuntos::Imprimir);

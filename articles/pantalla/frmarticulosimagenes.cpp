@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmarticulosimagenes.h"
 
 #include "articles/articulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/frmdlgbase.h"
@@ -24,10 +25,9 @@ QPointer<TFrmArticulosImagenesMuestra> g_visor;
 TFrmArticulosImagenesMuestra::TFrmArticulosImagenesMuestra(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmArticulosImagenesMuestra"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosImagenesMuestra");
     setAttribute(Qt::WA_DeleteOnClose);
     MyQImagenes = CrearConsultaDtMod(this, "MyQImagenes");
-    auto *raiz = new QVBoxLayout(this);
     ImgArticulo = new QLabel(this);
     ImgArticulo->setAlignment(Qt::AlignCenter);
     ImgArticulo->setMinimumSize(320, 240);

@@ -220,21 +220,12 @@ void TFrmArticulosInsumosABM::Elimina()
 
 void TFrmArticulosInsumosABM::closeEvent(QCloseEvent *ev)
 {
-    if (m_trabajo.modificado()) {
-        switch (PreguntaGuardarAlCerrar(
-            windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"))) {
-        case QMessageBox::Yes:
-            if (!m_trabajo.Guardar()) {
-                ev->ignore();
-                return;
-            }
-            break;
-        case QMessageBox::No:
-            break;
-        default:
-            ev->ignore();
-            return;
-        }
+    if (m_trabajo.modificado()
+        && GuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"),
+               [this] { return m_trabajo.Guardar(); })
+            == QMessageBox::Cancel) {
+        ev->ignore();
+        return;
     }
     QDialog::closeEvent(ev);
 }

@@ -1,7 +1,9 @@
 #include "articles/pantalla/frmarticuloslotesseriesabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/botonaccion.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -31,10 +33,9 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     , Unidades(unidades)
     , m_trabajo(idArticulo, idEmpProv, estados)
 {
-    setObjectName(QStringLiteral("FrmArticulosLotesSeriesABM"));
-    setWindowTitle(QStringLiteral("Módulo de Lotes y Series"));
+    auto *raiz = AbrirDialogo(
+        this, "FrmArticulosLotesSeriesABM", QStringLiteral("Módulo de Lotes y Series"));
     CargarArticulo(ArtOrdXId, idArticulo, A);
-    auto *raiz = new QVBoxLayout(this);
     auto *art
         = new QLineEdit(QStringLiteral("%1 - %2").arg(A.Codigo.trimmed(), A.Descripcion), this);
     art->setReadOnly(true);
@@ -44,13 +45,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     auto *grpLote = new QGroupBox(QStringLiteral("Alta de Lote"), this);
     GrpLote = grpLote;
     auto *loteL = new QFormLayout(grpLote);
-    EdLote = new QLineEdit(grpLote);
+    EdLote = MayusculasAlEditar(new QLineEdit(grpLote));
     EdLote->setMaxLength(60);
-    connect(EdLote, &QLineEdit::textEdited, EdLote, [this](const QString &t) {
-        const int c = EdLote->cursorPosition();
-        EdLote->setText(t.toUpper());
-        EdLote->setCursorPosition(c);
-    });
     EdVence = new QDateEdit(QDate::currentDate().addYears(1), grpLote);
     EdVence->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdVence->setCalendarPopup(true);
@@ -333,22 +329,14 @@ void TFrmArticulosLotesSeriesABM::GenerarSeries()
 void TFrmArticulosLotesSeriesABM::closeEvent(QCloseEvent *ev)
 {
     if (BtnGuardar->isEnabled()) {
-        switch (PreguntaGuardarAlCerrar(
-            windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"))) {
-        case QMessageBox::Yes:
-            if (!m_trabajo.Guardar()) {
-                ev->ignore();
-                return;
-            }
-            Resultado = QMessageBox::Ok;
-            break;
-        case QMessageBox::No:
-            Resultado = QMessageBox::Cancel;
-            break;
-        default:
+        const int r
+            = GuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"),
+                [this] { return m_trabajo.Guardar(); });
+        if (r == QMessageBox::Cancel) {
             ev->ignore();
             return;
         }
+        Resultado = r == QMessageBox::Yes ? QMessageBox::Ok : QMessageBox::Cancel;
     }
     QDialog::closeEvent(ev);
 }

@@ -1,8 +1,10 @@
 #include "articles/pantalla/frmarticulosmarcasabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "articles/pantalla/listaentidad.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
+#include "foundation/eleccionid.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -15,10 +17,7 @@ TFrmArticulosMarcasABM::TFrmArticulosMarcasABM(QWidget *owner)
         { QStringLiteral("Id_Marca"), { { QStringLiteral("Marca"), QStringLiteral("Marca") } } })
 {
     setObjectName(QStringLiteral("FrmArticulosMarcasABM"));
-    MyQMarcas = CrearConsultaDtMod(this, "MyQMarcas");
-    MyQMarcas->setUpdatingTable(QStringLiteral("Articulos_Marcas"));
-    MyQMarcas->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Articulos_Marcas"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) });
+    MyQMarcas = CrearListaEditableEntidad(this, "MyQMarcas", QStringLiteral("Articulos_Marcas"));
     Lista = MyQMarcas;
     DBEdtMarca = CrearEdit(Panel, "DBEdtMarca", 80);
     DisponerFilas(Panel, { { "Marca :", DBEdtMarca } });
@@ -63,8 +62,5 @@ TModalResult MostrarMarcas(bool modoABM, qint16 &idMarca)
 {
     TDialogoTemporal<TFrmArticulosMarcasABM> f(PropietarioDialogo());
     f->Preparar(modoABM, idMarca);
-    const TModalResult r = f.Ejecutar();
-    if (r == QMessageBox::Ok && f.get())
-        idMarca = qint16(f->IdActual());
-    return r;
+    return EjecutarEligiendoId(f, idMarca);
 }

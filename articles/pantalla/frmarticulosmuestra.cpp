@@ -9,6 +9,7 @@
 #include "articles/pantalla/frmtiposdeprecios.h"
 #include "articles/precios/calculoprecios.h"
 #include "articles/precios/preciosarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -44,10 +45,9 @@ QPointer<TFrmArticulosMuestra> g_abierto;
 TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Muestra de Articulos"), false)
 {
-    setObjectName(QStringLiteral("FrmArticulosMuestra"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosMuestra");
     MyQArticulosMuestra = CrearConsultaDtMod(this, "MyQArticulosMuestra");
     MyQArticulosMuestraDetalle = CrearConsultaDtMod(this, "MyQArticulosMuestraDetalle");
-    auto *raiz = new QVBoxLayout(this);
 
     auto *busqueda = new QGridLayout;
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);

@@ -2,6 +2,8 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/aperturadialogo.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -30,9 +32,8 @@ QString conMascara(const TImporte &x)
 TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Muestra Movimientos de"), false, QStringLiteral("&Salir"))
 {
-    setObjectName(QStringLiteral("FrmArticulosMuestraMovDeArticulo"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosMuestraMovDeArticulo");
     MyQMovs = CrearConsultaDtMod(this, "MyQMovs");
-    auto *raiz = new QVBoxLayout(this);
     cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
     auto *totales = new QHBoxLayout;
@@ -60,8 +61,8 @@ TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *ow
     totales->addWidget(costos);
     totales->addWidget(precios);
     raiz->addLayout(totales);
-    BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
-    FilaBotones()->insertWidget(0, BtnExportar);
+    AnteponerBotones(FilaBotones(), this,
+        { { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } });
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
     connect(BtnExportar, &QPushButton::clicked, this,

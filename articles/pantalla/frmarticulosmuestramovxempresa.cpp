@@ -5,6 +5,8 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/aperturadialogo.h"
+#include "foundation/botonesantepuestos.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -30,9 +32,8 @@
 TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Empresa"), false, QStringLiteral("&Salir"))
 {
-    setObjectName(QStringLiteral("FrmArticulosMuestraMovXEmpresa"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosMuestraMovXEmpresa");
     MyQMovs = CrearConsultaDtMod(this, "MyQMovs");
-    auto *raiz = new QVBoxLayout(this);
     cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
 
@@ -64,10 +65,9 @@ TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     totales->addStretch();
     raiz->addLayout(totales);
 
-    BtnGrafico = CrearBoton(this, "BtnGrafico", QStringLiteral("Mostrar Gráfico"));
-    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
-    FilaBotones()->insertWidget(0, BtnGrafico);
-    FilaBotones()->insertWidget(1, BtnVerComprobante);
+    AnteponerBotones(FilaBotones(), this,
+        { { BtnGrafico, "BtnGrafico", QStringLiteral("Mostrar Gráfico") },
+            { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") } });
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
     connect(

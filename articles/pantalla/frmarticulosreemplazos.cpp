@@ -4,6 +4,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -28,9 +29,8 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(
     , ModoInsert(modoInsert)
     , IdArtMaster(idArtMaster)
 {
-    setObjectName(QStringLiteral("FrmArticulosReemplazos"));
-    setWindowTitle(QStringLiteral("Reemplazos de Articulos"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz
+        = AbrirDialogo(this, "FrmArticulosReemplazos", QStringLiteral("Reemplazos de Articulos"));
     auto *busca = new QHBoxLayout;
     EdBusqueda = new QLineEdit(this);
     busca->addWidget(new QLabel(QStringLiteral("Descripción :"), this));

@@ -1,12 +1,13 @@
 #include "articles/pantalla/frmarticulosrubrosabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/ejecucionaviso.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
-#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -16,8 +17,7 @@
 TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("ABM Rubros De Artículos"), true)
 {
-    setObjectName(QStringLiteral("FrmArticulosRubrosABM"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmArticulosRubrosABM");
     auto *f = new QWidget(this);
     DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
     DBEdtCodigo->setReadOnly(true);
@@ -54,19 +54,14 @@ bool TFrmArticulosRubrosABM::Validar()
 {
     if (DBEdtNombre->text() == NombreOriginal && DBChkBxActivo->isChecked() == ActivoOriginal)
         return true;
-    try {
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE Articulos_Rubros"),
-            QStringLiteral("SET Nombre = :nombre, Activo = :activo"),
-            QStringLiteral("WHERE (CodRubro = :rubro)") });
-        TextoVacioParam(q->paramByName(QStringLiteral("nombre")), DBEdtNombre->text(), 80);
-        q->paramByName(QStringLiteral("activo")).setAsBoolean(DBChkBxActivo->isChecked());
-        q->paramByName(QStringLiteral("rubro")).setAsInteger(CodRubro);
-        q->execSql();
-    } catch (const platform::DatabaseError &e) {
-        MsjError(e.message());
-        return false;
-    }
-    return true;
+    return EjecutarDtModAvisando({ QStringLiteral("UPDATE Articulos_Rubros"),
+                                     QStringLiteral("SET Nombre = :nombre, Activo = :activo"),
+                                     QStringLiteral("WHERE (CodRubro = :rubro)") },
+        [this](platform::Query &q) {
+            TextoVacioParam(q.paramByName(QStringLiteral("nombre")), DBEdtNombre->text(), 80);
+            q.paramByName(QStringLiteral("activo")).setAsBoolean(DBChkBxActivo->isChecked());
+            q.paramByName(QStringLiteral("rubro")).setAsInteger(CodRubro);
+        });
 }
 
 TModalResult EditarRubro(const QString &codRubro)

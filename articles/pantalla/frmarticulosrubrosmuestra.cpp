@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosrubrosabm.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
@@ -30,9 +31,8 @@ void refrescarRubrosDtMod()
 TFrmArticulosRubrosMuestra::TFrmArticulosRubrosMuestra(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Rubros Artículos"), false)
 {
-    setObjectName(QStringLiteral("FrmArticulosRubrosMuestra"));
+    auto *raiz = AbrirDialogo(this, "FrmArticulosRubrosMuestra");
     MyQRubros = CrearConsultaDtMod(this, "MyQRubros");
-    auto *raiz = new QVBoxLayout(this);
     auto *busca = new QHBoxLayout;
     EdtBusca = CrearEdit(this, "EdtBusca", 80);
     busca->addWidget(new QLabel(QStringLiteral("Busca"), this));

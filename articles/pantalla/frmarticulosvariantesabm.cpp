@@ -1,8 +1,10 @@
 #include "articles/pantalla/frmarticulosvariantesabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesform.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
@@ -21,9 +23,8 @@
 TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmArticulosVariantesABM"));
-    setWindowTitle(QStringLiteral("Articulos - Variantes"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz
+        = AbrirDialogo(this, "FrmArticulosVariantesABM", QStringLiteral("Articulos - Variantes"));
 
     auto *cab = new QHBoxLayout;
     CboGrupos = new QComboBox(this);
@@ -58,13 +59,10 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
     edicion->addRow(QStringLiteral("Codigo - Descripción :"), cd);
     EdObservacion = new QLineEdit(PnlEdicion);
     edicion->addRow(QStringLiteral("Observación :"), EdObservacion);
-    auto *botonesEdicion = new QHBoxLayout;
-    BtnAceptarItem = new QPushButton(QStringLiteral("Aceptar"), PnlEdicion);
-    BtnCancelarItem = new QPushButton(QStringLiteral("Cancelar"), PnlEdicion);
-    botonesEdicion->addStretch(1);
-    botonesEdicion->addWidget(BtnAceptarItem);
-    botonesEdicion->addWidget(BtnCancelarItem);
-    edicion->addRow(botonesEdicion);
+    edicion->addRow(CrearFilaBotones(PnlEdicion,
+        { { BtnAceptarItem, "BtnAceptarItem", QStringLiteral("Aceptar") },
+            { BtnCancelarItem, "BtnCancelarItem", QStringLiteral("Cancelar") } },
+        true));
     raiz->addWidget(PnlEdicion);
     PnlEdicion->setVisible(false);
 
@@ -94,15 +92,14 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
         if (!m_cargando)
             CargarItems();
     });
-    connect(BtnNuevoGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::NuevoGrupo);
-    connect(
-        BtnEliminaGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EliminarGrupo);
-    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::AgregarItem);
-    connect(BtnEditar, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EditarItem);
     connect(
         GrdItems, &QTableWidget::cellDoubleClicked, this, &TFrmArticulosVariantesABM::EditarItem);
     ConectarClics(this,
-        { { BtnEliminaItem, &TFrmArticulosVariantesABM::EliminarItem },
+        { { BtnNuevoGrupo, &TFrmArticulosVariantesABM::NuevoGrupo },
+            { BtnEliminaGrupo, &TFrmArticulosVariantesABM::EliminarGrupo },
+            { BtnAgregarItem, &TFrmArticulosVariantesABM::AgregarItem },
+            { BtnEditar, &TFrmArticulosVariantesABM::EditarItem },
+            { BtnEliminaItem, &TFrmArticulosVariantesABM::EliminarItem },
             { BtnAceptarItem, &TFrmArticulosVariantesABM::AceptarItem },
             { BtnCancelarItem, &TFrmArticulosVariantesABM::CancelarItem },
             { BtnSalir, &TFrmArticulosVariantesABM::accept } });

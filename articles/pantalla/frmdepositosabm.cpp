@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmdepositosabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "articles/pantalla/listaentidad.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -33,10 +34,7 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
                 { QStringLiteral("Telefono"), QStringLiteral("Teléfono") } } })
 {
     setObjectName(QStringLiteral("FrmDepositosABM"));
-    MyQDepositos = CrearConsultaDtMod(this, "MyQDepositos");
-    MyQDepositos->setUpdatingTable(QStringLiteral("Depositos"));
-    MyQDepositos->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Depositos"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) });
+    MyQDepositos = CrearListaEditableEntidad(this, "MyQDepositos", QStringLiteral("Depositos"));
     Lista = MyQDepositos;
 
     DBEdtCodigo = CrearEdit(Panel, "DBEdtCodigo", 10);

@@ -2,12 +2,13 @@
 
 #include "articles/busquedasarticulos.h"
 #include "articles/stock/stock.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/ejecucionaviso.h"
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
-#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
 #include <QLabel>
@@ -34,8 +35,7 @@ std::unique_ptr<platform::Query> leerFila(qint64 idDeposito, qint64 idArticulo)
 TFrmDepositosArticulos::TFrmDepositosArticulos(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Propiedades del Articulo en Deposito"), true)
 {
-    setObjectName(QStringLiteral("FrmDepositosArticulos"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmDepositosArticulos");
     auto *f = new QWidget(this);
     LblStockActual = CrearControl<QLabel>(this, "LblStockActual");
     EdtStockMinimo = CrearEdit(this, "EdtStockMinimo", 30);
@@ -103,22 +103,18 @@ bool TFrmDepositosArticulos::Validar()
         MsjError(QStringLiteral("El stock mínimo y el máximo deben ser números."));
         return false;
     }
-    try {
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE Depositos_Articulos"),
+    return EjecutarDtModAvisando(
+        { QStringLiteral("UPDATE Depositos_Articulos"),
             QStringLiteral(
                 "SET StockMinimo = :min, StockMaximo = :max, Ubicacion = :ubi, Observacion = :obs"),
-            QStringLiteral("WHERE (Id_DeposArts = :id)") });
-        ImporteParam(q->paramByName(QStringLiteral("min")), *minimo);
-        ImporteParam(q->paramByName(QStringLiteral("max")), *maximo);
-        TextoParam(q->paramByName(QStringLiteral("ubi")), EdtUbicacion->text(), 60);
-        TextoParam(q->paramByName(QStringLiteral("obs")), EdtObservacion->text(), 255);
-        q->paramByName(QStringLiteral("id")).setAsInteger(IdDeposArts);
-        q->execSql();
-    } catch (const platform::DatabaseError &e) {
-        MsjError(e.message());
-        return false;
-    }
-    return true;
+            QStringLiteral("WHERE (Id_DeposArts = :id)") },
+        [&](platform::Query &q) {
+            ImporteParam(q.paramByName(QStringLiteral("min")), *minimo);
+            ImporteParam(q.paramByName(QStringLiteral("max")), *maximo);
+            TextoParam(q.paramByName(QStringLiteral("ubi")), EdtUbicacion->text(), 60);
+            TextoParam(q.paramByName(QStringLiteral("obs")), EdtObservacion->text(), 255);
+            q.paramByName(QStringLiteral("id")).setAsInteger(IdDeposArts);
+        });
 }
 
 TModalResult MostrarPropiedadesEnDeposito(qint64 idDeposito, qint64 idArticulo)

@@ -7,11 +7,13 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/editmayusculas.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
@@ -69,17 +71,12 @@ void fijarTexto(QComboBox *c, const QString &t)
 TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmDespachosABM"));
-    setWindowTitle(QStringLiteral("ABM de Despachos"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmDespachosABM", QStringLiteral("ABM de Despachos"));
 
     auto *cab = new QHBoxLayout;
-    EdDespacho = new QLineEdit(this);
+    EdDespacho = MayusculasAlEditar(new QLineEdit(this));
     EdDespacho->setMaxLength(50);
-    connect(EdDespacho, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int c = EdDespacho->cursorPosition();
-        EdDespacho->setText(t.toUpper());
-        EdDespacho->setCursorPosition(c);
+    connect(EdDespacho, &QLineEdit::textEdited, this, [this] {
         if (D.Id_Despacho == 0)
             Modifico();
     });

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmdespachosmuestra.h"
 
 #include "articles/stock/despachos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/parametrossql.h"
 #include "foundation/teclasform.h"
 #include "platform/db/query.h"
@@ -18,8 +19,7 @@
 TFrmDespachosMuestra::TFrmDespachosMuestra(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmDespachosMuestra"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmDespachosMuestra");
     auto *filtros = new QHBoxLayout;
     EdDespacho = new QLineEdit(this);
     ChkSoloActivos = new QCheckBox(QStringLiteral("Filtra solo Actívos"), this);

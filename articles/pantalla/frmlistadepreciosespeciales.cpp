@@ -6,6 +6,7 @@
 #include "articles/reportesarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -134,26 +135,18 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
         &TFrmListaDePreciosEspeciales::EmpresaMovida);
     connect(MyQEmpPrecios, &platform::Dataset::afterScroll, this,
         &TFrmListaDePreciosEspeciales::ListaMovida);
-    connect(BtnNuevaLista, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::NuevaLista);
-    connect(BtnEliminarLista, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::EliminarLista);
-    connect(
-        BtnEditarLista, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::EditarLista);
-    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::Imprimir);
-    connect(BtnGuardarCabecera, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::GuardarCabecera);
-    connect(BtnCancelarCabecera, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::CancelarCabecera);
-    connect(BtnAgregarArts, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::AgregarArticulos);
-    connect(BtnEliminarArt, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::EliminarArticulo);
-    connect(
-        BtnRecargo, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::RecargoDescuento);
-    connect(BtnGuardarArts, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::GuardarArticulos);
-    connect(BtnCancelarArts, &QPushButton::clicked, this,
-        &TFrmListaDePreciosEspeciales::CancelarArticulos);
+    ConectarClics(this,
+        { { BtnNuevaLista, &TFrmListaDePreciosEspeciales::NuevaLista },
+            { BtnEliminarLista, &TFrmListaDePreciosEspeciales::EliminarLista },
+            { BtnEditarLista, &TFrmListaDePreciosEspeciales::EditarLista },
+            { BtnImprimir, &TFrmListaDePreciosEspeciales::Imprimir },
+            { BtnGuardarCabecera, &TFrmListaDePreciosEspeciales::GuardarCabecera },
+            { BtnCancelarCabecera, &TFrmListaDePreciosEspeciales::CancelarCabecera },
+            { BtnAgregarArts, &TFrmListaDePreciosEspeciales::AgregarArticulos },
+            { BtnEliminarArt, &TFrmListaDePreciosEspeciales::EliminarArticulo },
+            { BtnRecargo, &TFrmListaDePreciosEspeciales::RecargoDescuento },
+            { BtnGuardarArts, &TFrmListaDePreciosEspeciales::GuardarArticulos },
+            { BtnCancelarArts, &TFrmListaDePreciosEspeciales::CancelarArticulos } });
     // A price typed in the grid is a pending change of the list.
     connect(MyQArts, &platform::Dataset::afterPost, this, [this] {
         CambioArts = true;

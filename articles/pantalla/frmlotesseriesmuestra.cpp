@@ -5,6 +5,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/serviciosexternosarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/frmdlgbase.h"
@@ -66,9 +67,7 @@ QStringList SQLLotesPartidas(qint64 idArticulo, TBusquedaLote campo)
 TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmLotesSeriesMuestra"));
-    setWindowTitle(QStringLiteral("Lotes y Partidas"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmLotesSeriesMuestra", QStringLiteral("Lotes y Partidas"));
     auto *filtros = new QGridLayout;
     EdLote = CrearControl<QLineEdit>(this, "EdLote");
     EdPartida = CrearControl<QLineEdit>(this, "EdPartida");

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 
 #include "articles/pantalla/frmarticulosrubrosmuestra.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -42,9 +43,8 @@ TResultadoRubros ValidarRubrosElegidos(
 TFrmRubrosArticulos::TFrmRubrosArticulos(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Rubros"), true)
 {
-    setObjectName(QStringLiteral("FrmRubrosArticulos"));
+    auto *raiz = AbrirDialogo(this, "FrmRubrosArticulos");
     MyQConjuntos = CrearConsultaDtMod(this, "MyQConjuntos");
-    auto *raiz = new QVBoxLayout(this);
     auto *f = new QWidget(this);
     EdtRubros = CrearEdit(this, "EdtRubros", 255);
     EdtRubros->setToolTip(QStringLiteral("Ingrese Como ejemplo 1-10,5,7-2000 "));

@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmtiposdeprecios.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
@@ -14,9 +15,8 @@
 TFrmTiposDePrecios::TFrmTiposDePrecios(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Tipo de Precios"), true)
 {
-    setObjectName(QStringLiteral("FrmTiposDePrecios"));
+    auto *raiz = AbrirDialogo(this, "FrmTiposDePrecios");
     MyQTiposPrecios = CrearConsultaDtMod(this, "MyQTiposPrecios");
-    auto *raiz = new QVBoxLayout(this);
     cxGrdTiposPrecios = CrearGrillaDatos(this, "cxGrdTiposPrecios");
     cxGrdTiposPrecios->installEventFilter(this);
     raiz->addWidget(cxGrdTiposPrecios, 1);

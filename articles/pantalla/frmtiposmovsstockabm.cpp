@@ -6,6 +6,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/eleccionid.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -95,8 +96,5 @@ TModalResult MostrarTiposMovsStock(bool modoABM, bool incStock, qint16 &idTipo)
 {
     TDialogoTemporal<TFrmTiposMovsStockABM> f(PropietarioDialogo());
     f->Preparar(modoABM, incStock);
-    const TModalResult r = f.Ejecutar();
-    if (r == QMessageBox::Ok && f.get())
-        idTipo = qint16(f->IdActual());
-    return r;
+    return EjecutarEligiendoId(f, idTipo);
 }

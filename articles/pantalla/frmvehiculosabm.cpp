@@ -1,6 +1,7 @@
 #include "articles/pantalla/frmvehiculosabm.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 
@@ -15,9 +16,7 @@
 TFrmVehiculosABM::TFrmVehiculosABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmVehiculosABM"));
-    setWindowTitle(QStringLiteral("Nuevo Vehiculo"));
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmVehiculosABM", QStringLiteral("Nuevo Vehiculo"));
     auto *datos = new QWidget(this);
     const auto edit = [this](int largo) {
         auto *e = new QLineEdit(this);

@@ -6,7 +6,10 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmvehiculosabm.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/editmayusculas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/parametrossql.h"
@@ -58,33 +61,25 @@ constexpr int kRolEmp = Qt::UserRole + 3;
 TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmVehiculosMuestra"));
-    setWindowTitle(QStringLiteral("Muestra de Vehiculos"));
-    auto *raiz = new QVBoxLayout(this);
-    auto *filtros = new QGridLayout;
-    EdMotor = new QLineEdit(this);
-    EdChasis = new QLineEdit(this);
-    EdPatente = new QLineEdit(this);
-    EdTitular = new QLineEdit(this);
-    QHBoxLayout *art = CrearFiltroArticulo(this, EdArticulo, BtnArticulo, BtnLimpiarArticulo);
-    CboEstado = new QComboBox(this);
+    auto *raiz = AbrirDialogo(this, "FrmVehiculosMuestra", QStringLiteral("Muestra de Vehiculos"));
+    auto *filtros = new QWidget(this);
+    EdMotor = new QLineEdit(filtros);
+    EdChasis = new QLineEdit(filtros);
+    EdPatente = new QLineEdit(filtros);
+    EdTitular = new QLineEdit(filtros);
+    const TFilaForm articulo
+        = FilaFiltroArticulo("Artículo :", filtros, EdArticulo, BtnArticulo, BtnLimpiarArticulo);
+    CboEstado = new QComboBox(filtros);
     CboEstado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"),
         QStringLiteral("Disponibles"), QStringLiteral("Transferidos") });
-    ChkTodos = new QCheckBox(QStringLiteral("Seleccionar todos [F10]"), this);
-    filtros->addWidget(new QLabel(QStringLiteral("Motor :"), this), 0, 0);
-    filtros->addWidget(EdMotor, 0, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Chasis :"), this), 0, 2);
-    filtros->addWidget(EdChasis, 0, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Patente :"), this), 1, 0);
-    filtros->addWidget(EdPatente, 1, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Titular :"), this), 1, 2);
-    filtros->addWidget(EdTitular, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Artículo :"), this), 2, 0);
-    filtros->addLayout(art, 2, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Estado :"), this), 2, 2);
-    filtros->addWidget(CboEstado, 2, 3);
-    filtros->addWidget(ChkTodos, 3, 3);
-    raiz->addLayout(filtros);
+    QGridLayout *rejilla = DisponerFilas(filtros,
+        { { "Motor :", EdMotor }, { "Chasis :", EdChasis }, { "Patente :", EdPatente },
+            { "Titular :", EdTitular }, articulo, { "Estado :", CboEstado } },
+        2);
+    ChkTodos = new QCheckBox(QStringLiteral("Seleccionar todos [F10]"), filtros);
+    rejilla->addWidget(ChkTodos, 3, 3);
+    rejilla->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(filtros);
     EdPatente->setValidator(nullptr);
     MayusculasAlEditar(EdPatente);
     const std::pair<QLineEdit *, TBusquedaVehiculo> campos[]
@@ -131,12 +126,14 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     connect(Grilla, &QTableWidget::cellDoubleClicked, this, &TFrmVehiculosMuestra::CeldaDobleClic);
     raiz->addWidget(Grilla, 1);
 
-    auto *pie = new QHBoxLayout;
-    BtnAlta = new QPushButton(QStringLiteral("Alta de Vehiculo"), this);
-    BtnAltaMasiva = new QPushButton(QStringLiteral("Alta Masiva"), this);
-    BtnEditar = new QPushButton(QStringLiteral("Editar Vehiculo"), this);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    QHBoxLayout *pie = CrearFilaBotones(this,
+        { { BtnAlta, "BtnAlta", QStringLiteral("Alta de Vehiculo") },
+            { BtnAltaMasiva, "BtnAltaMasiva", QStringLiteral("Alta Masiva") },
+            { BtnEditar, "BtnEditar", QStringLiteral("Editar Vehiculo") } });
+    pie->addLayout(CrearFilaBotones(this,
+        { { BtnAceptar, "BtnAceptar", QStringLiteral("&Aceptar [F2]") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") } },
+        true));
     ConectarClics(this,
         { { BtnAlta, &TFrmVehiculosMuestra::AltaVehiculo },
             { BtnAltaMasiva, &TFrmVehiculosMuestra::AltaMasiva },
@@ -146,13 +143,7 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
             accept();
     });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    for (auto *b : { BtnAlta, BtnAltaMasiva, BtnEditar })
-        pie->addWidget(b);
-    pie->addStretch();
-    for (auto *b : { BtnAceptar, BtnCancelar })
-        pie->addWidget(b);
-    for (auto *b : { BtnAlta, BtnAltaMasiva, BtnEditar, BtnAceptar, BtnCancelar, BtnArticulo,
-             BtnLimpiarArticulo })
+    for (auto *b : { BtnArticulo, BtnLimpiarArticulo })
         b->setAutoDefault(false);
     raiz->addLayout(pie);
     LblEstado = new QLabel(this);

@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registrocolumnas.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
@@ -29,6 +30,48 @@ std::optional<TPrecioLista> PrecioListaDeColumna(const QString &columna)
     return std::nullopt;
 }
 
+namespace {
+
+#define M(miembro) MIEMBRO_REGISTRO(TRFormatoLista, miembro)
+// The columns a format is loaded from; the category text, the font size and the zero-price flag
+// get their own rules after.
+const TColumnaRegistro<TRFormatoLista> kColumnasFormato[] = {
+    { "Id_ListaPrecio", TFormaColumna::Entero, M(IdListaPrecio) },
+    { "Id_Entidad", TFormaColumna::Entero, M(IdEntidad) },
+    { "Titulo", TFormaColumna::Texto, M(Titulo) },
+    { "Rubros", TFormaColumna::Texto, M(Rubros) },
+    { "Id_Marca", TFormaColumna::Entero, M(IdMarca) },
+    { "Preciocol1EqEnArticulos", TFormaColumna::Texto, M(Columnas[0].Columna) },
+    { "TituloCol1", TFormaColumna::Texto, M(Columnas[0].Titulo) },
+    { "Col1Activa", TFormaColumna::Logico, M(Columnas[0].Activa) },
+    { "Preciocol2EqEnArticulos", TFormaColumna::Texto, M(Columnas[1].Columna) },
+    { "TituloCol2", TFormaColumna::Texto, M(Columnas[1].Titulo) },
+    { "Col2Activa", TFormaColumna::Logico, M(Columnas[1].Activa) },
+    { "Preciocol3EqEnArticulos", TFormaColumna::Texto, M(Columnas[2].Columna) },
+    { "TituloCol3", TFormaColumna::Texto, M(Columnas[2].Titulo) },
+    { "Col3Activa", TFormaColumna::Logico, M(Columnas[2].Activa) },
+    { "Preciocol4EqEnArticulos", TFormaColumna::Texto, M(Columnas[3].Columna) },
+    { "TituloCol4", TFormaColumna::Texto, M(Columnas[3].Titulo) },
+    { "Col4Activa", TFormaColumna::Logico, M(Columnas[3].Activa) },
+    { "RecargoLista", TFormaColumna::Importe, M(RecargoLista) },
+    { "PreciosConIva", TFormaColumna::Logico, M(PreciosConIva) },
+    { "PreciosConImpuestos", TFormaColumna::Logico, M(PreciosConImpuestos) },
+    { "MensajeInf1", TFormaColumna::Texto, M(MensajeInf1) },
+    { "MensajeInf2", TFormaColumna::Texto, M(MensajeInf2) },
+    { "FuenteTamanio", TFormaColumna::Entero, M(FuenteTamanio) },
+    { "CodigoExtenso", TFormaColumna::Logico, M(CodigoExtenso) },
+    { "EncuadraDetalle", TFormaColumna::Logico, M(EncuadraDetalle) },
+    { "AgrupaXConjYRubros", TFormaColumna::Logico, M(AgrupaXConjYRubros) },
+    { "AgrupaXMarca", TFormaColumna::Logico, M(AgrupaXMarca) },
+    { "SoloOfertas", TFormaColumna::Logico, M(SoloOfertas) },
+    { "EnfatizaOfertas", TFormaColumna::Logico, M(EnfatizaOfertas) },
+    { "Id_Conjunto", TFormaColumna::Entero, M(IdConjunto) },
+    { "ImprimeMarcas", TFormaColumna::Logico, M(ImprimeMarcas) },
+};
+#undef M
+
+} // namespace
+
 bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
 {
     f = TRFormatoLista();
@@ -39,37 +82,13 @@ bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
         QStringLiteral("id"), id);
     if (q->isEmpty())
         return false;
-    auto flag = [&](const char *n) { return Campo(*q, QLatin1String(n)).asBoolean(); };
-    f.IdListaPrecio = id;
-    f.IdEntidad = EnteroCampo(*q, QStringLiteral("Id_Entidad"));
-    f.Titulo = TextoCampo(*q, QStringLiteral("Titulo"));
-    f.Rubros = TextoCampo(*q, QStringLiteral("Rubros")).trimmed();
-    f.IdMarca = EnteroCampo(*q, QStringLiteral("Id_Marca"));
-    for (int i = 0; i < 4; ++i) {
-        f.Columnas[size_t(i)].Columna
-            = TextoCampo(*q, QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1));
-        f.Columnas[size_t(i)].Titulo = TextoCampo(*q, QStringLiteral("TituloCol%1").arg(i + 1));
-        f.Columnas[size_t(i)].Activa
-            = Campo(*q, QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean();
-    }
-    f.RecargoLista = ImporteCampo(*q, QStringLiteral("RecargoLista"));
-    f.PreciosConIva = flag("PreciosConIva");
-    f.PreciosConImpuestos = flag("PreciosConImpuestos");
-    f.MensajeInf1 = TextoCampo(*q, QStringLiteral("MensajeInf1"));
-    f.MensajeInf2 = TextoCampo(*q, QStringLiteral("MensajeInf2"));
-    f.FuenteTamanio = int(EnteroCampo(*q, QStringLiteral("FuenteTamanio")));
+    LeerRegistro<TRFormatoLista>(kColumnasFormato, *q, f);
+    f.Rubros = f.Rubros.trimmed();
     if (f.FuenteTamanio < 7 || f.FuenteTamanio > 10)
         f.FuenteTamanio = 8;
-    f.CodigoExtenso = flag("CodigoExtenso");
-    f.EncuadraDetalle = flag("EncuadraDetalle");
-    f.AgrupaXConjYRubros = flag("AgrupaXConjYRubros");
-    f.AgrupaXMarca = flag("AgrupaXMarca");
-    f.SoloOfertas = flag("SoloOfertas");
-    f.EnfatizaOfertas = flag("EnfatizaOfertas");
-    f.ImprimeArtsConPrecioCero = Campo(*q, QStringLiteral("ImprimeArtsConPrecioCero")).isNull()
-        || flag("ImprimeArtsConPrecioCero");
-    f.IdConjunto = EnteroCampo(*q, QStringLiteral("Id_Conjunto"));
-    f.ImprimeMarcas = flag("ImprimeMarcas");
+    // A format stored before the flag existed prints the articles without a price.
+    const platform::Field &precioCero = Campo(*q, QStringLiteral("ImprimeArtsConPrecioCero"));
+    f.ImprimeArtsConPrecioCero = precioCero.isNull() || precioCero.asBoolean();
     return true;
 }
 

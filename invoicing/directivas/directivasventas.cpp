@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
@@ -72,13 +73,15 @@ TFila buscar(const char *tabla, const char *clave, const char *columna, bool tod
 
 QList<TDirectiva> directivas(quint8 tipo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Directiva, Nombre, AplicaATodosArt,"),
-        QStringLiteral("  AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosPtosVts, Id_Plazo"),
-        QStringLiteral("FROM DirectivasDeVentas"),
-        QStringLiteral("WHERE (Id_DirectVenParam = :tipo) AND ") + FiltroPtosVtaDenegados(33, {}),
-        QStringLiteral("ORDER BY Id_Directiva") });
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT Id_Directiva, Nombre, AplicaATodosArt,"),
+            QStringLiteral(
+                "  AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosPtosVts, Id_Plazo"),
+            QStringLiteral("FROM DirectivasDeVentas"),
+            QStringLiteral("WHERE (Id_DirectVenParam = :tipo) AND ")
+                + FiltroPtosVtaDenegados(33, {}),
+            QStringLiteral("ORDER BY Id_Directiva") },
+        QStringLiteral("tipo"), tipo);
     QList<TDirectiva> r;
     const auto logico = [&q](const char *c) {
         const platform::Field &f = q->fieldByName(QString::fromLatin1(c));
@@ -101,19 +104,25 @@ QList<TDirectiva> directivas(quint8 tipo)
 // The amount sold of every article, by the same rules as the amount of one article.
 TImporte importeVendidoTodos(qint64 idEmpresa, qint64 idVendedor, TDateTime desde, TDateTime hasta)
 {
+    // A customer or seller of 0 filters nothing.
+    const struct
+    {
+        const char *columna, *parametro;
+        qint64 id;
+    } filtros[]
+        = { { "Id_Empresa", "empresa", idEmpresa }, { "Id_Vendedor", "vendedor", idVendedor } };
     QStringList sql { QStringLiteral("SELECT SUM(Precio * Cantidad) AS Result FROM Ventas"),
         QStringLiteral("WHERE (Fecha BETWEEN :desde AND :hasta) AND NOT (Estado = 22)") };
-    if (idEmpresa != 0)
-        sql << QStringLiteral("  AND (Id_Empresa = :empresa)");
-    if (idVendedor != 0)
-        sql << QStringLiteral("  AND (Id_Vendedor = :vendedor)");
+    for (const auto &f : filtros)
+        if (f.id != 0)
+            sql << QStringLiteral("  AND (%1 = :%2)")
+                       .arg(QLatin1String(f.columna), QLatin1String(f.parametro));
     auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("desde")).setAsDate(FechaAQDate(desde));
     q->paramByName(QStringLiteral("hasta")).setAsDate(FechaAQDate(hasta));
-    if (idEmpresa != 0)
-        q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
-    if (idVendedor != 0)
-        q->paramByName(QStringLiteral("vendedor")).setAsInteger(idVendedor);
+    for (const auto &f : filtros)
+        if (f.id != 0)
+            q->paramByName(QLatin1String(f.parametro)).setAsInteger(f.id);
     q->open();
     return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
 }

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/directivas/directivasventas.h"
@@ -74,10 +75,9 @@ const QString kColumnas = QStringLiteral(
 // Rows of the list still alive.
 int cuantos(qint64 idDirectiva, const TDefLista &d)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM %1").arg(L(d.Tabla)),
-        QStringLiteral("WHERE (Id_Directiva = :dir) AND NOT (Estado = 22)") });
-    q->paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM %1").arg(L(d.Tabla)),
+                           QStringLiteral("WHERE (Id_Directiva = :dir) AND NOT (Estado = 22)") },
+        QStringLiteral("dir"), idDirectiva);
     return int(q->field(0).asInteger());
 }
 
@@ -88,11 +88,10 @@ QList<TRDirectivaVenta> LeerDirectivasVenta()
     QList<TRDirectivaVenta> r;
     if (!DtMod)
         return r;
-    auto q = ConsultaDtMod(
-        { kColumnas, QStringLiteral("WHERE (Id_Entidad = :ent) AND NOT (Estado = 22)"),
-            QStringLiteral("ORDER BY Id_Directiva") });
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q
+        = LeerDtMod({ kColumnas, QStringLiteral("WHERE (Id_Entidad = :ent) AND NOT (Estado = 22)"),
+                        QStringLiteral("ORDER BY Id_Directiva") },
+            QStringLiteral("ent"), GetIdEntidad());
     for (q->first(); !q->eof(); q->next())
         r << leer(*q);
     return r;
@@ -102,10 +101,9 @@ bool LeerDirectivaVenta(qint64 id, TRDirectivaVenta &d)
 {
     if (!DtMod || id == 0)
         return false;
-    auto q = ConsultaDtMod(
-        { kColumnas, QStringLiteral("WHERE (Id_Directiva = :id) AND NOT (Estado = 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->open();
+    auto q = LeerDtMod(
+        { kColumnas, QStringLiteral("WHERE (Id_Directiva = :id) AND NOT (Estado = 22)") },
+        QStringLiteral("id"), id);
     if (q->isEmpty())
         return false;
     d = leer(*q);
@@ -162,12 +160,7 @@ bool GrabarDirectivaVenta(const TRDirectivaVenta &d)
 
 bool EliminarDirectivaVenta(qint64 id)
 {
-    if (!DtMod || id == 0)
-        return false;
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE DirectivasDeVentas SET Estado = 22 WHERE (Id_Directiva = :id)") },
-        [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
-        kNoSeGrabo);
+    return DtMod && MarcarEliminadoDtMod("DirectivasDeVentas", "Id_Directiva", id, kNoSeGrabo);
 }
 
 QList<TFilaListaDirectiva> LeerListaDirectiva(qint64 idDirectiva, TListaDirectiva lista)
@@ -197,9 +190,7 @@ QList<TFilaListaDirectiva> LeerListaDirectiva(qint64 idDirectiva, TListaDirectiv
         sql << QStringLiteral("JOIN PuntosDeVentas AS P ON (P.Id_PtoVta = L.Id_PtoVta)");
     sql << QStringLiteral("WHERE (L.Id_Directiva = :dir) AND NOT (L.Estado = 22)")
         << QStringLiteral("ORDER BY L.%1").arg(L(d.Clave));
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
-    q->open();
+    auto q = LeerDtMod(sql, QStringLiteral("dir"), idDirectiva);
     for (q->first(); !q->eof(); q->next()) {
         TFilaListaDirectiva f;
         f.IdFila = q->field(0).asInteger();

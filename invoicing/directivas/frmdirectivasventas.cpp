@@ -14,6 +14,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablacasos.h"
 #include "invoicing/directivas/directivasventas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -310,17 +311,11 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
 
 QTableWidget *TFrmDirectivasDeVentasABM::grilla(TListaDirectiva lista) const
 {
-    switch (lista) {
-    case TListaDirectiva::Empresas:
-        return GrdEmpresas;
-    case TListaDirectiva::Vendedores:
-        return GrdVendedores;
-    case TListaDirectiva::Articulos:
-        return GrdArticulos;
-    case TListaDirectiva::PtosVtas:
-        break;
-    }
-    return GrdPtosVtas;
+    using L = TListaDirectiva;
+    return SegunTabla<L, QTableWidget *>(lista,
+        { { L::Empresas, GrdEmpresas }, { L::Vendedores, GrdVendedores },
+            { L::Articulos, GrdArticulos } },
+        GrdPtosVtas);
 }
 
 void TFrmDirectivasDeVentasABM::CargarArbolDirectivas()

@@ -135,6 +135,49 @@ TEST(FormatosLista, PriceColumnsOnlyFromTheArticlesPricesInAnyCase)
         EXPECT_FALSE(PrecioListaDeColumna(QLatin1String(malo))) << malo;
 }
 
+TEST_F(ListaPreciosTest, AFormatIsLoadedColumnByColumnWithItsOwnRulesAfter)
+{
+    const qint32 id = formato(QStringLiteral(
+        "Titulo = 'Mayorista', Rubros = ' 1-5 ', Id_Marca = 3, Id_Conjunto = 4, "
+        "Preciocol2EqEnArticulos = 'PrecioVenta2', TituloCol2 = 'Gremio', Col2Activa = TRUE, "
+        "Preciocol4EqEnArticulos = 'PrecioVenta6', TituloCol4 = 'Otro', Col4Activa = FALSE, "
+        "RecargoLista = 12.5, PreciosConIva = TRUE, PreciosConImpuestos = FALSE, "
+        "MensajeInf1 = 'Uno', MensajeInf2 = 'Dos', FuenteTamanio = 10, CodigoExtenso = TRUE, "
+        "EncuadraDetalle = TRUE, AgrupaXConjYRubros = FALSE, AgrupaXMarca = TRUE, "
+        "SoloOfertas = FALSE, EnfatizaOfertas = TRUE, ImprimeArtsConPrecioCero = FALSE, "
+        "ImprimeMarcas = TRUE"));
+    TRFormatoLista f;
+    ASSERT_TRUE(CargarFormatoLista(id, f));
+    EXPECT_EQ(f.IdListaPrecio, id);
+    EXPECT_EQ(f.IdEntidad, kEntidad);
+    EXPECT_EQ(QStringList({ f.Titulo, f.Rubros, f.MensajeInf1, f.MensajeInf2 }),
+        QStringList({ "Mayorista", "1-5", "Uno", "Dos" }));
+    EXPECT_EQ(f.IdMarca, 3);
+    EXPECT_EQ(f.IdConjunto, 4);
+    QStringList columnas;
+    for (const TRColumnaLista &c : f.Columnas)
+        columnas << QStringLiteral("%1/%2/%3").arg(c.Columna, c.Titulo).arg(int(c.Activa));
+    EXPECT_EQ(columnas,
+        QStringList(
+            { "PrecioVenta1/Público/1", "PrecioVenta2/Gremio/1", "//0", "PrecioVenta6/Otro/0" }));
+    EXPECT_EQ(f.RecargoLista, TImporte::DesdeTexto(QStringLiteral("12.5")));
+    EXPECT_EQ(f.FuenteTamanio, 10);
+    const bool banderas[] = { f.PreciosConIva, f.PreciosConImpuestos, f.CodigoExtenso,
+        f.EncuadraDetalle, f.AgrupaXConjYRubros, f.AgrupaXMarca, f.SoloOfertas, f.EnfatizaOfertas,
+        f.ImprimeArtsConPrecioCero, f.ImprimeMarcas };
+    EXPECT_EQ(QList<bool>(std::begin(banderas), std::end(banderas)),
+        QList<bool>({ true, false, true, true, false, true, false, true, false, true }));
+
+    // A font size out of range prints at 8; a zero-price flag never stored prints them.
+    const qint32 viejo
+        = formato(QStringLiteral("FuenteTamanio = 12, ImprimeArtsConPrecioCero = NULL"));
+    ASSERT_TRUE(CargarFormatoLista(viejo, f));
+    EXPECT_EQ(f.FuenteTamanio, 8);
+    EXPECT_TRUE(f.ImprimeArtsConPrecioCero);
+    EXPECT_FALSE(CargarFormatoLista(viejo + 1, f));
+    EXPECT_EQ(f.IdListaPrecio, 0);
+}
+
 TEST_F(ListaPreciosTest, ArticlesTakenByCategoryZeroPricesAndOffers)
 {
     art(QStringLiteral("A1"), 5, "100",

@@ -146,6 +146,10 @@ TEST_F(VariantesTest, CreatingCopiesTheBaseAndItsBillOfMaterialsAndSkipsTakenCod
               a.Rubro = 12;
               a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("100.125"));
               a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("150.5"));
+              a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("2"));
+              a.PrecioVenta3 = TImporte::DesdeTexto(QStringLiteral("3"));
+              a.PrecioVenta4 = TImporte::DesdeTexto(QStringLiteral("4.5"));
+              a.PrecioVenta5 = TImporte::DesdeTexto(QStringLiteral("5"));
               a.PrecioVenta6 = TImporte::DesdeTexto(QStringLiteral("999.999999999"));
               a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("30"));
           });
@@ -176,14 +180,17 @@ TEST_F(VariantesTest, CreatingCopiesTheBaseAndItsBillOfMaterialsAndSkipsTakenCod
     }
     EXPECT_EQ(columna(QStringLiteral(
                   "SELECT CONCAT_WS('|', CodigoExtenso, Descripcion, Id_ArtBase, Rubro, "
-                  "CostoUltimaCompra, PrecioVenta1, PrecioVenta6, Recargos1, Id_Entidad) "
+                  "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, "
+                  "PrecioVenta5, PrecioVenta6, Recargos1, Id_Entidad) "
                   "FROM Articulos WHERE Id_ArtBase IS NOT NULL ORDER BY Id_Articulo")),
         QStringList(
             { QStringLiteral("REM01.ROJ.S|Remera Rojo Chico|%1|12|100.125000000|150.500000000|"
+                             "2.000000000|3.000000000|4.500000000|5.000000000|"
                              "999.999999999|0.000000000|%2")
                     .arg(remera)
                     .arg(kEntidad),
                 QStringLiteral("REM01.ROJ.M|Remera Rojo Mediano|%1|12|100.125000000|150.500000000|"
+                               "2.000000000|3.000000000|4.500000000|5.000000000|"
                                "999.999999999|0.000000000|%2")
                     .arg(remera)
                     .arg(kEntidad) }));

@@ -219,4 +219,29 @@ TEST_F(VehiculosTest, MassEntryFromTheBrowser)
     EXPECT_EQ(chasis(f.Grilla), (QStringList { "A1", "A2" }));
 }
 
+TEST_F(VehiculosTest, LoadingReadsEveryColumnOfTheUnit)
+{
+    const qint64 art = articulo(QStringLiteral("UTIL"));
+    exec(QStringLiteral("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, Id_Articulo, "
+                        "NroChasis, NroMotor, Patente, Color, DespachoMotor, Observacion, Estado) "
+                        "VALUES (7, %1, 1, %2, 'CH-7', 'MO-7 ', 'AB123CD', 'Gris', 'D-99', "
+                        "'Con llantas', 37)")
+             .arg(kEntidad)
+             .arg(art));
+    TRVehiculo v;
+    ASSERT_TRUE(CargarVehiculo(7, v));
+    EXPECT_EQ(v.IdVehiculo, 7);
+    EXPECT_EQ(v.IdArticulo, art);
+    EXPECT_EQ(QStringList(
+                  { v.NroChasis, v.NroMotor, v.Patente, v.Color, v.DespachoMotor, v.Observacion }),
+        QStringList({ "CH-7", "MO-7 ", "AB123CD", "Gris", "D-99", "Con llantas" }));
+    EXPECT_EQ(v.Estado, 37);
+
+    // A missing unit leaves a blank record behind.
+    EXPECT_FALSE(CargarVehiculo(8, v));
+    EXPECT_EQ(v.IdVehiculo, 0);
+    EXPECT_TRUE(v.NroChasis.isEmpty());
+    EXPECT_EQ(v.Estado, TRVehiculo().Estado);
+}
+
 } // namespace

@@ -100,6 +100,23 @@ TEST_F(DirectivasVentasTest, ImporteDeTodosLosArticulosEnElAnio)
                        "perido de tiempo\n"));
 }
 
+// A directive of one customer and one seller counts only their sales, over every article.
+TEST_F(DirectivasVentasTest, ImporteDeTodosLosArticulosDeUnClienteYUnVendedor)
+{
+    const qint64 d = directiva("Tope del cliente", 1, 1, false, false, true, true);
+    empresa(d, 40);
+    vendedor(d, 60);
+    articulo(d, 2, "1.500,00");
+    venta(1, 40, 60, 1, "2", "300"); // counts: 600
+    venta(2, 41, 60, 1, "4", "100"); // another customer
+    venta(2, 40, 61, 1, "1", "300"); // another seller
+
+    MsjGuion guion;
+    EXPECT_TRUE(VerificarDirectivasDeVentas(1, 40, 60, true, imp("900"), 1, 1));
+    EXPECT_FALSE(VerificarDirectivasDeVentas(1, 40, 60, true, imp("900.01"), 1, 1));
+    EXPECT_EQ(guion.pedidos().size(), 1u);
+}
+
 TEST_F(DirectivasVentasTest, DenegarDescuentosYUnaNegativaEntreDirectivasQuePasan)
 {
     const qint64 d = directiva("Sin descuentos", 6, 0, false, true, true, true);

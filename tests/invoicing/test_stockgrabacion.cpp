@@ -5,6 +5,7 @@
 #include "invoicing/calculoborrador.h"
 #include "invoicing/depuracionrenglones.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/renglonborrador.h"
 #include "invoicing/stockfacturador.h"
 #include "invoicing/stockgrabacion.h"
 #include "platform/db/connection.h"
@@ -496,6 +497,47 @@ TEST_F(StockGrabacionTest, RenglonesVaciosSeBorran)
             0);
         cerrar();
     }
+}
+
+// A line goes with its lot, series and vehicle rows, whether the tidying or the user deletes it;
+// another line keeps its own.
+TEST_F(StockGrabacionTest, UnRenglonBorradoSeLlevaSusLotesSeriesYVehiculos)
+{
+    const auto filas = [this](const char *tabla, const QString &det) {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_TmpComp = %2 AND "
+                                     "Id_TmpCompDet = %3")
+                          .arg(QString::fromLatin1(tabla), idTmp(), det));
+    };
+    const char *tablas[]
+        = { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries", "TMP_CompDetalleVehiculos" };
+    borrador(F::TFFactArticulos, 12);
+    renglon([](platform::Query &d) { // blank
+        d.fieldByName(QStringLiteral("Descripcion")).setAsString(QString());
+        fijar(d, "ImportePantalla", "0");
+    });
+    const QString vacio = idRenglonActual();
+    loteRenglon(11, 21);
+    vehiculoRenglon(QStringLiteral("1"));
+    linea(3, "1");
+    const QString lleno = idRenglonActual();
+    loteRenglon(12, 22);
+    vehiculoRenglon(QStringLiteral("2"));
+
+    DepurarRenglonesTmp(FrmFacturador->Edicion());
+    for (const char *tabla : tablas) {
+        EXPECT_EQ(filas(tabla, vacio), 0) << tabla;
+        EXPECT_EQ(filas(tabla, lleno), 1) << tabla;
+    }
+
+    platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
+    ASSERT_TRUE(d.locate(QStringLiteral("Id_TmpCompDet"), lleno.toLongLong()));
+    EliminarRenglonActual(FrmFacturador->Edicion());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE "
+                                    "Id_TmpComp = %1")
+                         .arg(idTmp())),
+        0);
+    for (const char *tabla : tablas)
+        EXPECT_EQ(filas(tabla, lleno), 0) << tabla;
 }
 
 TEST_F(StockGrabacionTest, DespachoUnicoDelDespachoAPlaza)
