@@ -20,7 +20,7 @@ V SegunTabla(const K &clave, std::initializer_list<std::pair<std::type_identity_
 }
 
 // The same over a table kept as a static array of (key, value) rows.
-template <class K, class V, std::size_t N, class C>
+template <std::size_t N, class K, class V, class C>
 constexpr V SegunTabla(
     const C &clave, const std::pair<K, V> (&casos)[N], std::type_identity_t<V> otro)
 {

@@ -4,7 +4,7 @@
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
 #include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
-#include "foundation/botonesantepuestos.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -116,10 +116,11 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     }
     raiz->addLayout(rejilla);
 
-    AnteponerBotones(FilaBotones(), this,
+    AgregarBotones(FilaBotones(), this,
         { { BtnCalcCosto, "BtnCalcCosto", QStringLiteral("Calcular x &Costo") },
             { BtnCalcVenta, "BtnCalcVenta", QStringLiteral("Calcular x &Venta") },
-            { BtnHistorico, "BtnHistorico", QStringLiteral("F5 &Historico") } });
+            { BtnHistorico, "BtnHistorico", QStringLiteral("F5 &Historico") } },
+        0);
     raiz->addLayout(FilaBotones());
     BtnAceptar->setEnabled(false);
 

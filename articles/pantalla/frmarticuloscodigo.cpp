@@ -6,7 +6,7 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
-#include "foundation/botonesantepuestos.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -33,8 +33,8 @@ TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
         f, { { "Código / Código de Barras", EdtCodigo }, { "Descripción", EdtDescripcion } })
         ->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(f);
-    AnteponerBotones(
-        FilaBotones(), this, { { BtnBuscar, "BtnBuscar", QStringLiteral("&Buscar [F3]") } });
+    AgregarBotones(
+        FilaBotones(), this, { { BtnBuscar, "BtnBuscar", QStringLiteral("&Buscar [F3]") } }, 0);
     raiz->addLayout(FilaBotones());
     StatusBar = CrearControl<QLabel>(this, "StatusBar");
     raiz->addWidget(StatusBar);

@@ -7,7 +7,7 @@
 #include "articles/reportesarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
-#include "foundation/botonesantepuestos.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -73,8 +73,8 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
             { "Seleccione los Rubros a Incluir entre 0-2047", { DBEdtRubros, BtnRubros } },
             { "", DBChkActivo }, { "Nota :", DBMemNota } });
 
-    AnteponerBotones(
-        FilaBotones(), this, { { BtnImprime, "BtnImprime", QStringLiteral("&Imprime") } });
+    AgregarBotones(
+        FilaBotones(), this, { { BtnImprime, "BtnImprime", QStringLiteral("&Imprime") } }, 0);
     BtnImprime->setToolTip(QStringLiteral("Emite Reporte de Rubros Activos"));
 
     connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosConjuntos::ElegirRubros);

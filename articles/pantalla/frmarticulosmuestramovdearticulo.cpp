@@ -3,7 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/aperturadialogo.h"
-#include "foundation/botonesantepuestos.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -61,8 +61,8 @@ TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *ow
     totales->addWidget(costos);
     totales->addWidget(precios);
     raiz->addLayout(totales);
-    AnteponerBotones(FilaBotones(), this,
-        { { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } });
+    AgregarBotones(FilaBotones(), this,
+        { { BtnExportar, "BtnExportar", QStringLiteral("Exportar a Excel") } }, 0);
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
     connect(BtnExportar, &QPushButton::clicked, this,

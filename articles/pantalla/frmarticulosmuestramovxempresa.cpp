@@ -6,7 +6,7 @@
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/aperturadialogo.h"
-#include "foundation/botonesantepuestos.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -65,9 +65,10 @@ TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     totales->addStretch();
     raiz->addLayout(totales);
 
-    AnteponerBotones(FilaBotones(), this,
+    AgregarBotones(FilaBotones(), this,
         { { BtnGrafico, "BtnGrafico", QStringLiteral("Mostrar Gráfico") },
-            { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") } });
+            { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") } },
+        0);
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
     connect(
