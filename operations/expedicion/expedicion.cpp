@@ -25,6 +25,23 @@ bool hayTablas()
     return !q->isEmpty() && EnteroCampo(*q, "Result") > 0;
 }
 
+// One history row of the given state; without one, of the first state, which the server names.
+void agregarHistorial(qint64 idExpComp, qint64 estado = 0)
+{
+    EjecutarEnUnidad({ QStringLiteral("INSERT INTO ExpedicionComprobantesEstadosExp"),
+                         QStringLiteral("  (Id_ExpComp, Id_EstadoExp, FechaHoraAlta, Id_Usuario, "
+                                        "Estado)"),
+                         QStringLiteral("VALUES (:exp, %1, CURRENT_TIMESTAMP(), :usuario, 5)")
+                             .arg(estado != 0 ? QStringLiteral(":nuevo")
+                                              : QStringLiteral("GetPrimerEstadoExpedicion()")) },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
+            if (estado != 0)
+                q.paramByName(QStringLiteral("nuevo")).setAsInteger(estado);
+            q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
+        });
+}
+
 // One history row of the state the SQL expression gives; false when it gives none (0) or the
 // server refuses it.
 bool insertarEstado(qint64 idExpComp, const QString &estado, const QString &argumento = {})
@@ -38,16 +55,7 @@ bool insertarEstado(qint64 idExpComp, const QString &estado, const QString &argu
         const qint64 nuevo = q->isEmpty() ? 0 : EnteroCampo(*q, "Result");
         if (nuevo == 0)
             return false;
-        EjecutarEnUnidad({ QStringLiteral("INSERT INTO ExpedicionComprobantesEstadosExp"),
-                             QStringLiteral("  (Id_ExpComp, Id_EstadoExp, FechaHoraAlta, "
-                                            "Id_Usuario, Estado)"),
-                             QStringLiteral("VALUES (:exp, :nuevo, CURRENT_TIMESTAMP(), "
-                                            ":usuario, 5)") },
-            [&](platform::Query &i) {
-                i.paramByName(QStringLiteral("exp")).setAsInteger(idExpComp);
-                i.paramByName(QStringLiteral("nuevo")).setAsInteger(nuevo);
-                i.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
-            });
+        agregarHistorial(idExpComp, nuevo);
         FijarEstadoActualExpedicion(idExpComp);
         return unidad.confirmar();
     } catch (const platform::DatabaseError &e) {
@@ -87,15 +95,7 @@ void InsertarComprobanteExpedicion(const TRComprobante &comp)
     alta.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
     alta.execSql();
     const qint64 id = alta.lastInsertId();
-    EjecutarEnUnidad({ QStringLiteral("INSERT INTO ExpedicionComprobantesEstadosExp"),
-                         QStringLiteral("  (Id_ExpComp, Id_EstadoExp, FechaHoraAlta, Id_Usuario, "
-                                        "Estado)"),
-                         QStringLiteral("VALUES (:exp, GetPrimerEstadoExpedicion(), "
-                                        "CURRENT_TIMESTAMP(), :usuario, 5)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("exp")).setAsInteger(id);
-            q.paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
-        });
+    agregarHistorial(id);
     if (!unidad.confirmar())
         throw platform::DatabaseError(unidad.ultimoError());
 }
