@@ -240,12 +240,22 @@ bool EliminarItemEmpresaAbono(qint64 idAbonoEmpDet)
     return fijarEstado("AbonosEmpDetalle", "Id_AbonoEmpDet", idAbonoEmpDet);
 }
 
+namespace {
+
+// How many rows of the table belong to the subscription, within the extra condition.
+qint64 filasDelAbono(const char *tabla, qint32 idAbono, const char *condicion = "")
+{
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM ") + QLatin1String(tabla),
+                           QStringLiteral("WHERE (Id_Abono = :abono)") + QLatin1String(condicion) },
+        QStringLiteral("abono"), idAbono);
+    return EnteroCampo(*q, "n");
+}
+
+} // namespace
+
 bool HayTarifasPuntuales(qint32 idAbono)
 {
-    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM AbonosEmpDetalle"),
-                           QStringLiteral("WHERE (Id_Abono = :abono)") },
-        QStringLiteral("abono"), idAbono);
-    return EnteroCampo(*q, "n") > 0;
+    return filasDelAbono("AbonosEmpDetalle", idAbono) > 0;
 }
 
 bool PeriodoConFacturasActivas(const QString &idCompIN)
@@ -269,10 +279,7 @@ bool EliminarPeriodoAbono(qint64 idAbonoPer)
 
 int CantidadPeriodosAbono(qint32 idAbono)
 {
-    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS n FROM AbonosPeriodos"),
-                           QStringLiteral("WHERE (Id_Abono = :abono)AND NOT(Estado = 22)") },
-        QStringLiteral("abono"), idAbono);
-    return int(EnteroCampo(*q, "n"));
+    return int(filasDelAbono("AbonosPeriodos", idAbono, "AND NOT(Estado = 22)"));
 }
 
 TDateTime InicioPeriodoAbono(TDateTime primerPeriodo, int periodos)
