@@ -382,16 +382,28 @@ void TPanelFinanciacionProyecto::NuevoAnticipoGasto(quint8 tipo)
     emit ProyectoCambiado();
 }
 
+namespace {
+
+// The advance or expense chosen in its grid: its id (0 for none) and the name the messages
+// give it ("Anticipo" or "Gasto" and its number).
+qint32 anticipoGastoElegido(const QTableWidget *g, bool anticipo, QString &nombre)
+{
+    const qint32 id = IdFila(g);
+    if (id != 0)
+        nombre = (anticipo ? QStringLiteral("Anticipo ") : QStringLiteral("Gasto "))
+            + g->item(g->currentRow(), 1)->text();
+    return id;
+}
+
+} // namespace
+
 void TPanelFinanciacionProyecto::EliminarAnticipoGasto(quint8 tipo)
 {
     const bool anticipo = tipo == TipoCmp::Anticipo;
-    QTableWidget *g = anticipo ? GridAnticipos : GridGastos;
-    const qint32 id = IdFila(g);
-    if (id == 0)
-        return;
-    if (!MsjConfirmacion((anticipo ? QStringLiteral("Seguro de eliminar Anticipo ")
-                                   : QStringLiteral("Seguro de eliminar Gasto "))
-            + g->item(g->currentRow(), 1)->text() + QStringLiteral(" ?")))
+    QString nombre;
+    const qint32 id = anticipoGastoElegido(anticipo ? GridAnticipos : GridGastos, anticipo, nombre);
+    if (id == 0
+        || !MsjConfirmacion(QStringLiteral("Seguro de eliminar ") + nombre + QStringLiteral(" ?")))
         return;
     AnularEliminarComprobante(id, true, false, 22);
     emit ProyectoCambiado();
@@ -400,8 +412,8 @@ void TPanelFinanciacionProyecto::EliminarAnticipoGasto(quint8 tipo)
 void TPanelFinanciacionProyecto::ComisionAnticipoGasto(quint8 tipo)
 {
     const bool anticipo = tipo == TipoCmp::Anticipo;
-    QTableWidget *g = anticipo ? GridAnticipos : GridGastos;
-    const qint32 id = IdFila(g);
+    QString nombre;
+    const qint32 id = anticipoGastoElegido(anticipo ? GridAnticipos : GridGastos, anticipo, nombre);
     if (id == 0)
         return;
     TREmpresa vendedor;
@@ -411,10 +423,7 @@ void TPanelFinanciacionProyecto::ComisionAnticipoGasto(quint8 tipo)
     }
     TImporte importe;
     if (!DialogosProyectos().PedirImporte(
-            (anticipo ? QStringLiteral("Importe de comision del Anticipo ")
-                      : QStringLiteral("Importe de comision del Gasto "))
-                + g->item(g->currentRow(), 1)->text(),
-            importe))
+            QStringLiteral("Importe de comision del ") + nombre, importe))
         return;
     if (GrabarComisionAnticipo(id, vendedor.IdEmpresa, importe))
         MsjInformacion(QStringLiteral("Comsión generada correctamente"));

@@ -682,6 +682,63 @@ TEST_F(FinanciacionProyectoTest, ACommissionStoresItsVoucherAndItsNegativeLedger
     EXPECT_EQ(ContarAfectacionesTipo(id, TipoCmp::Comision), 1);
 }
 
+TEST_F(FinanciacionProyectoTest, RemovingOrCommissioningAnAdvanceOrExpenseNamesTheChosenOne)
+{
+    SesionPrueba sesion(true);
+    ASSERT_NE(anticipo("300"), 0);
+    ASSERT_NE(
+        GrabarAnticipoGasto(m_p, TipoCmp::Gasto, CodificarFecha(2024, 2, 6), imp("40"), m_param),
+        0);
+    TFrmProyectosABM f;
+    f.IdCompProy = m_id;
+    ASSERT_TRUE(f.CargarProyecto());
+    TPanelFinanciacionProyecto &panel = *f.Financiacion;
+    struct Caso
+    {
+        quint8 tipo;
+        QTableWidget *grilla;
+        const char *nombre;
+    };
+    for (const Caso &c : { Caso { TipoCmp::Anticipo, panel.GridAnticipos, "Anticipo " },
+             Caso { TipoCmp::Gasto, panel.GridGastos, "Gasto " } }) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(c.grilla->rowCount(), 1);
+        const QString nro = c.grilla->item(0, 1)->text();
+        ASSERT_FALSE(nro.isEmpty());
+        const QString nombre = QLatin1String(c.nombre) + nro;
+
+        // No row chosen: nothing is asked.
+        c.grilla->setCurrentCell(-1, -1);
+        MsjGuion guion;
+        panel.EliminarAnticipoGasto(c.tipo);
+        EXPECT_TRUE(guion.textos().isEmpty());
+
+        c.grilla->setCurrentCell(0, 0);
+        guion.responderNo();
+        panel.EliminarAnticipoGasto(c.tipo);
+        EXPECT_EQ(guion.textos(),
+            QStringList({ QStringLiteral("Seguro de eliminar ") + nombre + QStringLiteral(" ?") }));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = "
+                                        "%1 AND Estado <> 22")
+                             .arg(c.tipo)),
+            1);
+
+        QString titulo;
+        platform::ScopedHook<bool(const QString &, char, TREmpresa &)> vendedor(
+            DialogosProyectos().ElegirEmpresa, [](const QString &, char, TREmpresa &e) {
+                e.IdEmpresa = 50;
+                return true;
+            });
+        platform::ScopedHook<bool(const QString &, TImporte &)> importe(
+            DialogosProyectos().PedirImporte, [&](const QString &t, TImporte &) {
+                titulo = t;
+                return false;
+            });
+        panel.ComisionAnticipoGasto(c.tipo);
+        EXPECT_EQ(titulo, QStringLiteral("Importe de comision del ") + nombre);
+    }
+}
+
 TEST_F(FinanciacionProyectoTest, PacksContinueTheHoldersNumbersAndDatesAndFailWhole)
 {
     SesionPrueba sesion(true);
