@@ -430,53 +430,54 @@ void TFrmProduccionABM::Agregar()
     }
 }
 
-void TFrmProduccionABM::EditarCantidad()
+void TFrmProduccionABM::sobreArticulo(const std::function<bool(qint64)> &accion)
 {
     const qint64 articulo = ArticuloActual();
-    if (articulo == 0)
+    if (articulo == 0 || !accion(articulo))
         return;
-    TImporte cantidad = ImporteCampo(*MyQProArts, "Cantidad");
-    if (!DialogosProduccion().PedirCantidad(QStringLiteral("Nueva Cantidad a Producir"), cantidad)
-        || !cantidadValida(cantidad))
-        return;
-    CambiarCantidadProduccion(articulo, cantidad);
     marcar();
     refrescar(articulo);
+}
+
+void TFrmProduccionABM::EditarCantidad()
+{
+    sobreArticulo([this](qint64 articulo) {
+        TImporte cantidad = ImporteCampo(*MyQProArts, "Cantidad");
+        if (!DialogosProduccion().PedirCantidad(
+                QStringLiteral("Nueva Cantidad a Producir"), cantidad)
+            || !cantidadValida(cantidad))
+            return false;
+        CambiarCantidadProduccion(articulo, cantidad);
+        return true;
+    });
 }
 
 void TFrmProduccionABM::EliminarArticulo()
 {
-    const qint64 articulo = ArticuloActual();
-    if (articulo == 0)
-        return;
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Seguro de eliminar la Producción del Artículo ")
-            + TextoCampo(*MyQProArts, "CodArt").trimmed()))
-        return;
-    EliminarArticuloProduccion(articulo);
-    marcar();
-    refrescar();
+    sobreArticulo([this](qint64 articulo) {
+        if (!MsjConfirmacionDefectoNo(
+                QStringLiteral("Seguro de eliminar la Producción del Artículo ")
+                + TextoCampo(*MyQProArts, "CodArt").trimmed()))
+            return false;
+        EliminarArticuloProduccion(articulo);
+        return true;
+    });
 }
 
 void TFrmProduccionABM::Mover(bool arriba)
 {
-    const qint64 articulo = ArticuloActual();
-    if (articulo == 0 || !MoverArticuloProduccion(articulo, arriba))
-        return;
-    marcar();
-    refrescar(articulo);
+    sobreArticulo([arriba](qint64 articulo) { return MoverArticuloProduccion(articulo, arriba); });
 }
 
 void TFrmProduccionABM::RefrescarInsumos()
 {
-    const qint64 articulo = ArticuloActual();
-    if (articulo == 0)
-        return;
-    if (!MsjConfirmacion(
-            QStringLiteral("Seguro de eliminar la estructura de insumos a asignar la actual ?")))
-        return;
-    RefrescarInsumosProduccion(articulo);
-    marcar();
-    refrescar(articulo);
+    sobreArticulo([](qint64 articulo) {
+        if (!MsjConfirmacion(QStringLiteral(
+                "Seguro de eliminar la estructura de insumos a asignar la actual ?")))
+            return false;
+        RefrescarInsumosProduccion(articulo);
+        return true;
+    });
 }
 
 void TFrmProduccionABM::ElegirPedido()

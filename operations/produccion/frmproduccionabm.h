@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -78,6 +80,9 @@ private:
     void marcar();
     // The workspace's queries again, on the same article when it is still listed.
     void refrescar(qint64 articulo = 0);
+    // The action on the current row's article; when it goes ahead, the workspace is marked
+    // changed and shown again on that article.
+    void sobreArticulo(const std::function<bool(qint64)> &accion);
     void mostrarInsumos();
     void mostrar();
     void cambioFinalidad();
