@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 enum Solapa { Datos = 0, Items = 1, Empresas = 2, Periodos = 3 };
@@ -78,7 +80,35 @@ QString TextoFila(const QTableWidget *g, int columna)
     return item ? item->text() : QString();
 }
 
-// Runs the list's query over the subscription (or the association) and hands each row over.
+// Fills the grid anew from the list's query over the subscription (or the association): a row a
+// record, keyed by its column `clave`; the first row is chosen unless the caller places it.
+// True when there is any row.
+bool LlenarGrilla(QTableWidget *g, const QStringList &sql, const QString &parametro, qint64 id,
+    const char *clave, const std::function<void(const platform::Query &, int, qint64)> &celdas,
+    bool elegirPrimera = true)
+{
+    g->setRowCount(0);
+    RecorrerFilasDtMod(sql, parametro, id, [&](const platform::Query &q) {
+        const int fila = g->rowCount();
+        g->insertRow(fila);
+        celdas(q, fila, EnteroCampo(q, clave));
+    });
+    const bool hay = g->rowCount() > 0;
+    if (hay && elegirPrimera)
+        g->setCurrentCell(0, 0);
+    return hay;
+}
+
+// Removes the chosen row `id` (0: none chosen) once the user answers yes to `pregunta`; true when
+// asked and answered, whatever the removal gave, so that the list is shown again.
+bool EliminarConfirmando(qint64 id, const QString &pregunta, bool (*eliminar)(qint64))
+{
+    if (id == 0 || !MsjConfirmacion(pregunta))
+        return false;
+    eliminar(id);
+    return true;
+}
+
 QHBoxLayout *Botonera(const QList<QPushButton *> &botones)
 {
     auto *h = new QHBoxLayout;
@@ -373,19 +403,12 @@ void TFrmAbonosABM::GrabarNuevo()
 
 void TFrmAbonosABM::mostrarItems()
 {
-    GridItems->setRowCount(0);
-    RecorrerFilasDtMod(
-        SQLItemsAbono(), QStringLiteral("abono"), IdAbono, [this](const platform::Query &q) {
-            const int fila = GridItems->rowCount();
-            const qint64 id = EnteroCampo(q, "Id_AbonoDet");
-            GridItems->insertRow(fila);
+    BtnEliminaItem->setEnabled(LlenarGrilla(GridItems, SQLItemsAbono(), QStringLiteral("abono"),
+        IdAbono, "Id_AbonoDet", [this](const platform::Query &q, int fila, qint64 id) {
             Celda(GridItems, fila, 0, TextoCampo(q, "CodArt"), id);
             Celda(GridItems, fila, 1, TextoCampo(q, "Descripcion"), EnteroCampo(q, "Id_Articulo"));
             Celda(GridItems, fila, 2, ImporteCampo(q, "Cantidad").toString(), id);
-        });
-    if (GridItems->rowCount() > 0)
-        GridItems->setCurrentCell(0, 0);
-    BtnEliminaItem->setEnabled(GridItems->rowCount() > 0);
+        }));
 }
 
 void TFrmAbonosABM::AgregarItem()
@@ -400,30 +423,25 @@ void TFrmAbonosABM::AgregarItem()
 
 void TFrmAbonosABM::EliminarItem()
 {
-    const qint64 id = IdFila(GridItems);
-    if (id == 0
-        || !MsjConfirmacion(QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(GridItems, 0)))
-        return;
-    EliminarItemAbono(id);
-    mostrarItems();
+    if (EliminarConfirmando(IdFila(GridItems),
+            QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(GridItems, 0),
+            EliminarItemAbono))
+        mostrarItems();
 }
 
 void TFrmAbonosABM::mostrarEmpresas()
 {
     const qint64 actual = IdEmpresaAbonoActual();
     m_llenando = true;
-    GridEmpresas->setRowCount(0);
     TImporte total;
     const QColor fondo(255, 184, 113);
-    RecorrerFilasDtMod(
-        SQLEmpresasAbono(), QStringLiteral("abono"), IdAbono, [&](const platform::Query &q) {
-            const int fila = GridEmpresas->rowCount();
-            const qint64 id = EnteroCampo(q, "Id_AbonoEmp");
+    LlenarGrilla(
+        GridEmpresas, SQLEmpresasAbono(), QStringLiteral("abono"), IdAbono, "Id_AbonoEmp",
+        [&](const platform::Query &q, int fila, qint64 id) {
             const bool facturar = EnteroCampo(q, "Facturar") != 0;
             const bool conTotal = !Campo(q, "Total").isNull();
             const TImporte t = ImporteCampo(q, "Total", importes::ModoCalculo);
             total += t;
-            GridEmpresas->insertRow(fila);
             Celda(GridEmpresas, fila, 0, TextoCampo(q, "CodEmp"), id);
             Celda(GridEmpresas, fila, 1, TextoCampo(q, "NomEmp"), EnteroCampo(q, "Id_Empresa"));
             Celda(GridEmpresas, fila, 2, conTotal ? ImporteConMascara(t) : QString(), id);
@@ -437,7 +455,8 @@ void TFrmAbonosABM::mostrarEmpresas()
                 }
             if (id == actual)
                 GridEmpresas->setCurrentCell(fila, 0);
-        });
+        },
+        false);
     LblTotalEmpresas->setText(ImporteConMascara(total));
     if (GridEmpresas->rowCount() > 0 && GridEmpresas->currentRow() < 0)
         GridEmpresas->setCurrentCell(0, 0);
@@ -475,13 +494,11 @@ void TFrmAbonosABM::Asociar()
 
 void TFrmAbonosABM::EliminarEmpresa()
 {
-    const qint64 id = IdEmpresaAbonoActual();
-    if (id == 0
-        || !MsjConfirmacion(QStringLiteral("Seguro de eliminar la asociación con la Empresa ")
-            + TextoFila(GridEmpresas, 1) + QStringLiteral("?")))
-        return;
-    EliminarEmpresaAbono(id);
-    mostrarEmpresas();
+    if (EliminarConfirmando(IdEmpresaAbonoActual(),
+            QStringLiteral("Seguro de eliminar la asociación con la Empresa ")
+                + TextoFila(GridEmpresas, 1) + QStringLiteral("?"),
+            EliminarEmpresaAbono))
+        mostrarEmpresas();
 }
 
 void TFrmAbonosABM::EliminarTodas()
@@ -502,11 +519,8 @@ void TFrmAbonosABM::mostrarItemsEmpresa()
         return;
     const QString nombre = TextoFila(GridEmpresas, 1);
     GrpItemsEmpresa->setTitle(QStringLiteral("Servicios / Productos Puntuales de ") + nombre);
-    RecorrerFilasDtMod(
-        SQLItemsEmpresaAbono(), QStringLiteral("emp"), emp, [this](const platform::Query &q) {
-            const int fila = GridItemsEmpresa->rowCount();
-            const qint64 id = EnteroCampo(q, "Id_AbonoEmpDet");
-            GridItemsEmpresa->insertRow(fila);
+    const bool hay = LlenarGrilla(GridItemsEmpresa, SQLItemsEmpresaAbono(), QStringLiteral("emp"),
+        emp, "Id_AbonoEmpDet", [this](const platform::Query &q, int fila, qint64 id) {
             Celda(GridItemsEmpresa, fila, 0, TextoCampo(q, "CodArt"), id);
             Celda(GridItemsEmpresa, fila, 1, TextoCampo(q, "Descripcion"),
                 EnteroCampo(q, "Id_Articulo"));
@@ -515,11 +529,8 @@ void TFrmAbonosABM::mostrarItemsEmpresa()
             Celda(GridItemsEmpresa, fila, 4,
                 ImporteConMascara(ImporteCampo(q, "Total", importes::ModoCalculo)), id);
         });
-    const bool hay = GridItemsEmpresa->rowCount() > 0;
     LblSinItemsEmpresa->setText(
         hay ? QString() : nombre + QStringLiteral(" usa Servicios generales del Abono"));
-    if (hay)
-        GridItemsEmpresa->setCurrentCell(0, 0);
     BtnEliminaItemEmp->setEnabled(hay);
     BtnEditaItemEmp->setEnabled(hay);
 }
@@ -558,23 +569,16 @@ void TFrmAbonosABM::EditarItemEmpresa()
 
 void TFrmAbonosABM::EliminarItemEmpresa()
 {
-    const qint64 id = IdFila(GridItemsEmpresa);
-    if (id == 0
-        || !MsjConfirmacion(
-            QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(GridItemsEmpresa, 0)))
-        return;
-    EliminarItemEmpresaAbono(id);
-    mostrarEmpresas();
+    if (EliminarConfirmando(IdFila(GridItemsEmpresa),
+            QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(GridItemsEmpresa, 0),
+            EliminarItemEmpresaAbono))
+        mostrarEmpresas();
 }
 
 void TFrmAbonosABM::mostrarPeriodos()
 {
-    GridPeriodos->setRowCount(0);
-    RecorrerFilasDtMod(
-        SQLPeriodosAbono(), QStringLiteral("abono"), IdAbono, [this](const platform::Query &q) {
-            const int fila = GridPeriodos->rowCount();
-            const qint64 id = EnteroCampo(q, "Id_AbonoPer");
-            GridPeriodos->insertRow(fila);
+    const bool hay = LlenarGrilla(GridPeriodos, SQLPeriodosAbono(), QStringLiteral("abono"),
+        IdAbono, "Id_AbonoPer", [this](const platform::Query &q, int fila, qint64 id) {
             const auto fecha = [&](const char *c, const char *formato) {
                 const TDateTime f = FechaCampo(q, c);
                 return EsFechaVacia(f) ? QString()
@@ -588,9 +592,6 @@ void TFrmAbonosABM::mostrarPeriodos()
             Celda(GridPeriodos, fila, 5, QString::number(EnteroCampo(q, "CantCompsFact")), id);
             Celda(GridPeriodos, fila, 6, ImporteConMascara(ImporteCampo(q, "Total")), id);
         });
-    if (GridPeriodos->rowCount() > 0)
-        GridPeriodos->setCurrentCell(0, 0);
-    const bool hay = GridPeriodos->rowCount() > 0;
     BtnEliminaPeriodo->setEnabled(hay);
     BtnVerFacturas->setEnabled(hay);
 }
