@@ -10,6 +10,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/presentacioncampos.h"
+#include "foundation/teclasola.h"
 #include "foundation/temporizador.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/expedicion/dialogosexpedicion.h"
@@ -284,11 +285,8 @@ void TFrmExpedicionPpal::Aunar()
 
 bool TFrmExpedicionPpal::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->key() == Qt::Key_F4 && ev->modifiers() == Qt::NoModifier) {
-        Editar();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTeclaSola(ev, { { Qt::Key_F4, [this] { Editar(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarExpedicion()

@@ -8,6 +8,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/presentacioncampos.h"
+#include "foundation/teclasola.h"
 #include "operations/repartos/frmrepartosabm.h"
 #include "operations/repartos/frmrepartosconfirma.h"
 #include "operations/repartos/impresionreparto.h"
@@ -225,16 +226,14 @@ void TFrmRepartosPpal::Imprimir(bool exportar)
 
 bool TFrmRepartosPpal::TeclaDialogo(QKeyEvent *ev)
 {
-    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F7) {
-        if (BtnImprimir->isEnabled())
-            Imprimir(false);
-        return true;
-    }
-    if (ev->modifiers() == Qt::NoModifier && ev->key() == Qt::Key_F2) {
-        reject();
-        return true;
-    }
-    return TFrmDlgBase::TeclaDialogo(ev);
+    return AtenderTeclaSola(ev,
+               { { Qt::Key_F7,
+                     [this] {
+                         if (BtnImprimir->isEnabled())
+                             Imprimir(false);
+                     } },
+                   { Qt::Key_F2, [this] { reject(); } } })
+        || TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarRepartos()

@@ -207,6 +207,34 @@ TEST_F(ImpresionRepartoTest, TheWorkbookHoldsTheLinesWithoutTheHiddenColumns)
                   .arg(f1)));
 }
 
+TEST_F(ImpresionRepartoTest, TheListsKeysPrintTheChosenRunAndCloseOnlyWhenPressedBare)
+{
+    const qint32 f1 = factura("C40", { { "A1", "2" } });
+    const qint64 id = repartoCon(QString::number(f1));
+    QTemporaryDir dir;
+    impresion::VistaAPdf vista(dir.path());
+    MsjGuion guion;
+    bool cerrada = false;
+    AlMostrarse<TFrmRepartosPpal>([&](TFrmRepartosPpal *l) {
+        ASSERT_TRUE(l->MyQRepartos->locate(QStringLiteral("Id_Reparto"), id));
+        // With a modifier held neither key acts.
+        QTest::keyClick(l, Qt::Key_F7, Qt::ShiftModifier);
+        QTest::keyClick(l, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_TRUE(vista.archivos.empty());
+        EXPECT_TRUE(l->isVisible());
+        QTest::keyClick(l, Qt::Key_F7);
+        EXPECT_FALSE(vista.archivos.empty()) << guion.textos().join(u'|').toStdString();
+        if (!vista.archivos.empty())
+            EXPECT_TRUE(impresion::TextoPdf(vista.archivos[0]).contains(compStr(f1).trimmed()));
+        QTest::keyClick(l, Qt::Key_F2);
+        cerrada = !l->isVisible();
+        if (!cerrada)
+            clic(l->BtnCancelar);
+    });
+    ComandoMenu(QStringLiteral("ActUsaRepartos"))();
+    EXPECT_TRUE(cerrada);
+}
+
 TEST_F(ImpresionRepartoTest, TheRouteSheetListsAPeriodAddsAVoucherOnceAndPrintsOnlyTheTicked)
 {
     const qint32 f1 = factura("C40", { { "A1", "2" } });
