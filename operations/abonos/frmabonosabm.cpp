@@ -109,6 +109,13 @@ bool EliminarConfirmando(qint64 id, const QString &pregunta, bool (*eliminar)(qi
     return true;
 }
 
+// EliminarConfirmando of the item chosen in an item grid, named by its code.
+bool EliminarItemDe(const QTableWidget *g, bool (*eliminar)(qint64))
+{
+    return EliminarConfirmando(
+        IdFila(g), QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(g, 0), eliminar);
+}
+
 QHBoxLayout *Botonera(const QList<QPushButton *> &botones)
 {
     auto *h = new QHBoxLayout;
@@ -423,9 +430,7 @@ void TFrmAbonosABM::AgregarItem()
 
 void TFrmAbonosABM::EliminarItem()
 {
-    if (EliminarConfirmando(IdFila(GridItems),
-            QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(GridItems, 0),
-            EliminarItemAbono))
+    if (EliminarItemDe(GridItems, EliminarItemAbono))
         mostrarItems();
 }
 
@@ -569,9 +574,7 @@ void TFrmAbonosABM::EditarItemEmpresa()
 
 void TFrmAbonosABM::EliminarItemEmpresa()
 {
-    if (EliminarConfirmando(IdFila(GridItemsEmpresa),
-            QStringLiteral("Seguro de eliminar Ítem : ") + TextoFila(GridItemsEmpresa, 0),
-            EliminarItemEmpresaAbono))
+    if (EliminarItemDe(GridItemsEmpresa, EliminarItemEmpresaAbono))
         mostrarEmpresas();
 }
 
