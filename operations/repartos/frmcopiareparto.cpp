@@ -67,6 +67,13 @@ void TFrmCopiaReparto::RefrescarCopia(
         MyQRepDetTMP->locate(QStringLiteral("Id_Comp"), actual);
 }
 
+void TFrmCopiaReparto::MarcarComprobante(qint32 idComprobante, quint8 estado)
+{
+    MarcarComprobanteCopiaReparto(idComprobante, estado);
+    AModificado = true;
+    Refrescar();
+}
+
 void TFrmCopiaReparto::reject()
 {
     if (MyQRepDetTMP->isActive())

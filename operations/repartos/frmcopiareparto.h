@@ -23,6 +23,8 @@ public:
     qint32 IdComprobanteActual() const;
     // Saves; false after the message.
     virtual bool Guardar() = 0;
+    // The grid again, after the copy changed.
+    virtual void Refrescar() = 0;
 
     // "Desea guardar los cambios realizados?" when there are changes: Cancel keeps the screen,
     // Yes saves (a failed save keeps it), No leaves without saving.
@@ -32,6 +34,9 @@ protected:
     // Ins: the screen's entry of voucher ids.
     virtual void AlInsertar() = 0;
     bool TeclaDialogo(QKeyEvent *ev) override;
+    // Puts the voucher's lines of the copy in the state and shows the grid again; the screen has
+    // changes to save.
+    void MarcarComprobante(qint32 idComprobante, quint8 estado);
     // Reopens the grid over the copy's live vouchers with those extra columns and shows the
     // given ones, on the same voucher as before.
     void RefrescarCopia(

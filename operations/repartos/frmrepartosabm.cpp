@@ -279,9 +279,7 @@ void TFrmRepartosABM::EliminarComprobante()
         || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el comprobante : ")
             + TextoCampo(*MyQRepDetTMP, "CompStr")))
         return;
-    MarcarComprobanteCopiaReparto(id, EstadoRepartoEliminado);
-    AModificado = true;
-    Refrescar();
+    MarcarComprobante(id, EstadoRepartoEliminado);
 }
 
 bool TFrmRepartosABM::Guardar()

@@ -56,7 +56,7 @@ private:
     // "El comprobante ... ya se encuentra asignado al Reparto ..." asked when it is in another live
     // run; false when the user declines.
     bool AceptaDeOtroReparto(qint32 id);
-    void Refrescar();
+    void Refrescar() override;
     void LeerControles();
     void MostrarControles();
 };

@@ -89,9 +89,7 @@ void TFrmRepartosConfirma::ConfirmarActual()
     const qint32 id = IdComprobanteActual();
     if (id == 0 || EnteroCampo(*MyQRepDetTMP, "Estado") == EstadoRepartoConfirmado)
         return;
-    MarcarComprobanteCopiaReparto(id, EstadoRepartoConfirmado);
-    AModificado = true;
-    Refrescar();
+    MarcarComprobante(id, EstadoRepartoConfirmado);
 }
 
 void TFrmRepartosConfirma::ConfirmarComprobanteId()
@@ -114,9 +112,7 @@ void TFrmRepartosConfirma::ConfirmarComprobanteId()
             MsjInformacion(rechazo);
             continue;
         }
-        MarcarComprobanteCopiaReparto(id, EstadoRepartoConfirmado);
-        AModificado = true;
-        Refrescar();
+        MarcarComprobante(id, EstadoRepartoConfirmado);
     }
 }
 

@@ -29,7 +29,7 @@ protected:
     void AlInsertar() override { ConfirmarComprobanteId(); }
 
 private:
-    void Refrescar();
+    void Refrescar() override;
     void PrepararMenu();
 };
 
