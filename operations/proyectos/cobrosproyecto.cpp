@@ -13,6 +13,7 @@
 #include "foundation/progresotrabajo.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
+#include "operations/proyectos/proyectos.h"
 #include "platform/db/query.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/anulacion.h"
@@ -268,10 +269,7 @@ bool GrabarInteresManual(const TREmpresa &e, const QString &ids, TDateTime fecha
             nuevo = GrabarComprobanteInterno(e, TipoCmp::Interes, fecha, [&](TRComprobante &c) {
                 c.Vence = fecha;
                 c.Concepto = concepto;
-                c.SubTotal = interes;
-                c.Total = interes;
-                c.Saldo = interes;
-                c.Estado = kImpago;
+                ImpagoPorImporte(c, interes);
             });
             for (const TDeuda &d : deudas)
                 Aplicar(nuevo.IdComprobante, d.Id, TImporte(), TImporte(), TImporte(), kImpago);
@@ -341,10 +339,7 @@ bool GrabarRefinanciacion(const TREmpresa &e, const QString &ids, TRFinanciacion
                 e, TipoCmp::Financiacion, p.Fecha, [&](TRComprobante &c) {
                     c.Vence = UltimoDiaDelMes(p.Fecha);
                     c.Concepto = QStringLiteral("Refinanciación de deuda");
-                    c.SubTotal = total;
-                    c.Total = total;
-                    c.Saldo = total;
-                    c.Estado = kImpago;
+                    ImpagoPorImporte(c, total);
                 });
             p.IdEmpresa = e.IdEmpresa;
             p.IdCompFinanciacion = nuevo.IdComprobante;

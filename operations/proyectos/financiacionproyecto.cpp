@@ -193,10 +193,7 @@ qint32 GrabarAnticipoGasto(
             PrepararComprobanteNuevo(e, tipo, nuevo);
             nuevo.Fecha = fecha;
             nuevo.Vence = fecha;
-            nuevo.SubTotal = importe;
-            nuevo.Total = importe;
-            nuevo.Saldo = importe;
-            nuevo.Estado = kImpago;
+            ImpagoPorImporte(nuevo, importe);
             AsignarTexto(nuevo.Concepto,
                 (tipo == TipoCmp::Anticipo ? QStringLiteral("Anticipo del Proyecto Nro. ")
                                            : QStringLiteral("Gastos del Proyecto Nro. "))

@@ -149,6 +149,14 @@ bool TieneProyecto(qint32 idEmpresa)
     return ContarComprobantesTipoEmpresa(TipoCmp::Proyecto, idEmpresa) > 0;
 }
 
+void ImpagoPorImporte(TRComprobante &c, const TImporte &importe)
+{
+    c.SubTotal = importe;
+    c.Total = importe;
+    c.Saldo = importe;
+    c.Estado = kImpago;
+}
+
 bool NuevoProyecto(qint32 idEmpresa, TDateTime fecha, qint32 idPtoVta, TRComprobante &comp)
 {
     TRComprobante nuevo;

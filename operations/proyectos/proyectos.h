@@ -80,6 +80,8 @@ bool InsertarProyecto(const TRComprobante &comp, const TRFinanciacionParametros 
 // Proyectos row, parameters and link. False after a message when refused (nothing stored, no
 // number used); comp holds the stored voucher otherwise.
 bool NuevoProyecto(qint32 idEmpresa, TDateTime fecha, qint32 idPtoVta, TRComprobante &comp);
+// A voucher owed in full: the amount as its subtotal, total and balance, and unpaid.
+void ImpagoPorImporte(TRComprobante &c, const TImporte &importe);
 // "La cuenta <código> - <nombre> , ya tiene proyecto asignado, genere una nueva cuenta."
 QString MensajeProyectoExistente(const QString &codigo, const QString &nombre);
 // The customer already has a live project voucher.
