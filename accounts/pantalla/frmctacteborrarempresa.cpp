@@ -13,6 +13,7 @@
 #include "foundation/enlacecampos.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/teclasola.h"
 #include "invoicing/interfacesfacturador.h"
 #include "vouchers/divisassucursal.h"
@@ -105,12 +106,7 @@ TImporte TFrmCtaCteBorrarDeEmpresa::ImporteTipeado() const
 
 bool TFrmCtaCteBorrarDeEmpresa::Validar()
 {
-    if (EdtConcepto->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe completar el campo de Concepto."));
-        EdtConcepto->setFocus();
-        return false;
-    }
-    return true;
+    return CampoCompleto(EdtConcepto, QStringLiteral("Debe completar el campo de Concepto."));
 }
 
 bool TFrmCtaCteBorrarDeEmpresa::TeclaDialogo(QKeyEvent *ev)
