@@ -73,6 +73,27 @@ double aReal(const QVariant &v)
     return v.typeId() == QMetaType::QString ? v.toString().toDouble() : v.toDouble();
 }
 
+enum class TLecturaId { Directa, Memo };
+
+// `conv` of one column of the row whose key column `clave` is `id` (of an invalid value when there
+// is no such row or no data module), narrowed by the system filter `filtro`; Memo: as leerMemo.
+template <typename Conv>
+auto leerPorId(Conv conv, const char *columna, const char *tabla, const char *clave,
+    const QVariant &id, TLecturaId como = TLecturaId::Directa, TFiltroSistema filtro = 0)
+{
+    if (!DtMod)
+        return conv(QVariant());
+    QStringList sql { QStringLiteral("SELECT ") + QLatin1String(columna)
+            + QStringLiteral(" AS Result"),
+        QStringLiteral("FROM ") + QLatin1String(tabla),
+        QStringLiteral("WHERE (") + QLatin1String(clave) + QStringLiteral(" = :id)") };
+    if (filtro)
+        sql << QStringLiteral("      AND") + ArmaFiltroSistema(filtro);
+    sql << QStringLiteral("LIMIT 1");
+    return conv(
+        como == TLecturaId::Memo ? leerMemo(sql, { { "id", id } }) : leer(sql, { { "id", id } }));
+}
+
 QString cortar(const QString &texto, int largo)
 {
     return texto.left(largo);
@@ -182,52 +203,30 @@ void SetModoUpdate(bool modo)
 // showing that list.
 QString GetNroPtoVta(qint64 idPtoVta)
 {
-    if (!DtMod)
-        return {};
-    return aTexto(leerMemo(
-        { QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
-        { { "id", idPtoVta } }));
+    return leerPorId(
+        aTexto, "NroPtoVta", "PuntosDeVentas", "Id_PtoVta", idPtoVta, TLecturaId::Memo);
 }
 
 int GetClasePtoVta(qint64 idPtoVta)
 {
-    if (!DtMod)
-        return 0;
-    return int(aEntero(leerMemo(
-        { QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
-        { { "id", idPtoVta } })));
+    return int(leerPorId(
+        aEntero, "Id_PtoVtaClase", "PuntosDeVentas", "Id_PtoVta", idPtoVta, TLecturaId::Memo));
 }
 
 int GetTipoPapelPtoVta(qint64 idPtoVta)
 {
-    if (!DtMod)
-        return 0;
-    return int(aEntero(leerMemo(
-        { QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)") },
-        { { "id", idPtoVta } })));
+    return int(
+        leerPorId(aEntero, "TipoPapel", "PuntosDeVentas", "Id_PtoVta", idPtoVta, TLecturaId::Memo));
 }
 
 bool GetMismoNroFactNDebNCre(qint64 idPtoVta)
 {
-    if (!DtMod)
-        return false;
-    return aBool(leer(
-        { QStringLiteral("SELECT MismoNroFactNDebNCre AS Result"),
-            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
-        { { "id", idPtoVta } }));
+    return leerPorId(aBool, "MismoNroFactNDebNCre", "PuntosDeVentas", "Id_PtoVta", idPtoVta);
 }
 
 bool GetRemitoEmiteGuiaT(qint64 idPtoVta)
 {
-    if (!DtMod)
-        return false;
-    return aBool(leer(
-        { QStringLiteral("SELECT RemitoEmiteGuiaT AS Result"),
-            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
-        { { "id", idPtoVta } }));
+    return leerPorId(aBool, "RemitoEmiteGuiaT", "PuntosDeVentas", "Id_PtoVta", idPtoVta);
 }
 
 QString GetNotaNumerador(qint64 idPtoVta, int tipo)
@@ -289,54 +288,29 @@ bool TieneSucursales(qint64 idEntidad)
 
 QString GetCodSucursal(qint64 idSucursal)
 {
-    if (!DtMod)
-        return {};
-    return aTexto(
-        leer({ QStringLiteral("SELECT CodSucursal AS Result"), QStringLiteral("FROM Sucursales"),
-                 QStringLiteral("WHERE (Id_Sucursal = :sucursal)"),
-                 QStringLiteral("      AND") + ArmaFiltroSistema(0x60), QStringLiteral("LIMIT 1") },
-            { { "sucursal", idSucursal } }));
+    return leerPorId(
+        aTexto, "CodSucursal", "Sucursales", "Id_Sucursal", idSucursal, TLecturaId::Directa, 0x60);
 }
 
 bool GetEmiteReciboX(qint64 idSucursal)
 {
-    if (!DtMod)
-        return false;
-    return aBool(
-        leer({ QStringLiteral("SELECT EmiteReciboX AS Result"), QStringLiteral("FROM Sucursales"),
-                 QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
-            { { "sucursal", idSucursal } }));
+    return leerPorId(aBool, "EmiteReciboX", "Sucursales", "Id_Sucursal", idSucursal);
 }
 
 bool GetEmiteRecibosLegales(qint64 idSucursal)
 {
-    if (!DtMod)
-        return false;
-    return aBool(leer(
-        { QStringLiteral("SELECT EmiteRecibosLegales AS Result"), QStringLiteral("FROM Sucursales"),
-            QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
-        { { "sucursal", idSucursal } }));
+    return leerPorId(aBool, "EmiteRecibosLegales", "Sucursales", "Id_Sucursal", idSucursal);
 }
 
 int GetCondIVAEntidad(qint64 idEntidad)
 {
-    if (!DtMod)
-        return 0;
-    return int(aEntero(
-        leer({ QStringLiteral("SELECT CodCondIVA AS Result"), QStringLiteral("FROM Entidades"),
-                 QStringLiteral("WHERE (Id_Entidad = :entidad)") },
-            { { "entidad", idEntidad } })));
+    return int(leerPorId(aEntero, "CodCondIVA", "Entidades", "Id_Entidad", idEntidad));
 }
 
 QString GetCUITEntidad(qint64 idEntidad)
 {
-    if (!DtMod)
-        return {};
-    return aTexto(
-        leer({ QStringLiteral("SELECT NroCUIT AS Result"), QStringLiteral("FROM Entidades"),
-                 QStringLiteral("WHERE (Id_Entidad = :entidad)"),
-                 QStringLiteral("      AND") + ArmaFiltroSistema(0x20), QStringLiteral("LIMIT 1") },
-            { { "entidad", idEntidad } }));
+    return leerPorId(
+        aTexto, "NroCUIT", "Entidades", "Id_Entidad", idEntidad, TLecturaId::Directa, 0x20);
 }
 
 qint64 GetCodActividadEntidad(qint64 idEntidad)
@@ -354,32 +328,19 @@ qint64 GetCodActividadEntidad(qint64 idEntidad)
 
 double GetPorcentajeIVA(quint8 idTasaIVA)
 {
-    if (!DtMod)
-        return 0;
-    return aReal(
-        leer({ QStringLiteral("SELECT PorcIVA AS Result"), QStringLiteral("FROM TasasIva"),
-                 QStringLiteral("WHERE (Id_TasaIVA = :tasa)"), QStringLiteral("LIMIT 1;") },
-            { { "tasa", int(idTasaIVA) } }));
+    return leerPorId(aReal, "PorcIVA", "TasasIva", "Id_TasaIVA", int(idTasaIVA));
 }
 
 int GetTipoAFIPComprobante(int tipo)
 {
-    if (!DtMod)
-        return 0;
-    return int(aEntero(
-        leer({ QStringLiteral("SELECT TipoAFIP AS Result"),
-                 QStringLiteral("From TiposComprobantes"), QStringLiteral("WHERE (Tipo = :tipo)") },
-            { { "tipo", tipo } })));
+    return int(leerPorId(aEntero, "TipoAFIP", "TiposComprobantes", "Tipo", tipo));
 }
 
 QString GetNombreTipoPrecio(quint8 tipo)
 {
-    if (!DtMod || tipo == 0)
+    if (tipo == 0)
         return {};
-    return aTexto(
-        leer({ QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM TipoDePrecios"),
-                 QStringLiteral("WHERE (Tipo = :tipo);") },
-            { { "tipo", int(tipo) } }));
+    return leerPorId(aTexto, "Nombre", "TipoDePrecios", "Tipo", int(tipo));
 }
 
 QString GetNombreTipoTributo(int idTipoTributo)

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
+#include "foundation/rechazocampo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,12 +68,8 @@ bool TFrmDlgPeriodo::LeerAnio(int &anio) const
 bool TFrmDlgPeriodo::Validar()
 {
     int anio = 0;
-    if (!LeerAnio(anio)) {
-        MsjError(QStringLiteral("El año ingresado no es válido."));
-        CmbxAno->setFocus();
-        return false;
-    }
-    return true;
+    return LeerAnio(anio)
+        || RechazarCampo(CmbxAno, QStringLiteral("El año ingresado no es válido."));
 }
 
 void TFrmDlgPeriodo::showEvent(QShowEvent *ev)

@@ -7,6 +7,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmdlgperiodo.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/teclasform.h"
 
 #include <QComboBox>
@@ -199,9 +200,8 @@ bool TFrmFechasDesdeHasta::Validar()
     // Without a period the pickers do not count (the range becomes the whole span).
     if (RdoBtnSinFechas->isChecked() || DTPckFHasta->date() >= DTPckFDesde->date())
         return true;
-    MsjError(QStringLiteral("La fecha \"Desde\" no puede ser superior a la fecha \"Hasta\"."));
-    DTPckFDesde->setFocus();
-    return false;
+    return RechazarCampo(DTPckFDesde,
+        QStringLiteral("La fecha \"Desde\" no puede ser superior a la fecha \"Hasta\"."));
 }
 
 bool TFrmFechasDesdeHasta::TeclaDialogo(QKeyEvent *ev)

@@ -4,6 +4,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzwindows.h"
+#include "foundation/rechazocampo.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -127,16 +128,11 @@ bool TFrmFloatDlg::LeerValor(double &valor) const
 bool TFrmFloatDlg::Validar()
 {
     double v = 0;
-    if (!LeerValor(v)) {
-        MsjError(QStringLiteral("El valor ingresado no es un número válido."));
-        JvCalcEdit->setFocus();
-        return false;
-    }
-    if (!m_sinLimite && (v < 0 || v > kMaximo)) {
-        MsjError(QStringLiteral("El valor debe estar entre 0 y 1E18."));
-        JvCalcEdit->setFocus();
-        return false;
-    }
+    if (!LeerValor(v))
+        return RechazarCampo(
+            JvCalcEdit, QStringLiteral("El valor ingresado no es un número válido."));
+    if (!m_sinLimite && (v < 0 || v > kMaximo))
+        return RechazarCampo(JvCalcEdit, QStringLiteral("El valor debe estar entre 0 y 1E18."));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzwindows.h"
+#include "foundation/rechazocampo.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,12 +61,7 @@ void TFrmLinea::setLargoMaximo(int largo)
 
 bool TFrmLinea::Validar()
 {
-    if (Obl && EditLinea->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("El texto ingresado es Incorrecto."));
-        EditLinea->setFocus();
-        return false;
-    }
-    return true;
+    return !Obl || CampoCompleto(EditLinea, QStringLiteral("El texto ingresado es Incorrecto."));
 }
 
 namespace {

@@ -141,15 +141,25 @@ void TKZWinReg::SetRegistryData(
         throw EKzError(kMsjNoSePuedeEscribir);
 }
 
-QString TKZWinReg::WRegGetDefServer()
+// A value kept encrypted: false, and an empty value written, while there is none yet.
+bool TKZWinReg::leerCifrado(const QString &nombre, QString &texto)
 {
     bool existe = false;
-    const QString guardado = leerTexto(QStringLiteral("DefServer"), &existe);
+    const QString guardado = leerTexto(nombre, &existe);
     if (!existe) {
-        escribirTexto(QStringLiteral("DefServer"), QString());
-        return {};
+        escribirTexto(nombre, QString());
+        texto.clear();
+        return false;
     }
-    return DesencriptarTexto(guardado);
+    texto = DesencriptarTexto(guardado);
+    return true;
+}
+
+QString TKZWinReg::WRegGetDefServer()
+{
+    QString servidor;
+    leerCifrado(QStringLiteral("DefServer"), servidor);
+    return servidor;
 }
 
 void TKZWinReg::WRegSetDefServer(const QString &servidor)
@@ -159,13 +169,9 @@ void TKZWinReg::WRegSetDefServer(const QString &servidor)
 
 QString TKZWinReg::WRegGetDefPort()
 {
-    bool existe = false;
-    const QString guardado = leerTexto(QStringLiteral("DefPort"), &existe);
-    if (!existe) {
-        escribirTexto(QStringLiteral("DefPort"), QString());
+    QString puerto;
+    if (!leerCifrado(QStringLiteral("DefPort"), puerto))
         return {};
-    }
-    const QString puerto = DesencriptarTexto(guardado);
     return puerto.isEmpty() ? QStringLiteral("0") : puerto;
 }
 
@@ -226,12 +232,19 @@ void TKZWinReg::WRegSetAutoEnInicioWin(bool poner)
     m_store.setValue(kRun, titulo, dato, Kind::String);
 }
 
-quint8 TKZWinReg::WRegGetPrinterIndex(quint8 slot)
+// A byte kept per printer slot; `faltante` when the slot has none (0 when the root key cannot
+// open).
+quint8 TKZWinReg::leerByteSlot(const char *prefijo, quint8 slot, quint8 faltante)
 {
     if (!abrirRaiz())
         return 0;
-    const QVariant v = m_store.value(rootPath(), nombreSlot("PrnIndex", slot));
-    return v.isValid() ? quint8(v.toUInt() & 0xFF) : 0;
+    const QVariant v = m_store.value(rootPath(), nombreSlot(prefijo, slot));
+    return v.isValid() ? quint8(v.toUInt() & 0xFF) : faltante;
+}
+
+quint8 TKZWinReg::WRegGetPrinterIndex(quint8 slot)
+{
+    return leerByteSlot("PrnIndex", slot, 0);
 }
 
 void TKZWinReg::WRegSetPrinterIndex(quint8 slot, quint8 indice)
@@ -241,10 +254,7 @@ void TKZWinReg::WRegSetPrinterIndex(quint8 slot, quint8 indice)
 
 quint8 TKZWinReg::WRegGetPrinterCopies(quint8 slot)
 {
-    if (!abrirRaiz())
-        return 0;
-    const QVariant v = m_store.value(rootPath(), nombreSlot("PrnCopies", slot));
-    return v.isValid() ? quint8(v.toUInt() & 0xFF) : 1;
+    return leerByteSlot("PrnCopies", slot, 1);
 }
 
 void TKZWinReg::WRegSetPrinterCopies(quint8 slot, quint8 copias)

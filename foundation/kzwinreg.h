@@ -67,6 +67,8 @@ private:
     QString leerTexto(const QString &nombre, bool *existe = nullptr);
     void escribirTexto(const QString &nombre, const QString &texto);
     void escribirEntero(const QString &nombre, quint32 n);
+    quint8 leerByteSlot(const char *prefijo, quint8 slot, quint8 faltante);
+    bool leerCifrado(const QString &nombre, QString &texto);
 
     platform::SettingsStore &m_store;
 };

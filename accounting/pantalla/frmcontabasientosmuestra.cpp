@@ -7,6 +7,7 @@
 #include "accounting/sqlcontab.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -64,10 +65,10 @@ TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *own
     LblEstado = CrearControl<QLabel>(this, "LblEstado");
     raiz->addWidget(LblEstado);
 
-    BtnVerAsiento = CrearBoton(this, "BtnVerAsiento", QStringLiteral("Ver &Asiento"));
-    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    FilaBotones()->insertWidget(0, BtnImprimir);
-    FilaBotones()->insertWidget(0, BtnVerAsiento);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnVerAsiento, "BtnVerAsiento", QStringLiteral("Ver &Asiento") },
+            { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") } },
+        0);
     raiz->addLayout(FilaBotones());
 
     ConectarClics(this,

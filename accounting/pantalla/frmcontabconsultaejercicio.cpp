@@ -69,6 +69,16 @@ TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
     BtnImprimir->setEnabled(false);
 }
 
+void TFrmContabConsultaEjercicio::TerminarColumna(std::initializer_list<QPushButton *> propios)
+{
+    Raiz->addWidget(LblEstado);
+    int i = 0;
+    for (QPushButton *b : propios)
+        FilaBotones()->insertWidget(i++, b);
+    FilaBotones()->insertWidget(i, BtnImprimir);
+    Raiz->addLayout(FilaBotones());
+}
+
 TFiltroMayores TFrmContabConsultaEjercicio::Filtro() const
 {
     return FiltroMayoresActual(Desde, Hasta);

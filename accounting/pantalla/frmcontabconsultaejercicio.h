@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 namespace platform::report {
@@ -44,6 +45,9 @@ protected:
     // The print of the account list, when enabled (false when not): built by `armar` with the
     // list's controls held (false: nothing to show), then shown.
     bool ImprimirCuentas(const std::function<bool(platform::report::Report &)> &armar);
+    // Ends the form's column: the status line, then the row of buttons with `propios` first, in
+    // their order, before "&Imprimir [F7]".
+    void TerminarColumna(std::initializer_list<QPushButton *> propios = {});
     QVBoxLayout *Raiz;
     QWidget *Filtros; // the range's row; the subclass adds its own controls below it
 };

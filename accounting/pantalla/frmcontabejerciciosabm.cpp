@@ -10,6 +10,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
@@ -142,9 +143,7 @@ bool TFrmContabEjerciciosABM::ControlesValidos()
     if (ValidarEjercicio(CmbPeriodo->currentText(), QDateAFecha(EdtFDesde->date()),
             QDateAFecha(EdtFHasta->date()), motivo))
         return true;
-    MsjError(motivo);
-    CmbPeriodo->setFocus();
-    return false;
+    return RechazarCampo(CmbPeriodo, motivo);
 }
 
 void TFrmContabEjerciciosABM::LeerControles()

@@ -47,9 +47,7 @@ TFrmContabMayoresMuestra::TFrmContabMayoresMuestra(QWidget *owner)
     GrillaDet->setEditable(false);
     det->addWidget(GrillaDet);
     Raiz->addWidget(GrpDetalle, 1);
-    Raiz->addWidget(LblEstado);
-    FilaBotones()->insertWidget(0, BtnImprimir);
-    Raiz->addLayout(FilaBotones());
+    TerminarColumna();
 
     ConectarClics(this,
         { { BtnCuenta, &TFrmContabMayoresMuestra::ElegirCuenta },

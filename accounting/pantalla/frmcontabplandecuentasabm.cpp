@@ -12,6 +12,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -457,11 +458,8 @@ bool TFrmContabPlanDeCuentasABM::Grabar()
 {
     if (!m_editando)
         return true;
-    if (EdtDescripcion->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe completar descripción de la Cuenta"));
-        EdtDescripcion->setFocus();
+    if (!CampoCompleto(EdtDescripcion, QStringLiteral("Debe completar descripción de la Cuenta")))
         return false;
-    }
     const qint64 id = IdActual();
     const QString codigo = SoloNumeros(EdtCuenta->text());
     const bool ok = EjecutarDtMod(

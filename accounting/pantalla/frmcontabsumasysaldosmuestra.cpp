@@ -33,10 +33,7 @@ TFrmContabSumasYSaldosMuestra::TFrmContabSumasYSaldosMuestra(QWidget *owner)
             { "", BtnConsultar } },
         2);
     Raiz->addWidget(Grilla, 1);
-    Raiz->addWidget(LblEstado);
-    FilaBotones()->insertWidget(0, BtnImprimir);
-    FilaBotones()->insertWidget(0, BtnExcel);
-    Raiz->addLayout(FilaBotones());
+    TerminarColumna({ BtnExcel });
     connect(BtnConsultar, &QPushButton::clicked, this, &TFrmContabSumasYSaldosMuestra::Consultar);
     connect(BtnExcel, &QPushButton::clicked, this, &TFrmContabSumasYSaldosMuestra::ExportarExcel);
     resize(760, 560);

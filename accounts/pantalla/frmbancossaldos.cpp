@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -33,8 +34,8 @@ TFrmBancosSaldosGenerales::TFrmBancosSaldosGenerales(QWidget *owner)
     raiz->addLayout(fila);
     cxGrdBancos = CrearGrillaDatos(this, "cxGrdBancos");
     raiz->addWidget(cxGrdBancos, 1);
-    BtnVerCtaCte = CrearBoton(this, "BtnVerCtaCte", QStringLiteral("&VerCta.Cte"));
-    FilaBotones()->insertWidget(0, BtnVerCtaCte);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnVerCtaCte, "BtnVerCtaCte", QStringLiteral("&VerCta.Cte") } }, 0);
     raiz->addLayout(FilaBotones());
     connect(BtnVerCtaCte, &QPushButton::clicked, this, &TFrmBancosSaldosGenerales::VerCtaCte);
     connect(DtPckFecha, &QDateEdit::dateChanged, this, &TFrmBancosSaldosGenerales::Refrescar);

@@ -2,9 +2,9 @@
 
 #include "accounts/ctacte.h"
 #include "accounts/ctacte/purgactacte.h"
+#include "accounts/pantalla/botonverctacte.h"
 #include "accounts/saldosempresas.h"
 #include "companies/frmempresascodigo.h"
-#include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -13,6 +13,7 @@
 #include "foundation/enlacecampos.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/teclasola.h"
 #include "invoicing/interfacesfacturador.h"
 #include "vouchers/divisassucursal.h"
@@ -58,11 +59,8 @@ TFrmCtaCteBorrarDeEmpresa::TFrmCtaCteBorrarDeEmpresa(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(panel);
     BtnVerCtaCte = CrearBoton(this, "BtnVerCtaCte", QStringLiteral("&Ver Cta.Cte. [F8]"));
-    FilaBotones()->insertWidget(0, BtnVerCtaCte);
-    raiz->addLayout(FilaBotones());
+    PonerBotonVerCtaCte(this, raiz, BtnVerCtaCte, E);
     raiz->addWidget(StatusBar);
-    connect(BtnVerCtaCte, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(E); });
     // Leaving the date field takes its date.
     connect(DtTmPckFHasta, &QDateTimeEdit::editingFinished, this, [this] {
         FHasta = QDateTimeAFecha(DtTmPckFHasta->dateTime());
@@ -108,12 +106,7 @@ TImporte TFrmCtaCteBorrarDeEmpresa::ImporteTipeado() const
 
 bool TFrmCtaCteBorrarDeEmpresa::Validar()
 {
-    if (EdtConcepto->text().trimmed().isEmpty()) {
-        MsjError(QStringLiteral("Debe completar el campo de Concepto."));
-        EdtConcepto->setFocus();
-        return false;
-    }
-    return true;
+    return CampoCompleto(EdtConcepto, QStringLiteral("Debe completar el campo de Concepto."));
 }
 
 bool TFrmCtaCteBorrarDeEmpresa::TeclaDialogo(QKeyEvent *ev)

@@ -121,6 +121,25 @@ void verComprobanteDeFila(platform::Query *q, const std::function<void()> &refre
     q->locate(QStringLiteral("Id_Comprobante"), id);
 }
 
+// The bold title over a current account.
+QLabel *crearTitulo(QWidget *padre)
+{
+    auto *l = CrearControl<QLabel>(padre, "LblTitulo");
+    QFont negrita = l->font();
+    negrita.setBold(true);
+    l->setFont(negrita);
+    return l;
+}
+
+// The grid of a current account: with the ini switch EsQuarvel its X receipts are marked.
+platform::DataGrid *crearGrillaCtaCte(QWidget *padre, platform::Query *q)
+{
+    auto *g = CrearGrillaDatos(padre, "cxGrdCtaCte");
+    if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")))
+        g->setItemDelegate(new TDelegadoReciboX(q, g));
+    return g;
+}
+
 } // namespace
 
 bool PerfilCtaCteAdmitido()
@@ -140,10 +159,7 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
 
     auto *cabecera = new QHBoxLayout;
-    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
-    QFont negrita = LblTitulo->font();
-    negrita.setBold(true);
-    LblTitulo->setFont(negrita);
+    LblTitulo = crearTitulo(this);
     cabecera->addWidget(LblTitulo, 1);
     raiz->addLayout(cabecera);
 
@@ -166,9 +182,7 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     cabecera->addWidget(EdtSaldoAnterior);
     cabecera->addWidget(LblLadoAnterior);
 
-    cxGrdCtaCte = CrearGrillaDatos(this, "cxGrdCtaCte");
-    if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")))
-        cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempre, cxGrdCtaCte));
+    cxGrdCtaCte = crearGrillaCtaCte(this, MyQCCempre);
     raiz->addWidget(cxGrdCtaCte, 1);
 
     auto *saldos = new QGridLayout;
@@ -430,14 +444,9 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
     setObjectName(QStringLiteral("FrmCtaCteEmpresaTMP"));
     MyQCCempreTMP = CrearConsultaDtMod(this, "MyQCCempreTMP");
     auto *raiz = new QVBoxLayout(this);
-    LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
-    QFont negrita = LblTitulo->font();
-    negrita.setBold(true);
-    LblTitulo->setFont(negrita);
+    LblTitulo = crearTitulo(this);
     raiz->addWidget(LblTitulo);
-    cxGrdCtaCte = CrearGrillaDatos(this, "cxGrdCtaCte");
-    if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")))
-        cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempreTMP, cxGrdCtaCte));
+    cxGrdCtaCte = crearGrillaCtaCte(this, MyQCCempreTMP);
     raiz->addWidget(cxGrdCtaCte, 1);
 
     auto *total = new QHBoxLayout;
@@ -454,13 +463,11 @@ TFrmCtaCteEmpresaTMP::TFrmCtaCteEmpresaTMP(QWidget *owner)
     total->addWidget(LblLadoTotal);
     raiz->addLayout(total);
 
-    CrearBotones(this,
+    AgregarBotones(FilaBotones(), this,
         { { BtnVerComprobante, "BtnVerComprobante", QStringLiteral("&Ver Comprobante") },
             { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
-            { BtnCtaCte, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)") } });
-    int i = 0;
-    for (QPushButton *b : { BtnVerComprobante, BtnImprimir, BtnCtaCte })
-        FilaBotones()->insertWidget(i++, b);
+            { BtnCtaCte, "BtnCtaCte", QStringLiteral("&Cta.Cte (F8)") } },
+        0);
     raiz->addLayout(FilaBotones());
     BtnAceptar->setDefault(true);
     connect(BtnVerComprobante, &QPushButton::clicked, this, &TFrmCtaCteEmpresaTMP::VerComprobante);

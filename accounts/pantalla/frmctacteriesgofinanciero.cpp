@@ -1,5 +1,6 @@
 #include "accounts/pantalla/frmctacteriesgofinanciero.h"
 
+#include "accounts/pantalla/botonverctacte.h"
 #include "accounts/riesgocredito.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresascodigo.h"
@@ -93,12 +94,9 @@ TFrmCtaCteRiesgoFinanciero::TFrmCtaCteRiesgoFinanciero(QWidget *owner)
     raiz->addWidget(LblTitulo);
     for (QWidget *w : { fijos, PnlChqEnCartera, PnlChqEntregadosA3ros, PnlRemNoFact, totales })
         raiz->addWidget(w);
-    FilaBotones()->insertWidget(0, BtnVerCtaCte);
-    raiz->addLayout(FilaBotones());
+    PonerBotonVerCtaCte(this, raiz, BtnVerCtaCte, E);
     BtnCancelar->setVisible(false);
 
-    connect(BtnVerCtaCte, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(E); });
     connect(BtnVerRemitos, &QPushButton::clicked, this, [this] {
         SetOfTipoComprobante tipos;
         tipos.incluir(25);

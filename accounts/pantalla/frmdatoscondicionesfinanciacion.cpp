@@ -11,6 +11,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
@@ -188,11 +189,10 @@ void TFrmDatosCondicionesFinanciacion::ElegirComprobantes()
 bool TFrmDatosCondicionesFinanciacion::Validar()
 {
     const auto tasa = TasaTipeada(EdtPorcInteresGral);
-    if (!tasa) {
-        MsjInformacion(QStringLiteral("La tasa de interés debe estar entre 0 y 100."));
-        EdtPorcInteresGral->setFocus();
-        return false;
-    }
+    if (!tasa)
+        return RechazarCampo(EdtPorcInteresGral,
+            QStringLiteral("La tasa de interés debe estar entre 0 y 100."),
+            TAvisoCampo::Informacion);
     TRDatosFinanciacion d = Datos;
     d.PorcInteresGral = *tasa;
     d.Metodo = CmbMetodo->currentData().toString();

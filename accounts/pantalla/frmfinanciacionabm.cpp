@@ -20,6 +20,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/teclasform.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
@@ -239,16 +240,12 @@ void TFrmFinanciacionABM::NuevosParametros()
 bool TFrmFinanciacionABM::importeYTasa()
 {
     const TRFinanciacionParametros p = Parametros();
-    if (p.Importe.EsCero()) {
-        MsjInformacion(QStringLiteral("Debe indicar un Importe"));
-        EdtImporte->setFocus();
-        return false;
-    }
-    if (p.PorcInteres.EsCero()) {
-        MsjInformacion(QStringLiteral("Debe indicar un Interes"));
-        EdtPorcInteres->setFocus();
-        return false;
-    }
+    if (p.Importe.EsCero())
+        return RechazarCampo(
+            EdtImporte, QStringLiteral("Debe indicar un Importe"), TAvisoCampo::Informacion);
+    if (p.PorcInteres.EsCero())
+        return RechazarCampo(
+            EdtPorcInteres, QStringLiteral("Debe indicar un Interes"), TAvisoCampo::Informacion);
     return true;
 }
 

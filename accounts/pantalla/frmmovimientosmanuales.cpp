@@ -20,6 +20,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/teclasola.h"
 #include "invoicing/interfacesfacturador.h"
 #include "session/comandosmenu.h"
@@ -78,21 +79,16 @@ void conceptoCapitalizado(QLineEdit *e)
 
 bool faltaConcepto(QLineEdit *concepto)
 {
-    if (!concepto->text().trimmed().isEmpty())
-        return false;
-    MsjInformacion(QStringLiteral("Debe completar el campo de Concepto."));
-    concepto->setFocus();
-    return true;
+    return !CampoCompleto(
+        concepto, QStringLiteral("Debe completar el campo de Concepto."), TAvisoCampo::Informacion);
 }
 
 bool faltaImporte(QLineEdit *importe)
 {
     const auto v = importeTipeado(importe);
-    if (v && !v->EsCero())
-        return false;
-    MsjInformacion(QStringLiteral("Debe completar el campo de Importe."));
-    importe->setFocus();
-    return true;
+    return (!v || v->EsCero())
+        && !RechazarCampo(importe, QStringLiteral("Debe completar el campo de Importe."),
+            TAvisoCampo::Informacion);
 }
 
 void mayusculasSiSucursal(QLineEdit *e)

@@ -400,10 +400,16 @@ TEST_F(FinanciacionTest, FormulariosDesdeElMenuYElNavegador)
         EXPECT_FALSE(f->ChkDias[6]->isChecked());
         f->CmbAplicacion->setCurrentIndex(f->CmbAplicacion->findData(kAplicacionMensual));
         EXPECT_FALSE(f->ChkDias[0]->isEnabled());
+        // A rate out of range is refused and the form stays open.
+        dialogos::Completar(f->EdtPorcInteresGral, QStringLiteral("150"));
+        QTest::keyClick(f, Qt::Key_F2);
+        EXPECT_TRUE(f->isVisible());
         dialogos::Completar(f->EdtPorcInteresGral, QStringLiteral("2,5"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     ComandoMenu(QStringLiteral("ActDatosFinanciacion"))();
+    EXPECT_EQ(guion.textos(), QStringList({ "La tasa de interés debe estar entre 0 y 100." }));
+    guion.limpiar();
     EXPECT_EQ(columna("SELECT CONCAT_WS('|', Aplicacion, ROUND(PorcInteresGral, 4), "
                       "CalculaLunes) FROM DatosFinanciacion"),
         QStringList({ "Mensual|2.5000|1" }));
@@ -415,6 +421,8 @@ TEST_F(FinanciacionTest, FormulariosDesdeElMenuYElNavegador)
         dialogos::Completar(f->EdtCodigoEmpresa, QStringLiteral("c40"));
         f->TomarEmpresa(f->EdtCodigoEmpresa->text());
         EXPECT_EQ(f->E.IdEmpresa, 40);
+        f->BtnGenerar->click(); // without an amount: refused, nothing asked
+        EXPECT_EQ(guion.textos(), QStringList({ "Debe indicar un Importe" }));
         dialogos::Completar(f->EdtImporte, QStringLiteral("1500"));
         guion.responderSi();
         f->BtnGenerar->click();

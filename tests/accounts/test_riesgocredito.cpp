@@ -11,8 +11,10 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,7 +158,11 @@ TEST_F(RiesgoCreditoTest, SinCuentaCorrienteNiEmpresaNoHayMedida)
 TEST_F(RiesgoCreditoTest, LaVentanaDesdeLaFichaElMenuYSinCuenta)
 {
     MsjGuion guion;
-    // The company master: available credit, panels hidden with their switches off.
+    qint64 mostrada = 0;
+    platform::ScopedHook cta(ServiciosExternosEmpresas().MostrarCtaCteEmpresa,
+        [&](const TREmpresa &e) { mostrada = e.IdEmpresa; });
+    // The company master: available credit, panels hidden with their switches off; its current
+    // account from the first button of the row.
     int vistas = 0;
     AlMostrarse<TFrmCtaCteRiesgoFinanciero>([&](TFrmCtaCteRiesgoFinanciero *f) {
         ++vistas;
@@ -166,12 +172,15 @@ TEST_F(RiesgoCreditoTest, LaVentanaDesdeLaFichaElMenuYSinCuenta)
         EXPECT_TRUE(f->PnlChqEnCartera->isHidden());
         EXPECT_TRUE(f->PnlRemNoFact->isHidden());
         EXPECT_EQ(f->EdtDisponible->palette().color(QPalette::Base), QColor(192, 220, 192));
+        EXPECT_EQ(f->FilaBotones()->indexOf(f->BtnVerCtaCte), 0);
+        QTest::mouseClick(f->BtnVerCtaCte, Qt::LeftButton);
         QTest::keyClick(f, Qt::Key_F2);
     });
     TREmpresa e;
     e.IdEmpresa = 40;
     ServiciosExternosEmpresas().MostrarRiesgoFinancieroEmpresa(e);
     EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(mostrada, 40);
 
     // The menu asks the company; a panel shows once its switch is on.
     opcion("ChequearLimiteCtaCteCRemitosNF", true);
