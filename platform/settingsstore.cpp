@@ -119,24 +119,12 @@ QString userConfigDir()
 
 QString registryPath(RegistryRoot root, const QString &key)
 {
-    QString prefix;
-    switch (root) {
-    case RegistryRoot::CurrentUser:
-        break;
-    case RegistryRoot::ClassesRoot:
-        prefix = QStringLiteral("Software\\Classes");
-        break;
-    case RegistryRoot::LocalMachine:
-        prefix = QStringLiteral("HKEY_LOCAL_MACHINE");
-        break;
-    case RegistryRoot::Users:
-        prefix = QStringLiteral("HKEY_USERS");
-        break;
-    case RegistryRoot::CurrentConfig:
-        prefix = QStringLiteral("HKEY_CURRENT_CONFIG");
-        break;
-    }
-    return SettingsStore::normalizePath(prefix + QLatin1Char('\\') + key);
+    // Where each root lives in the one store, in the order of RegistryRoot; the current user's
+    // keys stand at the top.
+    static const char *const prefijos[]
+        = { "Software\\Classes", "", "HKEY_LOCAL_MACHINE", "HKEY_USERS", "HKEY_CURRENT_CONFIG" };
+    return SettingsStore::normalizePath(
+        QString::fromLatin1(prefijos[int(root)]) + QLatin1Char('\\') + key);
 }
 
 SettingsStore &SettingsStore::user()
