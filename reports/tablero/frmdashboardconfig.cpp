@@ -1,5 +1,6 @@
 #include "reports/tablero/frmdashboardconfig.h"
 
+#include "foundation/casillasentabla.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -7,6 +8,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
@@ -58,18 +60,18 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     setWindowTitle(QStringLiteral("Configuración del Dashboard"));
     auto *raiz = new QVBoxLayout(this);
 
-    ChkActSaldos = CrearControl<QCheckBox>(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
-    ChkActCaja = CrearControl<QCheckBox>(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
-    ChkActCheques
-        = CrearControl<QCheckBox>(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
-    ChkActStock = CrearControl<QCheckBox>(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
-    ChkActRemitos
-        = CrearControl<QCheckBox>(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
-    EdActivoCaption = CrearEdit(this, "EdActivoCaption", 40);
-    EdActSaldosCaption = CrearEdit(this, "EdActSaldosCaption", 80);
-    EdActCajaCaption = CrearEdit(this, "EdActCajaCaption", 80);
-    EdActChequesCaption = CrearEdit(this, "EdActChequesCaption", 80);
-    EdActStockCaption = CrearEdit(this, "EdActStockCaption", 80);
+    CrearCasillas(this,
+        { { ChkActSaldos, "ChkActSaldos", QStringLiteral("Saldos a Cobrar") },
+            { ChkActCaja, "ChkActCaja", QStringLiteral("Efectivo en Caja") },
+            { ChkActCheques, "ChkActCheques", QStringLiteral("Cheques en Cartera") },
+            { ChkActStock, "ChkActStock", QStringLiteral("Stock Valorizado") },
+            { ChkActRemitos, "ChkActRemitos", QStringLiteral("Stock en Remitos") } });
+    CrearEdits(this,
+        { { EdActivoCaption, "EdActivoCaption", 40 },
+            { EdActSaldosCaption, "EdActSaldosCaption", 80 },
+            { EdActCajaCaption, "EdActCajaCaption", 80 },
+            { EdActChequesCaption, "EdActChequesCaption", 80 },
+            { EdActStockCaption, "EdActStockCaption", 80 } });
     LblActClases = CrearControl<QLabel>(this, "LblActClases");
     BtnActClasesAgregar = CrearBoton(this, "BtnActClasesAgregar", QStringLiteral("Agregar"));
     BtnActClasesLimpiar = CrearBoton(this, "BtnActClasesLimpiar", QStringLiteral("Limpiar"));
@@ -96,12 +98,13 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(fila(this, { BtnArtsAgregar, BtnArtsLimpiar })),
             { "", { LblRubros, BtnRubrosAgregar, BtnRubrosLimpiar } } }));
 
-    ChkPasSaldos = CrearControl<QCheckBox>(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
-    ChkPasCheques
-        = CrearControl<QCheckBox>(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
-    EdPasivoCaption = CrearEdit(this, "EdPasivoCaption", 40);
-    EdPasSaldosCaption = CrearEdit(this, "EdPasSaldosCaption", 80);
-    EdPasChequesCaption = CrearEdit(this, "EdPasChequesCaption", 80);
+    CrearCasillas(this,
+        { { ChkPasSaldos, "ChkPasSaldos", QStringLiteral("Saldos a Pagar") },
+            { ChkPasCheques, "ChkPasCheques", QStringLiteral("Cheques Rechazados") } });
+    CrearEdits(this,
+        { { EdPasivoCaption, "EdPasivoCaption", 40 },
+            { EdPasSaldosCaption, "EdPasSaldosCaption", 80 },
+            { EdPasChequesCaption, "EdPasChequesCaption", 80 } });
     LblPasClases = CrearControl<QLabel>(this, "LblPasClases");
     BtnPasClasesAgregar = CrearBoton(this, "BtnPasClasesAgregar", QStringLiteral("Agregar"));
     BtnPasClasesLimpiar = CrearBoton(this, "BtnPasClasesLimpiar", QStringLiteral("Limpiar"));
@@ -116,16 +119,17 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(GrdPasEmps),
             TFilaForm::Ancho(fila(this, { BtnPasEmpAgregar, BtnPasEmpQuitar })) }));
 
-    ChkIVA = CrearControl<QCheckBox>(this, "ChkIVA", QStringLiteral("IVA"));
-    ChkVentas = CrearControl<QCheckBox>(this, "ChkVentas", QStringLiteral("Ventas Anual"));
-    ChkRankVend
-        = CrearControl<QCheckBox>(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
-    ChkRankEmp = CrearControl<QCheckBox>(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
-    ChkPedidos = CrearControl<QCheckBox>(this, "ChkPedidos", QStringLiteral("Pedidos"));
-    ChkRemitos = CrearControl<QCheckBox>(this, "ChkRemitos", QStringLiteral("Remitos"));
-    ChkOTrab = CrearControl<QCheckBox>(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
-    EdIVAComprasCaption = CrearEdit(this, "EdIVAComprasCaption", 80);
-    EdIVAVentasCaption = CrearEdit(this, "EdIVAVentasCaption", 80);
+    CrearCasillas(this,
+        { { ChkIVA, "ChkIVA", QStringLiteral("IVA") },
+            { ChkVentas, "ChkVentas", QStringLiteral("Ventas Anual") },
+            { ChkRankVend, "ChkRankVend", QStringLiteral("Ranking Vendedores") },
+            { ChkRankEmp, "ChkRankEmp", QStringLiteral("Ranking Empresas") },
+            { ChkPedidos, "ChkPedidos", QStringLiteral("Pedidos") },
+            { ChkRemitos, "ChkRemitos", QStringLiteral("Remitos") },
+            { ChkOTrab, "ChkOTrab", QStringLiteral("Ordenes de Trabajo") } });
+    CrearEdits(this,
+        { { EdIVAComprasCaption, "EdIVAComprasCaption", 80 },
+            { EdIVAVentasCaption, "EdIVAVentasCaption", 80 } });
     raiz->addWidget(GrupoFilas(this, "GrpMensuales", QStringLiteral("Cuadros Mensuales"),
         { { "", { ChkIVA, EdIVAComprasCaption, EdIVAVentasCaption } }, { "", ChkVentas },
             { "", ChkRankVend }, { "", ChkRankEmp }, { "", ChkPedidos }, { "", ChkRemitos },
