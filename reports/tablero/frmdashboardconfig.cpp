@@ -46,6 +46,36 @@ QWidget *fila(QWidget *padre, std::initializer_list<QWidget *> controles)
     return w;
 }
 
+// The company classes that make up a balance and the companies left out of it: a label with its
+// two buttons, then a grid with its own; the names carry the side ("Act", "Pas").
+struct TEmpresasDelSaldo
+{
+    QLabel *&Clases;
+    QPushButton *&ClasesAgregar;
+    QPushButton *&ClasesLimpiar;
+    QTableWidget *&Empresas;
+    QPushButton *&EmpresaAgregar;
+    QPushButton *&EmpresaQuitar;
+};
+
+void crearEmpresasDelSaldo(QWidget *padre, const char *lado, const TEmpresasDelSaldo &c)
+{
+    auto nombre = [lado](const char *antes, const char *despues) {
+        return QByteArray(antes) + lado + despues;
+    };
+    c.Clases = CrearControl<QLabel>(padre, nombre("Lbl", "Clases").constData());
+    c.ClasesAgregar
+        = CrearBoton(padre, nombre("Btn", "ClasesAgregar").constData(), QStringLiteral("Agregar"));
+    c.ClasesLimpiar
+        = CrearBoton(padre, nombre("Btn", "ClasesLimpiar").constData(), QStringLiteral("Limpiar"));
+    c.Empresas = grilla(padre, nombre("Grd", "Emps").constData(), QStringLiteral("Código"),
+        QStringLiteral("Nombre"));
+    c.EmpresaAgregar
+        = CrearBoton(padre, nombre("Btn", "EmpAgregar").constData(), QStringLiteral("Agregar"));
+    c.EmpresaQuitar
+        = CrearBoton(padre, nombre("Btn", "EmpQuitar").constData(), QStringLiteral("Quitar"));
+}
+
 QString textoClases(const QString &lista)
 {
     return QStringLiteral("Clases de Empresas del Saldo : ") + lista;
@@ -72,12 +102,9 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             { EdActCajaCaption, "EdActCajaCaption", 80 },
             { EdActChequesCaption, "EdActChequesCaption", 80 },
             { EdActStockCaption, "EdActStockCaption", 80 } });
-    LblActClases = CrearControl<QLabel>(this, "LblActClases");
-    BtnActClasesAgregar = CrearBoton(this, "BtnActClasesAgregar", QStringLiteral("Agregar"));
-    BtnActClasesLimpiar = CrearBoton(this, "BtnActClasesLimpiar", QStringLiteral("Limpiar"));
-    GrdActEmps = grilla(this, "GrdActEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
-    BtnActEmpAgregar = CrearBoton(this, "BtnActEmpAgregar", QStringLiteral("Agregar"));
-    BtnActEmpQuitar = CrearBoton(this, "BtnActEmpQuitar", QStringLiteral("Quitar"));
+    crearEmpresasDelSaldo(this, "Act",
+        { LblActClases, BtnActClasesAgregar, BtnActClasesLimpiar, GrdActEmps, BtnActEmpAgregar,
+            BtnActEmpQuitar });
     GrdArts = grilla(this, "GrdArts", QStringLiteral("Código"), QStringLiteral("Descripción"));
     BtnArtsAgregar = CrearBoton(this, "BtnArtsAgregar", QStringLiteral("Agregar"));
     BtnArtsLimpiar = CrearBoton(this, "BtnArtsLimpiar", QStringLiteral("Limpiar"));
@@ -105,12 +132,9 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
         { { EdPasivoCaption, "EdPasivoCaption", 40 },
             { EdPasSaldosCaption, "EdPasSaldosCaption", 80 },
             { EdPasChequesCaption, "EdPasChequesCaption", 80 } });
-    LblPasClases = CrearControl<QLabel>(this, "LblPasClases");
-    BtnPasClasesAgregar = CrearBoton(this, "BtnPasClasesAgregar", QStringLiteral("Agregar"));
-    BtnPasClasesLimpiar = CrearBoton(this, "BtnPasClasesLimpiar", QStringLiteral("Limpiar"));
-    GrdPasEmps = grilla(this, "GrdPasEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
-    BtnPasEmpAgregar = CrearBoton(this, "BtnPasEmpAgregar", QStringLiteral("Agregar"));
-    BtnPasEmpQuitar = CrearBoton(this, "BtnPasEmpQuitar", QStringLiteral("Quitar"));
+    crearEmpresasDelSaldo(this, "Pas",
+        { LblPasClases, BtnPasClasesAgregar, BtnPasClasesLimpiar, GrdPasEmps, BtnPasEmpAgregar,
+            BtnPasEmpQuitar });
     raiz->addWidget(GrupoFilas(this, "GrpPasivos", QStringLiteral("Pasivos"),
         { { "Título :", EdPasivoCaption }, { "", { ChkPasSaldos, EdPasSaldosCaption } },
             { "", { ChkPasCheques, EdPasChequesCaption } },
