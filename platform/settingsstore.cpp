@@ -19,6 +19,16 @@ namespace platform {
 
 namespace {
 
+// The value of that name in a key (none without the key).
+template <typename K>
+auto valueIn(const K *key, const QString &name) -> decltype(&*key->values.constBegin())
+{
+    if (!key)
+        return nullptr;
+    const auto it = key->values.constFind(name.toLower());
+    return it == key->values.constEnd() ? nullptr : &*it;
+}
+
 constexpr int kLockTimeoutMs = 10000;
 
 // Every key of a path is stored with its full path, so a path of depth d costs d paths: the cap
@@ -459,24 +469,16 @@ SettingsStore::Kind SettingsStore::valueKind(const QString &path, const QString 
 {
     QMutexLocker lock(&m_mutex);
     refresh();
-    if (const Key *k = findKey(m_tree, path)) {
-        const auto it = k->values.constFind(name.toLower());
-        if (it != k->values.constEnd())
-            return it->kind;
-    }
-    return Kind::None;
+    const auto *v = valueIn(findKey(m_tree, path), name);
+    return v ? v->kind : Kind::None;
 }
 
 QVariant SettingsStore::value(const QString &path, const QString &name, const QVariant &def) const
 {
     QMutexLocker lock(&m_mutex);
     refresh();
-    if (const Key *k = findKey(m_tree, path)) {
-        const auto it = k->values.constFind(name.toLower());
-        if (it != k->values.constEnd())
-            return it->data;
-    }
-    return def;
+    const auto *v = valueIn(findKey(m_tree, path), name);
+    return v ? v->data : def;
 }
 
 bool SettingsStore::setValue(const QString &path, const QString &name, const QVariant &v, Kind kind)
