@@ -57,37 +57,33 @@ QString TributelConfig::defaultUrl(Servicio s)
     const bool produccion
         = text(QStringLiteral("Ambiente")).compare(QLatin1String("produccion"), Qt::CaseInsensitive)
         == 0;
-    switch (s) {
-    case Servicio::Wsaa:
-        return serviceUrl(QStringLiteral("Wsaa"), produccion,
-            QStringLiteral("https://wsaa.afip.gov.ar/ws/services/LoginCms"),
-            QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms"));
-    case Servicio::Wsfev1:
-        return serviceUrl(QStringLiteral("Wsfev1"), produccion,
-            QStringLiteral("https://servicios1.afip.gov.ar/wsfev1/service.asmx"),
-            QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx"));
-    case Servicio::Wsfexv1:
-        return serviceUrl(QStringLiteral("Wsfexv1"), produccion,
-            QStringLiteral("https://servicios1.afip.gov.ar/wsfexv1/service.asmx"),
-            QStringLiteral("https://wswhomo.afip.gov.ar/wsfexv1/service.asmx"));
-    case Servicio::Wsbfev1:
-        return serviceUrl(QStringLiteral("Wsbfev1"), produccion,
-            QStringLiteral("https://servicios1.afip.gov.ar/wsbfev1/service.asmx"),
-            QStringLiteral("https://wswhomo.afip.gov.ar/wsbfev1/service.asmx"));
-    case Servicio::Wsmtxca:
-        return serviceUrl(QStringLiteral("Wsmtxca"), produccion,
-            QStringLiteral("https://serviciosjava.afip.gob.ar/wsmtxca/services/MTXCAService"),
-            QStringLiteral("https://fwshomo.afip.gov.ar/wsmtxca/services/MTXCAService"));
-    case Servicio::Padron:
-        return serviceUrl(QStringLiteral("Padron"), produccion,
-            QStringLiteral("https://aws.afip.gov.ar/sr-padron/webservices/personaServiceA5"),
-            QStringLiteral("https://awshomo.afip.gov.ar/sr-padron/webservices/personaServiceA5"));
-    case Servicio::Wscdc:
-        return serviceUrl(QStringLiteral("Wscdc"), produccion,
-            QStringLiteral("https://servicios1.afip.gov.ar/wscdc/service.asmx"),
-            QStringLiteral("https://wswhomo.afip.gov.ar/wscdc/service.asmx"));
-    }
-    return {};
+    // Each service's setting name and the agency's production and testing addresses, in the
+    // order of Servicio.
+    struct Direcciones
+    {
+        const char *nombre;
+        const char *produccion;
+        const char *homologacion;
+    };
+    static const Direcciones tabla[] = {
+        { "Wsaa", "https://wsaa.afip.gov.ar/ws/services/LoginCms",
+            "https://wsaahomo.afip.gov.ar/ws/services/LoginCms" },
+        { "Wsfev1", "https://servicios1.afip.gov.ar/wsfev1/service.asmx",
+            "https://wswhomo.afip.gov.ar/wsfev1/service.asmx" },
+        { "Wsfexv1", "https://servicios1.afip.gov.ar/wsfexv1/service.asmx",
+            "https://wswhomo.afip.gov.ar/wsfexv1/service.asmx" },
+        { "Wsbfev1", "https://servicios1.afip.gov.ar/wsbfev1/service.asmx",
+            "https://wswhomo.afip.gov.ar/wsbfev1/service.asmx" },
+        { "Wsmtxca", "https://serviciosjava.afip.gob.ar/wsmtxca/services/MTXCAService",
+            "https://fwshomo.afip.gov.ar/wsmtxca/services/MTXCAService" },
+        { "Padron", "https://aws.afip.gov.ar/sr-padron/webservices/personaServiceA5",
+            "https://awshomo.afip.gov.ar/sr-padron/webservices/personaServiceA5" },
+        { "Wscdc", "https://servicios1.afip.gov.ar/wscdc/service.asmx",
+            "https://wswhomo.afip.gov.ar/wscdc/service.asmx" },
+    };
+    const Direcciones &d = tabla[int(s)];
+    return serviceUrl(QString::fromLatin1(d.nombre), produccion, QString::fromLatin1(d.produccion),
+        QString::fromLatin1(d.homologacion));
 }
 
 int TributelConfig::connectTimeoutSecs()

@@ -261,28 +261,27 @@ HRESULT Twsfev1::AutorizarRespuesta(std::int32_t Indice, QString *Cae, QString *
     });
 }
 
-HRESULT Twsfev1::AutorizarRespuestaObs(std::int32_t Indice, QString *Resultado)
+HRESULT Twsfev1::observacionesRespuesta(std::int32_t indice, QString *salida, bool codigos)
 {
     return guard([&] {
-        need(Resultado);
-        Resultado->clear();
+        need(salida);
+        salida->clear();
         if (!CAESolicitarResponse)
             throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
-        *Resultado = observaciones(
-            respuesta(Indice), [](const Obs &o) { return o.Msg.value_or(QString()); });
+        *salida = observaciones(respuesta(indice), [codigos](const Obs &o) {
+            return codigos ? QString::number(o.Code) : o.Msg.value_or(QString());
+        });
     });
+}
+
+HRESULT Twsfev1::AutorizarRespuestaObs(std::int32_t Indice, QString *Resultado)
+{
+    return observacionesRespuesta(Indice, Resultado, false);
 }
 
 HRESULT Twsfev1::AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code)
 {
-    return guard([&] {
-        need(Code);
-        Code->clear();
-        if (!CAESolicitarResponse)
-            throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
-        *Code = observaciones(
-            respuesta(Indice), [](const Obs &o) { return QString::number(o.Code); });
-    });
+    return observacionesRespuesta(Indice, Code, true);
 }
 
 HRESULT Twsfev1::get_SFCAE(std::int32_t Indice, QString *Value)

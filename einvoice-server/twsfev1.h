@@ -105,6 +105,8 @@ private:
     bool AsignarError(const wsfev1::List<wsfev1::Err> &errors);
     wsfev1::FECAEDetRequest &ultimoDetalle();
     const wsfev1::FECAEDetResponse *respuesta(std::int32_t indice) const;
+    // The observations of one answered voucher, their messages or their codes, one per line.
+    HRESULT observacionesRespuesta(std::int32_t indice, QString *salida, bool codigos);
     bool doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double &cmp);
     bool consultarCmp(std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae,
         QString &vencimiento) override;

@@ -19,6 +19,16 @@ namespace platform {
 
 namespace {
 
+// The value of that name in a key (none without the key).
+template <typename K>
+auto valueIn(const K *key, const QString &name) -> decltype(&*key->values.constBegin())
+{
+    if (!key)
+        return nullptr;
+    const auto it = key->values.constFind(name.toLower());
+    return it == key->values.constEnd() ? nullptr : &*it;
+}
+
 constexpr int kLockTimeoutMs = 10000;
 
 // Every key of a path is stored with its full path, so a path of depth d costs d paths: the cap
@@ -119,24 +129,12 @@ QString userConfigDir()
 
 QString registryPath(RegistryRoot root, const QString &key)
 {
-    QString prefix;
-    switch (root) {
-    case RegistryRoot::CurrentUser:
-        break;
-    case RegistryRoot::ClassesRoot:
-        prefix = QStringLiteral("Software\\Classes");
-        break;
-    case RegistryRoot::LocalMachine:
-        prefix = QStringLiteral("HKEY_LOCAL_MACHINE");
-        break;
-    case RegistryRoot::Users:
-        prefix = QStringLiteral("HKEY_USERS");
-        break;
-    case RegistryRoot::CurrentConfig:
-        prefix = QStringLiteral("HKEY_CURRENT_CONFIG");
-        break;
-    }
-    return SettingsStore::normalizePath(prefix + QLatin1Char('\\') + key);
+    // Where each root lives in the one store, in the order of RegistryRoot; the current user's
+    // keys stand at the top.
+    static const char *const prefijos[]
+        = { "Software\\Classes", "", "HKEY_LOCAL_MACHINE", "HKEY_USERS", "HKEY_CURRENT_CONFIG" };
+    return SettingsStore::normalizePath(
+        QString::fromLatin1(prefijos[int(root)]) + QLatin1Char('\\') + key);
 }
 
 SettingsStore &SettingsStore::user()
@@ -471,24 +469,16 @@ SettingsStore::Kind SettingsStore::valueKind(const QString &path, const QString 
 {
     QMutexLocker lock(&m_mutex);
     refresh();
-    if (const Key *k = findKey(m_tree, path)) {
-        const auto it = k->values.constFind(name.toLower());
-        if (it != k->values.constEnd())
-            return it->kind;
-    }
-    return Kind::None;
+    const auto *v = valueIn(findKey(m_tree, path), name);
+    return v ? v->kind : Kind::None;
 }
 
 QVariant SettingsStore::value(const QString &path, const QString &name, const QVariant &def) const
 {
     QMutexLocker lock(&m_mutex);
     refresh();
-    if (const Key *k = findKey(m_tree, path)) {
-        const auto it = k->values.constFind(name.toLower());
-        if (it != k->values.constEnd())
-            return it->data;
-    }
-    return def;
+    const auto *v = valueIn(findKey(m_tree, path), name);
+    return v ? v->data : def;
 }
 
 bool SettingsStore::setValue(const QString &path, const QString &name, const QVariant &v, Kind kind)

@@ -4,12 +4,14 @@
 #include "articles/pantalla/frmarticulosmarcasabm.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
+#include "companies/dtmodempresas.h"
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresascategoriasabm.h"
 #include "companies/frmempresascodigo.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmzonasabm.h"
 #include "foundation/frmfechasdesdehasta.h"
+#include "foundation/mensajes.h"
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
 
 namespace {
@@ -60,4 +62,19 @@ TDialogosReportes &DialogosReportes()
 {
     static TDialogosReportes d;
     return d;
+}
+
+bool ElegirVendedorOCategoria(
+    bool porCategoria, TREmpresa &vendedor, quint16 &idCategoria, QString &categoria)
+{
+    TDialogosReportes &dlg = DialogosReportes();
+    if (porCategoria && MsjConfirmacion(QStringLiteral("Consulta por Categoria de Vendedor"))) {
+        if (!dlg.CategoriaEmpresa(
+                QStringLiteral("Seleccione una Categoria de Vendedor"), idCategoria))
+            return false;
+        categoria = GetNombreCategoriaEmpresa(idCategoria);
+        return true;
+    }
+    return dlg.CodigoEmpresa(
+        QStringLiteral("Seleccione Vendedor"), vendedor, ClasesEmpresa(QStringLiteral("V")));
 }

@@ -47,3 +47,9 @@ struct TDialogosReportes
 };
 
 TDialogosReportes &DialogosReportes();
+
+// The sellers a report covers: a category of sellers where the installation works with them
+// (porCategoria) and the user says so, else one seller by code, among the sellers. False: the user
+// gave up.
+bool ElegirVendedorOCategoria(
+    bool porCategoria, TREmpresa &vendedor, quint16 &idCategoria, QString &categoria);

@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
+#include "foundation/casillasentabla.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/kzconjcodigos.h"
@@ -93,18 +94,14 @@ TFrmComprobantesListadosFiltrarPor::TFrmComprobantesListadosFiltrarPor(QWidget *
         b->setVisible(false);
         return b;
     };
-    cxChkBxPorEmpresa
-        = CrearControl<QCheckBox>(this, "cxChkBxPorEmpresa", QStringLiteral("Por Empresa"));
-    cxChkBxPorVendedor
-        = CrearControl<QCheckBox>(this, "cxChkBxPorVendedor", QStringLiteral("Por Vendedor"));
-    cxChkBxPorTransporte
-        = CrearControl<QCheckBox>(this, "cxChkBxPorTransporte", QStringLiteral("Por Transporte"));
-    cxChkBxPorPtoVta
-        = CrearControl<QCheckBox>(this, "cxChkBxPorPtoVta", QStringLiteral("Por Ptos.Vtas"));
-    cxChkBxPorProv
-        = CrearControl<QCheckBox>(this, "cxChkBxPorProv", QStringLiteral("Por Provincia"));
-    cxChkBxPorClaseEmpresa = CrearControl<QCheckBox>(
-        this, "cxChkBxPorClaseEmpresa", QStringLiteral("Por Clase Empresa"));
+    CrearCasillas(this,
+        { { cxChkBxPorEmpresa, "cxChkBxPorEmpresa", QStringLiteral("Por Empresa") },
+            { cxChkBxPorVendedor, "cxChkBxPorVendedor", QStringLiteral("Por Vendedor") },
+            { cxChkBxPorTransporte, "cxChkBxPorTransporte", QStringLiteral("Por Transporte") },
+            { cxChkBxPorPtoVta, "cxChkBxPorPtoVta", QStringLiteral("Por Ptos.Vtas") },
+            { cxChkBxPorProv, "cxChkBxPorProv", QStringLiteral("Por Provincia") },
+            { cxChkBxPorClaseEmpresa, "cxChkBxPorClaseEmpresa",
+                QStringLiteral("Por Clase Empresa") } });
     cxTxtEdtEmpresa = codigo("cxTxtEdtEmpresa");
     cxTxtEdtVendedor = codigo("cxTxtEdtVendedor");
     cxTxtEdtTransporte = codigo("cxTxtEdtTransporte");
@@ -229,13 +226,12 @@ TMovimientosAIncluir::TMovimientosAIncluir(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos a Incluir"), true)
 {
     setObjectName(QStringLiteral("MovimientosAIncluir"));
-    cxChkBxVendidos = CrearControl<QCheckBox>(this, "cxChkBxVendidos", QStringLiteral("&Vendidos"));
-    cxChkBxComprados
-        = CrearControl<QCheckBox>(this, "cxChkBxComprados", QStringLiteral("&Comprados"));
-    cxChkBxRemitidos
-        = CrearControl<QCheckBox>(this, "cxChkBxRemitidos", QStringLiteral("&Remitidos"));
-    cxChkBxPresupuestados
-        = CrearControl<QCheckBox>(this, "cxChkBxPresupuestados", QStringLiteral("&Presupuestados"));
+    CrearCasillas(this,
+        { { cxChkBxVendidos, "cxChkBxVendidos", QStringLiteral("&Vendidos") },
+            { cxChkBxComprados, "cxChkBxComprados", QStringLiteral("&Comprados") },
+            { cxChkBxRemitidos, "cxChkBxRemitidos", QStringLiteral("&Remitidos") },
+            { cxChkBxPresupuestados, "cxChkBxPresupuestados",
+                QStringLiteral("&Presupuestados") } });
     PnlPtosVtas = CrearControl<QWidget>(this, "PnlPtosVtas");
     cxChkCboBxPtoVta = listaPuntosDeVenta(PnlPtosVtas);
     cxChkBxTodosPtosVtas = CrearControl<QCheckBox>(

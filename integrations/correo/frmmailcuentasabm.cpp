@@ -1,5 +1,6 @@
 #include "integrations/correo/frmmailcuentasabm.h"
 
+#include "foundation/casillasentabla.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -154,13 +155,11 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(QWidget *owner, bool modoABM, const SetOf
         RGComprobantes->addButton(r, i);
     }
     RGComprobantes->button(0)->setChecked(true);
-    ChkEnvia = CrearControl<QCheckBox>(TabComprobantes, "ChkEnvia");
-    ChkAuto = CrearControl<QCheckBox>(
-        TabComprobantes, "ChkAuto", QStringLiteral("Envia Automaticamente"));
-    ChkVendedor = CrearControl<QCheckBox>(
-        TabComprobantes, "ChkVendedor", QStringLiteral("Enviar copia a Vendedor"));
-    ChkAdjuntaPDF
-        = CrearControl<QCheckBox>(TabComprobantes, "ChkAdjuntaPDF", QStringLiteral("Adjunta PDF"));
+    CrearCasillas(TabComprobantes,
+        { { ChkEnvia, "ChkEnvia", QString() },
+            { ChkAuto, "ChkAuto", QStringLiteral("Envia Automaticamente") },
+            { ChkVendedor, "ChkVendedor", QStringLiteral("Enviar copia a Vendedor") },
+            { ChkAdjuntaPDF, "ChkAdjuntaPDF", QStringLiteral("Adjunta PDF") } });
     MemoComprobante = CrearControl<QPlainTextEdit>(TabComprobantes, "MemoComprobante");
     LblPtosVta = CrearControl<QLabel>(TabComprobantes, "LblPtosVta");
     BtnAgregarPtoVta = CrearBoton(TabComprobantes, "BtnAgregarPtoVta", QStringLiteral("..."));

@@ -284,19 +284,11 @@ void ImprimirEmpresas(bool porNombre, bool porVendedor)
     if (!dlg.CategoriaEmpresa(QStringLiteral("Seleccione una Categoria"), p.IdCat))
         p.IdCat = 0;
     p.Cat = p.IdCat != 0 ? GetNombreCategoriaEmpresa(p.IdCat) : QString();
-    if (porVendedor) {
-        if (!IniSeccion.isEmpty()
-            && LeerIniFlag(IniSeccion, QStringLiteral("UsaVendedoresPorCategoria"))
-            && MsjConfirmacion(QStringLiteral("Consulta por Categoria de Vendedor"))) {
-            if (!dlg.CategoriaEmpresa(
-                    QStringLiteral("Seleccione una Categoria de Vendedor"), p.IdCatVen))
-                return;
-            p.CatVen = GetNombreCategoriaEmpresa(p.IdCatVen);
-        } else if (!dlg.CodigoEmpresa(QStringLiteral("Seleccione Vendedor"), p.Vend,
-                       ClasesEmpresa(QStringLiteral("V")))) {
-            return;
-        }
-    }
+    if (porVendedor
+        && !ElegirVendedorOCategoria(!IniSeccion.isEmpty()
+                && LeerIniFlag(IniSeccion, QStringLiteral("UsaVendedoresPorCategoria")),
+            p.Vend, p.IdCatVen, p.CatVen))
+        return;
     MostrarReporteGrilla(DescripcionEmpresas(p));
 }
 

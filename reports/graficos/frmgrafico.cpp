@@ -344,7 +344,8 @@ void TFrmGrafico::mostrarSeries()
 
 void TFrmGrafico::VerDatos()
 {
-    if (!DatosVisibles) {
+    DatosVisibles = !DatosVisibles;
+    if (DatosVisibles) {
         Grilla();
         for (size_t i = 0; i < LblTotales.size(); ++i) {
             const QString campo = m_d.EtiquetasSuma[i].second;
@@ -355,20 +356,14 @@ void TFrmGrafico::VerDatos()
             LblTotales[i]->setVisible(permitida);
             LblTotales[i]->setText(permitida ? FormatearNumero(kMascara, Suma(campo)) : QString());
         }
-        Vista->hide();
-        Casillas->hide();
-        PnlDBGrdValores->show();
-        if (BtnVerDatos)
-            BtnVerDatos->setText(QStringLiteral("Muestra Gráfico"));
-        DatosVisibles = true;
-    } else {
-        PnlDBGrdValores->hide();
-        Vista->show();
-        Casillas->show();
-        if (BtnVerDatos)
-            BtnVerDatos->setText(QStringLiteral("Muestra Datos"));
-        DatosVisibles = false;
     }
+    // The chart and the data share the place: one of them at a time.
+    Vista->setVisible(!DatosVisibles);
+    Casillas->setVisible(!DatosVisibles);
+    PnlDBGrdValores->setVisible(DatosVisibles);
+    if (BtnVerDatos)
+        BtnVerDatos->setText(
+            DatosVisibles ? QStringLiteral("Muestra Gráfico") : QStringLiteral("Muestra Datos"));
 }
 
 QImage TFrmGrafico::Imagen() const

@@ -591,16 +591,8 @@ void ImprimirMovimientosPorVendedor()
 {
     TParamMovimientos p;
     auto &dlg = DialogosReportes();
-    if (usaVendedoresPorCategoria()
-        && MsjConfirmacion(QStringLiteral("Consulta por Categoria de Vendedor"))) {
-        if (!dlg.CategoriaEmpresa(
-                QStringLiteral("Seleccione una Categoria de Vendedor"), p.IdCatVen))
-            return;
-        p.CatVen = GetNombreCategoriaEmpresa(p.IdCatVen);
-    } else if (!dlg.CodigoEmpresa(QStringLiteral("Seleccione Vendedor"), p.V,
-                   ClasesEmpresa(QStringLiteral("V")))) {
+    if (!ElegirVendedorOCategoria(usaVendedoresPorCategoria(), p.V, p.IdCatVen, p.CatVen))
         return;
-    }
     if (!PedirPasos({ PasoFechas(p, kEntreFechas), PasoMovimientos(p), PasoRubros(p) }))
         return;
     if (OpcionSucursal("UsaMarcasEnArticulos") && !dlg.Marca(p.IdMarca))

@@ -1,5 +1,6 @@
 #include "reports/tablero/frmdashboardconfig.h"
 
+#include "foundation/casillasentabla.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -7,6 +8,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tablaedits.h"
 #include "foundation/tablalectura.h"
 #include "platform/db/query.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
@@ -44,6 +46,36 @@ QWidget *fila(QWidget *padre, std::initializer_list<QWidget *> controles)
     return w;
 }
 
+// The company classes that make up a balance and the companies left out of it: a label with its
+// two buttons, then a grid with its own; the names carry the side ("Act", "Pas").
+struct TEmpresasDelSaldo
+{
+    QLabel *&Clases;
+    QPushButton *&ClasesAgregar;
+    QPushButton *&ClasesLimpiar;
+    QTableWidget *&Empresas;
+    QPushButton *&EmpresaAgregar;
+    QPushButton *&EmpresaQuitar;
+};
+
+void crearEmpresasDelSaldo(QWidget *padre, const char *lado, const TEmpresasDelSaldo &c)
+{
+    auto nombre = [lado](const char *antes, const char *despues) {
+        return QByteArray(antes) + lado + despues;
+    };
+    c.Clases = CrearControl<QLabel>(padre, nombre("Lbl", "Clases").constData());
+    c.ClasesAgregar
+        = CrearBoton(padre, nombre("Btn", "ClasesAgregar").constData(), QStringLiteral("Agregar"));
+    c.ClasesLimpiar
+        = CrearBoton(padre, nombre("Btn", "ClasesLimpiar").constData(), QStringLiteral("Limpiar"));
+    c.Empresas = grilla(padre, nombre("Grd", "Emps").constData(), QStringLiteral("Código"),
+        QStringLiteral("Nombre"));
+    c.EmpresaAgregar
+        = CrearBoton(padre, nombre("Btn", "EmpAgregar").constData(), QStringLiteral("Agregar"));
+    c.EmpresaQuitar
+        = CrearBoton(padre, nombre("Btn", "EmpQuitar").constData(), QStringLiteral("Quitar"));
+}
+
 QString textoClases(const QString &lista)
 {
     return QStringLiteral("Clases de Empresas del Saldo : ") + lista;
@@ -58,24 +90,21 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
     setWindowTitle(QStringLiteral("Configuración del Dashboard"));
     auto *raiz = new QVBoxLayout(this);
 
-    ChkActSaldos = CrearControl<QCheckBox>(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
-    ChkActCaja = CrearControl<QCheckBox>(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
-    ChkActCheques
-        = CrearControl<QCheckBox>(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
-    ChkActStock = CrearControl<QCheckBox>(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
-    ChkActRemitos
-        = CrearControl<QCheckBox>(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
-    EdActivoCaption = CrearEdit(this, "EdActivoCaption", 40);
-    EdActSaldosCaption = CrearEdit(this, "EdActSaldosCaption", 80);
-    EdActCajaCaption = CrearEdit(this, "EdActCajaCaption", 80);
-    EdActChequesCaption = CrearEdit(this, "EdActChequesCaption", 80);
-    EdActStockCaption = CrearEdit(this, "EdActStockCaption", 80);
-    LblActClases = CrearControl<QLabel>(this, "LblActClases");
-    BtnActClasesAgregar = CrearBoton(this, "BtnActClasesAgregar", QStringLiteral("Agregar"));
-    BtnActClasesLimpiar = CrearBoton(this, "BtnActClasesLimpiar", QStringLiteral("Limpiar"));
-    GrdActEmps = grilla(this, "GrdActEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
-    BtnActEmpAgregar = CrearBoton(this, "BtnActEmpAgregar", QStringLiteral("Agregar"));
-    BtnActEmpQuitar = CrearBoton(this, "BtnActEmpQuitar", QStringLiteral("Quitar"));
+    CrearCasillas(this,
+        { { ChkActSaldos, "ChkActSaldos", QStringLiteral("Saldos a Cobrar") },
+            { ChkActCaja, "ChkActCaja", QStringLiteral("Efectivo en Caja") },
+            { ChkActCheques, "ChkActCheques", QStringLiteral("Cheques en Cartera") },
+            { ChkActStock, "ChkActStock", QStringLiteral("Stock Valorizado") },
+            { ChkActRemitos, "ChkActRemitos", QStringLiteral("Stock en Remitos") } });
+    CrearEdits(this,
+        { { EdActivoCaption, "EdActivoCaption", 40 },
+            { EdActSaldosCaption, "EdActSaldosCaption", 80 },
+            { EdActCajaCaption, "EdActCajaCaption", 80 },
+            { EdActChequesCaption, "EdActChequesCaption", 80 },
+            { EdActStockCaption, "EdActStockCaption", 80 } });
+    crearEmpresasDelSaldo(this, "Act",
+        { LblActClases, BtnActClasesAgregar, BtnActClasesLimpiar, GrdActEmps, BtnActEmpAgregar,
+            BtnActEmpQuitar });
     GrdArts = grilla(this, "GrdArts", QStringLiteral("Código"), QStringLiteral("Descripción"));
     BtnArtsAgregar = CrearBoton(this, "BtnArtsAgregar", QStringLiteral("Agregar"));
     BtnArtsLimpiar = CrearBoton(this, "BtnArtsLimpiar", QStringLiteral("Limpiar"));
@@ -96,18 +125,16 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(fila(this, { BtnArtsAgregar, BtnArtsLimpiar })),
             { "", { LblRubros, BtnRubrosAgregar, BtnRubrosLimpiar } } }));
 
-    ChkPasSaldos = CrearControl<QCheckBox>(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
-    ChkPasCheques
-        = CrearControl<QCheckBox>(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
-    EdPasivoCaption = CrearEdit(this, "EdPasivoCaption", 40);
-    EdPasSaldosCaption = CrearEdit(this, "EdPasSaldosCaption", 80);
-    EdPasChequesCaption = CrearEdit(this, "EdPasChequesCaption", 80);
-    LblPasClases = CrearControl<QLabel>(this, "LblPasClases");
-    BtnPasClasesAgregar = CrearBoton(this, "BtnPasClasesAgregar", QStringLiteral("Agregar"));
-    BtnPasClasesLimpiar = CrearBoton(this, "BtnPasClasesLimpiar", QStringLiteral("Limpiar"));
-    GrdPasEmps = grilla(this, "GrdPasEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
-    BtnPasEmpAgregar = CrearBoton(this, "BtnPasEmpAgregar", QStringLiteral("Agregar"));
-    BtnPasEmpQuitar = CrearBoton(this, "BtnPasEmpQuitar", QStringLiteral("Quitar"));
+    CrearCasillas(this,
+        { { ChkPasSaldos, "ChkPasSaldos", QStringLiteral("Saldos a Pagar") },
+            { ChkPasCheques, "ChkPasCheques", QStringLiteral("Cheques Rechazados") } });
+    CrearEdits(this,
+        { { EdPasivoCaption, "EdPasivoCaption", 40 },
+            { EdPasSaldosCaption, "EdPasSaldosCaption", 80 },
+            { EdPasChequesCaption, "EdPasChequesCaption", 80 } });
+    crearEmpresasDelSaldo(this, "Pas",
+        { LblPasClases, BtnPasClasesAgregar, BtnPasClasesLimpiar, GrdPasEmps, BtnPasEmpAgregar,
+            BtnPasEmpQuitar });
     raiz->addWidget(GrupoFilas(this, "GrpPasivos", QStringLiteral("Pasivos"),
         { { "Título :", EdPasivoCaption }, { "", { ChkPasSaldos, EdPasSaldosCaption } },
             { "", { ChkPasCheques, EdPasChequesCaption } },
@@ -116,16 +143,17 @@ TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
             TFilaForm::Ancho(GrdPasEmps),
             TFilaForm::Ancho(fila(this, { BtnPasEmpAgregar, BtnPasEmpQuitar })) }));
 
-    ChkIVA = CrearControl<QCheckBox>(this, "ChkIVA", QStringLiteral("IVA"));
-    ChkVentas = CrearControl<QCheckBox>(this, "ChkVentas", QStringLiteral("Ventas Anual"));
-    ChkRankVend
-        = CrearControl<QCheckBox>(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
-    ChkRankEmp = CrearControl<QCheckBox>(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
-    ChkPedidos = CrearControl<QCheckBox>(this, "ChkPedidos", QStringLiteral("Pedidos"));
-    ChkRemitos = CrearControl<QCheckBox>(this, "ChkRemitos", QStringLiteral("Remitos"));
-    ChkOTrab = CrearControl<QCheckBox>(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
-    EdIVAComprasCaption = CrearEdit(this, "EdIVAComprasCaption", 80);
-    EdIVAVentasCaption = CrearEdit(this, "EdIVAVentasCaption", 80);
+    CrearCasillas(this,
+        { { ChkIVA, "ChkIVA", QStringLiteral("IVA") },
+            { ChkVentas, "ChkVentas", QStringLiteral("Ventas Anual") },
+            { ChkRankVend, "ChkRankVend", QStringLiteral("Ranking Vendedores") },
+            { ChkRankEmp, "ChkRankEmp", QStringLiteral("Ranking Empresas") },
+            { ChkPedidos, "ChkPedidos", QStringLiteral("Pedidos") },
+            { ChkRemitos, "ChkRemitos", QStringLiteral("Remitos") },
+            { ChkOTrab, "ChkOTrab", QStringLiteral("Ordenes de Trabajo") } });
+    CrearEdits(this,
+        { { EdIVAComprasCaption, "EdIVAComprasCaption", 80 },
+            { EdIVAVentasCaption, "EdIVAVentasCaption", 80 } });
     raiz->addWidget(GrupoFilas(this, "GrpMensuales", QStringLiteral("Cuadros Mensuales"),
         { { "", { ChkIVA, EdIVAComprasCaption, EdIVAVentasCaption } }, { "", ChkVentas },
             { "", ChkRankVend }, { "", ChkRankEmp }, { "", ChkPedidos }, { "", ChkRemitos },

@@ -1,3 +1,4 @@
+#include "einvoice-server/tributelconfig.h"
 #include "testpki.h"
 #include "tributelfixture.h"
 #include "wsaastandin.h"
@@ -111,4 +112,47 @@ TEST_F(ServiceLogin, BuiltInAddressesFollowTheEnvironment)
     QString url;
     m->get_URL(&url);
     EXPECT_EQ(url, QStringLiteral("http://127.0.0.1:8080/mtxca"));
+}
+
+TEST_F(ServiceLogin, EveryServiceHasItsOwnBuiltInAddresses)
+{
+    struct Case
+    {
+        Servicio servicio;
+        const char *nombre;
+        const char *produccion;
+        const char *homologacion;
+    };
+    const Case cases[] = {
+        { Servicio::Wsaa, "Wsaa", "https://wsaa.afip.gov.ar/ws/services/LoginCms",
+            "https://wsaahomo.afip.gov.ar/ws/services/LoginCms" },
+        { Servicio::Wsfev1, "Wsfev1", "https://servicios1.afip.gov.ar/wsfev1/service.asmx",
+            "https://wswhomo.afip.gov.ar/wsfev1/service.asmx" },
+        { Servicio::Wsfexv1, "Wsfexv1", "https://servicios1.afip.gov.ar/wsfexv1/service.asmx",
+            "https://wswhomo.afip.gov.ar/wsfexv1/service.asmx" },
+        { Servicio::Wsbfev1, "Wsbfev1", "https://servicios1.afip.gov.ar/wsbfev1/service.asmx",
+            "https://wswhomo.afip.gov.ar/wsbfev1/service.asmx" },
+        { Servicio::Wsmtxca, "Wsmtxca",
+            "https://serviciosjava.afip.gob.ar/wsmtxca/services/MTXCAService",
+            "https://fwshomo.afip.gov.ar/wsmtxca/services/MTXCAService" },
+        { Servicio::Padron, "Padron",
+            "https://aws.afip.gov.ar/sr-padron/webservices/personaServiceA5",
+            "https://awshomo.afip.gov.ar/sr-padron/webservices/personaServiceA5" },
+        { Servicio::Wscdc, "Wscdc", "https://servicios1.afip.gov.ar/wscdc/service.asmx",
+            "https://wswhomo.afip.gov.ar/wscdc/service.asmx" },
+    };
+    for (const Case &c : cases) {
+        setSetting(QStringLiteral("Ambiente"), QString());
+        EXPECT_EQ(TributelConfig::defaultUrl(c.servicio), QLatin1String(c.homologacion))
+            << c.nombre;
+        setSetting(QStringLiteral("Ambiente"), QStringLiteral("produccion"));
+        EXPECT_EQ(TributelConfig::defaultUrl(c.servicio), QLatin1String(c.produccion)) << c.nombre;
+        // The service's own setting, by its name, wins over both.
+        const QString propia = QLatin1String(c.nombre) + QLatin1String("URL");
+        setSetting(propia, QStringLiteral("http://127.0.0.1:9/propia"));
+        EXPECT_EQ(
+            TributelConfig::defaultUrl(c.servicio), QStringLiteral("http://127.0.0.1:9/propia"))
+            << c.nombre;
+        setSetting(propia, QString());
+    }
 }

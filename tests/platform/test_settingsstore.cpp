@@ -276,3 +276,23 @@ TEST(SettingsStoreBatch, SavesOnceAtTheEnd)
         QStringLiteral("K"), QStringLiteral("Otro"), 1, platform::SettingsStore::Kind::DWord));
     EXPECT_EQ(a.value(QStringLiteral("K"), QStringLiteral("Otro")).toInt(), 1);
 }
+
+TEST(RegistryPath, EachRootHasItsPlaceInTheStore)
+{
+    using platform::RegistryRoot;
+    const struct
+    {
+        RegistryRoot root;
+        const char *esperado;
+    } casos[] = {
+        { RegistryRoot::ClassesRoot, "Software\\Classes\\Corvanta\\Clave" },
+        { RegistryRoot::CurrentUser, "Corvanta\\Clave" },
+        { RegistryRoot::LocalMachine, "HKEY_LOCAL_MACHINE\\Corvanta\\Clave" },
+        { RegistryRoot::Users, "HKEY_USERS\\Corvanta\\Clave" },
+        { RegistryRoot::CurrentConfig, "HKEY_CURRENT_CONFIG\\Corvanta\\Clave" },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(platform::registryPath(c.root, QStringLiteral("\\Corvanta/Clave\\")),
+            QString::fromLatin1(c.esperado))
+            << c.esperado;
+}

@@ -338,3 +338,56 @@ TEST_F(ImpagosRptTest, EachMenuCommandWithItsFirstDialogCancelledRunsNoQuery)
 }
 
 } // namespace
+
+TEST_F(ImpagosRptTest, SellersComeByCategoryOnlyWhereAllowedAndWanted)
+{
+    exec("INSERT INTO Empresas_Categorias (Id_Categoria, Id_Entidad, Categoria) VALUES "
+         "(3, 5, 'Senior')");
+    struct Caso
+    {
+        bool porCategoria; // the installation works with seller categories
+        bool quiereCategoria; // the user's answer to the question
+        bool acepta; // the dialog asked is accepted
+        const char *dialogo; // the dialog asked
+        bool resultado;
+    };
+    const Caso casos[] = {
+        { false, false, true, "Seleccione Vendedor", true },
+        { false, false, false, "Seleccione Vendedor", false },
+        { true, false, true, "Seleccione Vendedor", true },
+        { true, true, true, "Seleccione una Categoria de Vendedor", true },
+        { true, true, false, "Seleccione una Categoria de Vendedor", false },
+    };
+    for (const Caso &c : casos) {
+        QStringList dialogos;
+        ScopedHook<bool(const QString &, quint16 &)> categoria(
+            DialogosReportes().CategoriaEmpresa, [&](const QString &titulo, quint16 &id) {
+                dialogos << titulo;
+                id = 3;
+                return c.acepta;
+            });
+        ScopedHook<bool(const QString &, TREmpresa &, const SetOfClasesEmpresas &)> codigo(
+            DialogosReportes().CodigoEmpresa,
+            [&](const QString &titulo, TREmpresa &e, const SetOfClasesEmpresas &clases) {
+                dialogos << titulo;
+                EXPECT_EQ(clases, ClasesEmpresa(QStringLiteral("V")));
+                e.IdEmpresa = 201;
+                return c.acepta;
+            });
+        MsjGuion guion;
+        if (c.porCategoria)
+            guion.responder(c.quiereCategoria ? QMessageBox::Yes : QMessageBox::No);
+        TREmpresa vendedor;
+        quint16 idCategoria = 0;
+        QString nombreCategoria;
+        EXPECT_EQ(ElegirVendedorOCategoria(c.porCategoria, vendedor, idCategoria, nombreCategoria),
+            c.resultado)
+            << c.dialogo;
+        EXPECT_EQ(guion.pedidos().size(), c.porCategoria ? 1u : 0u) << c.dialogo;
+        EXPECT_EQ(dialogos, QStringList { QString::fromLatin1(c.dialogo) });
+        const bool porCategoria = c.porCategoria && c.quiereCategoria;
+        EXPECT_EQ(vendedor.IdEmpresa, porCategoria ? 0 : 201) << c.dialogo;
+        EXPECT_EQ(nombreCategoria, porCategoria && c.acepta ? QStringLiteral("Senior") : QString())
+            << c.dialogo;
+    }
+}

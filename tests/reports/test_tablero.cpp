@@ -696,6 +696,21 @@ TEST_F(TableroNavegacionTest, FirstOpeningMakesTheRowThenPagesMoveAndEscEnds)
     TRelojPrueba reloj;
     QString fecha;
     cuandoSeMuestre("TFrmDashboardConfig", [](QWidget *w) {
+        // Both sides carry their own classes and excluded companies, each control named by side.
+        for (const char *lado : { "Act", "Pas" }) {
+            auto nombre = [lado](const char *antes, const char *despues) {
+                return QByteArray(antes).append(lado).append(despues);
+            };
+            EXPECT_NE(hijo<QLabel>(w, nombre("Lbl", "Clases").constData()), nullptr) << lado;
+            EXPECT_NE(hijo<QTableWidget>(w, nombre("Grd", "Emps").constData()), nullptr) << lado;
+            for (const auto &[boton, texto] : { std::pair { "ClasesAgregar", "Agregar" },
+                     std::pair { "ClasesLimpiar", "Limpiar" },
+                     std::pair { "EmpAgregar", "Agregar" }, std::pair { "EmpQuitar", "Quitar" } }) {
+                auto *b = hijo<QPushButton>(w, nombre("Btn", boton).constData());
+                ASSERT_NE(b, nullptr) << lado << boton;
+                EXPECT_EQ(b->text(), QLatin1String(texto));
+            }
+        }
         hijo<QCheckBox>(w, "ChkActCaja")->setChecked(false);
         hijo<QPushButton>(w, "BtnSalir")->click();
     });
