@@ -307,20 +307,14 @@ bool ImportarArticulosArchivo(const QString &archivo)
 
 void ExportarArticulos()
 {
-    if (!DtModArticulosListo())
-        return;
-    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar exportación de Artículos"),
-        kFiltro, kNombre, QStringLiteral("zpx"));
-    if (!archivo.isEmpty())
-        ExportarArticulosArchivo(archivo);
+    if (DtModArticulosListo())
+        ExportarAArchivoElegido(QStringLiteral("Guardar exportación de Artículos"), kFiltro,
+            kNombre, &ExportarArticulosArchivo);
 }
 
 void ImportarArticulos()
 {
-    if (!DtModArticulosListo())
-        return;
-    const QString archivo
-        = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Artículos"), kFiltro, kNombre);
-    if (!archivo.isEmpty())
-        ImportarArticulosArchivo(archivo);
+    if (DtModArticulosListo())
+        ImportarDeArchivoElegido(QStringLiteral("Abrir exportación de Artículos"), kFiltro, kNombre,
+            &ImportarArticulosArchivo);
 }

@@ -208,20 +208,14 @@ bool ImportarEmpresasArchivo(const QString &archivo)
 
 void ExportarEmpresas()
 {
-    if (!DtModConectado())
-        return;
-    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar exportación de Empresas"),
-        kFiltro, kNombreArchivo, QStringLiteral("zpx"));
-    if (!archivo.isEmpty())
-        ExportarEmpresasArchivo(archivo);
+    if (DtModConectado())
+        ExportarAArchivoElegido(QStringLiteral("Guardar exportación de Empresas"), kFiltro,
+            kNombreArchivo, &ExportarEmpresasArchivo);
 }
 
 void ImportarEmpresas()
 {
-    if (!DtModConectado())
-        return;
-    const QString archivo
-        = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Empresas"), kFiltro, kNombreArchivo);
-    if (!archivo.isEmpty())
-        ImportarEmpresasArchivo(archivo);
+    if (DtModConectado())
+        ImportarDeArchivoElegido(QStringLiteral("Abrir exportación de Empresas"), kFiltro,
+            kNombreArchivo, &ImportarEmpresasArchivo);
 }

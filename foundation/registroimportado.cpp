@@ -64,3 +64,19 @@ bool LeerArchivoImportado(const QString &archivo, const QString &error, QByteArr
     }
     return true;
 }
+
+void ExportarAArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*exportar)(const QString &))
+{
+    const QString archivo = MsjGuardarArchivo(titulo, filtro, nombre, QStringLiteral("zpx"));
+    if (!archivo.isEmpty())
+        exportar(archivo);
+}
+
+void ImportarDeArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*importar)(const QString &))
+{
+    const QString archivo = MsjAbrirArchivo(titulo, filtro, nombre);
+    if (!archivo.isEmpty())
+        importar(archivo);
+}

@@ -76,3 +76,10 @@ bool LeerRegistrosArchivo(const QString &archivo, const QString &error, const QS
     }
     return true;
 }
+
+// The menu commands of an export file: ask the user for the file (a save dialog with the "zpx"
+// extension, an open dialog) and, unless cancelled, export to it or import from it.
+void ExportarAArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*exportar)(const QString &));
+void ImportarDeArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*importar)(const QString &));
