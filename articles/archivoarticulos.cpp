@@ -17,7 +17,6 @@
 #include "platform/db/unitofwork.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHash>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -226,30 +225,13 @@ bool ImportarArticulosArchivo(const QString &archivo)
 {
     if (!DtModArticulosListo())
         return false;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsjError(kErrorArchivo + QLatin1Char('\n') + f.errorString());
-        return false;
-    }
-    const QByteArray datos = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        MsjError(kErrorArchivo + QLatin1Char('\n') + f.errorString());
-        return false;
-    }
-    f.close();
-    if (datos.isEmpty()) {
-        MsjError(kErrorArchivo + QStringLiteral("\nEl archivo no contiene Artículos."));
-        return false;
-    }
     // A damaged or foreign file (not a whole number of records, an amount that is not a
     // number): nothing is read from it.
     std::vector<TRArticulo> registros;
-    QString motivoArchivo;
-    if (!LeerRegistrosImportados(datos, TamanioRegistroArticulo, DecodificarRegistroArticulo,
-            registros, motivoArchivo)) {
-        MsjError(kErrorArchivo + QLatin1Char('\n') + motivoArchivo);
+    if (!LeerRegistrosArchivo(archivo, kErrorArchivo,
+            QStringLiteral("El archivo no contiene Artículos."), TamanioRegistroArticulo,
+            DecodificarRegistroArticulo, registros))
         return false;
-    }
     const int total = int(registros.size());
 
     const auto avisarUsadas = [](const QStringList &usadas) {
@@ -325,20 +307,14 @@ bool ImportarArticulosArchivo(const QString &archivo)
 
 void ExportarArticulos()
 {
-    if (!DtModArticulosListo())
-        return;
-    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar exportación de Artículos"),
-        kFiltro, kNombre, QStringLiteral("zpx"));
-    if (!archivo.isEmpty())
-        ExportarArticulosArchivo(archivo);
+    if (DtModArticulosListo())
+        ExportarAArchivoElegido(QStringLiteral("Guardar exportación de Artículos"), kFiltro,
+            kNombre, &ExportarArticulosArchivo);
 }
 
 void ImportarArticulos()
 {
-    if (!DtModArticulosListo())
-        return;
-    const QString archivo
-        = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Artículos"), kFiltro, kNombre);
-    if (!archivo.isEmpty())
-        ImportarArticulosArchivo(archivo);
+    if (DtModArticulosListo())
+        ImportarDeArchivoElegido(QStringLiteral("Abrir exportación de Artículos"), kFiltro, kNombre,
+            &ImportarArticulosArchivo);
 }

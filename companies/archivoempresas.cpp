@@ -11,7 +11,6 @@
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <vector>
 
@@ -140,31 +139,14 @@ bool ImportarEmpresasArchivo(const QString &archivo)
 {
     if (!DtModConectado())
         return false;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsjError(kErrorArchivo + QStringLiteral("\n") + f.errorString());
-        return false;
-    }
-    const QByteArray datos = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        MsjError(kErrorArchivo + QStringLiteral("\n") + f.errorString());
-        return false;
-    }
-    f.close();
     // A damaged or foreign file (a trailing part shorter than a record, an amount that is not a
     // number): nothing is read from it.
     std::vector<TREmpresa> registros;
-    QString motivo;
-    if (!LeerRegistrosImportados(
-            datos, TamanioRegistroEmpresa, DecodificarRegistroEmpresa, registros, motivo)) {
-        MsjError(kErrorArchivo + QLatin1Char('\n') + motivo);
+    if (!LeerRegistrosArchivo(archivo, kErrorArchivo,
+            QStringLiteral("El archivo no contiene Empresas."), TamanioRegistroEmpresa,
+            DecodificarRegistroEmpresa, registros))
         return false;
-    }
     const int n = int(registros.size());
-    if (n == 0) {
-        MsjError(kErrorArchivo + QStringLiteral("\nEl archivo no contiene Empresas."));
-        return false;
-    }
     const QStringList usadas = tablasQueApuntan();
     if (!usadas.isEmpty()) {
         MsjError(QStringLiteral("No se pueden importar Empresas: hay registros que apuntan a las "
@@ -226,20 +208,14 @@ bool ImportarEmpresasArchivo(const QString &archivo)
 
 void ExportarEmpresas()
 {
-    if (!DtModConectado())
-        return;
-    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar exportación de Empresas"),
-        kFiltro, kNombreArchivo, QStringLiteral("zpx"));
-    if (!archivo.isEmpty())
-        ExportarEmpresasArchivo(archivo);
+    if (DtModConectado())
+        ExportarAArchivoElegido(QStringLiteral("Guardar exportación de Empresas"), kFiltro,
+            kNombreArchivo, &ExportarEmpresasArchivo);
 }
 
 void ImportarEmpresas()
 {
-    if (!DtModConectado())
-        return;
-    const QString archivo
-        = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Empresas"), kFiltro, kNombreArchivo);
-    if (!archivo.isEmpty())
-        ImportarEmpresasArchivo(archivo);
+    if (DtModConectado())
+        ImportarDeArchivoElegido(QStringLiteral("Abrir exportación de Empresas"), kFiltro,
+            kNombreArchivo, &ImportarEmpresasArchivo);
 }

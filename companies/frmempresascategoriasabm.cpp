@@ -5,6 +5,7 @@
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -44,25 +45,15 @@ QWidget *TFrmEmpresasCategoriasABM::CampoFoco() const
 
 void TFrmEmpresasCategoriasABM::MostrarFila()
 {
-    const bool hay = MyQEmpresasCat->isActive() && !MyQEmpresasCat->isEmpty();
-    DBEditCategoria->setText(
-        hay ? MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).asString() : QString());
-    DBMemoObs->setPlainText(
-        hay ? MyQEmpresasCat->fieldByName(QStringLiteral("Observacion")).asString() : QString());
+    DBEditCategoria->setText(TextoFilaActual(MyQEmpresasCat, "Categoria"));
+    DBMemoObs->setPlainText(TextoFilaActual(MyQEmpresasCat, "Observacion"));
 }
 
 void TFrmEmpresasCategoriasABM::LeerControles()
 {
-    const QString nombre = PrimeraLetraMayuscula(DBEditCategoria->text().trimmed());
-    if (nombre.isEmpty())
-        MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).setNull();
-    else
-        MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).setAsString(nombre);
-    const QString obs = DBMemoObs->toPlainText().left(200);
-    if (obs.trimmed().isEmpty())
-        MyQEmpresasCat->fieldByName(QStringLiteral("Observacion")).setNull();
-    else
-        MyQEmpresasCat->fieldByName(QStringLiteral("Observacion")).setAsString(obs);
+    FijarTextoONulo(
+        MyQEmpresasCat, "Categoria", PrimeraLetraMayuscula(DBEditCategoria->text().trimmed()));
+    FijarTextoONulo(MyQEmpresasCat, "Observacion", DBMemoObs->toPlainText().left(200));
 }
 
 QString TFrmEmpresasCategoriasABM::PreguntaEliminar()

@@ -3,6 +3,7 @@
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -37,11 +38,10 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     : TFrmRegistroNavegado(owner, QStringLiteral("Datos de Entidades"))
 {
     setObjectName(QStringLiteral("FrmEntidadesABM"));
-    MyQEntidades = CrearConsultaLectura(this, "MyQEntidades");
-    MyQCondIVA = CrearConsultaLectura(this, "MyQCondIVA");
-    MyQProvincias = CrearConsultaLectura(this, "MyQProvincias");
-    MyQActividadesCat = CrearConsultaLectura(this, "MyQActividadesCat");
-    MyQActividades = CrearConsultaLectura(this, "MyQActividades");
+    CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
+        { { MyQEntidades, "MyQEntidades" }, { MyQCondIVA, "MyQCondIVA" },
+            { MyQProvincias, "MyQProvincias" }, { MyQActividadesCat, "MyQActividadesCat" },
+            { MyQActividades, "MyQActividades" } });
 
     auto *raiz = new QVBoxLayout(this);
 

@@ -1,6 +1,7 @@
 #include "companies/frmsucursales.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -46,9 +47,9 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     : TFrmRegistroNavegado(owner, QStringLiteral("Datos Titulos de Sucursales"))
 {
     setObjectName(QStringLiteral("FrmSucursalesABM"));
-    MyQEntidad = CrearConsultaLectura(this, "MyQEntidad");
-    MyQSucursales = CrearConsultaLectura(this, "MyQSucursales");
-    MyQProvincias = CrearConsultaLectura(this, "MyQProvincias");
+    CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
+        { { MyQEntidad, "MyQEntidad" }, { MyQSucursales, "MyQSucursales" },
+            { MyQProvincias, "MyQProvincias" } });
 
     auto *raiz = new QVBoxLayout(this);
 

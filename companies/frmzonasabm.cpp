@@ -4,6 +4,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
@@ -37,23 +38,15 @@ QWidget *TFrmZonasABM::CampoFoco() const
 
 void TFrmZonasABM::MostrarFila()
 {
-    const bool hay = MyQZonas->isActive() && !MyQZonas->isEmpty();
-    DBEditCodZona->setText(
-        hay ? MyQZonas->fieldByName(QStringLiteral("Codigo")).asString().trimmed() : QString());
-    DBEditDescZona->setText(
-        hay ? MyQZonas->fieldByName(QStringLiteral("Descripcion")).asString() : QString());
+    DBEditCodZona->setText(TextoFilaActual(MyQZonas, "Codigo").trimmed());
+    DBEditDescZona->setText(TextoFilaActual(MyQZonas, "Descripcion"));
 }
 
 void TFrmZonasABM::LeerControles()
 {
-    auto asignar = [this](const char *campo, const QString &v) {
-        if (v.trimmed().isEmpty())
-            MyQZonas->fieldByName(QLatin1String(campo)).setNull();
-        else
-            MyQZonas->fieldByName(QLatin1String(campo)).setAsString(v.trimmed());
-    };
-    asignar("Codigo", DBEditCodZona->text());
-    asignar("Descripcion", PrimeraLetraMayuscula(DBEditDescZona->text().trimmed()));
+    FijarTextoONulo(MyQZonas, "Codigo", DBEditCodZona->text().trimmed());
+    FijarTextoONulo(
+        MyQZonas, "Descripcion", PrimeraLetraMayuscula(DBEditDescZona->text().trimmed()));
 }
 
 bool TFrmZonasABM::CodigoZonaExistente() const

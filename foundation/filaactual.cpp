@@ -34,3 +34,12 @@ TImporte ImporteFilaActualSiHay(const platform::Dataset *ds, QAnyStringView colu
     const platform::Field *f = CampoFilaActual(ds, columna);
     return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
 }
+
+void FijarTextoONulo(const platform::Dataset *ds, QAnyStringView columna, const QString &texto)
+{
+    platform::Field &f = Campo(*ds, columna);
+    if (texto.trimmed().isEmpty())
+        f.setNull();
+    else
+        f.setAsString(texto);
+}

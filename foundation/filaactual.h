@@ -26,3 +26,7 @@ TImporte ImporteFilaActual(const platform::Dataset *ds, QAnyStringView columna);
 platform::Field *CampoFilaActual(const platform::Dataset *ds, QAnyStringView columna);
 // The same read as an amount; a NULL or missing column reads as 0.
 TImporte ImporteFilaActualSiHay(const platform::Dataset *ds, QAnyStringView columna);
+
+// The current row's column takes the text as it is, or NULL when the text is blank (the editing
+// panels of the lists keep no empty texts).
+void FijarTextoONulo(const platform::Dataset *ds, QAnyStringView columna, const QString &texto);

@@ -1,5 +1,9 @@
 #include "foundation/registroimportado.h"
 
+#include "foundation/mensajes.h"
+
+#include <QFile>
+
 QString RegistroImportado(int numero, const QString &codigo, const QString &motivo)
 {
     const QString c = codigo.trimmed();
@@ -39,4 +43,40 @@ QString MotivoRegistroRechazado(const platform::DatabaseError &error)
 QString MotivoImporteFueraDeRango()
 {
     return QStringLiteral("tiene un importe o un número fuera de rango.");
+}
+
+void AvisarArchivoImportado(const QString &error, const QString &motivo)
+{
+    MsjError(error + QLatin1Char('\n') + motivo);
+}
+
+bool LeerArchivoImportado(const QString &archivo, const QString &error, QByteArray &datos)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        AvisarArchivoImportado(error, f.errorString());
+        return false;
+    }
+    datos = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        AvisarArchivoImportado(error, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+void ExportarAArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*exportar)(const QString &))
+{
+    const QString archivo = MsjGuardarArchivo(titulo, filtro, nombre, QStringLiteral("zpx"));
+    if (!archivo.isEmpty())
+        exportar(archivo);
+}
+
+void ImportarDeArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*importar)(const QString &))
+{
+    const QString archivo = MsjAbrirArchivo(titulo, filtro, nombre);
+    if (!archivo.isEmpty())
+        importar(archivo);
 }

@@ -17,6 +17,9 @@ QString MotivoRegistroRechazado(const platform::DatabaseError &error);
 // "tiene un importe o un número fuera de rango."
 QString MotivoImporteFueraDeRango();
 
+// "<error>\n<motivo>" as an error message.
+void AvisarArchivoImportado(const QString &error, const QString &motivo);
+
 // The records of an import file of fixed-size records, decoded in order. False with the reason
 // (naming the record) when the file ends in an incomplete record or a record holds an amount
 // that is not a number or out of range; nothing is kept from such a file.
@@ -47,3 +50,36 @@ bool LeerRegistrosImportados(const QByteArray &datos, int tamanio,
     }
     return true;
 }
+
+// The whole of an import file. False after telling the user: "<error>\n" and why the file could not
+// be read.
+bool LeerArchivoImportado(const QString &archivo, const QString &error, QByteArray &datos);
+
+// The records of an import file read whole. False after telling the user why nothing is read:
+// the file cannot be read, a record is bad, or there is none ("<error>\n<sinRegistros>").
+template <typename R>
+bool LeerRegistrosArchivo(const QString &archivo, const QString &error, const QString &sinRegistros,
+    int tamanio, R (*decodificar)(const QByteArray &, TImportesArchivo *),
+    std::vector<R> &registros)
+{
+    QByteArray datos;
+    if (!LeerArchivoImportado(archivo, error, datos))
+        return false;
+    QString motivo;
+    if (!LeerRegistrosImportados(datos, tamanio, decodificar, registros, motivo)) {
+        AvisarArchivoImportado(error, motivo);
+        return false;
+    }
+    if (registros.empty()) {
+        AvisarArchivoImportado(error, sinRegistros);
+        return false;
+    }
+    return true;
+}
+
+// The menu commands of an export file: ask the user for the file (a save dialog with the "zpx"
+// extension, an open dialog) and, unless cancelled, export to it or import from it.
+void ExportarAArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*exportar)(const QString &));
+void ImportarDeArchivoElegido(const QString &titulo, const QString &filtro, const QString &nombre,
+    bool (*importar)(const QString &));

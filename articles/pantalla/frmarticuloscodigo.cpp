@@ -10,6 +10,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editsololectura.h"
 #include "foundation/teclasform.h"
 
 #include <QHBoxLayout>
@@ -26,9 +27,7 @@ TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
     auto *f = new QWidget(this);
     EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
     EdtCodigo->installEventFilter(this);
-    EdtDescripcion = CrearEdit(this, "EdtDescripcion", 80);
-    EdtDescripcion->setReadOnly(true);
-    EdtDescripcion->setFocusPolicy(Qt::NoFocus);
+    EdtDescripcion = CrearEditSoloLectura(this, "EdtDescripcion", 80);
     DisponerFilas(
         f, { { "Código / Código de Barras", EdtCodigo }, { "Descripción", EdtDescripcion } })
         ->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/editsololectura.h"
 #include "foundation/ejecucionaviso.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/parametrossql.h"
@@ -19,8 +20,7 @@ TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
 {
     auto *raiz = AbrirDialogo(this, "FrmArticulosRubrosABM");
     auto *f = new QWidget(this);
-    DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
-    DBEdtCodigo->setReadOnly(true);
+    DBEdtCodigo = CrearEditLectura(this, "DBEdtCodigo", 5);
     DBEdtNombre = CrearEdit(this, "DBEdtNombre", 80);
     DBChkBxActivo = CrearControl<QCheckBox>(this, "DBChkBxActivo", QStringLiteral("Activo"));
     DisponerFilas(

@@ -9,6 +9,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/editmayusculas.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
@@ -161,10 +162,7 @@ void TFrmDepositosABM::LeerControles()
             v = v.toUpper();
         else if (mayuscula.contains(campo))
             v = PrimeraLetraMayuscula(v);
-        if (v.isEmpty())
-            MyQDepositos->fieldByName(campo).setNull();
-        else
-            MyQDepositos->fieldByName(campo).setAsString(v);
+        FijarTextoONulo(MyQDepositos, campo, v);
     }
     MyQDepositos->fieldByName(QStringLiteral("Numero"))
         .setAsInteger(DBEdtNumero->text().toLongLong());
@@ -179,11 +177,8 @@ void TFrmDepositosABM::LeerControles()
     MyQDepositos->fieldByName(QStringLiteral("CodigoProvincia")).setAsInteger(provincia);
     MyQDepositos->fieldByName(QStringLiteral("Provincia"))
         .setAsString(CboProvincia->currentText().left(20));
-    const QString localidad = PrimeraLetraMayuscula(CboLocalidad->currentText().trimmed()).left(20);
-    if (localidad.isEmpty())
-        MyQDepositos->fieldByName(QStringLiteral("Localidad")).setNull();
-    else
-        MyQDepositos->fieldByName(QStringLiteral("Localidad")).setAsString(localidad);
+    FijarTextoONulo(MyQDepositos, "Localidad",
+        PrimeraLetraMayuscula(CboLocalidad->currentText().trimmed()).left(20));
 }
 
 QString TFrmDepositosABM::PreguntaEliminar()

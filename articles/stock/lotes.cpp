@@ -7,6 +7,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registrocolumnas.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
@@ -55,6 +56,34 @@ qint64 insertarBloqueado(const QString &tabla, const QString &insert, const Vinc
 
 // Opens the load query of a lot or serial: by id, by text under the row filter, or the first
 // live row.
+#define L(m) MIEMBRO_REGISTRO(TRLote, m)
+const TColumnaRegistro<TRLote> kColumnasLote[] = {
+    { "Id_Lote", TFormaColumna::Entero, L(Id_Lote) },
+    { "Id_Articulo", TFormaColumna::Entero, L(Id_Articulo) },
+    { "FechaHoraAlta", TFormaColumna::Fecha, L(FechaHoraAlta) },
+    { "FechaVto", TFormaColumna::Fecha, L(FechaVto) },
+    { "Id_EmpProv", TFormaColumna::Entero, L(Id_EmpProv) },
+    { "Lote", TFormaColumna::Texto, L(Lote), 60 },
+    { "Unidades", TFormaColumna::Entero, L(Unidades) },
+    { "Usuario", TFormaColumna::Texto, L(Usuario), 20 },
+    { "Estado", TFormaColumna::Entero, L(Estado) },
+};
+#undef L
+
+#define S(m) MIEMBRO_REGISTRO(TRLoteSerie, m)
+const TColumnaRegistro<TRLoteSerie> kColumnasSerie[] = {
+    { "Id_LoteSerie", TFormaColumna::Entero, S(Id_LoteSerie) },
+    { "Id_Lote", TFormaColumna::Entero, S(Id_Lote) },
+    { "Lote", TFormaColumna::Texto, S(Lote), 60 },
+    { "Id_Articulo", TFormaColumna::Entero, S(Id_Articulo) },
+    { "Id_EmpProv", TFormaColumna::Entero, S(Id_EmpProv) },
+    { "FechaHoraAlta", TFormaColumna::Fecha, S(FechaHoraAlta) },
+    { "NroSerie", TFormaColumna::Texto, S(NroSerie), 60 },
+    { "Usuario", TFormaColumna::Texto, S(Usuario), 20 },
+    { "Estado", TFormaColumna::Entero, S(Estado) },
+};
+#undef S
+
 std::unique_ptr<platform::Query> consultaCarga(const QString &tabla, const QString &columnaId,
     const QString &columnaTexto, int modo, const QVariant &clave)
 {
@@ -74,6 +103,21 @@ std::unique_ptr<platform::Query> consultaCarga(const QString &tabla, const QStri
         TextoParam(q->paramByName(QStringLiteral("clave")), clave.toString(), 255);
     q->open();
     return q;
+}
+
+// The record of the first row consultaCarga finds; an empty record when there is none.
+template <class R, size_t N>
+void cargar(const QString &tabla, const QString &columnaId, const QString &columnaTexto, int modo,
+    const QVariant &clave, const TColumnaRegistro<R> (&columnas)[N], R &r)
+{
+    if (!DtModArticulos)
+        return;
+    r = R();
+    if (!DtModConectado())
+        return;
+    auto q = consultaCarga(tabla, columnaId, columnaTexto, modo, clave);
+    if (!q->isEmpty())
+        LeerRegistro<R>(columnas, *q, r);
 }
 
 bool fijarEstado(const QString &tabla, const QString &columnaId, qint64 id, int estado)
@@ -192,46 +236,14 @@ void ActualizarLoteSerie(const TRLoteSerie &serie)
 
 void CargarLote(int modo, const QVariant &clave, TRLote &lote)
 {
-    if (!DtModArticulos)
-        return;
-    lote = TRLote();
-    if (!DtModConectado())
-        return;
-    auto q = consultaCarga(QStringLiteral("Articulos_Lotes"), QStringLiteral("Id_Lote"),
-        QStringLiteral("Lote"), modo, clave);
-    if (q->isEmpty())
-        return;
-    lote.Id_Lote = q->fieldByName(QStringLiteral("Id_Lote")).asInteger();
-    lote.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    lote.FechaHoraAlta = FechaCampo(*q, "FechaHoraAlta");
-    lote.FechaVto = FechaCampo(*q, "FechaVto");
-    lote.Id_EmpProv = q->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
-    lote.Lote = q->fieldByName(QStringLiteral("Lote")).asString().left(60);
-    lote.Unidades = int(q->fieldByName(QStringLiteral("Unidades")).asInteger());
-    lote.Usuario = q->fieldByName(QStringLiteral("Usuario")).asString().left(20);
-    lote.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());
+    cargar(QStringLiteral("Articulos_Lotes"), QStringLiteral("Id_Lote"), QStringLiteral("Lote"),
+        modo, clave, kColumnasLote, lote);
 }
 
 void CargarLoteSerie(int modo, const QVariant &clave, TRLoteSerie &serie)
 {
-    if (!DtModArticulos)
-        return;
-    serie = TRLoteSerie();
-    if (!DtModConectado())
-        return;
-    auto q = consultaCarga(QStringLiteral("Articulos_LotesSeries"), QStringLiteral("Id_LoteSerie"),
-        QStringLiteral("NroSerie"), modo, clave);
-    if (q->isEmpty())
-        return;
-    serie.Id_LoteSerie = q->fieldByName(QStringLiteral("Id_LoteSerie")).asInteger();
-    serie.Id_Lote = q->fieldByName(QStringLiteral("Id_Lote")).asInteger();
-    serie.Lote = q->fieldByName(QStringLiteral("Lote")).asString().left(60);
-    serie.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    serie.Id_EmpProv = q->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
-    serie.FechaHoraAlta = FechaCampo(*q, "FechaHoraAlta");
-    serie.NroSerie = q->fieldByName(QStringLiteral("NroSerie")).asString().left(60);
-    serie.Usuario = q->fieldByName(QStringLiteral("Usuario")).asString().left(20);
-    serie.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());
+    cargar(QStringLiteral("Articulos_LotesSeries"), QStringLiteral("Id_LoteSerie"),
+        QStringLiteral("NroSerie"), modo, clave, kColumnasSerie, serie);
 }
 
 bool SetEstadoLote(qint64 idLote, int estado)

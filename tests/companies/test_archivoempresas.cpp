@@ -298,6 +298,15 @@ TEST_F(ArchivoEmpresasTest, RefusalsAndBadFilesChangeNothing)
         EXPECT_EQ(guion.terminaciones(), 0);
     }
     {
+        // An empty file holds no company to replace the current ones with.
+        ASSERT_NO_FATAL_FAILURE(escribir(ruta("vacio.zpx"), QByteArray()));
+        MsjGuion guion;
+        EXPECT_FALSE(ImportarEmpresasArchivo(ruta("vacio.zpx")));
+        EXPECT_EQ(guion.textos(),
+            QStringList({ QStringLiteral(
+                "Error en archivo de Empresas.\nEl archivo no contiene Empresas.") }));
+    }
+    {
         // A current-account row points at a company: renumbering would move it to another one.
         exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Divisa, Importe, Estado) VALUES "
              "(20111111112001, 2, 'P', 10, 20)");

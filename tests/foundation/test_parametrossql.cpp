@@ -6,12 +6,16 @@
 #include "foundation/grabacionporid.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QDate>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -250,6 +254,25 @@ TEST_F(ParametrosSqlTest, CurrentRowReadersGiveNothingWithoutARow)
     q->open();
     EXPECT_TRUE(ImporteFilaActualSiHay(q.get(), "importe").EsCero());
     EXPECT_EQ(TextoFilaActual(q.get(), "nombre"), QString());
+
+    // A blank text is stored as NULL; any other text as it stands, spaces included.
+    const std::vector<std::pair<QString, QVariant>> casos {
+        { QString(), QVariant() },
+        { QStringLiteral("   "), QVariant() },
+        { QStringLiteral(" Caja "), QStringLiteral(" Caja ") },
+        { QStringLiteral("Banco"), QStringLiteral("Banco") },
+    };
+    q->edit();
+    for (const auto &[texto, esperado] : casos) {
+        FijarTextoONulo(q.get(), "nombre", texto);
+        const platform::Field &f = Campo(*q, "nombre");
+        EXPECT_EQ(f.isNull(), !esperado.isValid()) << texto.toStdString();
+        if (esperado.isValid()) {
+            EXPECT_EQ(f.asString(), esperado.toString());
+        }
+    }
+    EXPECT_THROW(FijarTextoONulo(q.get(), "Nombres", QStringLiteral("x")), platform::DatabaseError);
+    q->cancel();
 }
 
 } // namespace
