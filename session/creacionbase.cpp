@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 #include <utility>
 
 const QString NombreEmpresaPorDefecto = QStringLiteral("empresa");
@@ -141,16 +142,36 @@ bool ExisteBaseDeDatos(const QSqlDatabase &db, const QString &nombre, QString *e
     return q.value(0).toLongLong() > 0;
 }
 
+namespace {
+
+// Whether the database to create is there already; nothing, with the reason in `error`, when
+// its name is not valid or the server cannot tell.
+std::optional<bool> ExisteAlCrear(const QSqlDatabase &db, const QString &nombre, QString *error)
+{
+    if (!TCatalogoScripts::EsNombreBaseValido(nombre)) {
+        Fallar(error, MensajeNombreInvalido(nombre));
+        return std::nullopt;
+    }
+    QString motivo;
+    const bool existe = ExisteBaseDeDatos(db, nombre, &motivo);
+    if (!motivo.isEmpty()) {
+        Fallar(error, motivo);
+        return std::nullopt;
+    }
+    return existe;
+}
+
+} // namespace
+
 bool CrearKzTables(
     const QSqlDatabase &db, TCatalogoScripts &catalogo, QString *error, const QString &esquema)
 {
     const QString nombre = esquema.isEmpty() ? QStringLiteral("kztables") : esquema;
-    if (!TCatalogoScripts::EsNombreBaseValido(nombre))
-        return Fallar(error, MensajeNombreInvalido(nombre));
+    const std::optional<bool> hay = ExisteAlCrear(db, nombre, error);
+    if (!hay)
+        return false;
+    const bool existia = *hay;
     QString motivo;
-    const bool existia = ExisteBaseDeDatos(db, nombre, &motivo);
-    if (!motivo.isEmpty())
-        return Fallar(error, motivo);
     if (!existia && !CrearEsquemaMarcado(db, nombre, motivo))
         return Fallar(error, QStringLiteral("No se pudo crear %1: %2").arg(nombre, motivo));
     const QString version = VersionScriptsKzTables(catalogo);
@@ -171,14 +192,12 @@ bool CrearKzTables(
 bool CrearBaseEmpresa(
     const QSqlDatabase &db, const QString &base, TCatalogoScripts &catalogo, QString *error)
 {
-    if (!TCatalogoScripts::EsNombreBaseValido(base))
-        return Fallar(error, MensajeNombreInvalido(base));
-    QString motivo;
-    const bool existe = ExisteBaseDeDatos(db, base, &motivo);
-    if (!motivo.isEmpty())
-        return Fallar(error, motivo);
-    if (existe)
+    const std::optional<bool> existe = ExisteAlCrear(db, base, error);
+    if (!existe)
+        return false;
+    if (*existe)
         return Fallar(error, QStringLiteral("Esa DataBase ya existe !!! "));
+    QString motivo;
     if (!CrearEsquemaMarcado(db, base, motivo))
         return Fallar(error, QStringLiteral("Imposible crear DB. ") + motivo);
     const QString version = VersionScriptsEmpresa(catalogo);

@@ -1,5 +1,6 @@
 #include "session/frmacercade.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
@@ -46,7 +47,7 @@ QString leerOficina(const char *clave)
 TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmKzInfo"));
+    auto *raiz = AbrirDialogo(this, "FrmKzInfo");
     setWindowTitle(QStringLiteral("Información"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -89,7 +90,6 @@ TFrmKzInfo::TFrmKzInfo(QWidget *owner)
     botones->addWidget(BtnInfoSistema);
     botones->addStretch(1);
     botones->addWidget(BtnAceptar);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(ImgIcono);
     raiz->addWidget(LblVersion);
     raiz->addWidget(grupo);

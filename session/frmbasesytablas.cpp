@@ -1,5 +1,6 @@
 #include "session/frmbasesytablas.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -56,10 +57,9 @@ void ApilarBotones(QBoxLayout *columna, QWidget *padre, std::initializer_list<TB
 TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmBasesYTablas"));
+    auto *principal = AbrirDialogo(this, "frmBasesYTablas");
     setWindowTitle(kTitulo);
 
-    auto *principal = new QVBoxLayout(this);
     auto *cuerpo = new QHBoxLayout;
     auto *izquierda = new QVBoxLayout;
     auto *centro = new QVBoxLayout;

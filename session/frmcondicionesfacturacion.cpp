@@ -1,5 +1,6 @@
 #include "session/frmcondicionesfacturacion.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -83,7 +84,7 @@ QCheckBox *TFrmDatosCondicionesDeFacturacion::Casilla(const QString &columna) co
 TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Condiciones De Facturación"), false)
 {
-    setObjectName(QStringLiteral("FrmDatosCondicionesDeFacturacion"));
+    auto *raiz = AbrirDialogo(this, "FrmDatosCondicionesDeFacturacion");
     auto query = [this](const char *nombre, const QStringList &sql) {
         platform::Query *q = CrearConsultaLectura(this, nombre);
         q->setSql(sql);
@@ -98,7 +99,6 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
             QStringLiteral("FROM CondicionesPago"), QStringLiteral("WHERE (Estado = 20)") });
     platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
 
-    auto *raiz = new QVBoxLayout(this);
     auto *rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
     auto fila = [](QGroupBox *g, const QString &leyenda, QWidget *control) {

@@ -1,5 +1,6 @@
 #include "session/frmcondicionesgenerales.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/aspecto.h"
 #include "foundation/clicsbotones.h"
@@ -118,14 +119,13 @@ QCheckBox *TFrmDatosCondicionesGenerales::Casilla(const QString &columna) const
 TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Condiciones Generales"), false)
 {
-    setObjectName(QStringLiteral("FrmDatosCondicionesGenerales"));
+    auto *raiz = AbrirDialogo(this, "FrmDatosCondicionesGenerales");
     ActCobradores = CrearControl<QAction>(this, "ActCobradores");
     ActEmpCtaCteRiesgoFinanciero = CrearControl<QAction>(this, "ActEmpCtaCteRiesgoFinanciero");
     ActUsaDepositos = CrearControl<QAction>(this, "ActUsaDepositos");
     platform::Dataset *suc = sucursales();
     platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
 
-    auto *raiz = new QVBoxLayout(this);
     auto *rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
 

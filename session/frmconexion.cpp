@@ -1,5 +1,6 @@
 #include "session/frmconexion.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
@@ -11,6 +12,7 @@
 #include "foundation/kzwindows.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 #include "session/conexionservidor.h"
 #include "session/cuentaconexion.h"
 #include "session/frmconexiones.h"
@@ -126,7 +128,7 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto)
 TFrmConexion::TFrmConexion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Conexión"), false, QStringLiteral("&Conectar"))
 {
-    setObjectName(QStringLiteral("FrmConexion"));
+    auto *principal = AbrirDialogo(this, "FrmConexion");
     BtnConectar = BtnAceptar;
     BtnSalir = BtnCancelar;
     BtnSalir->setText(QStringLiteral("&Salir"));
@@ -198,7 +200,6 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     campos->setColumnStretch(1, 1);
 
     FilaBotones()->insertWidget(0, BtnDefaultServer);
-    auto *principal = new QVBoxLayout(this);
     principal->addLayout(titulo);
     principal->addLayout(campos);
     principal->addLayout(FilaBotones());
@@ -488,16 +489,10 @@ bool TFrmConexion::ConectarSesion()
     const QString baseTipeada = EdDB->text().trimmed();
     const QString usuario = CmbUsuario->currentText().trimmed();
     const QString clave = EdPassW->text();
-    if (baseTipeada.isEmpty()) {
-        MsjError(QStringLiteral("Debe asignar una Base de Datos."));
-        EdDB->setFocus();
-        return false;
-    }
-    if (usuario.isEmpty()) {
-        MsjError(QStringLiteral("Debe asignar un Usuario."));
-        CmbUsuario->setFocus();
-        return false;
-    }
+    if (baseTipeada.isEmpty())
+        return RechazarCampo(EdDB, QStringLiteral("Debe asignar una Base de Datos."));
+    if (usuario.isEmpty())
+        return RechazarCampo(CmbUsuario, QStringLiteral("Debe asignar un Usuario."));
 
     if (MConexion == MCChkUsr) {
         LimpiarRegistroUsuario(UsuarioInterface);

@@ -1,11 +1,13 @@
 #include "session/frmconexiones.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/tablalectura.h"
 
 #include <QGridLayout>
@@ -55,7 +57,7 @@ QString puertoDefecto()
 TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Administrar Conexiones"), true, QStringLiteral("&Aceptar"))
 {
-    setObjectName(QStringLiteral("FrmConexionesABM"));
+    auto *principal = AbrirDialogo(this, "FrmConexionesABM");
 
     EdFiltro = edit(this, QStringLiteral("EdFiltro"), 80);
     EdFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
@@ -120,7 +122,6 @@ TFrmConexionesABM::TFrmConexionesABM(QWidget *owner)
     arriba->addLayout(lista, 1);
     arriba->addLayout(columna);
 
-    auto *principal = new QVBoxLayout(this);
     principal->addLayout(arriba, 1);
     principal->addWidget(PgcEdicion);
     principal->addLayout(FilaBotones());
@@ -310,24 +311,20 @@ bool TFrmConexionesABM::guardar(bool alAceptar)
             CancelarEdicion();
         return alAceptar;
     }
-    if (m_revelado && EdServidor->text().trimmed().isEmpty()) {
-        MsjInformacion(QStringLiteral("Debe especificar un servidor"));
-        EdServidor->setFocus();
+    if (m_revelado
+        && !CampoCompleto(
+            EdServidor, QStringLiteral("Debe especificar un servidor"), TAvisoCampo::Informacion))
         return false;
-    }
-    if (EdDB->text().trimmed().isEmpty()) {
-        MsjInformacion(QStringLiteral("Debe especificar una base de Datos."));
-        EdDB->setFocus();
+    if (!CampoCompleto(
+            EdDB, QStringLiteral("Debe especificar una base de Datos."), TAvisoCampo::Informacion))
         return false;
-    }
     if (m_revelado && !EdPuerto->text().trimmed().isEmpty()) {
         bool ok = false;
         const int puerto = EdPuerto->text().trimmed().toInt(&ok);
-        if (!ok || puerto < 1 || puerto > 65535) {
-            MsjInformacion(QStringLiteral("El puerto debe ser un número entre 1 y 65535."));
-            EdPuerto->setFocus();
-            return false;
-        }
+        if (!ok || puerto < 1 || puerto > 65535)
+            return RechazarCampo(EdPuerto,
+                QStringLiteral("El puerto debe ser un número entre 1 y 65535."),
+                TAvisoCampo::Informacion);
     }
     TRConexion c = m_edicion;
     c.Conexion = PrimeraLetraMayuscula(EdConexion->text().trimmed());

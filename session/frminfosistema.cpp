@@ -1,5 +1,6 @@
 #include "session/frminfosistema.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
 #include "foundation/editsololectura.h"
@@ -20,7 +21,7 @@
 TFrmSystemInfo::TFrmSystemInfo(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmSystemInfo"));
+    auto *raiz = AbrirDialogo(this, "FrmSystemInfo");
     setWindowTitle(QStringLiteral("Información de Sistema"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -98,7 +99,6 @@ TFrmSystemInfo::TFrmSystemInfo(QWidget *owner)
     auto *botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(BtnAceptar);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(columnas);
     raiz->addLayout(botones);
 }

@@ -1,5 +1,6 @@
 #include "session/frmpermisos.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
@@ -357,9 +358,8 @@ int MostrarAccionesEspecialesUsuario(qint32 idUsuario)
 TFrmUsuariosPerfiles::TFrmUsuariosPerfiles(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Perfiles"), true, QStringLiteral("&Aceptar"))
 {
-    setObjectName(QStringLiteral("FrmUsuariosPerfiles"));
+    auto *raiz = AbrirDialogo(this, "FrmUsuariosPerfiles");
     LstPerfiles = CrearControl<QListWidget>(this, "LstPerfiles");
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(LstPerfiles, 1);
     raiz->addLayout(FilaBotones());
     connect(LstPerfiles, &QListWidget::itemDoubleClicked, this, [this] { Aceptar(); });

@@ -1,5 +1,6 @@
 #include "session/frmpropiedadesusuario.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
@@ -100,7 +101,7 @@ QGroupBox *grupoLista(QWidget *padre, const QString &titulo, platform::DataGrid 
 TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Propiedades de Usuario"), false)
 {
-    setObjectName(QStringLiteral("FrmUsuariosPropiedades"));
+    auto *raiz = AbrirDialogo(this, "FrmUsuariosPropiedades");
     MyQUsr = CrearConsultaLectura(this, "MyQUsr");
     MyQUsr->setReadOnly(false);
     MyQUsr->setKeyFields(QStringLiteral("Id_Usuario"));
@@ -163,7 +164,6 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
             { { BtnAgregarPtoVta, "BtnAgregarPtoVta", QStringLiteral("Agregar") },
                 { BtnEliminaPtoVta, "BtnEliminaPtoVta", QStringLiteral("&Elimina") } },
             nullptr));
-    auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(datos);
     raiz->addWidget(PnlVendedor);
     raiz->addLayout(listas, 1);
@@ -374,9 +374,7 @@ void TFrmUsuariosPropiedades::SalirPerfil()
 void TFrmUsuariosPropiedades::CambiarContrasenia()
 {
     TRUsuario u;
-    LimpiarRegistroUsuario(u);
-    if (PedirUsuarioClave(QStringLiteral("Ingrese nueva Contraseña"), false, u.Usuario, u.PassW)
-        != QMessageBox::Ok)
+    if (!PedirUsuarioEnRegistro(QStringLiteral("Ingrese nueva Contraseña"), false, u))
         return;
     editarFila();
     m_claveNueva = u.PassW;

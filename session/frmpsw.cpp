@@ -1,5 +1,7 @@
 #include "session/frmpsw.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlnombrado.h"
+#include "session/usuarios.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -31,7 +33,7 @@ QWidget *panel(QWidget *padre, const QString &nombre, const QString &leyenda, QL
 TFrmPsw::TFrmPsw(QWidget *owner)
     : TFrmDlgBase(owner, QString(), true)
 {
-    setObjectName(QStringLiteral("FrmPsw"));
+    auto *raiz = AbrirDialogo(this, "FrmPsw");
     EdUsuario = CrearControl<QLineEdit>(this, "EdUsuario");
     EdUsuario->setMaxLength(kLargoUsuario);
     // Only what a user name may hold; capitals are taken in lower case.
@@ -44,7 +46,6 @@ TFrmPsw::TFrmPsw(QWidget *owner)
 
     PnlUsr = panel(this, QStringLiteral("PnlUsr"), QStringLiteral("Usuario  :"), EdUsuario);
     PnlPsw = panel(this, QStringLiteral("PnlPsw"), QStringLiteral("Contraseña  :"), EdPassW);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(PnlUsr);
     raiz->addWidget(PnlPsw);
     raiz->addLayout(FilaBotones());
@@ -115,4 +116,11 @@ TModalResult PedirUsuarioClave(
         passW = frm->EdPassW->text().left(kLargoDevuelto);
     }
     return r;
+}
+
+bool PedirUsuarioEnRegistro(const QString &caption, bool conUsuario, TRUsuario &usuario)
+{
+    LimpiarRegistroUsuario(usuario);
+    return PedirUsuarioClave(caption, conUsuario, usuario.Usuario, usuario.PassW)
+        == QMessageBox::Ok;
 }

@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QWidget;
+struct TRUsuario;
 
 class TFrmPsw : public TFrmDlgBase
 {
@@ -33,3 +34,7 @@ protected:
 // at most each).
 TModalResult PedirUsuarioClave(
     const QString &caption, bool conUsuario, QString &usuario, QString &passW);
+
+// The same prompt over a fresh user record (cleared first): whether it was accepted, with the
+// name and password it gave in `usuario`.
+bool PedirUsuarioEnRegistro(const QString &caption, bool conUsuario, TRUsuario &usuario);

@@ -1,9 +1,11 @@
 #include "session/frmservidorpuerto.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzwindows.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/rechazocampo.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -60,7 +62,7 @@ QString ErrorServidorPuerto(const QString &servidor, const QString &puerto, int 
 TFrmServerPort::TFrmServerPort(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Default Server Port"), true)
 {
-    setObjectName(QStringLiteral("FrmServerPort"));
+    auto *raiz = AbrirDialogo(this, "FrmServerPort");
     EdServidor = CrearControl<QLineEdit>(this, "EdServidor");
     EdServidor->setMaxLength(40);
     // Only what a host name is made of; typed capitals and other keys are dropped.
@@ -76,7 +78,6 @@ TFrmServerPort::TFrmServerPort(QWidget *owner)
     auto *filas = new QFormLayout;
     filas->addRow(QStringLiteral("Servidor  :"), EdServidor);
     filas->addRow(QStringLiteral("Puerto  :"), EdPuerto);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filas);
     raiz->addLayout(FilaBotones());
     BtnAceptar->setDefault(true);
@@ -89,9 +90,7 @@ bool TFrmServerPort::Validar()
     const QString error = ErrorServidorPuerto(EdServidor->text(), EdPuerto->text(), &campo);
     if (error.isEmpty())
         return true;
-    MsjError(error);
-    (campo == 0 ? EdServidor : EdPuerto)->setFocus();
-    return false;
+    return RechazarCampo(campo == 0 ? EdServidor : EdPuerto, error);
 }
 
 bool TFrmServerPort::TeclaDialogo(QKeyEvent *ev)

@@ -1,5 +1,6 @@
 #include "session/frmsplash.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/kzini.h"
 #include "foundation/kzresource.h"
@@ -49,7 +50,7 @@ TFrmPresentacion::TFrmPresentacion(QWidget *parent)
     : QWidget(
         parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen)
 {
-    setObjectName(QStringLiteral("FrmPresentacion"));
+    auto *raiz = AbrirDialogo(this, "FrmPresentacion");
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(571, 241);
     setAutoFillBackground(true);
@@ -70,7 +71,6 @@ TFrmPresentacion::TFrmPresentacion(QWidget *parent)
         ImgFondo->setText(QApplication::applicationDisplayName());
     } else
         ImgFondo->setPixmap(fondo);
-    auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(ImgFondo);
 

@@ -1,5 +1,6 @@
 #include "session/frmtasasiva.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -38,14 +39,13 @@ QString leyenda(int idTasa, const QString &descripcion)
 TFrmTasasIVA::TFrmTasasIVA(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Tasas de I.V.A. de Sistema"), false)
 {
-    setObjectName(QStringLiteral("FrmTasasIVA"));
+    auto *raiz = AbrirDialogo(this, "FrmTasasIVA");
     MyQTasasIVA = CrearConsultaDtMod(this, "MyQTasasIVA");
     MyQTasasIVA->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM TasasIva"),
         QStringLiteral("WHERE (Id_Entidad = :IdEnt)") });
     // The table has no primary key: a rate is its entity and its id.
     MyQTasasIVA->setKeyFields(QStringLiteral("Id_Entidad;Id_TasaIVA"));
 
-    auto *raiz = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     for (int i = 0; i < CantidadTasas; ++i) {
         auto *e = new QLineEdit(this);

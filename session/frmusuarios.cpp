@@ -1,9 +1,11 @@
 #include "session/frmusuarios.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -23,7 +25,7 @@
 TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Usuarios"), false)
 {
-    setObjectName(QStringLiteral("FrmUsuariosABM"));
+    auto *raiz = AbrirDialogo(this, "FrmUsuariosABM");
     MyQUsr = CrearConsultaDtMod(this, "MyQUsr");
     MyQUsr->setReadOnly(true);
 
@@ -57,7 +59,6 @@ TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
         filaEdit->addWidget(b);
     filaEdit->addStretch(1);
 
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(EdFiltro);
     raiz->addWidget(DBGridUsuarios, 1);
     raiz->addWidget(LblSinUsuarios);
@@ -102,9 +103,7 @@ void TFrmUsuariosABM::Abrir()
 
 qint32 TFrmUsuariosABM::IdUsuarioActual() const
 {
-    if (!MyQUsr->isActive() || MyQUsr->isEmpty())
-        return 0;
-    return qint32(MyQUsr->fieldByName(QStringLiteral("Id_Usuario")).asInteger());
+    return qint32(EnteroFilaActual(MyQUsr, "Id_Usuario"));
 }
 
 bool TFrmUsuariosABM::LocalizarUsuario(const QString &usuario)
@@ -148,9 +147,7 @@ void TFrmUsuariosABM::Filtrar()
 void TFrmUsuariosABM::Nuevo()
 {
     TRUsuario u;
-    LimpiarRegistroUsuario(u);
-    if (PedirUsuarioClave(QStringLiteral("Ingrese nuevo Usuario"), true, u.Usuario, u.PassW)
-        != QMessageBox::Ok)
+    if (!PedirUsuarioEnRegistro(QStringLiteral("Ingrese nuevo Usuario"), true, u))
         return;
     u.Usuario = u.Usuario.trimmed();
     if (u.Usuario.isEmpty()) {

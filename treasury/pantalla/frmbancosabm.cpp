@@ -4,6 +4,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
+#include "foundation/filaactual.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -48,9 +49,7 @@ void TFrmBancosABM::Abrir()
 
 QString TFrmBancosABM::CodigoActual() const
 {
-    if (!MyQBancos->isActive() || MyQBancos->isEmpty())
-        return {};
-    return TextoCampo(*MyQBancos, "CodigoEntidad").trimmed();
+    return TextoFilaActual(MyQBancos, "CodigoEntidad").trimmed();
 }
 
 QWidget *TFrmBancosABM::CampoFoco() const

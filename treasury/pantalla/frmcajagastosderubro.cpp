@@ -1,6 +1,8 @@
 #include "treasury/pantalla/frmcajagastosderubro.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfechasdesdehasta.h"
@@ -25,20 +27,19 @@
 TFrmCajaGastosDeRubro::TFrmCajaGastosDeRubro(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Rubro"), false)
 {
-    setObjectName(QStringLiteral("FrmCajaGastosDeRubro"));
+    auto *raiz = AbrirDialogo(this, "FrmCajaGastosDeRubro");
     MyQGastosXRubro = CrearConsultaDtMod(this, "MyQGastosXRubro");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
     CrearEtiquetasImporte(this,
         { { LblIngresoLocal, "LblIngresoLocal" }, { LblEgresoLocal, "LblEgresoLocal" },
             { LblIngresoExt, "LblIngresoExt" }, { LblEgresoExt, "LblEgresoExt" } });
-    BtnReporte = CrearBoton(this, "BtnReporte", QStringLiteral("&Reporte"));
-    FilaBotones()->insertWidget(0, BtnReporte);
+    AgregarBotones(
+        FilaBotones(), this, { { BtnReporte, "BtnReporte", QStringLiteral("&Reporte") } }, 0);
     auto *totales = new QGridLayout;
     totales->addWidget(LblIngresoLocal, 0, 0);
     totales->addWidget(LblEgresoLocal, 0, 1);
     totales->addWidget(LblIngresoExt, 1, 0);
     totales->addWidget(LblEgresoExt, 1, 1);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(totales);
     raiz->addLayout(FilaBotones());

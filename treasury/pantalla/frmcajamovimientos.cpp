@@ -1,6 +1,8 @@
 #include "treasury/pantalla/frmcajamovimientos.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -70,7 +72,7 @@ TFrmCajaMovimientos::TFrmCajaMovimientos(QWidget *owner, const TFiltroMovimiento
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Caja"), false)
     , Filtro(filtro)
 {
-    setObjectName(QStringLiteral("FrmCajaMovimientos"));
+    auto *raiz = AbrirDialogo(this, "FrmCajaMovimientos");
     MyQCajaMovimientos = CrearConsultaDtMod(this, "MyQCajaMovimientos");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
     CmbDivisa = CrearControl<QComboBox>(this, "CmbDivisa");
@@ -87,13 +89,12 @@ TFrmCajaMovimientos::TFrmCajaMovimientos(QWidget *owner, const TFiltroMovimiento
         t->addWidget(new QLabel(QString::fromLatin1(rotulo), GrpTotales));
         t->addWidget(lbl);
     }
-    BtnReporte = CrearBoton(this, "BtnReporte", QStringLiteral("&Reporte [F7]"));
-    FilaBotones()->insertWidget(0, BtnReporte);
+    AgregarBotones(
+        FilaBotones(), this, { { BtnReporte, "BtnReporte", QStringLiteral("&Reporte [F7]") } }, 0);
 
     auto *filtros = new QFormLayout;
     filtros->addRow(QStringLiteral("Divisa de los Movimientos :"), CmbDivisa);
     filtros->addRow(QStringLiteral("Filtrar por Usuario :"), CmbUsuario);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
     raiz->addWidget(DBGrid, 1);
     raiz->addWidget(GrpTotales);

@@ -1,7 +1,9 @@
 #include "treasury/pantalla/frmcajamuestra.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/decimaltexto.h"
@@ -30,7 +32,7 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     : TFrmDlgBase(owner, QStringLiteral("Estado Actual de Caja"), true, QStringLiteral("&Salir"))
     , RealizaCierre(realizaCierre)
 {
-    setObjectName(QStringLiteral("FrmCajaMuestra"));
+    auto *raiz = AbrirDialogo(this, "FrmCajaMuestra");
     ActFiscal = CrearControl<QAction>(this, "ActFiscal");
     LblInicio = CrearControl<QLabel>(this, "LblInicio");
     CrearEtiquetasImporte(this,
@@ -57,7 +59,6 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
               }
               return g;
           };
-    auto *raiz = new QVBoxLayout(this);
     auto *inicio = new QHBoxLayout;
     inicio->addWidget(new QLabel(QStringLiteral("Fecha y Hora de Inicio :"), this));
     inicio->addWidget(LblInicio, 1);
@@ -72,10 +73,10 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
         { { "Contado", LblTotContado, false }, { "Divisa Ctdo.", LblTotDivisa, true },
             { "Tarjetas", LblTotTarjetas, false }, { "Cheques", LblTotCheques, false },
             { "Total", LblTotal, false } }));
-    BtnCerrarCaja = CrearBoton(this, "BtnCerrarCaja", QStringLiteral("&Cerrar Caja"));
-    BtnCierreZ = CrearBoton(this, "BtnCierreZ", QStringLiteral("Cierre-Z Fiscal"));
-    FilaBotones()->insertWidget(0, BtnCerrarCaja);
-    FilaBotones()->insertWidget(1, BtnCierreZ);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnCerrarCaja, "BtnCerrarCaja", QStringLiteral("&Cerrar Caja") },
+            { BtnCierreZ, "BtnCierreZ", QStringLiteral("Cierre-Z Fiscal") } },
+        0);
     raiz->addLayout(FilaBotones());
     BtnCancelar->hide();
     ConectarClics(this,

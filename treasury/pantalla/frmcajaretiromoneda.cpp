@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
@@ -12,6 +13,7 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/db/query.h"
 #include "treasury/pantalla/frmchequenuevo.h"
 #include "treasury/pantalla/frmchequesmuestra.h"
@@ -36,7 +38,7 @@ TFrmCajaRetiroMoneda::TFrmCajaRetiroMoneda(QWidget *owner, TOperCaja operacion)
     : TFrmDlgBase(owner, QStringLiteral("Retiro de Caja en Pesos"), true)
     , TipoOpCaja(operacion)
 {
-    setObjectName(QStringLiteral("FrmCajaRetiroMoneda"));
+    auto *raiz = AbrirDialogo(this, "FrmCajaRetiroMoneda");
     setPosicion(TPosicion::Principal);
     setWindowTitle(operacion == CajaOperRetiro ? QStringLiteral("Retiro de Caja ")
                                                : QStringLiteral("Aporte de Caja "));
@@ -50,7 +52,6 @@ TFrmCajaRetiroMoneda::TFrmCajaRetiroMoneda(QWidget *owner, TOperCaja operacion)
     DisponerFilas(datos,
         { { "Rubro", CmbRubro }, { "Concepto", EdtConcepto }, { "Divisa", CmbDivisa },
             { "Importe", EdtImporte }, { "Fecha", DtpFecha } });
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addLayout(FilaBotones());
     MayusculasAlEditar(EdtConcepto);
@@ -91,17 +92,14 @@ void TFrmCajaRetiroMoneda::HabilitarAceptar()
 bool TFrmCajaRetiroMoneda::Validar()
 {
     const auto monto = importe();
-    if (!monto) {
-        MsjInformacion(QStringLiteral("Ingrese un importe mayor que 0 y hasta 999.999.999."));
-        EdtImporte->setFocus();
-        return false;
-    }
+    if (!monto)
+        return RechazarCampo(EdtImporte,
+            QStringLiteral("Ingrese un importe mayor que 0 y hasta 999.999.999."),
+            TAvisoCampo::Informacion);
     const QString divisa = CmbDivisa->currentData().toString();
-    if (divisa.isEmpty()) {
-        MsjInformacion(QStringLiteral("Elija la divisa."));
-        CmbDivisa->setFocus();
-        return false;
-    }
+    if (divisa.isEmpty())
+        return RechazarCampo(
+            CmbDivisa, QStringLiteral("Elija la divisa."), TAvisoCampo::Informacion);
     if (EdtConcepto->text().trimmed().isEmpty())
         return false;
     const TDateTime fecha = QDateAFecha(DtpFecha->date());

@@ -1,6 +1,8 @@
 #include "treasury/pantalla/frmcajatotalesporrubros.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -24,18 +26,17 @@
 TFrmCajaTotalesPorRubros::TFrmCajaTotalesPorRubros(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Totales Rubros de Caja"), false)
 {
-    setObjectName(QStringLiteral("FrmCajaTotalesPorRubros"));
+    auto *raiz = AbrirDialogo(this, "FrmCajaTotalesPorRubros");
     MyQTtlesXRubro = CrearConsultaDtMod(this, "MyQTtlesXRubro");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
     LblIngresos = CrearControl<QLabel>(this, "LblIngresos");
     LblEgresos = CrearControl<QLabel>(this, "LblEgresos");
-    BtnReporte = CrearBoton(this, "BtnReporte", QStringLiteral("&Reporte"));
-    FilaBotones()->insertWidget(0, BtnReporte);
+    AgregarBotones(
+        FilaBotones(), this, { { BtnReporte, "BtnReporte", QStringLiteral("&Reporte") } }, 0);
     auto *totales = new QHBoxLayout;
     totales->addStretch();
     totales->addWidget(LblIngresos);
     totales->addWidget(LblEgresos);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(totales);
     raiz->addLayout(FilaBotones());

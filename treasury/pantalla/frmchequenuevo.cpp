@@ -3,6 +3,7 @@
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -35,7 +36,7 @@ TFrmChequeNuevo::TFrmChequeNuevo(
     , m_idsChequeras(idsChequeras)
     , m_nrosCheques(nrosCheques)
 {
-    setObjectName(QStringLiteral("FrmChequeNuevo"));
+    auto *raiz = AbrirDialogo(this, "FrmChequeNuevo");
     setEnterAcepta(false);
     CmbBanco = CrearCombo(this, "CmbBanco");
     ChkUsaChequera
@@ -60,7 +61,6 @@ TFrmChequeNuevo::TFrmChequeNuevo(
         { { "Bancos disponibles :", CmbBanco }, TFilaForm::Ancho(ChkUsaChequera),
             TFilaForm::Ancho(PnlChequera), { "Número :", EdNumero },
             { "Fecha Cobro :", DtFechaCobro }, { LblImporte, EdImporte } });
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addLayout(FilaBotones());
     raiz->addWidget(LblEstado);

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresascodigo.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -28,7 +29,7 @@
 TFrmChequeraABM::TFrmChequeraABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Chequeras Bancos"), false)
 {
-    setObjectName(QStringLiteral("FrmChequeraABM"));
+    auto *raiz = AbrirDialogo(this, "FrmChequeraABM");
     MyQChequeras = CrearConsultaLectura(this, "MyQChequeras");
     MyQChequeras->setSql({ QStringLiteral("SELECT Id_Chequera, NroChequera, FechaCreacion, "
                                           "Id_BancoPropio, CodigoBanco, NroChqDesde, NroChqHasta, "
@@ -42,7 +43,6 @@ TFrmChequeraABM::TFrmChequeraABM(QWidget *owner)
                                         "FROM TMPChqChequera"),
         QStringLiteral("ORDER BY CAST(NroCheque AS UNSIGNED)") });
 
-    auto *raiz = new QVBoxLayout(this);
     GrdChequeras = CrearGrillaLectura(this, "GrdChequeras");
     raiz->addWidget(GrdChequeras, 1);
     raiz->addLayout(CrearFilaBotones(this,

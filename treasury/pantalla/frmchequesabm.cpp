@@ -4,6 +4,7 @@
 #include "accounts/pantalla/frmctacteempresa.h"
 #include "companies/dtmodempresas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -60,7 +61,7 @@ QString comprobante(quint16 tipo, const QString &suc, const QString &nro)
 TFrmChequesABM::TFrmChequesABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Cheques - Datos"), false)
 {
-    setObjectName(QStringLiteral("FrmChequesABM"));
+    auto *raiz = AbrirDialogo(this, "FrmChequesABM");
     ActChqScan = CrearControl<QAction>(this, "ActChqScan");
     ActBancosConciliacion = CrearControl<QAction>(this, "ActBancosConciliacion");
     MyQChequesIndice = CrearConsultaLectura(this, "MyQChequesIndice");
@@ -70,7 +71,6 @@ TFrmChequesABM::TFrmChequesABM(QWidget *owner)
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x63),
         QStringLiteral("ORDER BY NroInternoNumerico") });
 
-    auto *raiz = new QVBoxLayout(this);
     auto *cabeza = new QHBoxLayout;
     EdNroInterno = CrearEditLectura(this, "EdNroInterno", 80);
     cabeza->addWidget(new QLabel(QStringLiteral("Nro.Interno :"), this));

@@ -1,6 +1,8 @@
 #include "treasury/pantalla/frmchequescalendarioemitidos.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -50,7 +52,7 @@ void reabrirCheques(platform::Query *q, platform::DataGrid *grilla, const char *
 TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Cheques Emitidos a Fecha "), false)
 {
-    setObjectName(QStringLiteral("FrmChequesCalendarioEmitidos"));
+    auto *raiz = AbrirDialogo(this, "FrmChequesCalendarioEmitidos");
     ActBancosConciliacion = CrearControl<QAction>(this, "ActBancosConciliacion");
     const QString filtro = ArmaFiltroSistema(0x61, QStringLiteral("C"));
     MyQTotales = CrearConsultaLectura(this, "MyQTotales");
@@ -128,12 +130,11 @@ TFrmChequesCalendarioEmitidos::TFrmChequesCalendarioEmitidos(QWidget *owner)
     cuerpo->addLayout(izquierda);
     cuerpo->addLayout(centro, 2);
     cuerpo->addWidget(PnlPendientes, 1);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(cuerpo, 1);
-    BtnVerCheque = CrearBoton(this, "BtnVerCheque", QStringLiteral("&Ver Cheque"));
-    BtnVerPendientes = CrearBoton(this, "BtnVerPendientes", QStringLiteral("&Ver Pendientes"));
-    FilaBotones()->insertWidget(0, BtnVerCheque);
-    FilaBotones()->insertWidget(1, BtnVerPendientes);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnVerCheque, "BtnVerCheque", QStringLiteral("&Ver Cheque") },
+            { BtnVerPendientes, "BtnVerPendientes", QStringLiteral("&Ver Pendientes") } },
+        0);
     raiz->addLayout(FilaBotones());
 
     connect(Calendario, &QCalendarWidget::clicked, this,

@@ -1,6 +1,8 @@
 #include "treasury/pantalla/frmchequesconciliacion.h"
 
 #include "companies/frmempresascodigo.h"
+#include "foundation/aperturadialogo.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
@@ -73,7 +75,7 @@ public:
 TFrmChequesConciliacion::TFrmChequesConciliacion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Conciliación Cheques "), false)
 {
-    setObjectName(QStringLiteral("FrmChequesConciliacion"));
+    auto *raiz = AbrirDialogo(this, "FrmChequesConciliacion");
     GrpNoConciliados = CrearControl<QGroupBox>(
         this, "GrpNoConciliados", QStringLiteral("Cheques no Conciliados"));
     RBtnHoy = CrearControl<QRadioButton>(
@@ -111,9 +113,8 @@ TFrmChequesConciliacion::TFrmChequesConciliacion(QWidget *owner)
     Grilla->horizontalHeader()->setStretchLastSection(true);
     Grilla->verticalHeader()->setVisible(false);
 
-    BtnVerCheque = CrearBoton(this, "BtnVerCheque", QStringLiteral("&Ver Cheque"));
-    FilaBotones()->insertWidget(0, BtnVerCheque);
-    auto *raiz = new QVBoxLayout(this);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnVerCheque, "BtnVerCheque", QStringLiteral("&Ver Cheque") } }, 0);
     raiz->addWidget(GrpNoConciliados);
     raiz->addLayout(filaBuscar);
     raiz->addWidget(Grilla, 1);

@@ -1,10 +1,12 @@
 #include "treasury/pantalla/frmchequesmuestra.h"
 
 #include "companies/empresa.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/camposvisibles.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -73,9 +75,8 @@ private:
 TFrmChequesMuestra::TFrmChequesMuestra(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Cheques"), false)
 {
-    setObjectName(QStringLiteral("FrmChequesMuestra"));
+    auto *raiz = AbrirDialogo(this, "FrmChequesMuestra");
     MyQChequesMuestra = CrearConsultaLectura(this, "MyQChequesMuestra");
-    auto *raiz = new QVBoxLayout(this);
 
     auto *busca = new QHBoxLayout;
     busca->addWidget(new QLabel(QStringLiteral("Nro.Interno"), this));
@@ -167,9 +168,7 @@ void TFrmChequesMuestra::MostrarTotales()
 
 qint64 TFrmChequesMuestra::IdActual() const
 {
-    if (!MyQChequesMuestra->isActive() || MyQChequesMuestra->isEmpty())
-        return 0;
-    return EnteroCampo(*MyQChequesMuestra, "Id_Cheque");
+    return EnteroFilaActual(MyQChequesMuestra, "Id_Cheque");
 }
 
 TImporte TFrmChequesMuestra::TotalSeleccionado() const

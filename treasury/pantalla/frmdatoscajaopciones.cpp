@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmdatoscajaopciones.h"
 
 #include "companies/combosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -20,7 +21,7 @@
 TFrmDatosCajaOpciones::TFrmDatosCajaOpciones(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Opciones de Caja"), true)
 {
-    setObjectName(QStringLiteral("FrmDatosCajaOpciones"));
+    auto *raiz = AbrirDialogo(this, "FrmDatosCajaOpciones");
     DBChkPreguntaVuelto
         = CrearControl<QCheckBox>(this, "DBChkPreguntaVuelto", QStringLiteral("Pregunta Vuelto"));
     DBLkCmbMonedaExtranjeraCaja = CrearCombo(this, "DBLkCmbMonedaExtranjeraCaja");
@@ -31,7 +32,6 @@ TFrmDatosCajaOpciones::TFrmDatosCajaOpciones(QWidget *owner)
     DisponerFilas(datos,
         { { "", DBChkPreguntaVuelto }, { "Divisa Extranjera", DBLkCmbMonedaExtranjeraCaja },
             { "", BtnPlanesTarjetas } });
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addLayout(FilaBotones());
 }

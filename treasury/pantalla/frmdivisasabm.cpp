@@ -5,6 +5,7 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablaedits.h"
@@ -59,9 +60,7 @@ void TFrmDivisasABM::Abrir(bool botones, QChar divisa)
 
 QChar TFrmDivisasABM::DivisaActual() const
 {
-    if (!MyQDivisas->isActive() || MyQDivisas->isEmpty())
-        return {};
-    const QString c = TextoCampo(*MyQDivisas, "Codigo").trimmed();
+    const QString c = TextoFilaActual(MyQDivisas, "Codigo").trimmed();
     return c.isEmpty() ? QChar() : c.at(0);
 }
 

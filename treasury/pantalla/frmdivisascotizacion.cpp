@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmdivisascotizacion.h"
 
 #include "companies/combosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
@@ -39,7 +40,7 @@ std::optional<TImporte> leerPrecio(QLineEdit *e, const QString &nombre)
 TFrmDivisasCotizacion::TFrmDivisasCotizacion(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Nueva Cotización Divisa"), true)
 {
-    setObjectName(QStringLiteral("FrmDivisasCotizacion"));
+    auto *raiz = AbrirDialogo(this, "FrmDivisasCotizacion");
     CmbDivisa = CrearCombo(this, "CmbDivisa");
     EdtFecha = CrearEditSoloLectura(this, "EdtFecha", 10);
     EdtHora = CrearEditSoloLectura(this, "EdtHora", 10);
@@ -50,7 +51,6 @@ TFrmDivisasCotizacion::TFrmDivisasCotizacion(QWidget *owner)
         datos, { { "&Divisa :", CmbDivisa }, { "Fecha :", EdtFecha }, { "Hora :", EdtHora } });
     QGroupBox *mercado = GrupoFilas(this, "GrpCotizacion", QStringLiteral("Cotización de Mercado"),
         { { "Precio &Compra :", EdtPrecioCompra }, { "Precio &Venta :", EdtPrecioVenta } });
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addWidget(mercado);
     raiz->addLayout(FilaBotones());

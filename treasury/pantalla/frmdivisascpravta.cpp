@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmdivisascpravta.h"
 
 #include "companies/combosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
@@ -63,7 +64,7 @@ TFrmDivisasCpraVta::TFrmDivisasCpraVta(QWidget *owner, bool compra)
         QStringLiteral("&Aceptar"))
     , Compra(compra)
 {
-    setObjectName(QStringLiteral("FrmDivisasCpraVta"));
+    auto *raiz = AbrirDialogo(this, "FrmDivisasCpraVta");
     CmbDivisa = CrearCombo(this, "CmbDivisa");
     EdtCantidad = numero(this, "EdtCantidad");
     EdtCotizacion = numero(this, "EdtCotizacion");
@@ -84,7 +85,6 @@ TFrmDivisasCpraVta::TFrmDivisasCpraVta(QWidget *owner, bool compra)
         { { "Divisa", CmbDivisa }, { "Cantidad", conSimbolo(EdtCantidad, LblDivisaCantidad) },
             { "Cotización", conSimbolo(EdtCotizacion, LblDivisaCotizacion) },
             { "Total", conSimbolo(EdtTotal, LblDivisaTotal) } });
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addLayout(FilaBotones());
     connect(CmbDivisa, &QComboBox::activated, this, &TFrmDivisasCpraVta::DivisaElegida);

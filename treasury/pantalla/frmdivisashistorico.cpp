@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmdivisashistorico.h"
 
 #include "articles/pantalla/formsarticulos.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/parametrossql.h"
@@ -17,12 +18,11 @@
 TFrmDivisasHistorico::TFrmDivisasHistorico(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Histórico Divisa"), false, QStringLiteral("&Aceptar"))
 {
-    setObjectName(QStringLiteral("FrmDivisasHistorico"));
+    auto *raiz = AbrirDialogo(this, "FrmDivisasHistorico");
     setEnterAcepta(true);
     MyQHistorico = CrearConsultaDtMod(this, "MyQHistorico");
     LblTitulo = CrearControl<QLabel>(this, "LblTitulo");
     DBGrid = CrearGrillaDatos(this, "DBGrid");
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(LblTitulo);
     raiz->addWidget(DBGrid, 1);
     raiz->addLayout(FilaBotones());

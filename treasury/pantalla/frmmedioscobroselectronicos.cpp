@@ -1,9 +1,11 @@
 #include "treasury/pantalla/frmmedioscobroselectronicos.h"
 
 #include "companies/combosempresas.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/consultaeditable.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -34,7 +36,7 @@
 TFrmDatosFtp::TFrmDatosFtp(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Configurar FTP"), true)
 {
-    setObjectName(QStringLiteral("FrmDatosFtp"));
+    auto *raiz = AbrirDialogo(this, "FrmDatosFtp");
     EdtServidor = CrearEdit(this, "EdtServidor", 80);
     SpnPuerto = CrearControl<QSpinBox>(this, "SpnPuerto");
     SpnPuerto->setRange(1, 65535);
@@ -46,7 +48,6 @@ TFrmDatosFtp::TFrmDatosFtp(QWidget *owner)
         { { "Servidor", EdtServidor }, { "Puerto", SpnPuerto }, { "Usuario", EdtUsuario },
             { "Contraseña", EdtClave },
             TFilaForm::Nota(QStringLiteral("Un servidor \"ftps://nombre\" se conecta cifrado.")) });
-    auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(datos);
     raiz->addLayout(FilaBotones());
 }
@@ -209,7 +210,7 @@ TModalResult MostrarMediosCobrosElectronicosABM(bool modoABM, qint32 &id)
 TfrmMediosCobrosElectronicos::TfrmMediosCobrosElectronicos(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Medios de Cobro Electrónicos"), false)
 {
-    setObjectName(QStringLiteral("frmMediosCobrosElectronicos"));
+    auto *raiz = AbrirDialogo(this, "frmMediosCobrosElectronicos");
     MyQLotes = CrearConsultaLectura(this, "MyQLotes");
     Grilla = CrearGrillaLectura(this, "Grilla");
     PnlNuevo = CrearControl<QWidget>(this, "PnlNuevo");
@@ -227,16 +228,14 @@ TfrmMediosCobrosElectronicos::TfrmMediosCobrosElectronicos(QWidget *owner)
         { { "Periodo :", { CmbMes, CmbAnio } }, { "Categoria de Empresa :", CmbCategoria },
             { "Metodo :", CmbMedio }, TFilaForm::Ancho(BtnGenerar) });
     PnlNuevo->setVisible(false);
-    BtnNuevoLote = CrearBoton(this, "BtnNuevoLote", QStringLiteral("Nuevo Lote"));
-    BtnEliminaLote = CrearBoton(this, "BtnEliminaLote", QStringLiteral("&Elimina Lote"));
-    BtnEnviar = CrearBoton(this, "BtnEnviar", QStringLiteral("Enviar"));
-    BtnABM = CrearBoton(this, "BtnABM", QStringLiteral("ABM Medios Electrónicos"));
-    auto *raiz = new QVBoxLayout(this);
+    AgregarBotones(FilaBotones(), this,
+        { { BtnNuevoLote, "BtnNuevoLote", QStringLiteral("Nuevo Lote") },
+            { BtnEliminaLote, "BtnEliminaLote", QStringLiteral("&Elimina Lote") },
+            { BtnEnviar, "BtnEnviar", QStringLiteral("Enviar") },
+            { BtnABM, "BtnABM", QStringLiteral("ABM Medios Electrónicos") } },
+        0);
     raiz->addWidget(Grilla);
     raiz->addWidget(PnlNuevo);
-    int i = 0;
-    for (QPushButton *b : { BtnNuevoLote, BtnEliminaLote, BtnEnviar, BtnABM })
-        FilaBotones()->insertWidget(i++, b);
     raiz->addLayout(FilaBotones());
     BtnAceptar->setVisible(false);
     connect(BtnNuevoLote, &QPushButton::clicked, PnlNuevo, &QWidget::show);

@@ -1,5 +1,6 @@
 #include "treasury/pantalla/frmtarjetasplanesabm.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
@@ -9,6 +10,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -25,7 +27,7 @@
 TFrmTarjetasPlanesABM::TFrmTarjetasPlanesABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmTarjetasPlanesABM"));
+    auto *raiz = AbrirDialogo(this, "FrmTarjetasPlanesABM");
     setWindowTitle(QStringLiteral("ABM de Planes con Tarjetas de Credito"));
     MyQTarjetas = CrearConsultaLectura(this, "MyQTarjetas");
     MyQTarjetas->setSql({ QStringLiteral("SELECT Id_Tarjeta, CodigoTarjeta, NombreTarjeta "
@@ -55,7 +57,6 @@ TFrmTarjetasPlanesABM::TFrmTarjetasPlanesABM(QWidget *owner)
     derecha->addWidget(GrdPlanes, 1);
     derecha->addWidget(PnlEdicion);
     grillas->addLayout(derecha, 1);
-    auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(grillas, 1);
     raiz->addLayout(CrearFilaBotones(this,
         { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
@@ -140,11 +141,8 @@ bool TFrmTarjetasPlanesABM::GrabarPlan()
 {
     QString error;
     const auto interes = TImporte::ParseUsuario(EdInteres->text(), &error);
-    if (!interes) {
-        MsjError(QStringLiteral("Interes : ") + error);
-        EdInteres->setFocus();
-        return false;
-    }
+    if (!interes)
+        return RechazarCampo(EdInteres, QStringLiteral("Interes : ") + error);
     const qint64 tarjeta = IdTarjetaActual();
     bool ok = false;
     if (m_idPlanEditado == 0) {
