@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/importesreglas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -186,11 +187,10 @@ TMenuRenglones::TMenuRenglones(TFrmFacturador &frm)
 
 void TMenuRenglones::CargarTitulos()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion FROM TasasIVA"),
-        QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
-        QStringLiteral("ORDER BY Id_Entidad DESC") });
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion FROM TasasIVA"),
+                           QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
+                           QStringLiteral("ORDER BY Id_Entidad DESC") },
+        QStringLiteral("ent"), GetIdEntidad());
     QSet<int> leidas;
     for (q->first(); !q->eof(); q->next()) {
         const int id = int(q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger());
