@@ -63,9 +63,8 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmComprobantesFEConsulta"));
     setMinimumSize(800, 600);
-    MyQPtosVta = CrearConsultaDtMod(this, "MyQPtosVta");
-    MyQTipos = CrearConsultaDtMod(this, "MyQTipos");
-    MyQTabla = CrearConsultaDtMod(this, "MyQTabla");
+    CrearEnTabla<platform::Query>(this, CrearConsultaDtMod,
+        { { MyQPtosVta, "MyQPtosVta" }, { MyQTipos, "MyQTipos" }, { MyQTabla, "MyQTabla" } });
 
     auto *raiz = new QVBoxLayout(this);
     auto *datos = new QWidget(this);
