@@ -7,6 +7,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -45,13 +46,11 @@ bool en(int valor, std::initializer_list<int> conjunto)
 
 QVariant valorDatoFiscal(qint32 idPtoVta, const char *columna)
 {
-    auto q
-        = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result").arg(QString::fromLatin1(columna)),
-            QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)AND NOT(Estado = 22)"),
-            QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT %1 AS Result").arg(QString::fromLatin1(columna)),
+                           QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)AND NOT(Estado = 22)"),
+                           QStringLiteral("LIMIT 1") },
+        QStringLiteral("id"), idPtoVta);
     if (q->isEmpty())
         return {};
     q->first();

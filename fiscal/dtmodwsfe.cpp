@@ -11,8 +11,10 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/lecturadtmod.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -357,16 +359,13 @@ bool FijarNroEnviado(qint32 idComprobante, qint64 nro)
 
 bool OtroComprobanteConNumero(qint32 idComprobante, qint64 idPtoVta, int tipo, qint64 nro)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM Facturas"),
-        QStringLiteral("WHERE (Id_PtoVta = :pto)AND(TipoComprobante = :tipo)"),
-        QStringLiteral("  AND (NroComprobante REGEXP '^[0-9]+$')"),
-        QStringLiteral("  AND (CAST(NroComprobante AS UNSIGNED) = :nro)"),
-        QStringLiteral("  AND (Id_Comprobante <> :id)AND NOT(Estado = 22)") });
-    q->paramByName(QStringLiteral("pto")).setAsInteger(idPtoVta);
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->paramByName(QStringLiteral("nro")).setAsInteger(nro);
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM Facturas"),
+                           QStringLiteral("WHERE (Id_PtoVta = :pto)AND(TipoComprobante = :tipo)"),
+                           QStringLiteral("  AND (NroComprobante REGEXP '^[0-9]+$')"),
+                           QStringLiteral("  AND (CAST(NroComprobante AS UNSIGNED) = :nro)"),
+                           QStringLiteral("  AND (Id_Comprobante <> :id)AND NOT(Estado = 22)") },
+        ValoresEnteros(
+            { { "pto", idPtoVta }, { "tipo", tipo }, { "nro", nro }, { "id", idComprobante } }));
     return q->fieldByName(QStringLiteral("Result")).asInteger() > 0;
 }
 

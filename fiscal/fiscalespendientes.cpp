@@ -4,8 +4,10 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -101,16 +103,14 @@ std::optional<TRFiscalPendiente> FiscalPendienteDeBorrador(
 {
     if (idTmpComp == 0 || !DtModConectado())
         return std::nullopt;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + kColumnas,
-        QStringLiteral("FROM ComprobantesFiscalesPendientes"),
-        QStringLiteral(
-            "WHERE (Id_TmpComp = :tmp)AND(Id_PtoVta = :ptovta)AND(TipoComprobante = :tipo)"
-            "AND(Estado = 0)"),
-        QStringLiteral("ORDER BY Id_Pendiente DESC LIMIT 1") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmpComp);
-    q->paramByName(QStringLiteral("ptovta")).setAsInteger(idPtoVta);
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT ") + kColumnas,
+            QStringLiteral("FROM ComprobantesFiscalesPendientes"),
+            QStringLiteral(
+                "WHERE (Id_TmpComp = :tmp)AND(Id_PtoVta = :ptovta)AND(TipoComprobante = :tipo)"
+                "AND(Estado = 0)"),
+            QStringLiteral("ORDER BY Id_Pendiente DESC LIMIT 1") },
+        ValoresEnteros({ { "tmp", idTmpComp }, { "ptovta", idPtoVta }, { "tipo", tipo } }));
     if (q->isEmpty())
         return std::nullopt;
     return leer(*q);

@@ -10,8 +10,10 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzdbgrids.h"
 #include "foundation/kzstring.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -63,9 +65,8 @@ TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmComprobantesFEConsulta"));
     setMinimumSize(800, 600);
-    MyQPtosVta = CrearConsultaDtMod(this, "MyQPtosVta");
-    MyQTipos = CrearConsultaDtMod(this, "MyQTipos");
-    MyQTabla = CrearConsultaDtMod(this, "MyQTabla");
+    CrearEnTabla<platform::Query>(this, CrearConsultaDtMod,
+        { { MyQPtosVta, "MyQPtosVta" }, { MyQTipos, "MyQTipos" }, { MyQTabla, "MyQTabla" } });
 
     auto *raiz = new QVBoxLayout(this);
     auto *datos = new QWidget(this);
@@ -180,12 +181,9 @@ void TFrmComprobantesFEConsulta::ActualizarFinal(bool menosUno)
     const QVariantList tp = CmbTipo->currentData().toList();
     if (pv.isEmpty() || tp.isEmpty())
         return;
-    auto q = ConsultaDtMod(
-        { QStringLiteral("SELECT ProximoNro AS Result FROM NumeradoresComprobantes"),
-            QStringLiteral("WHERE (Id_PtoVta = :pto)AND(Tipo = :tipo)") });
-    q->paramByName(QStringLiteral("pto")).setAsInteger(pv[0].toLongLong());
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tp[0].toLongLong());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT ProximoNro AS Result FROM NumeradoresComprobantes"),
+                           QStringLiteral("WHERE (Id_PtoVta = :pto)AND(Tipo = :tipo)") },
+        ValoresEnteros({ { "pto", pv[0].toLongLong() }, { "tipo", tp[0].toLongLong() } }));
     const qint64 proximo = q->isEmpty() ? 0 : q->fieldByName(QStringLiteral("Result")).asInteger();
     SpnFinal->setValue(int(menosUno ? proximo - 1 : proximo));
 }

@@ -126,13 +126,14 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     cuerpo->addLayout(lista, 1);
 
     auto *lado = new QVBoxLayout;
-    BtnAutorizar = CrearBoton(this, "BtnAutorizar", QStringLiteral("Autorizar Comprobante"));
-    BtnAutorizarTodos = CrearBoton(this, "BtnAutorizarTodos", QStringLiteral("Autorizar Todos"));
-    BtnProximoNro = CrearBoton(this, "BtnProximoNro", QStringLiteral("Consultar proximo Nro."));
-    BtnConsultarAutorizados
-        = CrearBoton(this, "BtnConsultarAutorizados", QStringLiteral("Consultar Comp.Autorizados"));
-    BtnConsultarCAE = CrearBoton(this, "BtnConsultarCAE", QStringLiteral("Consultar CAE"));
-    BtnSetNroCAE = CrearBoton(this, "BtnSetNroCAE", QStringLiteral("Set Nro. y CAE"));
+    CrearBotones(this,
+        { { BtnAutorizar, "BtnAutorizar", QStringLiteral("Autorizar Comprobante") },
+            { BtnAutorizarTodos, "BtnAutorizarTodos", QStringLiteral("Autorizar Todos") },
+            { BtnProximoNro, "BtnProximoNro", QStringLiteral("Consultar proximo Nro.") },
+            { BtnConsultarAutorizados, "BtnConsultarAutorizados",
+                QStringLiteral("Consultar Comp.Autorizados") },
+            { BtnConsultarCAE, "BtnConsultarCAE", QStringLiteral("Consultar CAE") },
+            { BtnSetNroCAE, "BtnSetNroCAE", QStringLiteral("Set Nro. y CAE") } });
     lado->addWidget(BtnAutorizar);
     lado->addWidget(BtnAutorizarTodos);
     lado->addStretch(1);

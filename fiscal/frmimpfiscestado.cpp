@@ -3,6 +3,7 @@
 #include "fiscal/borradorfiscal.h"
 #include "fiscal/fiscalespendientes.h"
 #include "fiscal/kzfiscal.h"
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -63,10 +64,9 @@ QLabel *detalle(QGroupBox *gb, const char *nombre, const QString &titulo)
 TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmImpFiscEstado"));
-    setWindowTitle(QStringLiteral("Estado Controlador Fiscal"));
+    auto *raiz
+        = AbrirDialogo(this, "FrmImpFiscEstado", QStringLiteral("Estado Controlador Fiscal"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
-    auto *raiz = new QVBoxLayout(this);
     auto *fila = new QHBoxLayout;
     raiz->addLayout(fila);
     auto *izquierda = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "fiscal/kzfiscal.h"
 
+#include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/lecturadtmod.h"
@@ -27,17 +28,8 @@ const QChar kFS(SeparadorCampos);
 
 bool EsModeloHasar(int modelo)
 {
-    switch (modelo) {
-    case 8:
-    case 9:
-    case 13:
-    case 19:
-    case 32:
-    case 35:
-        return true;
-    default:
-        return false;
-    }
+    static constexpr SetOfByte hasar { 8, 9, 13, 19, 32, 35 };
+    return hasar.contiene(modelo);
 }
 
 TKzFisc *KzFisc()

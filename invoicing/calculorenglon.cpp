@@ -1,6 +1,7 @@
 #include "invoicing/calculorenglon.h"
 
 #include "foundation/importesreglas.h"
+#include "foundation/kzconjcodigos.h"
 #include "foundation/tiposcomprobantenombres.h"
 
 using importes::DividirSeguro;
@@ -27,18 +28,10 @@ TImporte CantidadTotal(const TRenglonCalculo &r, const TContextoCalculo &c)
 
 bool TipoConPendiente(int tipo)
 {
-    switch (tipo) {
-    case TipoCmp::NotaPedido:
-    case TipoCmp::OrdenCompra:
-    case TipoCmp::Presupuesto:
-    case TipoCmp::Remito:
-    case TipoCmp::Invoice:
-    case TipoCmp::PresupuestoCompra:
-    case TipoCmp::OrdenTrabajo:
-        return true;
-    default:
-        return false;
-    }
+    static constexpr SetOfByte conPendiente { TipoCmp::NotaPedido, TipoCmp::OrdenCompra,
+        TipoCmp::Presupuesto, TipoCmp::Remito, TipoCmp::Invoice, TipoCmp::PresupuestoCompra,
+        TipoCmp::OrdenTrabajo };
+    return conPendiente.contiene(tipo);
 }
 
 void CalcularImportesBase(

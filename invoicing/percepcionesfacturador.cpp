@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -23,11 +24,10 @@ QList<TRegistroPercepcion> registrosEntidad()
     const QString filtro = ArmaFiltroSistema(33);
     return MemoConsulta(QStringLiteral("registrosPercepcion|") + filtro, [&] {
         QList<TRegistroPercepcion> regs;
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT *"),
+        auto q = LeerDtMod({ QStringLiteral("SELECT *"),
             QStringLiteral("FROM Entidades_AgentePercRet"), QStringLiteral("WHERE ") + filtro,
             QStringLiteral("      AND(TipoAgente = 'Percepción')"),
             QStringLiteral("ORDER BY TipoAgente, Concepto") });
-        q->open();
         for (q->first(); !q->eof(); q->next()) {
             TRegistroPercepcion r;
             r.IdAgentePercRet = q->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger();

@@ -5,9 +5,11 @@
 #include "foundation/insercionfilas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/lecturadtmod.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -30,10 +32,7 @@ qint64 contar(const QStringList &sql, qint64 a, qint64 b)
     if (!DtModComprobantesListo())
         return 0;
     try {
-        auto q = ConsultaDtMod(sql);
-        q->paramByName(QStringLiteral("a")).setAsInteger(a);
-        q->paramByName(QStringLiteral("b")).setAsInteger(b);
-        q->open();
+        auto q = LeerDtMod(sql, ValoresEnteros({ { "a", a }, { "b", b } }));
         return q->isEmpty() ? 0 : q->field(0).asInteger();
     } catch (const platform::DatabaseError &) {
         if (detail::EnUnidadDeTrabajo())

@@ -6,8 +6,10 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/query.h"
 #include "platform/textfile.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -71,12 +73,11 @@ TConfigImpresionComprobante LeerConfigImpresion(qint32 idPtoVta, quint8 tipo)
     if (!DtModConectado())
         return c;
     c.TipoPapel = GetTipoPapelPtoVta(idPtoVta);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ProximoNro, Copias, Nota"),
-        QStringLiteral("FROM NumeradoresComprobantes"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo)"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT ProximoNro, Copias, Nota"),
+            QStringLiteral("FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo)"), QStringLiteral("LIMIT 1") },
+        ValoresEnteros({ { "id", idPtoVta }, { "tipo", tipo } }));
     if (q->isEmpty())
         return c;
     c.TieneNumerador = true;
@@ -180,12 +181,10 @@ bool ExisteNumerador(qint32 idPtoVta, quint8 tipo)
 {
     if (!DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM NumeradoresComprobantes"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
-    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
+                           QStringLiteral("FROM NumeradoresComprobantes"),
+                           QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo)") },
+        ValoresEnteros({ { "id", idPtoVta }, { "tipo", tipo } }));
     return q->fieldByName(QStringLiteral("Result")).asInteger() > 0;
 }
 

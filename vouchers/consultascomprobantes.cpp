@@ -8,6 +8,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -32,10 +33,7 @@ QVariant leer(const QStringList &sql, const TParametros &parametros = {})
 {
     if (!DtModComprobantesListo())
         return {};
-    auto q = ConsultaDtMod(sql);
-    if (parametros)
-        parametros(*q);
-    q->open();
+    auto q = LeerDtMod(sql, parametros);
     if (q->isEmpty() || q->field(0).isNull())
         return {};
     return q->field(0).value();
@@ -45,10 +43,7 @@ TImporte leerImporte(const QStringList &sql, const TParametros &parametros = {})
 {
     if (!DtModComprobantesListo())
         return 0;
-    auto q = ConsultaDtMod(sql);
-    if (parametros)
-        parametros(*q);
-    q->open();
+    auto q = LeerDtMod(sql, parametros);
     return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
 }
 

@@ -4,8 +4,10 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/lecturadtmod.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -233,15 +235,13 @@ QString GetUltCodigoRegimen(qint32 idEmpresa, quint8 tipoCompCertificado)
 {
     if (idEmpresa == 0 || tipoCompCertificado == 0 || !DtModComprobantesListo())
         return {};
-    auto q = ConsultaDtMod(
+    auto q = LeerDtMod(
         { QStringLiteral("SELECT CodigoRegimen FROM ComprobantesFacturasOtrosTributos"),
             QStringLiteral("WHERE (Id_Empresa = :empresa)AND(TipoCompCertificado = :certificado)"),
             QStringLiteral("  AND(CodigoRegimen NOT IN ('099', '499'))"),
             QStringLiteral("  AND ") + filtroUsuario(),
-            QStringLiteral("ORDER BY Fecha DESC, Id_OtroTributo DESC LIMIT 1") });
-    q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
-    q->paramByName(QStringLiteral("certificado")).setAsInteger(tipoCompCertificado);
-    q->open();
+            QStringLiteral("ORDER BY Fecha DESC, Id_OtroTributo DESC LIMIT 1") },
+        ValoresEnteros({ { "empresa", idEmpresa }, { "certificado", tipoCompCertificado } }));
     return q->isEmpty() ? QString() : q->field(0).asString();
 }
 
@@ -249,11 +249,11 @@ bool TieneTasaIVA(qint32 idComprobante, quint8 idTasaIVA)
 {
     if (!DtModComprobantesListo())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM ComprobantesTasasIVA"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Id_TasaIVA = :tasa)AND(Estado <> 22)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->paramByName(QStringLiteral("tasa")).setAsInteger(idTasaIVA);
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT COUNT(*) FROM ComprobantesTasasIVA"),
+            QStringLiteral(
+                "WHERE (Id_Comprobante = :id)AND(Id_TasaIVA = :tasa)AND(Estado <> 22)") },
+        ValoresEnteros({ { "id", idComprobante }, { "tasa", idTasaIVA } }));
     return !q->isEmpty() && q->field(0).asInteger() > 0;
 }
 

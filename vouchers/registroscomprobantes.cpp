@@ -1,9 +1,11 @@
 #include "vouchers/registroscomprobantes.h"
 
+#include "foundation/kzconjcodigos.h"
 #include "foundation/kzredondeo.h"
 #include "foundation/tiposcomprobantenombres.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -75,36 +77,19 @@ bool HayRenglonesCargados(const TARCompDetalle &detalles)
 
 char GetLetraTipoComprobanteDef(quint8 tipo, char defecto)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaA:
-    case TipoCmp::NotaDebitoA:
-    case TipoCmp::NotaCreditoA:
-    case TipoCmp::ReciboA:
-        return 'A';
-    case TipoCmp::FacturaB:
-    case TipoCmp::NotaDebitoB:
-    case TipoCmp::NotaCreditoB:
-    case TipoCmp::ReciboB:
-        return 'B';
-    case TipoCmp::FacturaC:
-    case TipoCmp::NotaDebitoC:
-    case TipoCmp::NotaCreditoC:
-    case TipoCmp::ReciboC:
-        return 'C';
-    case TipoCmp::FacturaE:
-    case TipoCmp::NotaDebitoE:
-    case TipoCmp::NotaCreditoE:
-    case TipoCmp::ReciboE:
-        return 'E';
-    case TipoCmp::ReciboX:
-        return 'X';
-    case TipoCmp::FacturaM:
-    case TipoCmp::NotaDebitoM:
-    case TipoCmp::NotaCreditoM:
-        return 'M';
-    default:
-        return defecto;
-    }
+    using namespace TipoCmp;
+    static constexpr std::pair<SetOfByte, char> letras[] = {
+        { { FacturaA, NotaDebitoA, NotaCreditoA, ReciboA }, 'A' },
+        { { FacturaB, NotaDebitoB, NotaCreditoB, ReciboB }, 'B' },
+        { { FacturaC, NotaDebitoC, NotaCreditoC, ReciboC }, 'C' },
+        { { FacturaE, NotaDebitoE, NotaCreditoE, ReciboE }, 'E' },
+        { { ReciboX }, 'X' },
+        { { FacturaM, NotaDebitoM, NotaCreditoM }, 'M' },
+    };
+    for (const auto &[tipos, letra] : letras)
+        if (tipos.contiene(tipo))
+            return letra;
+    return defecto;
 }
 
 quint8 GetEstadoInicialComprobante(quint8 tipo)

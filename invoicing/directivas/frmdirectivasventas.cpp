@@ -14,6 +14,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
+#include "foundation/rechazocampo.h"
 #include "foundation/tablacasos.h"
 #include "invoicing/directivas/directivasventas.h"
 #include "platform/db/field.h"
@@ -113,11 +114,8 @@ QString textoFila(QTableWidget *g, int columna)
 // A directive needs a name before anything of it is stored.
 bool nombreCargado(QLineEdit *nombre)
 {
-    if (!nombre->text().trimmed().isEmpty())
-        return true;
-    MsjInformacion(QStringLiteral("Debe establecer un nombre para la DirVítica"));
-    nombre->setFocus();
-    return false;
+    return CampoCompleto(nombre, QStringLiteral("Debe establecer un nombre para la DirVítica"),
+        TAvisoCampo::Informacion);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzgraphics.h"
+#include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -483,7 +484,7 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     if (cxDBLkpCboBxProvincia->count() == 0)
         LlenarCombo(cxDBLkpCboBxProvincia,
             { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.provincias") });
-    auto pv = ConsultaDtMod({ QStringLiteral("SELECT P.Id_PtoVta, P.NroPtoVta, P.Descripcion,"),
+    auto pv = LeerDtMod({ QStringLiteral("SELECT P.Id_PtoVta, P.NroPtoVta, P.Descripcion,"),
         QStringLiteral("       (SELECT CONCAT(A.CodActividad,' - ', A.DescActividad)"),
         QStringLiteral("        FROM Entidades_Actividades AS A"),
         QStringLiteral("        WHERE (P.CodActividad = A.CodActividad)AND NOT(A.Estado = "
@@ -491,7 +492,6 @@ void TFrmFactDlgVerificadorCompras::Preparar()
         QStringLiteral("FROM PuntosDeVentas AS P"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(32, QStringLiteral("P")),
         QStringLiteral("ORDER BY P.NroPtoVta") });
-    pv->open();
     for (pv->first(); !pv->eof(); pv->next())
         cxDBLkpCboBxPtoVtaDef->addItem(pv->fieldByName(QStringLiteral("NroPtoVta")).asString()
                 + QStringLiteral(" - ") + pv->fieldByName(QStringLiteral("Descripcion")).asString()

@@ -7,9 +7,12 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/importesreglas.h"
+#include "foundation/lecturadtmod.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
+#include "foundation/valoresenteros.h"
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
@@ -106,12 +109,10 @@ QString ListaIdsSegura(const QString &ids)
 
 QString GetVehiculosRenglonTmp(qint64 idTmpComp, qint64 idTmpCompDet)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Vehiculo FROM TMP_CompDetalleVehiculos"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)"),
-        QStringLiteral("ORDER BY Id_Vehiculo") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmpComp);
-    q->paramByName(QStringLiteral("det")).setAsInteger(idTmpCompDet);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_Vehiculo FROM TMP_CompDetalleVehiculos"),
+                           QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)"),
+                           QStringLiteral("ORDER BY Id_Vehiculo") },
+        ValoresEnteros({ { "tmp", idTmpComp }, { "det", idTmpCompDet } }));
     QStringList ids;
     for (q->first(); !q->eof(); q->next())
         ids << QString::number(q->fieldByName(QStringLiteral("Id_Vehiculo")).asInteger());
@@ -186,11 +187,10 @@ TMenuRenglones::TMenuRenglones(TFrmFacturador &frm)
 
 void TMenuRenglones::CargarTitulos()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion FROM TasasIVA"),
-        QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
-        QStringLiteral("ORDER BY Id_Entidad DESC") });
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion FROM TasasIVA"),
+                           QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
+                           QStringLiteral("ORDER BY Id_Entidad DESC") },
+        QStringLiteral("ent"), GetIdEntidad());
     QSet<int> leidas;
     for (q->first(); !q->eof(); q->next()) {
         const int id = int(q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger());

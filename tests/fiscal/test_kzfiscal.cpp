@@ -44,6 +44,15 @@ TEST(DecodificarRespuestaHasar, TablaDePalabrasDeEstado)
     }
 }
 
+TEST(EsModeloHasar, SoloLosModelosHasar)
+{
+    const std::pair<int, bool> casos[] = { { 8, true }, { 9, true }, { 13, true }, { 19, true },
+        { 32, true }, { 35, true }, { 0, false }, { 10, false }, { 100, false }, { 101, false },
+        { -8, false }, { 8 + 256, false } };
+    for (const auto &[modelo, esperado] : casos)
+        EXPECT_EQ(EsModeloHasar(modelo), esperado) << modelo;
+}
+
 class KzFiscalTest : public FiscalTest
 {
 };

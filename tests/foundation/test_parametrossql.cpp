@@ -4,7 +4,9 @@
 #include "foundation/dtmod.h"
 #include "foundation/filaactual.h"
 #include "foundation/grabacionporid.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -139,6 +141,21 @@ TEST_F(ParametrosSqlTest, ColumnsReadNullValuesAndNameTheMissingOne)
                 << e.message().toStdString();
         }
     }
+}
+
+// A read opened on the values its binder sets, or as it stands without one.
+TEST_F(ParametrosSqlTest, ReadWithABinderOpensOnItsValues)
+{
+    for (int id : { 1, 2, 3 })
+        insertar(id);
+    auto q = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM movimiento"),
+                           QStringLiteral("WHERE id >= :desde AND id <= :hasta") },
+        ValoresEnteros({ { "desde", 2 }, { "hasta", 3 } }));
+    ASSERT_TRUE(q->isActive());
+    EXPECT_EQ(q->field(0).asInteger(), 2);
+    auto todas = LeerDtMod({ QStringLiteral("SELECT COUNT(*) FROM movimiento") }, {});
+    ASSERT_TRUE(todas->isActive());
+    EXPECT_EQ(todas->field(0).asInteger(), 3);
 }
 
 TEST_F(ParametrosSqlTest, LastInsertIdIsThisConnectionsAndDeletionMarksOneRow)

@@ -1,5 +1,6 @@
 // The arithmetic of one draft line, as a table of cases.
 
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculorenglon.h"
 #include "tests/invoicing/importe_impresion.h"
 
@@ -206,6 +207,19 @@ TEST(CalculoRenglon, ImportesDePantallaCostoGananciaComisionYPendiente)
     TRenglonCalculo z = renglon("3");
     EXPECT_FALSE(CalcularRenglon(z, c, false, false, 100));
     EXPECT_EQ(z.CantTotal, TImporte());
+}
+
+// Only the pending-quantity types carry a pending column; a code past a byte is none of them.
+TEST(CalculoRenglon, TiposConPendiente)
+{
+    const std::pair<int, bool> casos[]
+        = { { TipoCmp::NotaPedido, true }, { TipoCmp::OrdenCompra, true },
+              { TipoCmp::Presupuesto, true }, { TipoCmp::Remito, true }, { TipoCmp::Invoice, true },
+              { TipoCmp::PresupuestoCompra, true }, { TipoCmp::OrdenTrabajo, true },
+              { TipoCmp::FacturaA, false }, { TipoCmp::NotaCreditoB, false }, { 0, false },
+              { -1, false }, { TipoCmp::Remito + 256, false } };
+    for (const auto &[tipo, esperado] : casos)
+        EXPECT_EQ(TipoConPendiente(tipo), esperado) << tipo;
 }
 
 } // namespace

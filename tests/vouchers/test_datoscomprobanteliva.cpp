@@ -4,6 +4,7 @@
 
 #include "comprobantes_prueba.h"
 
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "tests/support/dtmodconnection.h"
@@ -576,6 +577,17 @@ TEST_F(DatosLIvaTest, TwoWorkstationsSavingAtOnceKeepOnlyTheirOwnChildren)
         valor("SELECT (SELECT COUNT(*) FROM ComprobantesTasasIVA) + (SELECT COUNT(*) FROM Ventas)")
             .toInt(),
         6 * kVueltas);
+}
+
+TEST(DatosLIvaTipos, LetraBDeVentasYCompras)
+{
+    const std::pair<quint8, bool> casos[] = { { TipoCmp::FacturaB, true },
+        { TipoCmp::NotaDebitoB, true }, { TipoCmp::NotaCreditoB, true }, { TipoCmp::CompraB, true },
+        { TipoCmp::NotaDebitoCompraB, true }, { TipoCmp::NotaCreditoCompraB, true },
+        { TipoCmp::FacturaA, false }, { TipoCmp::FacturaC, false }, { TipoCmp::ReciboB, false },
+        { 0, false } };
+    for (const auto &[tipo, esperado] : casos)
+        EXPECT_EQ(EsTipoVentaB(tipo), esperado) << int(tipo);
 }
 
 } // namespace

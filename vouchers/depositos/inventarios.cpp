@@ -104,13 +104,11 @@ bool ArmarListadoInventario(qint32 idComprobante, Report &r)
 {
     if (idComprobante == 0 || !DtModConectado())
         return false;
-    auto q
-        = ConsultaDtMod({ QStringLiteral("SELECT *,GetDescripcionArticulo(Id_Articulo)AS DescArt"),
-            QStringLiteral("FROM InvetarioDetalle"),
-            QStringLiteral("WHERE (Id_CompInventario = :IdComp)"),
-            QStringLiteral("ORDER BY Id_InventDet") });
-    q->paramByName(QStringLiteral("IdComp")).setAsInteger(idComprobante);
-    q->open();
+    auto q = LeerDtMod({ QStringLiteral("SELECT *,GetDescripcionArticulo(Id_Articulo)AS DescArt"),
+                           QStringLiteral("FROM InvetarioDetalle"),
+                           QStringLiteral("WHERE (Id_CompInventario = :IdComp)"),
+                           QStringLiteral("ORDER BY Id_InventDet") },
+        QStringLiteral("IdComp"), idComprobante);
     if (q->isEmpty())
         return false;
 

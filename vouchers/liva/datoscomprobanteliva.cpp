@@ -4,6 +4,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
@@ -41,17 +42,10 @@ QString soloDigitos(const QString &t)
 
 bool EsTipoVentaB(quint8 tipo)
 {
-    switch (tipo) {
-    case TipoCmp::FacturaB:
-    case TipoCmp::NotaDebitoB:
-    case TipoCmp::NotaCreditoB:
-    case TipoCmp::CompraB:
-    case TipoCmp::NotaDebitoCompraB:
-    case TipoCmp::NotaCreditoCompraB:
-        return true;
-    default:
-        return false;
-    }
+    static constexpr SetOfByte letraB { TipoCmp::FacturaB, TipoCmp::NotaDebitoB,
+        TipoCmp::NotaCreditoB, TipoCmp::CompraB, TipoCmp::NotaDebitoCompraB,
+        TipoCmp::NotaCreditoCompraB };
+    return letraB.contiene(tipo);
 }
 
 // ---- Amounts ----------------------------------------------------------------------------------

@@ -184,13 +184,7 @@ void TfrmComprobanteDetalle::CambiarPendiente()
 
 QString TfrmComprobanteDetalle::IdsSeleccionados() const
 {
-    QStringList ids;
-    if (!cxGridDetalle->selectionModel() || !MyQDetalle->isActive())
-        return {};
-    const int col = MyQDetalle->fieldByName(QStringLiteral("Id_Venta")).index();
-    for (const QModelIndex &i : cxGridDetalle->selectionModel()->selectedRows())
-        ids << MyQDetalle->valueAt(i.row(), col).toString();
-    return ids.join(u',');
+    return ::IdsSeleccionados(cxGridDetalle, MyQDetalle, QStringLiteral("Id_Venta"));
 }
 
 bool TfrmComprobanteDetalle::TeclaDialogo(QKeyEvent *ev)

@@ -1,5 +1,6 @@
 #include "vouchers/pantalla/frmcomprobantesabm.h"
 
+#include "foundation/aperturadialogo.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/controlesentabla.h"
@@ -153,8 +154,6 @@ private:
 TFrmComprobantesABM::TFrmComprobantesABM(QWidget *owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FrmComprobantesABM"));
-    setWindowTitle(QStringLiteral("Estado de Comprobantes"));
     CrearEnTabla<platform::Query>(this, CrearConsultaLectura,
         { { MyQListado, "MyQListado" }, { MyQCabecera, "MyQCabecera" },
             { MyQRenglones, "MyQRenglones" }, { MyQImputaciones, "MyQImputaciones" },
@@ -178,7 +177,7 @@ TFrmComprobantesABM::~TFrmComprobantesABM() = default;
 
 void TFrmComprobantesABM::construir()
 {
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = AbrirDialogo(this, "FrmComprobantesABM", QStringLiteral("Estado de Comprobantes"));
     JvLblTitulo = AgregarEncabezado(raiz, this, "JvLblTitulo", 1.4);
     raiz->addWidget(construirCabecera());
 

@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
+#include "foundation/consultaeditable.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -20,8 +21,9 @@ TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
             { { QStringLiteral("Descripcion"), QStringLiteral("Condiciones de Pago") } } })
 {
     setObjectName(QStringLiteral("FrmCondicionesPagosABM"));
-    MyQCondicionesPago = CrearConsultaDtMod(this, "MyQCondicionesPago");
-    MyQCondicionesPago->setUpdatingTable(QStringLiteral("CondicionesPago"));
+    // Its SQL depends on the types the caller asks for (Preparar).
+    MyQCondicionesPago
+        = CrearConsultaEditable(this, "MyQCondicionesPago", QStringLiteral("CondicionesPago"), {});
     Lista = MyQCondicionesPago;
     DBCmbBxTipo = CrearControl<QComboBox>(Panel, "DBCmbBxTipo");
     DBCmbBxTipo->setToolTip(QStringLiteral("Tipificación"));

@@ -1,6 +1,7 @@
 #include "vouchers/pantalla/frmdatosnumeradores.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
@@ -57,10 +58,11 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Configurar Númeradores"), false)
 {
     setObjectName(QStringLiteral("FrmDatosNumeradores"));
-    ActDatosAgentePercRet = CrearControl<QAction>(this, "ActDatosAgentePercRet");
-    ActEmiteGuiaTransporte = CrearControl<QAction>(this, "ActEmiteGuiaTransporte");
-    ActUsaProyectos = CrearControl<QAction>(this, "ActUsaProyectos");
-    ActPedidosOrdenCompra = CrearControl<QAction>(this, "ActPedidosOrdenCompra");
+    CrearEnTabla<QAction>(this,
+        { { ActDatosAgentePercRet, "ActDatosAgentePercRet" },
+            { ActEmiteGuiaTransporte, "ActEmiteGuiaTransporte" },
+            { ActUsaProyectos, "ActUsaProyectos" },
+            { ActPedidosOrdenCompra, "ActPedidosOrdenCompra" } });
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);

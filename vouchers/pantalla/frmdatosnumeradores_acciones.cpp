@@ -7,8 +7,10 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmnotadlg.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/query.h"
 #include "vouchers/configimpresionptovta.h"
 #include "vouchers/numeracion/numeracion.h"
@@ -128,11 +130,9 @@ void TFrmDatosNumeradores::EstablecerFormsGeneral()
             "Está seguro de establecer la ruta de formularios, a todos los Puntos de Ventas.")))
         return;
     auto q
-        = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta"), QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_PtoVta <> :actual)") });
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->paramByName(QStringLiteral("actual")).setAsInteger(IdPtoVta);
-    q->open();
+        = LeerDtMod({ QStringLiteral("SELECT Id_PtoVta"), QStringLiteral("FROM PuntosDeVentas"),
+                        QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_PtoVta <> :actual)") },
+            ValoresEnteros({ { "entidad", GetIdEntidad() }, { "actual", IdPtoVta } }));
     const QString carpeta = GetFormsPath(IdPtoVta);
     for (q->first(); !q->eof(); q->next())
         SetFormsPath(q->field(0).asInteger(), carpeta);

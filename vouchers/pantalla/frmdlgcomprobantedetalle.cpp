@@ -9,7 +9,9 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/lecturaparametros.h"
 #include "foundation/parametrossql.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -35,12 +37,11 @@ TImporte PorcentajeTasa(quint8 idTasa)
 {
     if (idTasa == 0 || !DtModConectado())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT PorcIVA FROM TasasIVA"),
-        QStringLiteral("WHERE Id_TasaIVA = :tasa"),
-        QStringLiteral("ORDER BY (Id_Entidad = :entidad) DESC"), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("tasa")).setAsInteger(idTasa);
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
-    q->open();
+    auto q = LeerDtMod(
+        { QStringLiteral("SELECT PorcIVA FROM TasasIVA"),
+            QStringLiteral("WHERE Id_TasaIVA = :tasa"),
+            QStringLiteral("ORDER BY (Id_Entidad = :entidad) DESC"), QStringLiteral("LIMIT 1") },
+        ValoresEnteros({ { "tasa", idTasa }, { "entidad", GetIdEntidad() } }));
     return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("PorcIVA")));
 }
 

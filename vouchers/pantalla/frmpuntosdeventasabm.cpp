@@ -3,6 +3,7 @@
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
+#include "foundation/controlesentabla.h"
 #include "foundation/controlesform.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/disposicionform.h"
@@ -50,9 +51,9 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
     , IdEnt(idEntidad)
 {
     setObjectName(QStringLiteral("FrmPuntosDeVentasABM"));
-    ActCompWSFEx = CrearControl<QAction>(this, "ActCompWSFEx");
-    ActFiscal = CrearControl<QAction>(this, "ActFiscal");
-    ActUsaProyectos = CrearControl<QAction>(this, "ActUsaProyectos");
+    CrearEnTabla<QAction>(this,
+        { { ActCompWSFEx, "ActCompWSFEx" }, { ActFiscal, "ActFiscal" },
+            { ActUsaProyectos, "ActUsaProyectos" } });
     AplicarPermisos(this);
 
     auto *raiz = new QVBoxLayout(this);
