@@ -224,8 +224,9 @@ TEST_F(ImpresionRepartoTest, TheListsKeysPrintTheChosenRunAndCloseOnlyWhenPresse
         EXPECT_TRUE(l->isVisible());
         QTest::keyClick(l, Qt::Key_F7);
         EXPECT_FALSE(vista.archivos.empty()) << guion.textos().join(u'|').toStdString();
-        if (!vista.archivos.empty())
+        if (!vista.archivos.empty()) {
             EXPECT_TRUE(impresion::TextoPdf(vista.archivos[0]).contains(compStr(f1).trimmed()));
+        }
         QTest::keyClick(l, Qt::Key_F2);
         cerrada = !l->isVisible();
         if (!cerrada)
