@@ -10,6 +10,11 @@ export CCACHE_NOHASHDIR=true
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} "$@" >/dev/null
 fi
+# A full build takes about 5 GB: say so up front, before a linker fails half-way on a full disk.
+LIBRE_KB=$(df -Pk "$(dirname "$BUILD_DIR")" | awk 'NR==2 {print $4}')
+if [ "${LIBRE_KB:-0}" -lt $((6 * 1024 * 1024)) ]; then
+  echo "Aviso: quedan $((LIBRE_KB / 1024 / 1024)) GB libres junto a $BUILD_DIR; la compilación completa ocupa unos 5 GB." >&2
+fi
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
 # CORVANTA_TARGETS limits the build to those targets (the run command builds the program only).
