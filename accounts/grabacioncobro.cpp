@@ -242,7 +242,7 @@ void cheques(const TConformacionCobro &m, const TRComprobante &comp, platform::Q
             throw EKzError(QStringLiteral("No se pudo grabar el cheque Nº ") + f.NroCheque);
         TRComprobante medioCheque = medio(f.Importe, f.Divisa);
         medioCheque.IdComprobante = qint32(id);
-        medioCheque.TipoComprobante = 96;
+        medioCheque.TipoComprobante = TipoCmp::Cheque;
         detalle(comp, medioCheque, modo);
     }
 }

@@ -396,12 +396,13 @@ void ImprimirComprobante(const TRComprobante &comp, quint8 orden, bool soloPDF, 
     DtModComprobantesImpGral->OPDFName = soloPDF ? archivoPDF : QString();
     try {
         // A delivery note at a point of sale that also issues transport guides prints the guide
-        // (type 54, its own layout and copies) after it.
+        // (its own layout and copies) after it.
         if (imprimir(copia, orden, soloPDF) == Siguiente::GuiaDeTransporte) {
             FormularioCargado = false;
             ArchivoFormulario.clear();
-            copia.TipoComprobante = 54;
-            if (AbrirFormularioComprobante(false, false, copia.IdPtoVta, 54, 0))
+            copia.TipoComprobante = TipoCmp::GuiaTransporte;
+            if (AbrirFormularioComprobante(
+                    false, false, copia.IdPtoVta, TipoCmp::GuiaTransporte, 0))
                 imprimir(copia, orden, soloPDF);
         }
     } catch (const std::exception &e) {

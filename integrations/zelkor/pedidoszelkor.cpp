@@ -8,6 +8,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/progresotrabajo.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "foundation/valoresenteros.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "platform/db/query.h"
@@ -132,7 +133,7 @@ bool armarPedido(const TPedidoZelkor &p, TRComprobante &comp, TARCompDetalle &li
     }
     comp = TRComprobante();
     CargarEmpresaEnComprobante(cliente, comp);
-    comp.TipoComprobante = 6;
+    comp.TipoComprobante = TipoCmp::NotaPedido;
     comp.IdVendedor = vendedor.IdEmpresa;
     comp.CodigoVendedor = vendedor.Codigo;
     idVendedor = vendedor.IdEmpresa;

@@ -8,6 +8,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/clicsbotones.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/frmdlgbase.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
@@ -199,15 +200,6 @@ TFrmProduccionABM::~TFrmProduccionABM()
     }
 }
 
-namespace {
-
-qint64 entero(platform::Query *q, const char *columna)
-{
-    return q->isActive() && !q->isEmpty() ? EnteroCampo(*q, columna) : 0;
-}
-
-} // namespace
-
 bool TFrmProduccionABM::Abrir()
 {
     AMod = false;
@@ -325,12 +317,12 @@ void TFrmProduccionABM::marcar()
 void TFrmProduccionABM::mostrar()
 {
     m_cargando = true;
-    const quint8 finalidad = quint8(entero(MyQProduccion, "TipoFinalidad"));
-    const quint8 estado = quint8(entero(MyQProduccion, "Estado"));
-    const qint64 comp = entero(MyQProduccion, "Id_Comprobante");
-    const qint64 pedido = entero(MyQProduccion, "Id_CompPedido");
-    const qint64 deposito = entero(MyQProduccion, "Id_DepositoStock");
-    const qint64 responsable = entero(MyQProduccion, "Id_EmpResponsable");
+    const quint8 finalidad = quint8(EnteroFilaActual(MyQProduccion, "TipoFinalidad"));
+    const quint8 estado = quint8(EnteroFilaActual(MyQProduccion, "Estado"));
+    const qint64 comp = EnteroFilaActual(MyQProduccion, "Id_Comprobante");
+    const qint64 pedido = EnteroFilaActual(MyQProduccion, "Id_CompPedido");
+    const qint64 deposito = EnteroFilaActual(MyQProduccion, "Id_DepositoStock");
+    const qint64 responsable = EnteroFilaActual(MyQProduccion, "Id_EmpResponsable");
     const bool nuevo = Modo == kModoNuevo;
     CboFinalidad->setCurrentIndex(finalidad == produccion::kAPedido ? 1 : 0);
     PnlPedido->setVisible(finalidad == produccion::kAPedido);
@@ -503,7 +495,7 @@ void TFrmProduccionABM::ElegirPedido()
 void TFrmProduccionABM::elegirEnCabecera(
     const char *columna, const QString &titulo, bool (*elegir)(const QString &, qint64 &))
 {
-    qint64 id = entero(MyQProduccion, columna);
+    qint64 id = EnteroFilaActual(MyQProduccion, columna);
     if (!elegir(titulo, id))
         return;
     if (FijarCabeceraProduccion(QString::fromLatin1(columna), id))
@@ -551,7 +543,7 @@ void TFrmProduccionABM::Imprimir()
 {
     if (Modo == kModoNuevo)
         return;
-    ImprimirOrdenProduccion(entero(MyQProduccion, "Id_Comprobante"));
+    ImprimirOrdenProduccion(EnteroFilaActual(MyQProduccion, "Id_Comprobante"));
 }
 
 void TFrmProduccionABM::Confirmar()
@@ -632,7 +624,7 @@ void TFrmProduccionABM::keyPressEvent(QKeyEvent *ev)
 bool TFrmProduccionABM::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == LblPedido && ev->type() == QEvent::MouseButtonDblClick) {
-        if (const qint64 pedido = entero(MyQProduccion, "Id_CompPedido"))
+        if (const qint64 pedido = EnteroFilaActual(MyQProduccion, "Id_CompPedido"))
             AbrirComprobante(qint32(pedido));
         return true;
     }
