@@ -91,21 +91,25 @@ void idONulo(platform::Param &p, qint64 id)
 std::vector<TColumnaCambiada> columnasCambiadas(const TRContabDatos &a, const TRContabDatos &b)
 {
     std::vector<TColumnaCambiada> c;
-    auto entero = [&](const QString &nombre, qint64 va, qint64 vb) {
-        if (va != vb)
-            c.push_back({ nombre, [vb](platform::Param &p) { p.setAsInteger(vb); } });
-    };
-    entero(QStringLiteral("PCCantidadNiveles"), a.CantidadNiveles, b.CantidadNiveles);
+    // The whole-number columns, each with its value before and after.
+    std::vector<std::tuple<QString, qint64, qint64>> enteros;
+    enteros.emplace_back(QStringLiteral("PCCantidadNiveles"), a.CantidadNiveles, b.CantidadNiveles);
     for (int n = 0; n < TRContabDatos::MaxNiveles; ++n)
-        entero(QStringLiteral("PCLargoNivel%1").arg(n + 1), a.LargoNivel[n], b.LargoNivel[n]);
+        enteros.emplace_back(
+            QStringLiteral("PCLargoNivel%1").arg(n + 1), a.LargoNivel[n], b.LargoNivel[n]);
+    enteros.emplace_back(
+        QStringLiteral("Id_EjercicioActivo"), a.IdEjercicioActivo, b.IdEjercicioActivo);
+    enteros.emplace_back(QStringLiteral("ProxNroAsiento"), a.ProxNroAsiento, b.ProxNroAsiento);
+    enteros.emplace_back(
+        QStringLiteral("GeneraAsientosAuto"), a.GeneraAsientosAuto, b.GeneraAsientosAuto);
+    enteros.emplace_back(QStringLiteral("PreguntaImputacionCtaNuevoObjeto"),
+        a.PreguntaImputacionCtaNuevoObjeto, b.PreguntaImputacionCtaNuevoObjeto);
+    for (const auto &[nombre, va, vb] : enteros)
+        if (va != vb)
+            c.push_back({ nombre, [v = vb](platform::Param &p) { p.setAsInteger(v); } });
     if (a.MaskCuenta != b.MaskCuenta)
         c.push_back({ QStringLiteral("MaskCuenta"),
             [m = b.MaskCuenta](platform::Param &p) { p.setAsString(m); } });
-    entero(QStringLiteral("Id_EjercicioActivo"), a.IdEjercicioActivo, b.IdEjercicioActivo);
-    entero(QStringLiteral("ProxNroAsiento"), a.ProxNroAsiento, b.ProxNroAsiento);
-    entero(QStringLiteral("GeneraAsientosAuto"), a.GeneraAsientosAuto, b.GeneraAsientosAuto);
-    entero(QStringLiteral("PreguntaImputacionCtaNuevoObjeto"), a.PreguntaImputacionCtaNuevoObjeto,
-        b.PreguntaImputacionCtaNuevoObjeto);
     for (const auto &[nombre, va, vb] : { std::tuple { QStringLiteral("Id_CtaDefCptosCompra"),
                                               a.IdCtaDefCptosCompra, b.IdCtaDefCptosCompra },
              std::tuple { QStringLiteral("Id_CtaDefCptosVenta"), a.IdCtaDefCptosVenta,

@@ -10,6 +10,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registrocolumnas.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -71,50 +72,40 @@ bool escribirEnUnidad(const std::function<void()> &escribir, const QString &alGu
     }
 }
 
-// Binds the movement's columns that the statement names (":ent", ":importe"...).
-void fijarColumnas(platform::Query &q, const TRCtaCte &cc)
-{
-    const QStringList nombres = q.paramNames();
-    const auto p = [&](const char *n) -> platform::Param * {
-        const QString nombre = QString::fromLatin1(n);
-        return nombres.contains(nombre, Qt::CaseInsensitive) ? &q.paramByName(nombre) : nullptr;
-    };
-    const auto entero = [&](const char *n, qint64 v) {
-        if (platform::Param *x = p(n))
-            EnteroParam(*x, v);
-    };
-    const auto texto = [&](const char *n, const QString &v, int largo) {
-        if (platform::Param *x = p(n))
-            TextoParam(*x, v, largo);
-    };
-    const auto monto = [&](const char *n, const TImporte &v) {
-        if (platform::Param *x = p(n))
-            ImporteParam(*x, v);
-    };
-    entero("ent", cc.IdEntidad);
-    entero("suc", cc.IdSucursal);
-    entero("ptovta", cc.IdPtoVta);
-    entero("comp", cc.IdComprobante);
-    entero("sub", cc.IdSubComprobante);
-    entero("tipo", cc.TipoComprobante);
-    texto("nroptovta", cc.NroPtoVta, 4);
-    texto("nro", cc.NroComprobante, 10);
-    if (platform::Param *x = p("fecha"))
-        FechaParam(*x, cc.Fecha);
-    entero("emp", cc.IdEmpresa);
-    texto("codemp", cc.CodigoEmpresa, 10);
-    texto("nomemp", cc.NombreEmpresa, 40);
-    texto("divisa", QString(cc.Divisa), 1);
-    monto("cotizacion", cc.Cotizacion);
-    texto("concepto", cc.Concepto, 80);
-    monto("importe", cc.Importe);
-    monto("pagado", cc.ImportePagado);
-    if (platform::Param *x = p("estado"))
-        x->setAsInteger(cc.Estado);
-    texto("usuario", cc.Usuario, 20);
-    if (platform::Param *x = p("id"))
-        x->setAsInteger(cc.IdCCEmpre);
-}
+// The voucher's update of its movement writes these columns (the rest keep theirs; what was paid
+// starts again at 0).
+constexpr quint8 kSeEscribeXComprobante = 4;
+// Written by the insert and both updates.
+constexpr quint8 kTodas = SeEscribeSiempre | kSeEscribeXComprobante;
+
+// The movement's columns: the insert and the full update write all but the id.
+const TColumnaRegistro<TRCtaCte> kColumnasCtaCte[] = {
+    { "Id_Entidad", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, IdEntidad), 0, kTodas },
+    { "Id_Sucursal", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, IdSucursal), 0, kTodas },
+    { "Id_PtoVta", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, IdPtoVta), 0, kTodas },
+    { "Id_Comprobante", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, IdComprobante) },
+    { "Id_SubComprobante", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, IdSubComprobante) },
+    { "TipoComprobante", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, TipoComprobante), 0,
+        kTodas },
+    { "NroPtoVta", TFormaColumna::Texto, MIEMBRO_REGISTRO(TRCtaCte, NroPtoVta), 4, kTodas },
+    { "NroComprobante", TFormaColumna::Texto, MIEMBRO_REGISTRO(TRCtaCte, NroComprobante), 10,
+        kTodas },
+    { "Fecha", TFormaColumna::Fecha, MIEMBRO_REGISTRO(TRCtaCte, Fecha), 0, kTodas },
+    { "Id_Empresa", TFormaColumna::Entero, MIEMBRO_REGISTRO(TRCtaCte, IdEmpresa), 0, kTodas },
+    { "CodigoEmpresa", TFormaColumna::Texto, MIEMBRO_REGISTRO(TRCtaCte, CodigoEmpresa), 10,
+        kTodas },
+    { "NombreEmpresa", TFormaColumna::Texto, MIEMBRO_REGISTRO(TRCtaCte, NombreEmpresa), 40,
+        kTodas },
+    { "Divisa", TFormaColumna::Caracter, MIEMBRO_REGISTRO(TRCtaCte, Divisa), 0, kTodas },
+    { "Cotizacion", TFormaColumna::Importe, MIEMBRO_REGISTRO(TRCtaCte, Cotizacion), 0, kTodas },
+    { "Concepto", TFormaColumna::Texto, MIEMBRO_REGISTRO(TRCtaCte, Concepto), 80, kTodas },
+    { "Importe", TFormaColumna::Importe, MIEMBRO_REGISTRO(TRCtaCte, Importe), 0, kTodas },
+    { "ImportePagado", TFormaColumna::Importe, MIEMBRO_REGISTRO(TRCtaCte, ImportePagado) },
+    { "Estado", TFormaColumna::EnteroCero, MIEMBRO_REGISTRO(TRCtaCte, Estado) },
+    { "Usuario", TFormaColumna::Texto, MIEMBRO_REGISTRO(TRCtaCte, Usuario), 20, kTodas },
+    { "Id_CCEmpre", TFormaColumna::EnteroCero, MIEMBRO_REGISTRO(TRCtaCte, IdCCEmpre), 0,
+        NoSeEscribe },
+};
 
 // Builds a movement (reads only). A refused amount: inside a unit it reaches the caller, outside
 // it is told and the answer is false.
@@ -131,18 +122,20 @@ bool armarFueraDeLaUnidad(const std::function<void()> &armar)
     }
 }
 
-const QString kInsercionCtaCte
-    = QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
-                     "Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha, "
-                     "Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto, "
-                     "Importe, ImportePagado, Estado, Usuario) VALUES");
+const QString kInsercionCtaCte = QStringLiteral("INSERT INTO CCEmpre (")
+    + ListaColumnasRegistro<TRCtaCte>(kColumnasCtaCte, SeEscribeEnAlta)
+    + QStringLiteral(") VALUES");
 
 TFilaLiteral filaCtaCte()
 {
-    return TFilaLiteral(
-        { QStringLiteral("(:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
-            QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
-            QStringLiteral("  :pagado, :estado, :usuario)") });
+    return TFilaLiteral({ QLatin1Char('(')
+        + ListaValoresRegistro<TRCtaCte>(kColumnasCtaCte, SeEscribeEnAlta) + QLatin1Char(')') });
+}
+
+// The movement's values for the statement's columns of `escritura`.
+void enlazarCtaCte(platform::Query &q, const TRCtaCte &cc, quint8 escritura)
+{
+    EnlazarRegistro<TRCtaCte>(kColumnasCtaCte, cc, q, escritura);
 }
 
 // The movements in one statement (the balance rows follow by the triggers of each).
@@ -150,7 +143,8 @@ void insertar(const std::vector<TRCtaCte> &filas)
 {
     TFilaLiteral fila = filaCtaCte();
     InsertarFilasEnUnidad(kInsercionCtaCte, int(filas.size()), [&](int i) {
-        return fila.Texto([&](platform::Query &q) { fijarColumnas(q, filas[size_t(i)]); });
+        return fila.Texto(
+            [&](platform::Query &q) { enlazarCtaCte(q, filas[size_t(i)], SeEscribeEnAlta); });
     });
 }
 
@@ -166,7 +160,7 @@ void insertarConLaSiguiente(const TRCtaCte &cc)
 {
     TFilaLiteral fila = filaCtaCte();
     const QString texto = kInsercionCtaCte + QLatin1Char(' ')
-        + fila.Texto([&](platform::Query &q) { fijarColumnas(q, cc); });
+        + fila.Texto([&](platform::Query &q) { enlazarCtaCte(q, cc, SeEscribeEnAlta); });
     if (!DtModConectado()
         || !platform::UnitOfWork::sendWithNext(DtMod->MyConnection->sqlDatabase(), texto))
         insertar(cc);
@@ -293,28 +287,10 @@ bool cargarPor(const char *columna, qint64 id, TRCtaCte &cc)
     q->open();
     if (q->isEmpty())
         return false;
-    const platform::Dataset &d = *q;
-    cc.IdCCEmpre = EnteroCampo(d, "Id_CCEmpre");
-    cc.IdEntidad = EnteroCampo(d, "Id_Entidad");
-    cc.IdSucursal = quint8(EnteroCampo(d, "Id_Sucursal"));
-    cc.IdPtoVta = qint32(EnteroCampo(d, "Id_PtoVta"));
-    cc.IdComprobante = EnteroCampo(d, "Id_Comprobante");
-    cc.IdSubComprobante = EnteroCampo(d, "Id_SubComprobante");
-    cc.TipoComprobante = quint16(EnteroCampo(d, "TipoComprobante"));
-    cc.NroPtoVta = TextoCampo(d, "NroPtoVta");
-    cc.NroComprobante = TextoCampo(d, "NroComprobante").left(10);
-    cc.Fecha = FechaCampo(d, "Fecha");
-    cc.IdEmpresa = EnteroCampo(d, "Id_Empresa");
-    cc.CodigoEmpresa = TextoCampo(d, "CodigoEmpresa");
-    cc.NombreEmpresa = TextoCampo(d, "NombreEmpresa");
-    const QString divisa = TextoCampo(d, "Divisa");
-    cc.Divisa = divisa.isEmpty() ? QChar(u' ') : divisa.at(0);
-    cc.Cotizacion = ImporteCampo(d, "Cotizacion");
-    cc.Concepto = TextoCampo(d, "Concepto");
-    cc.Importe = ImporteCampo(d, "Importe");
-    cc.ImportePagado = ImporteCampo(d, "ImportePagado");
-    cc.Estado = quint8(EnteroCampo(d, "Estado"));
-    cc.Usuario = TextoCampo(d, "Usuario");
+    LeerRegistro<TRCtaCte>(kColumnasCtaCte, *q, cc);
+    // An empty currency column reads as a blank, not as no character.
+    if (cc.Divisa.isNull())
+        cc.Divisa = QChar(u' ');
     return true;
 }
 
@@ -534,17 +510,14 @@ bool ActualizarCtaCteXComprobante(const TRComprobante &comp)
         return false;
     return escribirEnUnidad([&] {
         EjecutarEnUnidad(
-            { QStringLiteral("UPDATE CCEmpre SET TipoComprobante = :tipo, "
-                             "Id_Entidad = :ent, Id_Sucursal = :suc,"),
-                QStringLiteral(
-                    "  Id_PtoVta = :ptovta, NroPtoVta = :nroptovta, NroComprobante = :nro,"),
-                QStringLiteral("  Fecha = :fecha, Id_Empresa = :emp, CodigoEmpresa = :codemp,"),
-                QStringLiteral(
-                    "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
-                QStringLiteral("  Concepto = :concepto, Importe = :importe, ImportePagado = 0,"),
-                QStringLiteral("  Usuario = :usuario"),
+            { QStringLiteral("UPDATE CCEmpre SET ")
+                    + ListaAsignacionesRegistro<TRCtaCte>(kColumnasCtaCte, kSeEscribeXComprobante)
+                    + QStringLiteral(", ImportePagado = 0"),
                 QStringLiteral("WHERE (Id_Comprobante = :comp)") },
-            [&](platform::Query &q) { fijarColumnas(q, cc); });
+            [&](platform::Query &q) {
+                enlazarCtaCte(q, cc, kSeEscribeXComprobante);
+                EnteroParam(q.paramByName(QStringLiteral("comp")), cc.IdComprobante);
+            });
     });
 }
 
@@ -554,19 +527,13 @@ bool ActualizarCtaCte(const TRCtaCte &cc)
         return false;
     return escribirEnUnidad([&] {
         EjecutarEnUnidad(
-            { QStringLiteral("UPDATE CCEmpre SET Id_Entidad = :ent, "
-                             "Id_Sucursal = :suc, Id_PtoVta = :ptovta,"),
-                QStringLiteral("  Id_Comprobante = :comp, Id_SubComprobante = :sub, "
-                               "TipoComprobante = :tipo,"),
-                QStringLiteral(
-                    "  NroPtoVta = :nroptovta, NroComprobante = :nro, Id_Empresa = :emp,"),
-                QStringLiteral("  CodigoEmpresa = :codemp, Fecha = :fecha, Concepto = :concepto,"),
-                QStringLiteral(
-                    "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
-                QStringLiteral("  Importe = :importe, ImportePagado = :pagado, Estado = :estado,"),
-                QStringLiteral("  Usuario = :usuario"),
+            { QStringLiteral("UPDATE CCEmpre SET ")
+                    + ListaAsignacionesRegistro<TRCtaCte>(kColumnasCtaCte, SeEscribeEnCambio),
                 QStringLiteral("WHERE (Id_CCEmpre = :id)") },
-            [&](platform::Query &q) { fijarColumnas(q, cc); });
+            [&](platform::Query &q) {
+                enlazarCtaCte(q, cc, SeEscribeEnCambio);
+                q.paramByName(QStringLiteral("id")).setAsInteger(cc.IdCCEmpre);
+            });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/filaactual.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
@@ -186,26 +187,22 @@ QString TituloLibroIVA(const QString &titulo, const TParametrosLibroIVA &p)
 TTitulosLIVA ArmarTitulosLIVA(const TFormatoLibroIVA &f, const TOpcionesLibroIVA &o)
 {
     TTitulosLIVA t;
-    auto texto = [](platform::Table *tabla, const char *columna) {
-        if (!tabla || !tabla->isActive() || tabla->isEmpty())
-            return QString();
-        const platform::Field *c = tabla->findField(QLatin1String(columna));
-        return c ? c->asString().trimmed() : QString();
-    };
     if (DtMod) {
-        t.NombreEmpresa = texto(DtMod->MyTEntidades, "RazonSocial");
-        t.Titulo1 = texto(DtMod->MyTSucursales, "Titulo1");
-        t.Titulo2 = texto(DtMod->MyTSucursales, "Titulo2");
-        t.Titulo3 = texto(DtMod->MyTSucursales, "Titulo3");
+        const platform::Table *sucursal = DtMod->MyTSucursales;
+        t.NombreEmpresa = TextoFilaActual(DtMod->MyTEntidades, u"RazonSocial").trimmed();
+        t.Titulo1 = TextoFilaActual(sucursal, u"Titulo1").trimmed();
+        t.Titulo2 = TextoFilaActual(sucursal, u"Titulo2").trimmed();
+        t.Titulo3 = TextoFilaActual(sucursal, u"Titulo3").trimmed();
         QString provincia;
-        if (const QString cod = texto(DtMod->MyTSucursales, "CodigoProvincia"); !cod.isEmpty()) {
+        if (const QString cod = TextoFilaActual(sucursal, u"CodigoProvincia").trimmed();
+            !cod.isEmpty()) {
             auto q = LeerDtMod({ QStringLiteral("SELECT kztables.GetNombreProvincia(:p)") },
                 QStringLiteral("p"), cod.toInt());
             provincia = q->field(0).asString().trimmed();
         }
-        t.Domicilio = ArmarDomicilioCompleto(texto(DtMod->MyTSucursales, "Direccion"),
-            texto(DtMod->MyTSucursales, "Localidad"), provincia, QString(),
-            texto(DtMod->MyTSucursales, "CodPostal"));
+        t.Domicilio = ArmarDomicilioCompleto(TextoFilaActual(sucursal, u"Direccion").trimmed(),
+            TextoFilaActual(sucursal, u"Localidad").trimmed(), provincia, QString(),
+            TextoFilaActual(sucursal, u"CodPostal").trimmed());
     }
     t.NroPagOriginal = o.PaginasConsecutivas ? qMax(1, o.ProximaPagina) : 1;
     t.Fecha = textoFecha(o.FechaListado);

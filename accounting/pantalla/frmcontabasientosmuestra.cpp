@@ -4,6 +4,7 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/pantalla/columnasgrilla.h"
 #include "accounting/pantalla/frmcontabasientos.h"
+#include "accounting/pantalla/frmcontabconsultaejercicio.h"
 #include "accounting/sqlcontab.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "foundation/clicsbotones.h"
@@ -13,7 +14,6 @@
 #include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
-#include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "foundation/teclasform.h"
 #include "platform/datagrid.h"
@@ -28,12 +28,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kMascara = QStringLiteral("#,##0.00");
-
-} // namespace
 
 TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Consulta General de Asientos"), false)
@@ -178,9 +172,6 @@ void TFrmContabAsientosMuestra::ArmarReporte(platform::report::Report &r)
         { QStringLiteral("QRDBTxtDescCta"), QStringLiteral("Descripción Cuenta"), 382, 170 },
         { QStringLiteral("QRDBTxtDebe"), QStringLiteral("Debe"), 555, 80, Align::Right },
         { QStringLiteral("QRDBTxtHaber"), QStringLiteral("Haber"), 638, 80, Align::Right } };
-    auto importe = [](const TImporte &x) {
-        return x == TImporte() ? QString() : FormatearNumero(kMascara, x);
-    };
     auto det = ConsultaDtMod({ QStringLiteral("SELECT Id_Asiento, "
                                               "GetCodigoCuentaContab(Id_CuentaContab) AS CodCta,"),
         QStringLiteral("  GetDescripcionCuentaContab(Id_CuentaContab) AS DescCta, ValorDebe, "
@@ -198,8 +189,8 @@ void TFrmContabAsientosMuestra::ArmarReporte(platform::report::Report &r)
         det->open();
         for (det->first(); !det->eof(); det->next())
             l.filas.push_back({ {}, {}, {}, FormatearCodigoCuenta(TextoCampo(*det, "CodCta")),
-                TextoCampo(*det, "DescCta"), importe(ImporteCampo(*det, "ValorDebe")),
-                importe(ImporteCampo(*det, "ValorHaber")) });
+                TextoCampo(*det, "DescCta"), ImporteContab(ImporteCampo(*det, "ValorDebe"), true),
+                ImporteContab(ImporteCampo(*det, "ValorHaber"), true) });
     }
     MyQAsientos->setRecNo(fila);
     ArmarListadoColumnas(l, r);

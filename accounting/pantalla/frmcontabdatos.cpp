@@ -140,12 +140,12 @@ void TFrmContabDatos::MostrarNiveles()
 
 void TFrmContabDatos::MostrarCuentas()
 {
-    auto texto = [](qint64 id) {
+    auto cuentaConDescripcion = [](qint64 id) {
         return id == 0 ? QString()
                        : GetCodigoCuenta(id) + QStringLiteral(" - ") + GetDescripcionCuenta(id);
     };
-    EdtCtaCompra->setText(texto(m_leido.IdCtaDefCptosCompra));
-    EdtCtaVenta->setText(texto(m_leido.IdCtaDefCptosVenta));
+    EdtCtaCompra->setText(cuentaConDescripcion(m_leido.IdCtaDefCptosCompra));
+    EdtCtaVenta->setText(cuentaConDescripcion(m_leido.IdCtaDefCptosVenta));
 }
 
 TRContabDatos TFrmContabDatos::DatosEditados() const

@@ -155,12 +155,13 @@ private:
         const QByteArray limite
             = "----CorvantaCOT" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         QByteArray cuerpo;
-        const auto campo = [&](const QByteArray &nombre, const QByteArray &valor) {
+        const auto parteFormulario = [&](const QByteArray &nombre, const QByteArray &valor) {
             cuerpo += "--" + limite + "\r\nContent-Disposition: form-data; name=\"" + nombre
                 + "\"\r\n\r\n" + valor + "\r\n";
         };
-        campo("user", valorArchivo(m_valores.value(TCampoClienteCOT::CUIT)).toUtf8());
-        campo("password", m_valores.value(TCampoClienteCOT::Password).toString().toUtf8());
+        parteFormulario("user", valorArchivo(m_valores.value(TCampoClienteCOT::CUIT)).toUtf8());
+        parteFormulario(
+            "password", m_valores.value(TCampoClienteCOT::Password).toString().toUtf8());
         cuerpo += "--" + limite + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\""
             + archivo.toUtf8() + "\"\r\nContent-Type: text/plain\r\n\r\n" + contenido + "\r\n--"
             + limite + "--\r\n";

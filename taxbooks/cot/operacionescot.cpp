@@ -9,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
+#include "foundation/valoresenteros.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
@@ -39,34 +40,29 @@ const char *const kColumnasCOT[] = { "Id_DepositoOri", "Id_Pais", "Pais", "Codig
 
 void enlazarCOT(platform::Query &q, const TRCOT &op)
 {
-    const auto texto = [&](const char *n, const QString &v, int largo) {
-        q.paramByName(QString::fromLatin1(n)).setAsString(v.left(largo));
-    };
-    const auto entero
-        = [&](const char *n, qint64 v) { q.paramByName(QString::fromLatin1(n)).setAsInteger(v); };
-    entero("Id_DepositoOri", op.IdDepositoOri);
-    entero("Id_Pais", op.IdPais);
-    texto("Pais", op.Pais, 40);
-    entero("CodigoProvOri", op.CodigoProvOri);
-    texto("ProvinciaOri", op.ProvinciaOri, 40);
-    texto("LocalidadOri", op.LocalidadOri, 40);
-    texto("CodPostalOri", op.CodPostalOri, 10);
-    texto("DireccionOri", op.DireccionOri, 60);
-    entero("DireccionNroOri", op.DireccionNroOri);
-    texto("PisoOri", op.PisoOri, 5);
-    texto("DptoOri", op.DptoOri, 5);
-    entero("NroPlantaOri", op.NroPlantaOri);
-    entero("NroPuertaOri", op.NroPuertaOri);
-    entero("Id_EmpTransporte", op.IdEmpTransporte);
-    entero("CUITTransporte", op.CUITTransporte);
+    ValoresEnteros({ { "Id_DepositoOri", op.IdDepositoOri }, { "Id_Pais", op.IdPais },
+        { "CodigoProvOri", op.CodigoProvOri }, { "DireccionNroOri", op.DireccionNroOri },
+        { "NroPlantaOri", op.NroPlantaOri }, { "NroPuertaOri", op.NroPuertaOri },
+        { "Id_EmpTransporte", op.IdEmpTransporte }, { "CUITTransporte", op.CUITTransporte } })(q);
+    // Texts go as typed (blanks kept, empty is not NULL), cut to their columns.
+    const struct
+    {
+        const char *columna;
+        const QString &valor;
+        int largo;
+    } textos[] = { { "Pais", op.Pais, 40 }, { "ProvinciaOri", op.ProvinciaOri, 40 },
+        { "LocalidadOri", op.LocalidadOri, 40 }, { "CodPostalOri", op.CodPostalOri, 10 },
+        { "DireccionOri", op.DireccionOri, 60 }, { "PisoOri", op.PisoOri, 5 },
+        { "DptoOri", op.DptoOri, 5 }, { "Patente", op.Patente, 20 },
+        { "PatenteAcoplado", op.PatenteAcoplado, 20 } };
+    for (const auto &t : textos)
+        q.paramByName(QLatin1String(t.columna)).setAsString(t.valor.left(t.largo));
     FechaParam(q.paramByName(QStringLiteral("FechaSalida")), op.FechaSalida);
     if (op.HoraSalida.isValid())
         q.paramByName(QStringLiteral("HoraSalida"))
             .setAsString(op.HoraSalida.toString(QStringLiteral("HH:mm:ss")));
     else
         q.paramByName(QStringLiteral("HoraSalida")).setNull();
-    texto("Patente", op.Patente, 20);
-    texto("PatenteAcoplado", op.PatenteAcoplado, 20);
     q.paramByName(QStringLiteral("Observaciones")).setAsString(op.Observaciones);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "reports/marcoreporte.h"
 #include "taxbooks/archivofiscal.h"
+#include "taxbooks/siap/importessiap.h"
 #include "taxbooks/siap/regimenessiap.h"
 
 using namespace archivofiscal;
@@ -75,25 +76,20 @@ void AbrirCiti(platform::Query &q, TCiti citi, QDate desde, QDate hasta)
 
 QString LineaCiti(TCiti citi, const TFilaDatos &q)
 {
-    constexpr auto redondeo = TModoRedondeo::MitadAlejandoseDeCero;
     const int tipo = int(q.Entero("TipoComprobante"));
     const QString cuit = q.Texto("NroCuit");
     const QString cuitDigitos = Sin(cuit, QStringLiteral("-/"));
     const QString fecha = Fecha(q.Fecha("Fecha"), QStringLiteral("yyyyMMdd"));
     const QString numero = q.Texto("NroComprobante");
-    // DECIMAL(10,2) without its sign: eight whole digits at most.
-    auto importe = [&](const char *campo, int ancho) {
-        return ImporteCentavos(
-            q.Importe(campo), ancho, redondeo, TSigno::Absoluto, 8, QString::fromLatin1(campo));
-    };
+    // Amounts without their sign.
+    const TImportesFilaSIAP monto(q, ImporteCentavos, TSigno::Absoluto);
     const QString ceros15(15, QLatin1Char('0'));
     if (citi == TCiti::Ventas) {
         QString l = QStringLiteral("1") + fecha + CodigoTipoCiti(citi, tipo) + QStringLiteral("1")
             + Ceros(q.Texto("NroPtoVta"), 4) + Ceros(numero, 20) + Ceros(numero, 20)
             + TipoDocumentoCitiVentas(tipo, cuit) + cuitDigitos
-            + Nombre(q.Texto("NombreEmpresa"), 30) + importe("Total", 15)
-            + importe("NetoNoGravado", 15) + importe("NetoGravado", 15) + QStringLiteral("2100")
-            + importe("IVA", 15);
+            + Nombre(q.Texto("NombreEmpresa"), 30) + monto("Total", 15) + monto("NetoNoGravado", 15)
+            + monto("NetoGravado", 15) + QStringLiteral("2100") + monto("IVA", 15);
         for (int i = 0; i < 6; ++i)
             l += ceros15;
         l += QStringLiteral("00") + QStringLiteral("000") + QString(10, QLatin1Char('0'))
@@ -103,7 +99,7 @@ QString LineaCiti(TCiti citi, const TFilaDatos &q)
         return l;
     }
     return CodigoTipoCiti(citi, tipo) + Ceros(q.Texto("NroPtoVta"), 4) + Ceros(numero.right(8), 20)
-        + fecha + cuitDigitos + Nombre(q.Texto("NombreEmpresa"), 25) + importe("IVA", 12)
+        + fecha + cuitDigitos + Nombre(q.Texto("NombreEmpresa"), 25) + monto("IVA", 12)
         + QString(11, QLatin1Char('0')) + QString(25, QLatin1Char(' '))
         + QString(12, QLatin1Char('0'));
 }

@@ -14,6 +14,7 @@
 #include "reports/marcoreporte.h"
 #include "session/permisos.h"
 #include "taxbooks/archivofiscal.h"
+#include "taxbooks/siap/importessiap.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -436,32 +437,27 @@ QDate TFilaDatos::Fecha(const char *columna) const
 
 QString LineaRegimenSufrido(TRegimenSufrido regimen, const TFilaDatos &f)
 {
-    constexpr auto redondeo = TModoRedondeo::MitadAlejandoseDeCero;
     const QString cuit = f.Texto("NroCuit");
     const QString numero = f.Texto("NroComprobante");
     const QDate fecha = f.Fecha("Fecha");
-    // DECIMAL(10,2): eight whole digits at most.
-    auto importe = [&](const char *campo, int ancho) {
-        return ImportePunto(f.Importe(campo), ancho, redondeo, TSigno::MenosTrasCeros, 8,
-            QString::fromLatin1(campo));
-    };
+    const TImportesFilaSIAP monto(f, ImportePunto, TSigno::MenosTrasCeros);
     switch (regimen) {
     case TRegimenSufrido::IvaPercepcionesCompras: {
         const QString nro = Ceros(numero, 8);
         return TextoAnsi(RegimenPercepcionIva(f.Texto("CodigoRegimen"))) + TextoAnsi(cuit)
-            + Fecha(fecha, QStringLiteral("dd/MM/yyyy")) + nro + nro + importe("Importe", 16);
+            + Fecha(fecha, QStringLiteral("dd/MM/yyyy")) + nro + nro + monto("Importe", 16);
     }
     case TRegimenSufrido::IvaRetencionesCobros:
         return QStringLiteral("214") + TextoAnsi(cuit) + Fecha(fecha, QStringLiteral("dd/MM/yyyy"))
-            + Ceros(numero, 16) + importe("Total", 16);
+            + Ceros(numero, 16) + monto("Total", 16);
     case TRegimenSufrido::SussRetencionesCobros:
         return Sin(cuit, QStringLiteral("-")) + Fecha(fecha, QStringLiteral("yyyy/MM/dd"))
-            + Ceros(numero, 10) + importe("Total", 15);
+            + Ceros(numero, 10) + monto("Total", 15);
     case TRegimenSufrido::GananciasRetencionesCobros:
         break;
     }
     return TextoAnsi(cuit) + Ceros(numero, 10) + Fecha(fecha, QStringLiteral("ddMMyy"))
-        + importe("Total", 15);
+        + monto("Total", 15);
 }
 
 int IndiceCampo(const platform::Dataset &q, const QString &columna)

@@ -353,6 +353,82 @@ TEST_F(CtaCteTest, IdsMasAllaDe32BitsVanYVuelven)
         guion.textos(), QStringList { QStringLiteral("Parametro debe tener cargo el campo Id") });
 }
 
+TEST_F(CtaCteTest, CadaColumnaSeGrabaYSeLeeConSuFormaYSuAncho)
+{
+    const QString nombre(45, QLatin1Char('N')), concepto(85, QLatin1Char('c'));
+    TRCtaCte cc;
+    cc.IdEntidad = kEntidad;
+    cc.IdPtoVta = 1;
+    cc.IdComprobante = 501;
+    cc.TipoComprobante = 12;
+    cc.NroPtoVta = QStringLiteral("000312");
+    cc.NroComprobante = QStringLiteral("123456789012");
+    cc.Fecha = CodificarFecha(2026, 12, 14);
+    cc.IdEmpresa = 40;
+    cc.CodigoEmpresa = QStringLiteral("  C40  ");
+    cc.NombreEmpresa = nombre;
+    cc.Cotizacion = imp("1.5");
+    cc.Concepto = concepto;
+    cc.Importe = imp("10.25");
+    cc.ImportePagado = imp("2");
+    ASSERT_TRUE(InsertarMovimientoCtaCte(cc));
+    // Ids of 0, no currency and an empty user are NULL; a state of 0 stays 0; texts are trimmed
+    // and cut to their columns.
+    const char *columnas = "IFNULL(Id_Sucursal, '-'), Id_PtoVta, IFNULL(Id_SubComprobante, '-'), "
+                           "TipoComprobante, NroPtoVta, NroComprobante, Fecha, CodigoEmpresa, "
+                           "NombreEmpresa, IFNULL(Divisa, '-'), Cotizacion, Concepto, Importe, "
+                           "ImportePagado, Estado, IFNULL(Usuario, '-')";
+    EXPECT_EQ(fila(501, columnas),
+        QStringLiteral("-|1|-|12|0003|1234567890|2026-12-14|C40|") + nombre.left(40)
+            + QStringLiteral("|-|1.500000000|") + concepto.left(80)
+            + QStringLiteral("|10.250000000|2.000000000|0|-"));
+
+    // The load gives back what was written; no currency reads as a blank.
+    exec("UPDATE CCEmpre SET NroComprobante = '12345678901234' WHERE Id_Comprobante = 501");
+    TRCtaCte leido;
+    ASSERT_TRUE(CargarCtaCteXComprobante(501, leido));
+    EXPECT_GT(leido.IdCCEmpre, 0);
+    EXPECT_EQ(leido.IdEntidad, kEntidad);
+    EXPECT_EQ(leido.IdSucursal, 0);
+    EXPECT_EQ(leido.IdPtoVta, 1);
+    EXPECT_EQ(leido.IdSubComprobante, 0);
+    EXPECT_EQ(leido.TipoComprobante, 12);
+    EXPECT_EQ(leido.NroPtoVta, QStringLiteral("0003"));
+    EXPECT_EQ(leido.NroComprobante, QStringLiteral("1234567890"));
+    EXPECT_EQ(FechaAQDate(leido.Fecha), QDate(2026, 12, 14));
+    EXPECT_EQ(leido.IdEmpresa, 40);
+    EXPECT_EQ(leido.CodigoEmpresa, QStringLiteral("C40"));
+    EXPECT_EQ(leido.NombreEmpresa, nombre.left(40));
+    EXPECT_EQ(leido.Divisa, QChar(u' '));
+    EXPECT_EQ(leido.Cotizacion, imp("1.5"));
+    EXPECT_EQ(leido.Concepto, concepto.left(80));
+    EXPECT_EQ(leido.Importe, imp("10.25"));
+    EXPECT_EQ(leido.ImportePagado, imp("2"));
+    EXPECT_EQ(leido.Estado, 0);
+    EXPECT_EQ(leido.Usuario, QString());
+
+    // The full update writes every column back.
+    leido.IdSucursal = 1;
+    leido.IdSubComprobante = 9;
+    leido.Divisa = QChar(u'D');
+    leido.Estado = 20;
+    leido.Usuario = QStringLiteral("cajero");
+    leido.Concepto = QStringLiteral("Ajuste");
+    ASSERT_TRUE(ActualizarCtaCte(leido));
+    EXPECT_EQ(fila(501, columnas),
+        QStringLiteral("1|1|9|12|0003|1234567890|2026-12-14|C40|") + nombre.left(40)
+            + QStringLiteral("|D|1.500000000|Ajuste|10.250000000|2.000000000|20|cajero"));
+
+    // The voucher's update starts what was paid again and keeps the sub-voucher and the state.
+    TRComprobante comp = comprobante(501, 4, 40, "7");
+    comp.Concepto = QStringLiteral("Recibo");
+    ASSERT_TRUE(ActualizarCtaCteXComprobante(comp));
+    EXPECT_EQ(fila(501,
+                  "Importe, ImportePagado, IFNULL(Id_SubComprobante, '-'), Estado, Divisa, "
+                  "Concepto, NroPtoVta, NroComprobante"),
+        QStringLiteral("7.000000000|0.000000000|9|20|P|Recibo|3|15"));
+}
+
 TEST_F(CtaCteTest, ReescribirLosMovimientosDeUnComprobante)
 {
     ASSERT_TRUE(InsertarCtaCte(comprobante(90, 12, 44, "2000")));

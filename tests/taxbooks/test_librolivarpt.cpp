@@ -3,11 +3,14 @@
 // "Cancelar" stopping a statement the server is running, and an own code set on its screen
 // reaching the book's column.
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/table.h"
 #include "platform/report/report.h"
 #include "session/comandosmenu.h"
 #include "taxbooks/librolivarpt.h"
@@ -163,6 +166,31 @@ TEST_F(LibroIVARptTest, TituloConSusVariablesEnMayusculasOMinusculas)
     p.CodProv = 6;
     EXPECT_TRUE(TituloLibroIVA(QStringLiteral("Libro"), p)
                     .startsWith(QStringLiteral("Libro de la provincia de C")));
+}
+
+TEST_F(LibroIVARptTest, TitulosDeLaEntidadYLaSucursalActualesSinBlancos)
+{
+    exec("UPDATE Sucursales SET Titulo2 = '  Casa Central  ', Direccion = 'San Martín 100  ' "
+         "WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    TFormatoLibroIVA f;
+    f.Titulo = QStringLiteral("Libro");
+    TOpcionesLibroIVA o;
+    o.ProximaPagina = 7;
+    TTitulosLIVA t = ArmarTitulosLIVA(f, o);
+    EXPECT_EQ(t.NombreEmpresa, QStringLiteral("Cinco SA"));
+    EXPECT_EQ(t.Titulo1, QStringLiteral("Cinco Sociedad Anónima"));
+    EXPECT_EQ(t.Titulo2, QStringLiteral("Casa Central"));
+    EXPECT_EQ(t.Titulo3, QString());
+    EXPECT_EQ(t.Domicilio, QStringLiteral("San Martín 100 - Rosario - Santa Fe (2000)"));
+    EXPECT_EQ(t.NroPagOriginal, 1);
+
+    // Without a current branch its titles and address are blank; the entity's name stays.
+    DtMod->MyTSucursales->close();
+    t = ArmarTitulosLIVA(f, o);
+    EXPECT_EQ(t.NombreEmpresa, QStringLiteral("Cinco SA"));
+    EXPECT_EQ(t.Titulo1 + t.Titulo2 + t.Domicilio, QString());
+    ASSERT_TRUE(PosicionarSucursal(1));
 }
 
 class AgrupacionTest : public LibroIVARptTest

@@ -4,11 +4,13 @@
 
 #include "foundation/frmdlgperiodo.h"
 #include "foundation/frmfechasdesdehasta.h"
+#include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "taxbooks/pantalla/frmsiap.h"
 #include "taxbooks/siap/citi.h"
+#include "taxbooks/siap/importessiap.h"
 #include "taxbooks/siap/regimenessiap.h"
 #include "taxbooks/siap/sicore.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -174,6 +176,47 @@ TEST(SiapRegimen, PercepcionIvaSinRegimenUsa241)
         EXPECT_EQ(RegimenPercepcionIva(QLatin1String(sin)), QStringLiteral("241")) << sin;
     EXPECT_EQ(RegimenPercepcionIva(QStringLiteral("493")), QStringLiteral("493"));
     EXPECT_EQ(RegimenPercepcionIva(QStringLiteral("94x")), QStringLiteral("94x"));
+}
+
+TEST_F(SiapTest, ImportesDeLaFilaRedondeadosYConOchoEnterosComoMaximo)
+{
+    auto q = ConsultaDtMod({ QStringLiteral(
+        "SELECT CAST(12.345 AS DECIMAL(12,3)) AS Medio, CAST(-0.005 AS DECIMAL(12,3)) AS "
+        "Negativo, CAST(99999999.99 AS DECIMAL(12,2)) AS Tope, CAST(100000000 AS "
+        "DECIMAL(12,2)) AS Excede, CAST(NULL AS DECIMAL(10,2)) AS Nulo") });
+    q->open();
+    const TFilaDatos fila(*q);
+    using namespace archivofiscal;
+    const TImportesFilaSIAP centavos(fila, ImporteCentavos, TSigno::Absoluto);
+    const TImportesFilaSIAP punto(fila, ImportePunto, TSigno::MenosTrasCeros);
+    const struct
+    {
+        const TImportesFilaSIAP &formato;
+        const char *columna;
+        int ancho;
+        const char *esperado;
+    } casos[] = {
+        { centavos, "Medio", 15, "000000000001235" },
+        { punto, "Medio", 10, "0000012.35" },
+        { centavos, "Negativo", 6, "000001" },
+        { punto, "Negativo", 10, "00000-0.01" },
+        { centavos, "Tope", 10, "9999999999" },
+        { punto, "Tope", 11, "99999999.99" },
+        { centavos, "Nulo", 4, "0000" },
+        { punto, "Nulo", 6, "000.00" },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(c.formato(c.columna, c.ancho), QLatin1String(c.esperado))
+            << c.columna << " " << c.ancho;
+    // Nine whole digits exceed the column however wide the field; the column is named.
+    for (const TImportesFilaSIAP *f : { &centavos, &punto }) {
+        try {
+            (*f)("Excede", 20);
+            ADD_FAILURE() << "sin desborde";
+        } catch (const EDesbordeCampo &e) {
+            EXPECT_TRUE(e.Detalle.contains(QStringLiteral("Excede"))) << e.what();
+        }
+    }
 }
 
 TEST_F(SiapTest, IngresosBrutosPorQuincenaDesdeElMenuConSuReporte)
