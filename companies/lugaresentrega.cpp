@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/filaactual.h"
 #include "foundation/grabacionporid.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
@@ -34,15 +35,16 @@ void LugarEntregaSucursal(TRLugarEntrega &l)
     LimpiarRegistroLugarEntrega(l);
     if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
         return;
-    auto texto = [](const char *c) {
-        const platform::Field *f = DtMod->MyTSucursales->findField(QLatin1String(c));
+    // A branch table without one of these columns leaves that member empty.
+    const auto textoSucursal = [](const char *c) {
+        const platform::Field *f = CampoFilaActual(DtMod->MyTSucursales, c);
         return f ? f->asString().trimmed() : QString();
     };
-    l.Direccion = texto("Direccion");
-    l.Localidad = texto("Localidad");
-    l.CodigoProvincia = quint8(texto("CodigoProvincia").toInt());
+    l.Direccion = textoSucursal("Direccion");
+    l.Localidad = textoSucursal("Localidad");
+    l.CodigoProvincia = quint8(textoSucursal("CodigoProvincia").toInt());
     l.Provincia = GetNombreProvincia(l.CodigoProvincia).trimmed();
-    l.CodPostal = texto("CodPostal");
+    l.CodPostal = textoSucursal("CodPostal");
 }
 
 bool GuardarLugarEntrega(TRLugarEntrega &l)

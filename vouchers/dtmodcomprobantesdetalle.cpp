@@ -700,13 +700,10 @@ bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &f
         QStringLiteral("id"), idVenta);
     if (q->isEmpty())
         return false;
-    const auto fecha = [](const platform::Field &f) {
-        return f.isNull() ? TDateTime(0) : QDateAFecha(f.asDate());
-    };
-    idLote = q->field(0).asInteger();
-    lote = q->field(1).asString();
-    fVtoLote = fecha(q->field(2));
-    partida = q->field(3).asString();
-    fVtoPartida = fecha(q->field(4));
+    idLote = EnteroCampo(*q, "Id_Lote");
+    lote = TextoCampo(*q, "Lote");
+    fVtoLote = FechaCampo(*q, "FVtoLote");
+    partida = TextoCampo(*q, "Partida");
+    fVtoPartida = FechaCampo(*q, "FVtoPartida");
     return true;
 }

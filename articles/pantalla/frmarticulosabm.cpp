@@ -511,14 +511,15 @@ void TFrmArticulosABM::CargarControles()
         EdRecargo[i]->setText(a.Recargos[i].toStringSistema(0));
     }
     ElegirEnLista(CboTasaIVA, QVariant(qint64(a.IdTasaIva)));
-    const auto fecha = [](TDateTime d) {
-        return EsFechaVacia(d) ? QStringLiteral("-")
-                               : FechaAQDate(d).toString(QStringLiteral("dd/MM/yy"));
+    // A date never set shows as a dash.
+    const auto fechaOGuion = [](TDateTime d) {
+        const QString t = FechaConFormato(d, QStringLiteral("dd/MM/yy"));
+        return t.isEmpty() ? QStringLiteral("-") : t;
     };
     LblFechas->setText(
         QStringLiteral("Fecha Alta: %1   Ult.Oper: %2   Ult.Cambio: %3   C.Precio: %4")
-            .arg(fecha(a.FechaAlta), fecha(a.FechaUltimaOperacion), fecha(a.FechaUltimoCambio),
-                fecha(a.FechaCambioPrecio)));
+            .arg(fechaOGuion(a.FechaAlta), fechaOGuion(a.FechaUltimaOperacion),
+                fechaOGuion(a.FechaUltimoCambio), fechaOGuion(a.FechaCambioPrecio)));
     EdArtBase->setText(TextoArtBase(a.IdArtBase));
     EdUltProveedor->setText(TextoUltProveedor());
     EdCodigoCOT->setToolTip(QString());

@@ -128,14 +128,14 @@ void TFrmArticulosConjuntos::NuevoRegistro()
 void TFrmArticulosConjuntos::MostrarFila()
 {
     const bool hay = MyQConjuntos->isActive() && (!MyQConjuntos->isEmpty() || Editando());
-    auto texto = [&](const char *campo) {
-        return hay ? MyQConjuntos->fieldByName(QLatin1String(campo)).asString() : QString();
-    };
-    DBEdtCodigo->setText(texto("CodConjunto"));
-    DBEdtNombre->setText(texto("Nombre"));
-    DBEdtRubros->setText(texto("ConjuntoRubros"));
+    // Without a row (a closed or empty list) the controls are blanked.
+    const auto textoFila
+        = [&](const char *columna) { return hay ? TextoCampo(*MyQConjuntos, columna) : QString(); };
+    DBEdtCodigo->setText(textoFila("CodConjunto"));
+    DBEdtNombre->setText(textoFila("Nombre"));
+    DBEdtRubros->setText(textoFila("ConjuntoRubros"));
     DBChkActivo->setChecked(hay && MyQConjuntos->fieldByName(QStringLiteral("Activo")).asBoolean());
-    DBMemNota->setPlainText(texto("Nota"));
+    DBMemNota->setPlainText(textoFila("Nota"));
     HabilitarBotones();
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmlinea.h"
+#include "foundation/kzfechas.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/muestrabusqueda.h"
 #include "foundation/parametrossql.h"
@@ -286,22 +287,23 @@ void TFrmArticulosMuestra::MostrarDetalle()
     d->open();
     if (d->isEmpty())
         return;
-    auto importe = [d](const char *c) {
+    // Prices and surcharges with the branch's price decimals; a date never set shows blank.
+    const auto conDecimalesPrecio = [d](const char *c) {
         return TextoImporteForm(
-            ImporteCampo(d->fieldByName(QLatin1String(c)), TModoRedondeo::MitadAlejandoseDeCero),
-            GetDecimalesPrecios());
+            ImporteCampo(*d, c, TModoRedondeo::MitadAlejandoseDeCero), GetDecimalesPrecios());
     };
-    auto fecha = [d](const char *c) {
-        return d->fieldByName(QLatin1String(c)).asDate().toString(QStringLiteral("dd/MM/yy"));
+    const auto fechaCorta = [d](const char *c) {
+        return FechaConFormato(FechaCampo(*d, c), QStringLiteral("dd/MM/yy"));
     };
-    lblCosto->setText(importe("CostoUltimaCompra"));
+    lblCosto->setText(conDecimalesPrecio("CostoUltimaCompra"));
     LblPrecios->setText(
         QStringLiteral("Público: %1 (%2 %)   Gremio: %3 (%4 %)   Empresa: %5 (%6 %)\n"
                        "Ult.Cambio: %7   Ult.Precio: %8   Ult.Compra: %9")
-            .arg(importe("PrecioVenta1"), importe("Recargos1"), importe("PrecioVenta2"),
-                importe("Recargos2"), importe("PrecioVenta3"), importe("Recargos3"),
-                fecha("FechaUltimoCambio"), fecha("FechaCambioPrecio"),
-                fecha("FechaUltimaCompra")));
+            .arg(conDecimalesPrecio("PrecioVenta1"), conDecimalesPrecio("Recargos1"),
+                conDecimalesPrecio("PrecioVenta2"), conDecimalesPrecio("Recargos2"),
+                conDecimalesPrecio("PrecioVenta3"), conDecimalesPrecio("Recargos3"),
+                fechaCorta("FechaUltimoCambio"), fechaCorta("FechaCambioPrecio"),
+                fechaCorta("FechaUltimaCompra")));
     LblRubro->setText(
         QStringLiteral("Rubro : ") + d->fieldByName(QStringLiteral("Rubro")).asString());
     LblTCV->setText(

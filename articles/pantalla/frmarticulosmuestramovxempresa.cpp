@@ -115,14 +115,17 @@ void TFrmArticulosMuestraMovXEmpresa::ArmarGrafico()
     const int fecha = MyQMovs->fieldByName(QStringLiteral("Fecha")).index();
     const int venta = MyQMovs->fieldByName(QStringLiteral("PrecioTotal")).index();
     const int costo = MyQMovs->fieldByName(QStringLiteral("CostoTotal")).index();
-    const auto importe = [](const QVariant &v) {
-        return TImporte::ParseRedondeando(v.toString(), 9, TModoRedondeo::MitadAlejandoseDeCero)
+    // Read by row, not through the fields, so that the grid's current row stays where it is; the
+    // computed totals may carry more decimals than an amount holds.
+    const auto importeDeFila = [this](int fila, int columna) {
+        return TImporte::ParseRedondeando(MyQMovs->valueAt(fila, columna).toString(),
+            TImporte::Escala, TModoRedondeo::MitadAlejandoseDeCero)
             .value_or(TImporte());
     };
     for (int i = 0; i < MyQMovs->recordCount(); ++i) {
         auto &suma = porFecha[MyQMovs->valueAt(i, fecha).toDate()];
-        suma.first += importe(MyQMovs->valueAt(i, venta));
-        suma.second += importe(MyQMovs->valueAt(i, costo));
+        suma.first += importeDeFila(i, venta);
+        suma.second += importeDeFila(i, costo);
     }
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("Gráfico Movimiento de Empresa"));

@@ -264,41 +264,39 @@ qint32 TFrmListasDePreciosDatos::IdListaPrecio() const
 void TFrmListasDePreciosDatos::MostrarRegistro()
 {
     m_cargando = true;
-    auto campo
-        = [this](const QString &n) -> platform::Field & { return MyQListaPrecio->fieldByName(n); };
-    auto flag = [&](const char *n) { return campo(QLatin1String(n)).asBoolean(); };
-    DBEdtTitulo->setText(campo(QStringLiteral("Titulo")).asString());
-    elegirDato(DBCboDivisa, campo(QStringLiteral("DivisaListado")).asString());
-    elegirDato(DBCboFuente, int(campo(QStringLiteral("FuenteTamanio")).asInteger()));
+    const platform::Dataset &lista = *MyQListaPrecio;
+    auto flag = [&](const char *n) { return Campo(lista, n).asBoolean(); };
+    DBEdtTitulo->setText(TextoCampo(lista, "Titulo"));
+    elegirDato(DBCboDivisa, TextoCampo(lista, "DivisaListado"));
+    elegirDato(DBCboFuente, int(EnteroCampo(lista, "FuenteTamanio")));
     DBChkIncluyeTitulos->setChecked(flag("IncluyeTitulos"));
     for (int i = 0; i < 4; ++i) {
         const QString columna
-            = campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).asString();
+            = TextoCampo(lista, QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1));
         elegirDato(DBCboPrecio[size_t(i)], columna, Qt::MatchFixedString);
         DBChkActiva[size_t(i)]->setChecked(
-            campo(QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean());
+            Campo(lista, QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean());
         DBEdtTituloCol[size_t(i)]->setText(
-            campo(QStringLiteral("TituloCol%1").arg(i + 1)).asString());
+            TextoCampo(lista, QStringLiteral("TituloCol%1").arg(i + 1)));
     }
-    DBChkPrecioCero->setChecked(campo(QStringLiteral("ImprimeArtsConPrecioCero")).isNull()
-        || flag("ImprimeArtsConPrecioCero"));
-    DBEdtRecargo->setText(ImporteCampo(campo(QStringLiteral("RecargoLista")))
+    DBChkPrecioCero->setChecked(
+        Campo(lista, "ImprimeArtsConPrecioCero").isNull() || flag("ImprimeArtsConPrecioCero"));
+    DBEdtRecargo->setText(ImporteCampo(Campo(lista, "RecargoLista"))
                               .toString(2, TModoRedondeo::MitadAlejandoseDeCero));
-    DBSpnDigitos->setValue(int(campo(QStringLiteral("DigitosSig")).asInteger()));
+    DBSpnDigitos->setValue(int(EnteroCampo(lista, "DigitosSig")));
     DBChkConIva->setChecked(flag("PreciosConIva"));
     DBChkConImpuestos->setChecked(flag("PreciosConImpuestos"));
     DBChkCodigoExtenso->setChecked(flag("CodigoExtenso"));
     DBChkEncuadra->setChecked(flag("EncuadraDetalle"));
-    DBEdtMensaje1->setText(campo(QStringLiteral("MensajeInf1")).asString());
-    DBEdtMensaje2->setText(campo(QStringLiteral("MensajeInf2")).asString());
+    DBEdtMensaje1->setText(TextoCampo(lista, "MensajeInf1"));
+    DBEdtMensaje2->setText(TextoCampo(lista, "MensajeInf2"));
     DBChkSoloOfertas->setChecked(flag("SoloOfertas"));
     DBChkEnfatiza->setChecked(flag("EnfatizaOfertas"));
     elegirDato(DBCboConjunto,
-        campo(QStringLiteral("Id_Conjunto")).isNull()
-            ? QVariant()
-            : QVariant(campo(QStringLiteral("Id_Conjunto")).asInteger()));
-    DBEdtRubros->setText(campo(QStringLiteral("Rubros")).asString());
-    const qint64 marca = campo(QStringLiteral("Id_Marca")).asInteger();
+        Campo(lista, "Id_Conjunto").isNull() ? QVariant()
+                                             : QVariant(EnteroCampo(lista, "Id_Conjunto")));
+    DBEdtRubros->setText(TextoCampo(lista, "Rubros"));
+    const qint64 marca = EnteroCampo(lista, "Id_Marca");
     elegirDato(DBCboMarca, marca == 0 ? QVariant() : QVariant(marca));
     DBChkImprimeMarcas->setChecked(flag("ImprimeMarcas"));
     DBChkAgrupaConj->setChecked(flag("AgrupaXConjYRubros"));
@@ -374,46 +372,43 @@ bool TFrmListasDePreciosDatos::LeerControles(QString &error)
         DBEdtRecargo->setFocus();
         return false;
     }
-    auto campo
-        = [this](const QString &n) -> platform::Field & { return MyQListaPrecio->fieldByName(n); };
-    auto flag = [&](const char *n, const QCheckBox *c) {
-        campo(QLatin1String(n)).setAsBoolean(c->isChecked());
-    };
-    campo(QStringLiteral("Titulo")).setAsString(DBEdtTitulo->text().trimmed());
+    const platform::Dataset &lista = *MyQListaPrecio;
+    auto flag
+        = [&](const char *n, const QCheckBox *c) { Campo(lista, n).setAsBoolean(c->isChecked()); };
+    Campo(lista, "Titulo").setAsString(DBEdtTitulo->text().trimmed());
     if (DBCboDivisa->currentIndex() >= 0)
-        campo(QStringLiteral("DivisaListado")).setAsString(DBCboDivisa->currentData().toString());
-    campo(QStringLiteral("FuenteTamanio"))
+        Campo(lista, "DivisaListado").setAsString(DBCboDivisa->currentData().toString());
+    Campo(lista, "FuenteTamanio")
         .setAsInteger(DBCboFuente->currentIndex() >= 0 ? DBCboFuente->currentData().toInt() : 8);
     flag("IncluyeTitulos", DBChkIncluyeTitulos);
     for (int i = 0; i < 4; ++i) {
         QComboBox *c = DBCboPrecio[size_t(i)];
         if (c->currentIndex() >= 0)
-            campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1))
+            Campo(lista, QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1))
                 .setAsString(c->currentData().toString());
-        campo(QStringLiteral("Col%1Activa").arg(i + 1))
+        Campo(lista, QStringLiteral("Col%1Activa").arg(i + 1))
             .setAsBoolean(DBChkActiva[size_t(i)]->isChecked());
-        campo(QStringLiteral("TituloCol%1").arg(i + 1))
+        Campo(lista, QStringLiteral("TituloCol%1").arg(i + 1))
             .setAsString(DBEdtTituloCol[size_t(i)]->text());
     }
     flag("ImprimeArtsConPrecioCero", DBChkPrecioCero);
-    FijarImporteCampo(campo(QStringLiteral("RecargoLista")), *recargo);
-    campo(QStringLiteral("DigitosSig")).setAsInteger(DBSpnDigitos->value());
+    FijarImporteCampo(Campo(lista, "RecargoLista"), *recargo);
+    Campo(lista, "DigitosSig").setAsInteger(DBSpnDigitos->value());
     flag("PreciosConIva", DBChkConIva);
     flag("PreciosConImpuestos", DBChkConImpuestos);
     flag("CodigoExtenso", DBChkCodigoExtenso);
     flag("EncuadraDetalle", DBChkEncuadra);
-    campo(QStringLiteral("MensajeInf1")).setAsString(DBEdtMensaje1->text());
-    campo(QStringLiteral("MensajeInf2")).setAsString(DBEdtMensaje2->text());
+    Campo(lista, "MensajeInf1").setAsString(DBEdtMensaje1->text());
+    Campo(lista, "MensajeInf2").setAsString(DBEdtMensaje2->text());
     flag("SoloOfertas", DBChkSoloOfertas);
     flag("EnfatizaOfertas", DBChkEnfatiza);
     if (DBCboConjunto->currentIndex() >= 0)
-        campo(QStringLiteral("Id_Conjunto"))
-            .setAsInteger(DBCboConjunto->currentData().toLongLong());
-    campo(QStringLiteral("Rubros")).setAsString(DBEdtRubros->text().trimmed());
+        Campo(lista, "Id_Conjunto").setAsInteger(DBCboConjunto->currentData().toLongLong());
+    Campo(lista, "Rubros").setAsString(DBEdtRubros->text().trimmed());
     if (DBCboMarca->currentIndex() >= 0)
-        campo(QStringLiteral("Id_Marca")).setAsInteger(DBCboMarca->currentData().toLongLong());
+        Campo(lista, "Id_Marca").setAsInteger(DBCboMarca->currentData().toLongLong());
     else
-        campo(QStringLiteral("Id_Marca")).setValue(QVariant());
+        Campo(lista, "Id_Marca").setValue(QVariant());
     flag("ImprimeMarcas", DBChkImprimeMarcas);
     flag("AgrupaXConjYRubros", DBChkAgrupaConj);
     flag("AgrupaXMarca", DBChkAgrupaMarca);

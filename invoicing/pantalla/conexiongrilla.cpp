@@ -2,6 +2,7 @@
 // buttons, and the totals edits around it (general discount, perceptions, subtotal and totals).
 
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/directivas/directivasventas.h"
@@ -69,13 +70,11 @@ void TFrmFacturador::DBEditPorcDescEnter()
         DBGrdFact->setFocus();
         return;
     }
-    platform::Query &cab = *Edicion().MyQCompTMP();
-    auto entero
-        = [&cab](const char *c) { return cab.fieldByName(QString::fromLatin1(c)).asInteger(); };
+    const platform::Query &cab = *Edicion().MyQCompTMP();
     if (!TienePermiso(kPermisoDescuentoGeneral, true)
         || !VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
-            entero("Id_Empresa"), entero("Id_Vendedor"), true, TImporte(), entero("Id_PtoVta"),
-            Edicion().Art.IdArticulo))
+            EnteroCampo(cab, "Id_Empresa"), EnteroCampo(cab, "Id_Vendedor"), true, TImporte(),
+            EnteroCampo(cab, "Id_PtoVta"), Edicion().Art.IdArticulo))
         DBGrdFact->setFocus();
 }
 

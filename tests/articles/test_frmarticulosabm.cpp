@@ -328,6 +328,22 @@ TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
     EXPECT_FALSE(MostrarDatosArticulo(id));
 }
 
+TEST_F(FrmArticulosABMTest, TheDatesLineShowsADashForEachDateNeverSet)
+{
+    const qint64 id = articulo(QStringLiteral("F1"));
+    exec(QStringLiteral(
+        "UPDATE Articulos SET FechaAlta = '2025-01-02', FechaUltimaOperacion = NULL, "
+        "FechaUltimoCambio = '2026-03-10', FechaCambioPrecio = NULL "
+        "WHERE Id_Articulo = %1")
+             .arg(id));
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    EXPECT_EQ(f.LblFechas->text(),
+        QStringLiteral("Fecha Alta: 02/01/25   Ult.Oper: -   Ult.Cambio: 10/03/26   C.Precio: -"));
+}
+
 TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
 {
     exec("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES "

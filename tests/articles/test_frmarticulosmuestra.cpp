@@ -8,12 +8,14 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/frmlinea.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -267,6 +269,32 @@ TEST_F(FrmArticulosMuestraTest, PriceTypeAskedFirstAndCostOnlyWithPermission)
     quint8 tipo = 0;
     EXPECT_EQ(SeleccionarTipoDePrecio(tipo), QMessageBox::Ok);
     EXPECT_EQ(tipo, 3);
+}
+
+TEST_F(FrmArticulosMuestraTest, DetailShowsPricesWithTheBranchDecimalsAndBlankDatesNeverSet)
+{
+    exec("UPDATE Sucursales SET DecimalesPrecios = 3");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    exec(QStringLiteral(
+        "UPDATE Articulos SET CostoUltimaCompra = 7.1234, PrecioVenta1 = 12.3455, Recargos1 = 10, "
+        "PrecioVenta2 = -0.0005, Recargos2 = 0, PrecioVenta3 = 1, Recargos3 = 2.5, "
+        "FechaUltimoCambio = '2026-03-10', FechaCambioPrecio = NULL, "
+        "FechaUltimaCompra = '2025-12-31' WHERE Id_Articulo = %1")
+             .arg(a1));
+    MsjGuion guion;
+    AlMostrarse<TFrmArticulosMuestra>([](TFrmArticulosMuestra *f) {
+        buscar(f->EdtCodigo, QStringLiteral("A1"));
+        // Halves rounded away from zero, to the branch's three price decimals.
+        EXPECT_EQ(f->LblPrecios->text(),
+            QStringLiteral("Público: 12,346 (10,000 %)   Gremio: -0,001 (0,000 %)   "
+                           "Empresa: 1,000 (2,500 %)\n"
+                           "Ult.Cambio: 10/03/26   Ult.Precio:    Ult.Compra: 31/12/25"));
+        EXPECT_EQ(f->PnlCosto->findChild<QLabel *>(QStringLiteral("LblCosto"))->text(),
+            QStringLiteral("7,123"));
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    TRArticulo a;
+    MostrarArticulos(ArtOrdXCodigo, 2, QString(), {}, true, true, false, a);
 }
 
 TEST_F(FrmArticulosMuestraTest, CodeDialogReportsAndClearsBeforeClosing)

@@ -1,6 +1,8 @@
 // Delivery places: the fiscal-address place, the branch's address, the form's checks.
 
 #include "companies/frmempresaslugaresentregaabm.h"
+#include "companies/lugaresentrega.h"
+#include "foundation/dtmodfiltro.h"
 #include "platform/db/query.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -51,6 +53,22 @@ TEST_F(LugaresTest, AClearedCompanyGetsTheBranchAddressAtOnce)
     EXPECT_EQ(MostrarLugaresEntrega(false, TREmpresa(), l), QMessageBox::Yes);
     EXPECT_EQ(l.Direccion, QStringLiteral("Sarmiento 1"));
     EXPECT_EQ(l.Localidad, QStringLiteral("Rosario"));
+}
+
+TEST_F(LugaresTest, TheBranchAddressIsTakenTrimmedWithTheNameOfItsProvince)
+{
+    exec("UPDATE Sucursales SET Direccion = '  Mitre 10  ', Localidad = 'Funes ', "
+         "CodigoProvincia = 21, CodPostal = ' 2132' WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    TRLugarEntrega l;
+    l.Expreso = QStringLiteral("viejo");
+    LugarEntregaSucursal(l);
+    EXPECT_EQ(l.Direccion, QStringLiteral("Mitre 10"));
+    EXPECT_EQ(l.Localidad, QStringLiteral("Funes"));
+    EXPECT_EQ(l.CodigoProvincia, 21);
+    EXPECT_EQ(l.Provincia, QStringLiteral("Santa Fe"));
+    EXPECT_EQ(l.CodPostal, QStringLiteral("2132"));
+    EXPECT_TRUE(l.Expreso.isEmpty()); // the rest of the record cleared
 }
 
 TEST_F(LugaresTest, TheFormAddsChecksDeletesAndReturnsThePlace)
