@@ -257,6 +257,42 @@ TEST_F(CobroElectronicoTest, LotesUnaVezPorComprobanteYOtraVezTrasAnularlo)
     EXPECT_TRUE(marzo().isEmpty());
 }
 
+// A batch's vouchers as read back, column by column: in id order, texts without their blanks, a
+// missing second due date empty, exact totals; a batch without vouchers says so.
+TEST_F(CobroElectronicoTest, ComprobantesDelLoteColumnaPorColumna)
+{
+    exec("UPDATE Facturas SET CodigoEmpresa = ' 40', NombreEmpresa = ' Casa Norte  ', "
+         "NroCUIT = '20-11111111-2 ', NroComprobante = ' 0001-00000501', Concepto = 'Cuota  ', "
+         "Total = 1000.125, TotalVto = 1010.000000001 WHERE Id_Comprobante = 501");
+    exec("UPDATE Facturas SET Vence2 = NULL WHERE Id_Comprobante = 502");
+    MsjGuion guion;
+    qint64 lote = 0;
+    qint32 nro = 0;
+    ASSERT_TRUE(GenerarLote(1, { 502, 501 }, 2025, 3, lote, nro));
+    const QList<TComprobanteLote> c = ComprobantesDeLote(lote);
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].IdComprobante, 501);
+    EXPECT_EQ(c[0].IdEmpresa, 40);
+    EXPECT_EQ(c[0].Fecha, CodificarFecha(2025, 3, 5));
+    EXPECT_EQ(c[0].Vence, CodificarFecha(2025, 3, 10));
+    EXPECT_EQ(c[0].Vence2, CodificarFecha(2025, 3, 20));
+    EXPECT_EQ(c[0].CodigoEmpresa, QStringLiteral("40"));
+    EXPECT_EQ(c[0].NombreEmpresa, QStringLiteral("Casa Norte"));
+    EXPECT_EQ(c[0].NroDoc, QStringLiteral("20-11111111-2"));
+    EXPECT_EQ(c[0].NroComprobante, QStringLiteral("0001-00000501"));
+    EXPECT_EQ(c[0].Concepto, QStringLiteral("Cuota"));
+    EXPECT_EQ(c[0].Cbu, kCbu);
+    EXPECT_EQ(c[0].Total, imp("1000.125"));
+    EXPECT_EQ(c[0].TotalVto, imp("1010.000000001"));
+    EXPECT_EQ(c[1].IdComprobante, 502);
+    EXPECT_EQ(c[1].Vence2, 0);
+    EXPECT_EQ(c[1].TotalVto, imp("1010"));
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+
+    EXPECT_TRUE(ComprobantesDeLote(lote + 1).isEmpty());
+    EXPECT_EQ(guion.textos(), QStringList { "El Lote no contiene ningun comprobante." });
+}
+
 TEST(LotePuesto, ArmaLotes)
 {
     const QString base = qEnvironmentVariable(kVarBase);
