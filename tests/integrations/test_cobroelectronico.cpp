@@ -5,6 +5,7 @@
 // plainly and over FTPS, a re-send replacing them, and the failures shown with the files kept.
 
 #include "foundation/kzini.h"
+#include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -354,6 +356,47 @@ TEST_F(CobroElectronicoTest, DosPuestosArmanLotesALaVez)
 void clic(QPushButton *b)
 {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The means' panel shows each stored column (texts without their blanks, a stored 0 as the first
+// batch number, the password in clear), and a new means its starting values.
+TEST_F(CobroElectronicoTest, ElPanelDelMedioMuestraCadaColumnaYUnoNuevoSusValoresIniciales)
+{
+    exec(QStringLiteral("UPDATE MediosCobrosElectronicos SET Descripcion = ' Credicoop  ', "
+                        "IdAsignado = '123 ', FrmCupon = ' Cupon', PathPdfsOUT = '/salida ', "
+                        "FTPPathEnvio = '/enviar/', FTPPathRespuesta = ' /resp/', ProxNroLote = 0, "
+                        "Observacion = ' Nota ', FTPServer = 'ftp.banco.com.ar ', FTPPort = 2121, "
+                        "FTPUser = ' socios', FTPPsw = '%1' WHERE Id_McElectronico = 1")
+             .arg(EncriptarTexto(QStringLiteral("s3creta"))));
+    TFrmMediosCobrosElectronicosABM m(nullptr);
+    m.Abrir(true);
+    EXPECT_EQ(m.CmbEntidad->currentData().toInt(), kEntidadCredicoop);
+    EXPECT_EQ(m.EdtDescripcion->text(), QStringLiteral("Credicoop"));
+    EXPECT_EQ(m.EdtIdAsignado->text(), QStringLiteral("123"));
+    EXPECT_EQ(m.CmbMetodo->currentData().toInt(), kMetodoDebitoAutomatico);
+    EXPECT_EQ(m.EdtFrmCupon->text(), QStringLiteral("Cupon"));
+    EXPECT_EQ(m.EdtPath->text(), QStringLiteral("/salida"));
+    EXPECT_EQ(m.EdtPathEnvio->text(), QStringLiteral("/enviar/"));
+    EXPECT_EQ(m.EdtPathRespuesta->text(), QStringLiteral("/resp/"));
+    EXPECT_EQ(m.SpnProxNroLote->value(), 1);
+    EXPECT_EQ(m.MemObservacion->toPlainText(), QStringLiteral("Nota"));
+    EXPECT_EQ(m.Ftp.Server, QStringLiteral("ftp.banco.com.ar"));
+    EXPECT_EQ(m.Ftp.Port, 2121);
+    EXPECT_EQ(m.Ftp.User, QStringLiteral("socios"));
+    EXPECT_EQ(m.Ftp.Psw, QStringLiteral("s3creta"));
+
+    clic(m.BtnNuevo);
+    EXPECT_EQ(m.CmbEntidad->currentData().toInt(), kEntidadRapipago);
+    EXPECT_EQ(m.EdtDescripcion->text(), m.CmbEntidad->currentText());
+    EXPECT_EQ(m.CmbMetodo->currentData().toInt(), kMetodoCupon);
+    for (QLineEdit *e :
+        { m.EdtIdAsignado, m.EdtFrmCupon, m.EdtPath, m.EdtPathEnvio, m.EdtPathRespuesta })
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_EQ(m.SpnProxNroLote->value(), 1);
+    EXPECT_TRUE(m.MemObservacion->toPlainText().isEmpty());
+    EXPECT_TRUE(m.Ftp.Server.isEmpty());
+    EXPECT_EQ(m.Ftp.Port, 21);
+    EXPECT_TRUE(m.Ftp.Psw.isEmpty());
 }
 
 // "Medios de Cobros Electrónicos" as a user works it: the means edited from its button (paths
