@@ -1,6 +1,7 @@
-// Statements of a unit of work, columns read by name and rows read through a column table, on the
-// main data module connected to a database of the private server.
+// Statements of a unit of work, columns read by name, rows read through a column table and the
+// fields a grid shows, on the main data module connected to a database of the private server.
 
+#include "foundation/camposvisibles.h"
 #include "foundation/dtmod.h"
 #include "foundation/filaactual.h"
 #include "foundation/grabacionporid.h"
@@ -17,6 +18,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPair>
 #include <QTime>
 #include <QVariant>
 #include <utility>
@@ -348,6 +350,31 @@ TEST_F(ParametrosSqlTest, EveryRowReadsIntoItsOwnRecordThroughTheColumnTable)
     auto vacia = ConsultaDtMod({ QStringLiteral("SELECT * FROM movimiento WHERE id = 0") });
     vacia->open();
     EXPECT_TRUE(LeerFilasRegistro<TMovimientoLeido>(kColumnasMovimiento, *vacia).isEmpty());
+}
+
+// Only the listed fields stay visible, under their titles, whether names and titles come as UTF-8
+// literals or as strings; a name the query lacks throws.
+TEST_F(ParametrosSqlTest, OnlyTheListedFieldsShowUnderTheirTitles)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM movimiento") });
+    q->open();
+    const auto visibles = [&] {
+        QStringList v;
+        for (int i = 0; i < q->fieldCount(); ++i)
+            if (q->field(i).isVisible())
+                v << q->field(i).name() + QLatin1Char('=') + q->field(i).displayLabel();
+        return v;
+    };
+    const std::pair<const char *, const char *> literales[]
+        = { { "importe", "Importe ($)" }, { "nombre", "Descripción" } };
+    MostrarSoloCampos(*q, literales);
+    EXPECT_EQ(visibles(), QStringList({ "nombre=Descripción", "importe=Importe ($)" }));
+    const QList<QPair<QString, QString>> textos { { QStringLiteral("dia"),
+        QStringLiteral("Día") } };
+    MostrarSoloCampos(*q, textos);
+    EXPECT_EQ(visibles(), QStringList({ "dia=Día" }));
+    const std::pair<const char *, const char *> falta[] = { { "ausente", "Nada" } };
+    EXPECT_THROW(MostrarSoloCampos(*q, falta), platform::DatabaseError);
 }
 
 } // namespace
