@@ -25,11 +25,11 @@ template <typename T> std::int32_t cuenta(const List<T> &l)
 }
 
 // The entry at a position as a comma-separated text; empty outside the list.
-template <typename T, typename F> QString entrada(const List<T> &l, std::int32_t i, F &&texto)
+template <typename T, typename F> QString entrada(const List<T> &l, std::int32_t i, F &&comoTexto)
 {
     if (!l || i < 0 || std::size_t(i) >= l->size())
         return QString();
-    return texto((*l)[std::size_t(i)]);
+    return comoTexto((*l)[std::size_t(i)]);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // code of one voucher number.
 
 #include "fiscal/detallefe.h"
+#include "fiscal/propiedadcom.h"
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzlog.h"
@@ -13,6 +14,8 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDomDocument>
+#include <utility>
+#include <variant>
 
 using namespace detallefe;
 using namespace tributel;
@@ -410,69 +413,62 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
     return GuardarAutorizacion(idComprobante, cae, vto, numero);
 }
 
-const QStringList &CamposConsultaFE()
-{
-    static const QStringList campos { QStringLiteral("Concepto"), QStringLiteral("DocTipo"),
-        QStringLiteral("DocNro"), QStringLiteral("CbteDesde"), QStringLiteral("CbteHasta"),
-        QStringLiteral("CbteFch"), QStringLiteral("ImpTotal"), QStringLiteral("ImpTotConc"),
-        QStringLiteral("ImpNeto"), QStringLiteral("ImpOpEx"), QStringLiteral("ImpTrib"),
-        QStringLiteral("ImpIVA"), QStringLiteral("FchServDesde"), QStringLiteral("FchServHasta"),
-        QStringLiteral("FchVtoPago"), QStringLiteral("MonId"), QStringLiteral("MonCotiz"),
-        QStringLiteral("Resultado"), QStringLiteral("CodAutorizacion"),
-        QStringLiteral("EmisionTipo"), QStringLiteral("FchVto"), QStringLiteral("FchProceso"),
-        QStringLiteral("PtoVta"), QStringLiteral("CbteTipo") };
-    return campos;
-}
-
 namespace {
 
-QVariantMap Campos(ICmpConsultarRespuesta *r)
+using IRespuesta = ICmpConsultarRespuesta;
+using TGetterRespuesta = std::variant<HRESULT (IRespuesta::*)(std::int32_t *),
+    HRESULT (IRespuesta::*)(double *), HRESULT (IRespuesta::*)(QString *)>;
+
+// The columns of a queried voucher and the getter of each, in the order they are stored.
+const std::pair<const char *, TGetterRespuesta> kCamposRespuesta[] = {
+    { "Concepto", &IRespuesta::get_Concepto },
+    { "DocTipo", &IRespuesta::get_DocTipo },
+    { "DocNro", &IRespuesta::get_DocNro },
+    { "CbteDesde", &IRespuesta::get_CbteDesde },
+    { "CbteHasta", &IRespuesta::get_CbteHasta },
+    { "CbteFch", &IRespuesta::get_CbteFch },
+    { "ImpTotal", &IRespuesta::get_ImpTotal },
+    { "ImpTotConc", &IRespuesta::get_ImpTotConc },
+    { "ImpNeto", &IRespuesta::get_ImpNeto },
+    { "ImpOpEx", &IRespuesta::get_ImpOpEx },
+    { "ImpTrib", &IRespuesta::get_ImpTrib },
+    { "ImpIVA", &IRespuesta::get_ImpIVA },
+    { "FchServDesde", &IRespuesta::get_FchServDesde },
+    { "FchServHasta", &IRespuesta::get_FchServHasta },
+    { "FchVtoPago", &IRespuesta::get_FchVtoPago },
+    { "MonId", &IRespuesta::get_MonId },
+    { "MonCotiz", &IRespuesta::get_MonCotiz },
+    { "Resultado", &IRespuesta::get_Resultado },
+    { "CodAutorizacion", &IRespuesta::get_CodAutorizacion },
+    { "EmisionTipo", &IRespuesta::get_EmisionTipo },
+    { "FchVto", &IRespuesta::get_FchVto },
+    { "FchProceso", &IRespuesta::get_FchProceso },
+    { "PtoVta", &IRespuesta::get_PtoVta },
+    { "CbteTipo", &IRespuesta::get_CbteTipo },
+};
+
+QVariantMap Campos(IRespuesta *r)
 {
-    using I = ICmpConsultarRespuesta;
     QVariantMap m;
-    const auto entero = [&](const char *n, HRESULT (I::*g)(std::int32_t *)) {
-        std::int32_t v = 0;
-        (r->*g)(&v);
-        m.insert(QString::fromLatin1(n), v);
-    };
-    const auto real = [&](const char *n, HRESULT (I::*g)(double *)) {
-        double v = 0;
-        (r->*g)(&v);
-        m.insert(QString::fromLatin1(n), v);
-    };
-    const auto texto = [&](const char *n, HRESULT (I::*g)(QString *)) {
-        QString v;
-        (r->*g)(&v);
-        m.insert(QString::fromLatin1(n), v);
-    };
-    entero("Concepto", &I::get_Concepto);
-    entero("DocTipo", &I::get_DocTipo);
-    real("DocNro", &I::get_DocNro);
-    real("CbteDesde", &I::get_CbteDesde);
-    real("CbteHasta", &I::get_CbteHasta);
-    texto("CbteFch", &I::get_CbteFch);
-    real("ImpTotal", &I::get_ImpTotal);
-    real("ImpTotConc", &I::get_ImpTotConc);
-    real("ImpNeto", &I::get_ImpNeto);
-    real("ImpOpEx", &I::get_ImpOpEx);
-    real("ImpTrib", &I::get_ImpTrib);
-    real("ImpIVA", &I::get_ImpIVA);
-    texto("FchServDesde", &I::get_FchServDesde);
-    texto("FchServHasta", &I::get_FchServHasta);
-    texto("FchVtoPago", &I::get_FchVtoPago);
-    texto("MonId", &I::get_MonId);
-    real("MonCotiz", &I::get_MonCotiz);
-    texto("Resultado", &I::get_Resultado);
-    texto("CodAutorizacion", &I::get_CodAutorizacion);
-    texto("EmisionTipo", &I::get_EmisionTipo);
-    texto("FchVto", &I::get_FchVto);
-    texto("FchProceso", &I::get_FchProceso);
-    entero("PtoVta", &I::get_PtoVta);
-    entero("CbteTipo", &I::get_CbteTipo);
+    for (const auto &campo : kCamposRespuesta)
+        std::visit(
+            [&](auto get) { m.insert(QString::fromLatin1(campo.first), PropiedadCOM(r, get)); },
+            campo.second);
     return m;
 }
 
 } // namespace
+
+const QStringList &CamposConsultaFE()
+{
+    static const QStringList campos = [] {
+        QStringList c;
+        for (const auto &campo : kCamposRespuesta)
+            c << QString::fromLatin1(campo.first);
+        return c;
+    }();
+    return campos;
+}
 
 bool ConsultarRangoFE(qint64 idPtoVta, qint32 nroPtoVta, int tipoAFIP, qint32 desde, qint32 hasta,
     const std::function<void(const TRespuestaConsultaFE &)> &fila)

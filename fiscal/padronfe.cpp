@@ -2,6 +2,7 @@
 
 #include "companies/serviciosexternosempresas.h"
 #include "fiscal/detallefe.h"
+#include "fiscal/propiedadcom.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -118,11 +119,6 @@ bool ConsultarPadronFE(const QString &cuit, TREmpresa &e, QString &estado)
         return false;
     }
 
-    auto texto = [&](HRESULT (IContribuyente::*get)(QString *)) {
-        QString t;
-        (contribuyente.get()->*get)(&t);
-        return t;
-    };
     ComPtr<IDomicilio> domicilio;
     contribuyente->get_Domicilio(domicilio.out());
     QString calle, localidad, codPostal, provincia;
@@ -137,17 +133,18 @@ bool ConsultarPadronFE(const QString &cuit, TREmpresa &e, QString &estado)
 
     TREmpresa r;
     LimpiarRegistroEmpresa(r);
-    r.Nombre = texto(&IContribuyente::get_Nombre).left(120);
+    r.Nombre = PropiedadCOM(contribuyente.get(), &IContribuyente::get_Nombre).left(120);
     r.CUIT = cuit.left(20);
     r.Direccion = DireccionDePadron(calle).left(60);
     r.Localidad = localidad.left(60);
     r.Provincia = ProvinciaDePadron(provincia).left(20);
     r.CodigoProvincia = quint8(qMax(0, GetIdProvinciaDeCodAFIP(codProvincia)));
     r.CodPostal = codPostal.left(8);
-    r.CodCondIVA = CodCondIVADePadron(texto(&IContribuyente::get_CondicionIVA));
+    r.CodCondIVA
+        = CodCondIVADePadron(PropiedadCOM(contribuyente.get(), &IContribuyente::get_CondicionIVA));
     r.TipoDocumento = r.CodCondIVA == 1 ? 96 : 80;
     e = r;
-    estado = texto(&IContribuyente::get_EstadoClave);
+    estado = PropiedadCOM(contribuyente.get(), &IContribuyente::get_EstadoClave);
     return true;
 }
 

@@ -5,18 +5,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
+#include <QAnyStringView>
 #include <QString>
-
-namespace camposvisibles {
-inline QString texto(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-inline const QString &texto(const QString &s)
-{
-    return s;
-}
-} // namespace camposvisibles
 
 // Hides every field of the dataset but these pairs of name and title; a name the dataset lacks
 // throws, as fieldByName does.
@@ -25,8 +15,8 @@ template <class TColumnas> void MostrarSoloCampos(platform::Dataset &ds, const T
     for (int i = 0; i < ds.fieldCount(); ++i)
         ds.field(i).setVisible(false);
     for (const auto &[campo, titulo] : columnas) {
-        platform::Field &f = ds.fieldByName(camposvisibles::texto(campo));
+        platform::Field &f = ds.fieldByName(QAnyStringView(campo).toString());
         f.setVisible(true);
-        f.setDisplayLabel(camposvisibles::texto(titulo));
+        f.setDisplayLabel(QAnyStringView(titulo).toString());
     }
 }

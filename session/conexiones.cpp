@@ -216,7 +216,7 @@ void TArchivoConexiones::fallo(const QString &texto) const
     RegistrarLog(QStringLiteral("Archivo de conexiones: ") + texto);
 }
 
-bool TArchivoConexiones::ejecutar(
+bool TArchivoConexiones::ejecutarEnArchivo(
     QSqlQuery &q, const QString &sql, const QVariantMap &valores, bool informar) const
 {
     q.prepare(sql);
@@ -235,7 +235,7 @@ QList<TRConexion> TArchivoConexiones::Conexiones(bool ordenadasPorNombre) const
     if (!Abierto())
         return lista;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    if (!ejecutar(q,
+    if (!ejecutarEnArchivo(q,
             QStringLiteral("SELECT * FROM Conexiones WHERE (PrefijoDB = :PrefDB)")
                 + (ordenadasPorNombre ? QStringLiteral(" ORDER BY Conexion, Id_Conexion")
                                       : QStringLiteral(" ORDER BY Id_Conexion")),
@@ -251,7 +251,7 @@ bool TArchivoConexiones::Leer(qint32 idConexion, TRConexion &conexion) const
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    if (!ejecutar(q,
+    if (!ejecutarEnArchivo(q,
             QStringLiteral(
                 "SELECT * FROM Conexiones WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"),
             { { QStringLiteral(":Id"), idConexion },
@@ -270,7 +270,7 @@ qint32 TArchivoConexiones::Insertar(const TRConexion &conexion)
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
     QVariantMap valores = valoresFila(conexion);
     valores.insert(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    if (!ejecutar(q,
+    if (!ejecutarEnArchivo(q,
             QStringLiteral("INSERT INTO Conexiones (Conexion, PrefijoDB, DB, Server, Port) "
                            "VALUES (:Conexion, :PrefDB, :DB, :Server, :Port)"),
             valores))
@@ -286,7 +286,7 @@ bool TArchivoConexiones::Modificar(const TRConexion &conexion)
     QVariantMap valores = valoresFila(conexion);
     valores.insert(QStringLiteral(":Id"), conexion.IdConexion);
     valores.insert(QStringLiteral(":PrefDB"), PrefijoEncriptado());
-    return ejecutar(q,
+    return ejecutarEnArchivo(q,
                QStringLiteral("UPDATE Conexiones SET Conexion = :Conexion, DB = :DB, "
                               "Server = :Server, Port = :Port "
                               "WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"),
@@ -299,7 +299,7 @@ bool TArchivoConexiones::Eliminar(qint32 idConexion)
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    return ejecutar(q,
+    return ejecutarEnArchivo(q,
                QStringLiteral(
                    "DELETE FROM Conexiones WHERE Id_Conexion = :Id AND PrefijoDB = :PrefDB"),
                { { QStringLiteral(":Id"), idConexion },
@@ -314,7 +314,7 @@ qint32 TArchivoConexiones::BuscarConexion(
         return 0;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
     // The database name as typed may differ in letter case from the one in use.
-    if (!ejecutar(q,
+    if (!ejecutarEnArchivo(q,
             QStringLiteral("SELECT Id_Conexion FROM Conexiones WHERE PrefijoDB = :PrefDB "
                            "AND DB = :DB COLLATE NOCASE AND COALESCE(Server, '') = :Server "
                            "AND COALESCE(Port, '') = :Port "
@@ -378,7 +378,7 @@ QStringList TArchivoConexiones::UsuariosConexion(qint32 idConexion) const
     if (!Abierto())
         return usuarios;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    if (!ejecutar(q,
+    if (!ejecutarEnArchivo(q,
             QStringLiteral("SELECT Usuario FROM ConexionesUsuarios WHERE Id_Conexion = :Id "
                            "ORDER BY Id_ConexionUsr"),
             { { QStringLiteral(":Id"), idConexion } }, false))
@@ -394,7 +394,7 @@ bool TArchivoConexiones::RecordarUsuarioConexion(qint32 idConexion, const QStrin
         return false;
     const QDateTime ahora = QDateTime::currentDateTime();
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    if (!ejecutar(q,
+    if (!ejecutarEnArchivo(q,
             QStringLiteral("UPDATE Conexiones SET FechaUltConexion = :Fecha "
                            "WHERE Id_Conexion = :Id"),
             { { QStringLiteral(":Fecha"), ahora }, { QStringLiteral(":Id"), idConexion } }))
@@ -402,7 +402,7 @@ bool TArchivoConexiones::RecordarUsuarioConexion(qint32 idConexion, const QStrin
     if (usuario.isEmpty())
         return true;
     // One row per name and profile, whatever the letter case; the first date stays.
-    return ejecutar(q,
+    return ejecutarEnArchivo(q,
         QStringLiteral("INSERT INTO ConexionesUsuarios (Id_Conexion, Usuario, "
                        "FechaUltConexion) SELECT :Id, :Usuario, :Fecha WHERE NOT EXISTS "
                        "(SELECT 1 FROM ConexionesUsuarios WHERE Id_Conexion = :Id2 "
@@ -417,7 +417,7 @@ bool TArchivoConexiones::OlvidarUsuarioConexion(qint32 idConexion, const QString
     if (!Abierto())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nombre, false));
-    return ejecutar(q,
+    return ejecutarEnArchivo(q,
         QStringLiteral("DELETE FROM ConexionesUsuarios WHERE Id_Conexion = :Id "
                        "AND Usuario = :Usuario"),
         { { QStringLiteral(":Id"), idConexion }, { QStringLiteral(":Usuario"), usuario } });

@@ -84,7 +84,7 @@ private:
     void fallo(const QString &texto) const;
     // Prepares `sql` on `q` (of the file's connection), binds the values and runs it; a failure
     // is reported through fallo unless `informar` is false. False when it failed.
-    bool ejecutar(
+    bool ejecutarEnArchivo(
         QSqlQuery &q, const QString &sql, const QVariantMap &valores, bool informar = true) const;
 
     QString m_nombre;

@@ -7,6 +7,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
+#include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
@@ -582,16 +583,12 @@ void TFrmAbonosABM::mostrarPeriodos()
 {
     const bool hay = LlenarGrilla(GridPeriodos, SQLPeriodosAbono(), QStringLiteral("abono"),
         IdAbono, "Id_AbonoPer", [this](const platform::Query &q, int fila, qint64 id) {
-            const auto fecha = [&](const char *c, const char *formato) {
-                const TDateTime f = FechaCampo(q, c);
-                return EsFechaVacia(f) ? QString()
-                                       : FechaAQDate(f).toString(QLatin1String(formato));
-            };
-            Celda(GridPeriodos, fila, 0, fecha("FechaHoraAlta", "dd/MM/yy"), id);
+            Celda(GridPeriodos, fila, 0,
+                FechaConFormato(FechaCampo(q, "FechaHoraAlta"), QStringLiteral("dd/MM/yy")), id);
             Celda(GridPeriodos, fila, 1, TextoCampo(q, "Periodo"), id);
             Celda(GridPeriodos, fila, 2, TextoCampo(q, "Frecuencia"), id);
-            Celda(GridPeriodos, fila, 3, fecha("FDesde", "dd/MM/yyyy"), id);
-            Celda(GridPeriodos, fila, 4, fecha("FHasta", "dd/MM/yyyy"), id);
+            Celda(GridPeriodos, fila, 3, FechaDDMMAAAA(FechaCampo(q, "FDesde")), id);
+            Celda(GridPeriodos, fila, 4, FechaDDMMAAAA(FechaCampo(q, "FHasta")), id);
             Celda(GridPeriodos, fila, 5, QString::number(EnteroCampo(q, "CantCompsFact")), id);
             Celda(GridPeriodos, fila, 6, ImporteConMascara(ImporteCampo(q, "Total")), id);
         });

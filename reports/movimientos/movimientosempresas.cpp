@@ -10,6 +10,8 @@
 #include "reports/marcoreporte.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <utility>
+
 namespace {
 
 constexpr TFiltroSistema kFiltroRenglones = 96; // annulled and deleted out
@@ -84,13 +86,21 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
     m.Sql.Linea(QStringLiteral("GROUP BY V.Id_Empresa"));
     m.Sql.Linea(QStringLiteral("ORDER BY CompletarCodigo(V.CodigoEmpresa)"));
     m.Encabezado = [](const TTablaGrilla &t, int f) {
-        auto campo = [&](const char *c) { return t.Texto(f, QLatin1String(c)).trimmed(); };
-        return QStringLiteral("Empresa : ") + campo("CodigoEmpresa") + QStringLiteral("  ")
-            + campo("NombreEmpresa") + QStringLiteral("  ") + campo("Direccion")
-            + QStringLiteral("  ") + campo("Localidad") + QStringLiteral("  Tel: ")
-            + campo("Telefono") + QStringLiteral("  ") + campo("Contacto")
-            + QStringLiteral("  CodVend:") + campo("CodVendedor") + QStringLiteral("  Email :")
-            + campo("EMail");
+        // Each column after its label, empty ones too, so that the line keeps its shape.
+        static const std::pair<const char *, const char *> partes[] = {
+            { "Empresa : ", "CodigoEmpresa" },
+            { "  ", "NombreEmpresa" },
+            { "  ", "Direccion" },
+            { "  ", "Localidad" },
+            { "  Tel: ", "Telefono" },
+            { "  ", "Contacto" },
+            { "  CodVend:", "CodVendedor" },
+            { "  Email :", "EMail" },
+        };
+        QString linea;
+        for (const auto &[rotulo, columna] : partes)
+            linea += QLatin1String(rotulo) + t.Texto(f, QLatin1String(columna)).trimmed();
+        return linea;
     };
     m.TitulosHijo = true;
     m.TotalGrupo

@@ -93,26 +93,17 @@ void fijar(TVistaGrafico *vista, QChart *chart, bool visible)
 // The month's pair of figures as two columns, each caption ending in its value as shown.
 QChart *dosColumnas(const QString &titulo, const QString &primera, const TImporte &valorPrimera,
     const QString &segunda, const TImporte &valorSegunda,
-    const std::function<QString(const TImporte &)> &texto)
+    const std::function<QString(const TImporte &)> &comoTexto)
 {
     return GraficoColumnas(titulo,
-        { { primera + texto(valorPrimera), valorPrimera },
-            { segunda + texto(valorSegunda), valorSegunda } });
+        { { primera + comoTexto(valorPrimera), valorPrimera },
+            { segunda + comoTexto(valorSegunda), valorSegunda } });
 }
 
-QString importe(const TImporte &v)
+// Figures shown with a fixed number of decimals (quantities, counts).
+std::function<QString(const TImporte &)> conDecimales(int decimales)
 {
-    return TextoImporteTablero(v);
-}
-
-QString dosDecimales(const TImporte &v)
-{
-    return v.toString(2);
-}
-
-QString entero(const TImporte &v)
-{
-    return v.toString(0);
+    return [decimales](const TImporte &v) { return v.toString(decimales); };
 }
 
 } // namespace
@@ -141,29 +132,29 @@ void TFrmDashboardPag2::Calcular()
         dosColumnas(QStringLiteral("Dif.Ventas y Compras : ")
                 + TextoImporteTablero(Datos.TotalVentas - Datos.TotalCompras),
             QStringLiteral("Total COMPRAS : "), Datos.TotalCompras,
-            QStringLiteral("Total VENTAS  : "), Datos.TotalVentas, importe),
+            QStringLiteral("Total VENTAS  : "), Datos.TotalVentas, TextoImporteTablero),
         true);
     fijar(cxGrdIVA,
         dosColumnas(QStringLiteral("Total IVA : ")
                 + TextoImporteTablero(Datos.IVAVentas - Datos.IVACompras),
             QStringLiteral("IVA COMPRAS : "), Datos.IVACompras, QStringLiteral("IVA VENTAS : "),
-            Datos.IVAVentas, importe),
+            Datos.IVAVentas, TextoImporteTablero),
         Config.MensualIVA);
     fijar(cxGrdPedidos,
         dosColumnas(QStringLiteral("Pedidos"), QStringLiteral("Facturados : "), Datos.PedFacturados,
-            QStringLiteral("Pendientes : "), Datos.PedPendientes, dosDecimales),
+            QStringLiteral("Pendientes : "), Datos.PedPendientes, conDecimales(2)),
         Config.MensualPedidos);
     const auto cuenta
         = [](qint64 n) { return TImporte::Parse(QString::number(n)).value_or(TImporte()); };
     fijar(cxGrdRemitos,
         dosColumnas(QStringLiteral("Remitos"), QStringLiteral("Facturados    : "),
             cuenta(Datos.RemFacturados), QStringLiteral("No Facturados : "),
-            cuenta(Datos.RemNoFacturados), entero),
+            cuenta(Datos.RemNoFacturados), conDecimales(0)),
         Config.MensualRemitos);
     fijar(cxGrdOTrab,
         dosColumnas(QStringLiteral("Ordenes de Trabajo"), QStringLiteral("Pendientes  : "),
             cuenta(Datos.OTPendientes), QStringLiteral("Finalizados : "),
-            cuenta(Datos.OTFinalizado), entero),
+            cuenta(Datos.OTFinalizado), conDecimales(0)),
         Config.MensualOrdenesTrabajo);
 }
 

@@ -270,6 +270,14 @@ TEST_F(FrmFETest, QueryOfARangeFillsTheGridExportsAndSavesTheAnswers)
     EXPECT_EQ(f.MyQTabla->fieldCount(), 24);
     f.MyQTabla->first();
     EXPECT_EQ(f.MyQTabla->fieldByName("DocNro").asString(), "30712345671.00");
+    // Whole numbers, amounts and texts each stored under its own column.
+    QStringList columnas;
+    for (const char *c : { "Concepto", "CbteDesde", "CbteFch", "ImpTotal", "MonId", "MonCotiz",
+             "Resultado", "PtoVta", "CbteTipo" })
+        columnas << QLatin1String(c) + u'=' + f.MyQTabla->fieldByName(QLatin1String(c)).asString();
+    EXPECT_EQ(columnas,
+        QStringList({ "Concepto=1", "CbteDesde=1", "CbteFch=20261214", "ImpTotal=1210.00",
+            "MonId=PES", "MonCotiz=1", "Resultado=A", "PtoVta=3", "CbteTipo=1" }));
     EXPECT_EQ(f.MyQTabla->fieldByName("CodAutorizacion").asString(), calc(primero, "CAIE"));
     EXPECT_EQ(f.MyQTabla->fieldByName("CodAutorizacion").displayLabel(), "CAE");
 

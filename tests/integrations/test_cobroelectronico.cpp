@@ -5,6 +5,7 @@
 // plainly and over FTPS, a re-send replacing them, and the failures shown with the files kept.
 
 #include "foundation/kzini.h"
+#include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -257,6 +259,42 @@ TEST_F(CobroElectronicoTest, LotesUnaVezPorComprobanteYOtraVezTrasAnularlo)
     EXPECT_TRUE(marzo().isEmpty());
 }
 
+// A batch's vouchers as read back, column by column: in id order, texts without their blanks, a
+// missing second due date empty, exact totals; a batch without vouchers says so.
+TEST_F(CobroElectronicoTest, ComprobantesDelLoteColumnaPorColumna)
+{
+    exec("UPDATE Facturas SET CodigoEmpresa = ' 40', NombreEmpresa = ' Casa Norte  ', "
+         "NroCUIT = '20-11111111-2 ', NroComprobante = ' 0001-00000501', Concepto = 'Cuota  ', "
+         "Total = 1000.125, TotalVto = 1010.000000001 WHERE Id_Comprobante = 501");
+    exec("UPDATE Facturas SET Vence2 = NULL WHERE Id_Comprobante = 502");
+    MsjGuion guion;
+    qint64 lote = 0;
+    qint32 nro = 0;
+    ASSERT_TRUE(GenerarLote(1, { 502, 501 }, 2025, 3, lote, nro));
+    const QList<TComprobanteLote> c = ComprobantesDeLote(lote);
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].IdComprobante, 501);
+    EXPECT_EQ(c[0].IdEmpresa, 40);
+    EXPECT_EQ(c[0].Fecha, CodificarFecha(2025, 3, 5));
+    EXPECT_EQ(c[0].Vence, CodificarFecha(2025, 3, 10));
+    EXPECT_EQ(c[0].Vence2, CodificarFecha(2025, 3, 20));
+    EXPECT_EQ(c[0].CodigoEmpresa, QStringLiteral("40"));
+    EXPECT_EQ(c[0].NombreEmpresa, QStringLiteral("Casa Norte"));
+    EXPECT_EQ(c[0].NroDoc, QStringLiteral("20-11111111-2"));
+    EXPECT_EQ(c[0].NroComprobante, QStringLiteral("0001-00000501"));
+    EXPECT_EQ(c[0].Concepto, QStringLiteral("Cuota"));
+    EXPECT_EQ(c[0].Cbu, kCbu);
+    EXPECT_EQ(c[0].Total, imp("1000.125"));
+    EXPECT_EQ(c[0].TotalVto, imp("1010.000000001"));
+    EXPECT_EQ(c[1].IdComprobante, 502);
+    EXPECT_EQ(c[1].Vence2, 0);
+    EXPECT_EQ(c[1].TotalVto, imp("1010"));
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+
+    EXPECT_TRUE(ComprobantesDeLote(lote + 1).isEmpty());
+    EXPECT_EQ(guion.textos(), QStringList { "El Lote no contiene ningun comprobante." });
+}
+
 TEST(LotePuesto, ArmaLotes)
 {
     const QString base = qEnvironmentVariable(kVarBase);
@@ -318,6 +356,47 @@ TEST_F(CobroElectronicoTest, DosPuestosArmanLotesALaVez)
 void clic(QPushButton *b)
 {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The means' panel shows each stored column (texts without their blanks, a stored 0 as the first
+// batch number, the password in clear), and a new means its starting values.
+TEST_F(CobroElectronicoTest, ElPanelDelMedioMuestraCadaColumnaYUnoNuevoSusValoresIniciales)
+{
+    exec(QStringLiteral("UPDATE MediosCobrosElectronicos SET Descripcion = ' Credicoop  ', "
+                        "IdAsignado = '123 ', FrmCupon = ' Cupon', PathPdfsOUT = '/salida ', "
+                        "FTPPathEnvio = '/enviar/', FTPPathRespuesta = ' /resp/', ProxNroLote = 0, "
+                        "Observacion = ' Nota ', FTPServer = 'ftp.banco.com.ar ', FTPPort = 2121, "
+                        "FTPUser = ' socios', FTPPsw = '%1' WHERE Id_McElectronico = 1")
+             .arg(EncriptarTexto(QStringLiteral("s3creta"))));
+    TFrmMediosCobrosElectronicosABM m(nullptr);
+    m.Abrir(true);
+    EXPECT_EQ(m.CmbEntidad->currentData().toInt(), kEntidadCredicoop);
+    EXPECT_EQ(m.EdtDescripcion->text(), QStringLiteral("Credicoop"));
+    EXPECT_EQ(m.EdtIdAsignado->text(), QStringLiteral("123"));
+    EXPECT_EQ(m.CmbMetodo->currentData().toInt(), kMetodoDebitoAutomatico);
+    EXPECT_EQ(m.EdtFrmCupon->text(), QStringLiteral("Cupon"));
+    EXPECT_EQ(m.EdtPath->text(), QStringLiteral("/salida"));
+    EXPECT_EQ(m.EdtPathEnvio->text(), QStringLiteral("/enviar/"));
+    EXPECT_EQ(m.EdtPathRespuesta->text(), QStringLiteral("/resp/"));
+    EXPECT_EQ(m.SpnProxNroLote->value(), 1);
+    EXPECT_EQ(m.MemObservacion->toPlainText(), QStringLiteral("Nota"));
+    EXPECT_EQ(m.Ftp.Server, QStringLiteral("ftp.banco.com.ar"));
+    EXPECT_EQ(m.Ftp.Port, 2121);
+    EXPECT_EQ(m.Ftp.User, QStringLiteral("socios"));
+    EXPECT_EQ(m.Ftp.Psw, QStringLiteral("s3creta"));
+
+    clic(m.BtnNuevo);
+    EXPECT_EQ(m.CmbEntidad->currentData().toInt(), kEntidadRapipago);
+    EXPECT_EQ(m.EdtDescripcion->text(), m.CmbEntidad->currentText());
+    EXPECT_EQ(m.CmbMetodo->currentData().toInt(), kMetodoCupon);
+    for (QLineEdit *e :
+        { m.EdtIdAsignado, m.EdtFrmCupon, m.EdtPath, m.EdtPathEnvio, m.EdtPathRespuesta })
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_EQ(m.SpnProxNroLote->value(), 1);
+    EXPECT_TRUE(m.MemObservacion->toPlainText().isEmpty());
+    EXPECT_TRUE(m.Ftp.Server.isEmpty());
+    EXPECT_EQ(m.Ftp.Port, 21);
+    EXPECT_TRUE(m.Ftp.Psw.isEmpty());
 }
 
 // "Medios de Cobros Electrónicos" as a user works it: the means edited from its button (paths

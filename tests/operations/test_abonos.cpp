@@ -432,6 +432,10 @@ TEST_F(AbonosTest, APeriodWithAVoucherNotDeletedIsNotRemoved)
         e.IdAbono = id;
         e.Abrir();
         ASSERT_GT(e.GridPeriodos->rowCount(), 0);
+        // A period without its stamp or its end shows those dates blank.
+        EXPECT_EQ(e.GridPeriodos->item(0, 0)->text(), QString());
+        EXPECT_EQ(e.GridPeriodos->item(0, 3)->text(), QStringLiteral("01/01/2099"));
+        EXPECT_EQ(e.GridPeriodos->item(0, 4)->text(), QString());
         e.GridPeriodos->setCurrentCell(0, 0); // the latest first
         MsjGuion guion;
         guion.responderSi();
@@ -467,6 +471,11 @@ TEST_F(AbonosTest, BillingFromTheMenuMakesOneInvoicePerCompanyRecordedInItsPerio
             e->Solapas->setCurrentIndex(3);
             e->BtnFacturar->click();
             EXPECT_EQ(e->GridPeriodos->rowCount(), 1);
+            EXPECT_EQ(e->GridPeriodos->item(0, 0)->text(),
+                valor("SELECT DATE_FORMAT(FechaHoraAlta, '%d/%m/%y') FROM AbonosPeriodos")
+                    .toString());
+            EXPECT_EQ(e->GridPeriodos->item(0, 3)->text(), QStringLiteral("01/01/2024"));
+            EXPECT_EQ(e->GridPeriodos->item(0, 4)->text(), QStringLiteral("31/01/2024"));
             e->BtnSalir->click();
         });
         f->BtnEdita->click();

@@ -436,6 +436,23 @@ TEST_F(ComisionesTest, CommissionsPerLineAndVoucherAndTheByCompaniesCountEveryLi
         3u);
 }
 
+// The by-companies heading: each column trimmed after its label, an empty one keeping its label.
+TEST_F(MovimientosArticulosTest, TheByCompaniesHeadingShowsEachColumnAfterItsLabel)
+{
+    TTablaGrilla t;
+    t.Campos = QStringList { "CodigoEmpresa", "NombreEmpresa", "Direccion", "Localidad", "Telefono",
+        "Contacto", "CodVendedor", "EMail" };
+    t.Filas = { { QStringLiteral(" 101 "), QStringLiteral("Almacén Norte  "),
+        QStringLiteral("Mitre 10"), QStringLiteral("Rosario"), QStringLiteral("4400001"), QString(),
+        QStringLiteral("V1"), QStringLiteral("norte@correo.com") } };
+    for (int i = 0; i < t.Campos.size(); ++i)
+        t.Indice.insert(t.Campos[i].toLower(), i);
+    const TDescripcionGrilla d = DescripcionMovimientosPorEmpresas(marzo(), QStringLiteral("P"));
+    EXPECT_EQ(d.Niveles[0].Encabezado(t, 0),
+        QStringLiteral("Empresa : 101  Almacén Norte  Mitre 10  Rosario  Tel: 4400001    "
+                       "CodVend:V1  Email :norte@correo.com"));
+}
+
 TEST_F(MovimientosArticulosTest, CostsAreShownOnlyWithPermission17InThePdfAndTheWorkbook)
 {
     for (const bool conPermiso : { false, true }) {

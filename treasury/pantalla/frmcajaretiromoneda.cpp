@@ -76,7 +76,7 @@ void TFrmCajaRetiroMoneda::Abrir()
     HabilitarAceptar();
 }
 
-std::optional<TImporte> TFrmCajaRetiroMoneda::importe() const
+std::optional<TImporte> TFrmCajaRetiroMoneda::ImporteIngresado() const
 {
     const auto v = TImporte::ParseUsuario(EdtImporte->text());
     if (!v || *v <= TImporte() || *v > kImporteMaximo)
@@ -86,12 +86,13 @@ std::optional<TImporte> TFrmCajaRetiroMoneda::importe() const
 
 void TFrmCajaRetiroMoneda::HabilitarAceptar()
 {
-    BtnAceptar->setEnabled(importe().has_value() && !EdtConcepto->text().trimmed().isEmpty());
+    BtnAceptar->setEnabled(
+        ImporteIngresado().has_value() && !EdtConcepto->text().trimmed().isEmpty());
 }
 
 bool TFrmCajaRetiroMoneda::Validar()
 {
-    const auto monto = importe();
+    const auto monto = ImporteIngresado();
     if (!monto)
         return RechazarCampo(EdtImporte,
             QStringLiteral("Ingrese un importe mayor que 0 y hasta 999.999.999."),

@@ -43,7 +43,8 @@ protected:
     bool Validar() override;
 
 private:
-    std::optional<TImporte> importe() const;
+    // The typed amount when it is above 0 and within the maximum; none otherwise.
+    std::optional<TImporte> ImporteIngresado() const;
 };
 
 // The form of the operation; on OK the voucher is printed when its type has a layout.

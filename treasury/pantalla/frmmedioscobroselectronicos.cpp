@@ -14,12 +14,14 @@
 #include "foundation/lecturadtmod.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registrocolumnas.h"
 #include "foundation/tablaedits.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "treasury/cobroelectronico/enviolote.h"
 #include "treasury/cobroelectronico/lotescobro.h"
+#include "treasury/cobroelectronico/medioscobroelectronico.h"
 #include "treasury/pantalla/grillastesoreria.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
@@ -129,27 +131,26 @@ void TFrmMediosCobrosElectronicosABM::MostrarFila()
 {
     const bool hay = MyQMedios->isActive() && !MyQMedios->isEmpty();
     const bool nuevo = hay && MyQMedios->state() == platform::DatasetState::Insert;
-    const auto texto = [&](const char *c) {
-        return hay && !nuevo ? TextoCampo(*MyQMedios, c).trimmed() : QString();
-    };
-    const auto entero
-        = [&](const char *c) { return hay && !nuevo ? EnteroCampo(*MyQMedios, c) : qint64(0); };
-    ElegirEnCombo(CmbEntidad, nuevo ? 4 : entero("Id_McElectEntidad"));
-    EdtDescripcion->setText(nuevo ? CmbEntidad->currentText() : texto("Descripcion"));
-    EdtIdAsignado->setText(texto("IdAsignado"));
-    ElegirEnCombo(CmbMetodo, nuevo ? 2 : entero("Metodo"));
-    ElegirEnCombo(CmbBanco, entero("Id_Banco"));
-    EdtFrmCupon->setText(texto("FrmCupon"));
-    EdtPath->setText(texto("PathPdfsOUT"));
-    EdtPathEnvio->setText(texto("FTPPathEnvio"));
-    EdtPathRespuesta->setText(texto("FTPPathRespuesta"));
-    SpnProxNroLote->setValue(int(qMax<qint64>(1, entero("ProxNroLote"))));
-    MemObservacion->setPlainText(texto("Observacion"));
+    // A new row, or none, shows the empty record.
+    TRMedioCobroElect m;
+    if (hay && !nuevo)
+        LeerRegistro(ColumnasMedioCobroElect(), *MyQMedios, m);
+    ElegirEnCombo(CmbEntidad, nuevo ? 4 : m.IdMcElectEntidad);
+    EdtDescripcion->setText(nuevo ? CmbEntidad->currentText() : m.Descripcion.trimmed());
+    EdtIdAsignado->setText(m.IdAsignado.trimmed());
+    ElegirEnCombo(CmbMetodo, nuevo ? 2 : m.Metodo);
+    ElegirEnCombo(CmbBanco, m.IdBanco);
+    EdtFrmCupon->setText(m.FrmCupon.trimmed());
+    EdtPath->setText(m.PathPDfsOUT.trimmed());
+    EdtPathEnvio->setText(m.Ftp.PathInic.trimmed());
+    EdtPathRespuesta->setText(m.FTPPathRespuesta.trimmed());
+    SpnProxNroLote->setValue(qMax(1, m.ProxNroLote));
+    MemObservacion->setPlainText(m.Observacion.trimmed());
     Ftp = TRFtp();
-    Ftp.Server = texto("FTPServer");
-    Ftp.Port = quint16(nuevo ? 21 : entero("FTPPort"));
-    Ftp.User = texto("FTPUser");
-    Ftp.Psw = PasswordFtpGuardada(hay && !nuevo ? TextoCampo(*MyQMedios, "FTPPsw") : QString());
+    Ftp.Server = m.Ftp.Server.trimmed();
+    Ftp.Port = nuevo ? 21 : m.Ftp.Port;
+    Ftp.User = m.Ftp.User.trimmed();
+    Ftp.Psw = PasswordFtpGuardada(m.Ftp.Psw);
 }
 
 void TFrmMediosCobrosElectronicosABM::LeerControles()
