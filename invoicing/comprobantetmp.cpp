@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/latidocomprobantetmp.h"
 #include "platform/db/databaseerror.h"
@@ -106,9 +107,8 @@ const QHash<QString, TTipoColumna> &tiposColumnas(const QString &tabla)
     q->paramByName(QStringLiteral("tabla")).setAsString(tabla);
     q->open();
     QHash<QString, TTipoColumna> tipos;
-    const auto texto = [&](const char *c) { return TextoCampo(*q, c); };
     for (q->first(); !q->eof(); q->next()) {
-        const QString tipo = texto("Tipo");
+        const QString tipo = TextoCampo(*q, "Tipo");
         TTipoColumna t;
         using C = TTipoColumna::TClase;
         if (tipo == QLatin1String("decimal")) {
@@ -117,17 +117,17 @@ const QHash<QString, TTipoColumna> &tiposColumnas(const QString &tabla)
             t.cast = QStringLiteral("DECIMAL(%1,%2)").arg(t.digitos).arg(t.decimales);
             t.clase = C::Decimal;
         } else if (tipo.endsWith(QLatin1String("int"))) {
-            t.sinSigno = texto("Columna").contains(QLatin1String("unsigned"));
+            t.sinSigno = TextoCampo(*q, "Columna").contains(QLatin1String("unsigned"));
             t.cast = t.sinSigno ? QStringLiteral("UNSIGNED") : QStringLiteral("SIGNED");
             t.clase = C::Entero;
         } else if (tipo == QLatin1String("char") || tipo == QLatin1String("varchar")) {
             t.largo = int(EnteroCampo(*q, "Largo"));
-            t.juego = texto("Juego");
+            t.juego = TextoCampo(*q, "Juego");
             t.cast = QStringLiteral("CHAR(%1) CHARACTER SET %2").arg(t.largo).arg(t.juego);
             t.recortar = tipo == QLatin1String("char");
             t.clase = C::Texto;
         } else if (tipo.endsWith(QLatin1String("text"))) {
-            t.juego = texto("Juego");
+            t.juego = TextoCampo(*q, "Juego");
             t.cast = QStringLiteral("CHAR CHARACTER SET ") + t.juego;
             t.clase = C::Texto;
         } else if (tipo == QLatin1String("date") || tipo == QLatin1String("time")) {
@@ -141,53 +141,24 @@ const QHash<QString, TTipoColumna> &tiposColumnas(const QString &tabla)
             t.cast = QStringLiteral("DOUBLE");
             t.clase = C::Doble;
         }
-        tipos.insert(texto("Nombre"), t);
+        tipos.insert(TextoCampo(*q, "Nombre"), t);
     }
     return *leidas.insert(clave, tipos);
 }
 
-// A decimal text rounded to the column's places, half away from zero, as the server converts it;
-// nothing when it is not a plain decimal or does not fit the column.
+// A decimal text rounded to the column's places, half away from zero as the server's conversion
+// rounds, written with exactly those places; nothing when it is not plain decimal text or does
+// not fit the column, and the server is asked.
 std::optional<QString> decimalDeColumna(const QString &texto, int digitos, int decimales)
 {
-    QString s = texto.trimmed();
-    const bool negativo = s.startsWith(u'-');
-    if (negativo || s.startsWith(u'+'))
-        s.remove(0, 1);
-    const qsizetype punto = s.indexOf(u'.');
-    QString entera = punto < 0 ? s : s.left(punto);
-    QString fraccion = punto < 0 ? QString() : s.mid(punto + 1);
-    if (entera.isEmpty() && fraccion.isEmpty())
+    if (decimales > TImporte::Escala)
         return std::nullopt;
-    const auto soloDigitos = [](const QString &t) {
-        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if (!soloDigitos(entera) || !soloDigitos(fraccion))
-        return std::nullopt;
-    const bool subir = fraccion.size() > decimales && fraccion.at(decimales) >= u'5';
-    QString cifras = (entera.isEmpty() ? QStringLiteral("0") : entera)
-        + fraccion.left(decimales).leftJustified(decimales, u'0');
-    if (subir) {
-        qsizetype i = cifras.size() - 1;
-        for (; i >= 0 && cifras.at(i) == u'9'; --i)
-            cifras[i] = u'0';
-        if (i < 0)
-            cifras.prepend(u'1');
-        else
-            cifras[i] = QChar(cifras.at(i).unicode() + 1);
-    }
-    entera = cifras.left(cifras.size() - decimales);
-    fraccion = cifras.right(decimales);
-    while (entera.size() > 1 && entera.startsWith(u'0'))
-        entera.remove(0, 1);
+    const std::optional<TImporte> v
+        = TImporte::ParseRedondeando(texto, decimales, TModoRedondeo::MitadAlejandoseDeCero);
     // Beyond the column's digits the server saturates: left to it.
-    if (entera != QLatin1String("0") && entera.size() > digitos - decimales)
+    if (!v || (v->Abs() >= TImporte(1) && v->DigitosEnteros() > digitos - decimales))
         return std::nullopt;
-    const bool cero = (entera + fraccion).count(u'0') == entera.size() + fraccion.size();
-    QString r = (negativo && !cero ? QStringLiteral("-") : QString()) + entera;
-    if (decimales > 0)
-        r += u'.' + fraccion;
-    return r;
+    return v->toString(decimales);
 }
 
 // A text the column's character set holds as it is: the server would put '?' for the others.

@@ -247,7 +247,8 @@ TEST_F(ComprobanteTmpTest, ValoresEnMemoriaSonLosQueDaElServidor)
             { "ImporteIVAFinal", QStringLiteral("9.9999999995") },
             { "NetoNoGravadoFinal", QStringLiteral("-2.5") },
             { "PorcIVA1", QStringLiteral("-12.345") }, { "PorcIVA2", QStringLiteral("21") },
-            { "CodEmpresa", QStringLiteral("AB  ") },
+            { "PorcIVA3", QStringLiteral("999.994") }, { "PorcIVA4", QStringLiteral("-0.005") },
+            { "PorcIVA5", QStringLiteral("0.3") }, { "CodEmpresa", QStringLiteral("AB  ") },
             { "EmpresaNombre", QStringLiteral("Compañía ") + QString(45, u'x') },
             { "DIRECCION", QStringLiteral("Año Ñandú 1º ") },
             { "Fecha_y_Hora", QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)) },
@@ -306,6 +307,8 @@ TEST_F(ComprobanteTmpTest, ValoresEnMemoriaSonLosQueDaElServidor)
     EXPECT_EQ(valor("NetoGravadoFinal"), QStringLiteral("0.000000000"));
     EXPECT_EQ(valor("ImporteIVAFinal"), QStringLiteral("10.000000000"));
     EXPECT_EQ(valor("PorcIVA1"), QStringLiteral("-12.35"));
+    EXPECT_EQ(valor("PorcIVA3"), QStringLiteral("999.99"));
+    EXPECT_EQ(valor("PorcIVA4"), QStringLiteral("-0.01"));
     EXPECT_EQ(valor("CodEmpresa"), QStringLiteral("AB"));
     EXPECT_EQ(valor("EmpresaNombre").size(), 40);
     const auto renglones = borrador.ValoresRenglonesEnMemoria();
@@ -316,8 +319,11 @@ TEST_F(ComprobanteTmpTest, ValoresEnMemoriaSonLosQueDaElServidor)
     // Left to the server.
     fijar(*borrador.MyQCompDetTMP, { { "Descripcion", QStringLiteral("Caf\u00e9 \u2615") } });
     EXPECT_FALSE(borrador.ValoresRenglonesEnMemoria());
-    fijar(*borrador.MyQCompTMP, { { "PorcIVA1", QStringLiteral("1234.5") } });
-    EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria());
+    // Past the column's digits, also only once rounded.
+    for (const char *porcentaje : { "1234.5", "999.995" }) {
+        fijar(*borrador.MyQCompTMP, { { "PorcIVA1", QString::fromLatin1(porcentaje) } });
+        EXPECT_FALSE(borrador.ValoresCabeceraEnMemoria()) << porcentaje;
+    }
     fijar(*borrador.MyQCompTMP, { { "PorcIVA1", QStringLiteral("10.5") } });
     EXPECT_TRUE(borrador.ValoresCabeceraEnMemoria());
     for (const QString &concepto :
