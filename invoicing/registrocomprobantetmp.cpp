@@ -202,6 +202,8 @@ struct TLecturaRetenida
     std::optional<TEscrituraBorrador> antes;
     // Read from the edit's memory: the draft's rows on the server were never written.
     bool enMemoria = false;
+    // Some line of the draft carries an article, as the lines were read with the header.
+    bool tieneArticulos = false;
 };
 
 TLecturaRetenida &retenida()
@@ -394,6 +396,16 @@ bool renglonConArticuloEnMemoria(const TEdicionComprobante &f)
     return false;
 }
 
+// Some line read carries an article (a null article is none); the lines are left at the first.
+bool renglonConArticulo(TRenglonesLeidos &renglones)
+{
+    bool hay = false;
+    for (renglones.first(); !hay && !renglones.eof(); renglones.next())
+        hay = renglones.fieldByName(QStringLiteral("Id_Articulo")).asInteger() != 0;
+    renglones.first();
+    return hay;
+}
+
 // Inside the save: the header with what the save would ask one value at a time, then the lines
 // apart (a join would repeat the header's columns on every line, for the server to send and the
 // client to convert).
@@ -428,82 +440,89 @@ void leerBorradorEntero(const TEdicionComprobante &f)
             .arg(QString::fromLatin1(tabla), t("Id_TmpComp"));
     };
     static const QString columnas = kColumnasCabecera + QStringLiteral(", ") + columnasSlotsIVA();
-    // The companies' table may be a temporary one for a while: named each time.
-    const QString divisaEmpresa
-        = QStringLiteral("IFNULL(NULLIF(LEFT((SELECT Divisa FROM %1 WHERE (Id_Empresa = "
-                         "%2) LIMIT 1), 1), ''), 'P')")
-              .arg(TablaEmpresas(), t("Id_Empresa"));
+    // What the save asks of tables keyed by a column of the draft, joined on that key (each
+    // joins one row at most) instead of a subquery or a routine call per value. The companies'
+    // table may be a temporary one for a while (a copy with the same key): named each time.
+    const QString uniones
+        = QStringLiteral(" LEFT JOIN PuntosDeVentas AS PVL ON (PVL.Id_PtoVta = %1)"
+                         " LEFT JOIN %2 AS EL ON (EL.Id_Empresa = %3)"
+                         " LEFT JOIN kztables.Afip_Paises AS PAL ON (PAL.Codigo = %4)"
+                         " LEFT JOIN TiposComprobantes AS TCL ON (TCL.Tipo = %5)")
+              .arg(t("Id_PtoVta"), TablaEmpresas(), t("Id_Empresa"), t("Id_Pais"), t("Tipo"));
+    // The other taxes' rows and their sums by tax in one pass over the draft's rows (an
+    // aggregate gives its one row also without any).
+    QString otrosTributos = QStringLiteral(" LEFT JOIN (SELECT COUNT(*) AS Filas");
+    for (int n = 1; n <= 4; ++n)
+        otrosTributos
+            += QStringLiteral(", SUM(IF(Id_Tributo = %1, Importe, NULL)) AS Tributo%1").arg(n);
+    otrosTributos
+        += QStringLiteral(" FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = %1)) AS OTL ON TRUE")
+               .arg(f.IdCompTmp());
+    // The company's currency, 'P' when it has none: its current-account movement's.
+    const QString divisaEmpresa = QStringLiteral("IFNULL(NULLIF(LEFT(EL.Divisa, 1), ''), 'P')");
     // A draft in memory is copied into the calculation tables from this read: every column.
     QStringList sql { QStringLiteral("SELECT "),
         QStringLiteral("  SYSDATE() AS HoraServidorLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
                        " AS CotizacionLocalLeida,"),
-        QStringLiteral("  kztables.GetPais(%1) AS PaisLeido,").arg(t("Id_Pais")),
-        QStringLiteral("  (SELECT P.MismoNroFactNDebNCre FROM PuntosDeVentas AS P WHERE "
-                       "(P.Id_PtoVta = %1) LIMIT 1) AS MismoNroFactNDebNCreLeido,")
-            .arg(t("Id_PtoVta")),
-        r.enMemoria
-            ? (renglonConArticuloEnMemoria(f) ? QStringLiteral("  TRUE AS TieneArticulosLeido,")
-                                              : QStringLiteral("  FALSE AS TieneArticulosLeido,"))
-            : QStringLiteral("  EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS X WHERE "
-                             "(X.Id_TmpComp = T.Id_TmpComp) AND (X.Id_Articulo <> 0)) AS "
-                             "TieneArticulosLeido,"),
-        filas("TMP_CompOtrosTributos") + QStringLiteral(" AS OtrosTributosLeidos,"),
+        QStringLiteral("  PAL.Pais AS PaisLeido,"),
+        QStringLiteral("  PVL.MismoNroFactNDebNCre AS MismoNroFactNDebNCreLeido,"),
+        QStringLiteral("  OTL.Filas AS OtrosTributosLeidos,"),
         filas("TMP_CompDetalleLotes") + QStringLiteral(" AS LotesLeidos,"),
         filas("TMP_CompDetalleLotesSeries") + QStringLiteral(" AS SeriesLeidas,"),
         filas("TMP_CompDetalleVehiculos") + QStringLiteral(" AS VehiculosLeidos,"),
         filas("TMP_CompExpImp") + QStringLiteral(" AS ExpImpLeidos,"),
         // The company's account and the database's accounting, which the steps around the
         // save ask.
-        QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = %2) LIMIT 1) AS "
-                       "CuentaCCLeida,")
-            .arg(TablaEmpresas(), t("Id_Empresa")),
-        // What the voucher's current-account movement takes: the company's currency ('P' when
-        // it has none), its value and the type's short name.
+        QStringLiteral("  EL.CuentaCC AS CuentaCCLeida,"),
+        // What the voucher's current-account movement takes: the company's currency, its value
+        // and the type's short name. A currency code may have several rows: the first, asked.
         divisaEmpresa + QStringLiteral(" AS DivisaCtaCteLeida,"),
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE Codigo = %1 LIMIT 1) AS "
                        "ValorDivisaCtaCteLeido,")
             .arg(divisaEmpresa),
-        QStringLiteral("  GetNombreAbrevComprobante(%1) AS AbreviadoCtaCteLeido,").arg(t("Tipo")),
+        QStringLiteral("  TCL.NombreAbreviado AS AbreviadoCtaCteLeido,"),
         QStringLiteral("  EXISTS(SELECT 1 FROM UsuariosAlistsEspeciales WHERE (Id_AListEsp = %1)"
                        " AND NOT(Estado = 22)) AS UsaContabilidadLeida")
             .arg(kListaContabilidad) };
     for (int n = 1; n <= 4; ++n)
-        sql << QStringLiteral(", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
-                              "(O.Id_TmpComp = %2) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
-                   .arg(n)
-                   .arg(t("Id_TmpComp"));
+        sql << QStringLiteral(", OTL.Tributo%1 AS Tributo%1Leido").arg(n);
     // The row's own columns first, then what the save asks with them.
     const auto conFila = [&](const QString &fila, const QString &desde) {
         QStringList texto = sql;
         texto.first() = fila + QStringLiteral(",");
         return texto << desde;
     };
-    const QString donde = QStringLiteral(" WHERE (%1 = :id)").arg(t("Id_TmpComp"));
+    const QString donde
+        = uniones + otrosTributos + QStringLiteral(" WHERE (%1 = :id)").arg(t("Id_TmpComp"));
+    // A row given inline joins the lookups to a one-row table.
+    const QString sinTabla = QStringLiteral("FROM (SELECT 1 AS Uno) AS U");
     const std::optional<TEscrituraBorrador> antes = std::exchange(r.antes, std::nullopt);
     if (!enLinea) {
         r.cabecera = leer(f,
             conFila(QStringLiteral("SELECT ") + (r.enMemoria ? QStringLiteral("T.*") : columnas),
-                QStringLiteral("FROM ") + origenCabecera(f)
-                    + QStringLiteral(" WHERE (T.Id_TmpComp = :id)")),
+                QStringLiteral("FROM ") + origenCabecera(f) + donde),
             antes);
     } else if (valores) {
         r.cabecera = leer(f,
             conFila(QStringLiteral("SELECT T.*"),
                 // No row joins on a key never null, which the server knows without reading.
-                QStringLiteral("FROM (SELECT 1 AS Uno) AS U LEFT JOIN TMP_Comprobante AS T ON "
-                               "(T.Id_TmpComp IS NULL)")
+                sinTabla
+                    + QStringLiteral(" LEFT JOIN TMP_Comprobante AS T ON (T.Id_TmpComp IS NULL)")
                     + donde),
             antes);
         // A value the row does not take is asked of the server after all (the write that went
         // with the read is done).
         if (!r.cabecera->isEmpty() && !r.cabecera->takeStoredValues(*valores))
-            r.cabecera = leer(f,
-                conFila(f.Borrador()->SqlCabeceraEnMemoria(), QStringLiteral("FROM DUAL") + donde));
+            r.cabecera = leer(f, conFila(f.Borrador()->SqlCabeceraEnMemoria(), sinTabla + donde));
     } else {
-        r.cabecera = leer(f, conFila(enMemoria, QStringLiteral("FROM DUAL") + donde), antes);
+        r.cabecera = leer(f, conFila(enMemoria, sinTabla + donde), antes);
     }
     r.renglones = leerRenglones(f);
+    // Whether a line carries an article: from the lines just read, in the same state as the
+    // header (the write that went with its read included).
+    r.tieneArticulos
+        = r.enMemoria ? renglonConArticuloEnMemoria(f) : renglonConArticulo(*r.renglones);
 }
 
 } // namespace
@@ -750,7 +769,7 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
     comp.Saldo = comp.Total;
 
     comp.AfectoStock = Campo(h, "AfectoStock").asBoolean()
-        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
+        && (leida ? detail::retenida().tieneArticulos : TmpTieneArticulos(ed));
 
     if ((TiposVentas.contiene(comp.TipoComprobante) || TiposCompras.contiene(comp.TipoComprobante))
         && comp.Total.EsCero() && comp.Saldo.EsCero())

@@ -148,6 +148,103 @@ TEST_F(RegistroComprobanteTmpTest, EstadoPagoEnCeroYStockSoloConArticulos)
     EXPECT_EQ(c.Total, imp("12.1"));
 }
 
+// Inside the save the draft's header is read once with what the save asks of other tables: the
+// company's account and currency with that currency's value, the point of sale's series, the
+// country's and the type's names, the other taxes summed by tax (only the draft's own rows) and
+// whether a line carries an article. A draft on the server and one filled in memory give the
+// same, and the same as the save outside that read.
+TEST_F(RegistroComprobanteTmpTest, LecturaUnicaTraeLoQueLaGrabacionPreguntaDeOtrasTablas)
+{
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+         "CodCondIVA, TipoDocumento, CUIT, Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) "
+         "VALUES (7, 5, 1, 'E7', 'Exportadora', 'C', 1, 80, '30333333334', 200, 1, 0, 'D', 20)");
+    exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
+         "Id_PtoVtaClase, MismoNroFactNDebNCre) VALUES (3, 5, '0003', 'Serie unica', 1, TRUE)");
+    exec("UPDATE Divisas SET Valor = 350.25 WHERE Codigo = 'D'");
+    const qint64 pais = entero(QStringLiteral(
+        "SELECT MIN(Codigo) FROM kztables.Afip_Paises WHERE Codigo <> 200 AND Pais <> ''"));
+    const QString nombrePais
+        = valor(QStringLiteral("SELECT Pais FROM kztables.Afip_Paises WHERE Codigo = %1").arg(pais))
+              .toString()
+              .left(20);
+    const QString abreviado
+        = valor(QStringLiteral("SELECT NombreAbreviado FROM TiposComprobantes WHERE Tipo = 12"))
+              .toString();
+    ASSERT_FALSE(nombrePais.isEmpty());
+
+    for (const bool enMemoria : { false, true }) {
+        for (const bool conArticulo : { true, false }) {
+            SCOPED_TRACE(std::string(enMemoria ? "en memoria" : "en el servidor")
+                + (conArticulo ? ", con artículo" : ", sin artículo"));
+            TFrmFacturador frm;
+            frm.Edicion().TipoFacturador = F::TFFactArticulos;
+            frm.Edicion().DiferirBorrador = enMemoria;
+            frm.InicFacturador();
+            FrmFacturador = &frm;
+            TEdicionComprobante &ed = frm.Edicion();
+            cabecera([&](platform::Query &q) {
+                q.fieldByName(QStringLiteral("Tipo")).setAsInteger(12);
+                q.fieldByName(QStringLiteral("Id_Empresa")).setAsInteger(7);
+                q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(3);
+                q.fieldByName(QStringLiteral("Id_Pais")).setAsInteger(pais);
+                q.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QStringLiteral("P"));
+                q.fieldByName(QStringLiteral("AfectoStock")).setAsBoolean(true);
+                q.fieldByName(QStringLiteral("Fecha_y_Hora")).setAsDateTime(kFechaYHora);
+            });
+            renglon([&](platform::Query &d) {
+                if (conArticulo)
+                    d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(1);
+            });
+            // Perceptions of two taxes, one in two rows, and another draft's.
+            exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, "
+                                "Importe) VALUES (%1, 2, 1.5), (%1, 2, 2.25), (%1, 4, 0.125), "
+                                "(%2, 2, 100)")
+                     .arg(ed.IdCompTmp())
+                     .arg(ed.IdCompTmp() + 1000));
+
+            TRComprobante fuera;
+            if (!enMemoria) {
+                ASSERT_TRUE(ArmarComprobanteDesdeTmp(ed, fuera));
+            }
+            {
+                detail::TLecturaUnicaBorrador lectura;
+                TRComprobante c;
+                ASSERT_TRUE(ArmarComprobanteDesdeTmp(ed, c));
+                const platform::Query *h = detail::TLecturaUnicaBorrador::Cabecera(ed.IdCompTmp());
+                ASSERT_NE(h, nullptr);
+                EXPECT_EQ(detail::TLecturaUnicaBorrador::DeMemoria(ed.IdCompTmp()), enMemoria);
+                const auto texto = [&](const char *campo) {
+                    return h->fieldByName(QString::fromLatin1(campo)).asString();
+                };
+                EXPECT_FALSE(h->fieldByName(QStringLiteral("CuentaCCLeida")).asBoolean());
+                EXPECT_EQ(texto("DivisaCtaCteLeida"), QStringLiteral("D"));
+                EXPECT_EQ(ImporteCampo(h->fieldByName(QStringLiteral("ValorDivisaCtaCteLeido"))),
+                    imp("350.25"));
+                EXPECT_EQ(
+                    ImporteCampo(h->fieldByName(QStringLiteral("CotizacionLocalLeida"))), imp("1"));
+                EXPECT_TRUE(
+                    h->fieldByName(QStringLiteral("MismoNroFactNDebNCreLeido")).asBoolean());
+                EXPECT_EQ(texto("AbreviadoCtaCteLeido"), abreviado);
+                EXPECT_EQ(texto("OtrosTributosLeidos"), QStringLiteral("3"));
+                EXPECT_EQ(c.PaisEmpresa, nombrePais);
+                EXPECT_EQ(c.ImpRetPercIngBrutos, imp("3.75"));
+                EXPECT_EQ(c.ImpRetPercGanancias, imp("0.125"));
+                EXPECT_EQ(c.ImpRetPercIVA, TImporte());
+                EXPECT_EQ(c.ImpRetPercImpInternos, TImporte());
+                EXPECT_EQ(c.AfectoStock, conArticulo);
+                if (!enMemoria) {
+                    EXPECT_EQ(c.PaisEmpresa, fuera.PaisEmpresa);
+                    EXPECT_EQ(c.ImpRetPercIngBrutos, fuera.ImpRetPercIngBrutos);
+                    EXPECT_EQ(c.ImpRetPercGanancias, fuera.ImpRetPercGanancias);
+                    EXPECT_EQ(c.AfectoStock, fuera.AfectoStock);
+                }
+            }
+            exec("DELETE FROM TMP_CompOtrosTributos");
+            FrmFacturador = nullptr;
+        }
+    }
+}
+
 TEST_F(RegistroComprobanteTmpTest, RenglonConDescuentosEnCadenaComisionYCostoEnOtraDivisa)
 {
     borrador(F::TFFactArticulos, 12);
