@@ -1,11 +1,10 @@
-// Statements of a unit of work, columns read by name, rows read through a column table and the
-// fields a grid shows, on the main data module connected to a database of the private server.
+// Statements of a unit of work, columns read by name and the fields a grid shows, on the main
+// data module connected to a database of the private server.
 
 #include "foundation/camposvisibles.h"
 #include "foundation/dtmod.h"
 #include "foundation/filaactual.h"
 #include "foundation/grabacionporid.h"
-#include "foundation/lecturafilas.h"
 #include "foundation/lecturaparametros.h"
 #include "foundation/parametrossql.h"
 #include "foundation/valoresenteros.h"
@@ -17,9 +16,7 @@
 #include "tests/support/testdb.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QPair>
-#include <QTime>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -295,61 +292,6 @@ TEST_F(ParametrosSqlTest, CurrentRowReadersGiveNothingWithoutARow)
     }
     EXPECT_THROW(FijarTextoONulo(q.get(), "Nombres", QStringLiteral("x")), platform::DatabaseError);
     q->cancel();
-}
-
-struct TMovimientoLeido
-{
-    qint64 Id = 0;
-    QString Nombre;
-    qint64 Cantidad = 0;
-    TImporte Importe;
-    TDateTime Dia = 0, Momento = 0;
-    QString SinColumna = QStringLiteral("sin tocar");
-};
-
-const TColumnaRegistro<TMovimientoLeido> kColumnasMovimiento[] = {
-    { "id", TFormaColumna::Entero, MIEMBRO_REGISTRO(TMovimientoLeido, Id) },
-    { "nombre", TFormaColumna::Texto, MIEMBRO_REGISTRO(TMovimientoLeido, Nombre), 3 },
-    { "cantidad", TFormaColumna::Entero, MIEMBRO_REGISTRO(TMovimientoLeido, Cantidad) },
-    { "importe", TFormaColumna::Importe, MIEMBRO_REGISTRO(TMovimientoLeido, Importe) },
-    { "dia", TFormaColumna::Fecha, MIEMBRO_REGISTRO(TMovimientoLeido, Dia) },
-    { "momento", TFormaColumna::Fecha, MIEMBRO_REGISTRO(TMovimientoLeido, Momento) },
-    { "ausente", TFormaColumna::Texto, MIEMBRO_REGISTRO(TMovimientoLeido, SinColumna) },
-};
-
-// Every row into a record of its own, in the query's order, each value as its column's form reads
-// it (NULL empty, texts cut, amounts exact, the time of day kept); a column the query lacks leaves
-// its member as an empty record has it.
-TEST_F(ParametrosSqlTest, EveryRowReadsIntoItsOwnRecordThroughTheColumnTable)
-{
-    exec("INSERT INTO movimiento VALUES (2, 'dos mil', 20, 1.123456789, '2026-03-02', "
-         "'2026-03-02 10:30:00'), (1, NULL, NULL, NULL, NULL, NULL), "
-         "(3, 'tres', -3, -0.5, '2026-03-03', NULL)");
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM movimiento ORDER BY id DESC") });
-    q->open();
-    const QList<TMovimientoLeido> filas
-        = LeerFilasRegistro<TMovimientoLeido>(kColumnasMovimiento, *q);
-    ASSERT_EQ(filas.size(), 3);
-    EXPECT_TRUE(q->eof());
-    EXPECT_EQ(filas[0].Id, 3);
-    EXPECT_EQ(filas[0].Cantidad, -3);
-    EXPECT_EQ(filas[0].Importe, TImporte::DesdeTexto("-0.5"));
-    EXPECT_EQ(filas[0].Momento, 0);
-    EXPECT_EQ(filas[1].Nombre, QStringLiteral("dos"));
-    EXPECT_EQ(filas[1].Importe, TImporte::DesdeTexto("1.123456789"));
-    EXPECT_EQ(filas[1].Dia, CodificarFecha(2026, 3, 2));
-    EXPECT_EQ(filas[1].Momento, QDateTimeAFecha(QDateTime(QDate(2026, 3, 2), QTime(10, 30))));
-    EXPECT_EQ(filas[2].Id, 1);
-    EXPECT_TRUE(filas[2].Nombre.isEmpty());
-    EXPECT_EQ(filas[2].Cantidad, 0);
-    EXPECT_TRUE(filas[2].Importe.EsCero());
-    EXPECT_EQ(filas[2].Dia, 0);
-    for (const TMovimientoLeido &f : filas)
-        EXPECT_EQ(f.SinColumna, QStringLiteral("sin tocar"));
-
-    auto vacia = ConsultaDtMod({ QStringLiteral("SELECT * FROM movimiento WHERE id = 0") });
-    vacia->open();
-    EXPECT_TRUE(LeerFilasRegistro<TMovimientoLeido>(kColumnasMovimiento, *vacia).isEmpty());
 }
 
 // Only the listed fields stay visible, under their titles, whether names and titles come as UTF-8

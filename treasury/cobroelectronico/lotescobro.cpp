@@ -4,7 +4,6 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
 #include "foundation/lecturadtmod.h"
-#include "foundation/lecturafilas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
@@ -14,26 +13,6 @@
 #include "vouchers/dtmodcomprobantes.h"
 
 namespace {
-
-using C = TComprobanteLote;
-using F = TFormaColumna;
-
-// The columns ComprobantesDeLote reads.
-const TColumnaRegistro<C> kColumnasComprobanteLote[] = {
-    { "Id_Comprobante", F::Entero, MIEMBRO_REGISTRO(C, IdComprobante) },
-    { "Id_Empresa", F::Entero, MIEMBRO_REGISTRO(C, IdEmpresa) },
-    { "Fecha", F::Fecha, MIEMBRO_REGISTRO(C, Fecha) },
-    { "Vence", F::Fecha, MIEMBRO_REGISTRO(C, Vence) },
-    { "Vence2", F::Fecha, MIEMBRO_REGISTRO(C, Vence2) },
-    { "CodigoEmpresa", F::Texto, MIEMBRO_REGISTRO(C, CodigoEmpresa) },
-    { "NombreEmpresa", F::Texto, MIEMBRO_REGISTRO(C, NombreEmpresa) },
-    { "NroDoc", F::Texto, MIEMBRO_REGISTRO(C, NroDoc) },
-    { "NroComprobante", F::Texto, MIEMBRO_REGISTRO(C, NroComprobante) },
-    { "Concepto", F::Texto, MIEMBRO_REGISTRO(C, Concepto) },
-    { "CBU", F::Texto, MIEMBRO_REGISTRO(C, Cbu) },
-    { "Total", F::Importe, MIEMBRO_REGISTRO(C, Total) },
-    { "TotalVto", F::Importe, MIEMBRO_REGISTRO(C, TotalVto) },
-};
 
 QString listaIds(const QList<qint64> &ids)
 {
@@ -196,13 +175,47 @@ QList<TComprobanteLote> ComprobantesDeLote(qint64 idLote)
             QStringLiteral("WHERE (L.Id_McElectronicoLote = :lote) AND NOT (L.Estado IN (3, 22))"),
             QStringLiteral("ORDER BY F.Id_Comprobante") },
         QStringLiteral("lote"), idLote);
-    // A batch holds up to hundreds of thousands of rows: each column is looked up once.
-    r = LeerFilasRegistro<TComprobanteLote>(kColumnasComprobanteLote, *q);
-    // The files and coupons take the texts without the blanks they may be stored with.
-    for (TComprobanteLote &c : r)
-        for (QString *t : { &c.CodigoEmpresa, &c.NombreEmpresa, &c.NroDoc, &c.NroComprobante,
-                 &c.Concepto, &c.Cbu })
-            *t = t->trimmed();
+    // A batch holds up to hundreds of thousands of rows: each column is looked up once and the
+    // rows read in place, without moving the cursor (a column table's reader, which converts
+    // through the current row's fields, took a quarter more time to convert a batch).
+    auto col = [&q](const char *n) { return q->fieldByName(QLatin1String(n)).index(); };
+    const int cId = col("Id_Comprobante"), cEmp = col("Id_Empresa"), cFecha = col("Fecha"),
+              cVence = col("Vence"), cVence2 = col("Vence2"), cCodigo = col("CodigoEmpresa"),
+              cNombre = col("NombreEmpresa"), cDoc = col("NroDoc"), cNro = col("NroComprobante"),
+              cConcepto = col("Concepto"), cCbu = col("CBU"), cTotal = col("Total"),
+              cTotalVto = col("TotalVto");
+    const int filas = q->recordCount();
+    auto textoRecortadoEn
+        = [&q](int fila, int c) { return q->valueAt(fila, c).toString().trimmed(); };
+    auto fechaEn = [&q](int fila, int c) {
+        const QVariant v = q->valueAt(fila, c);
+        if (v.isNull())
+            return TDateTime(0);
+        return v.typeId() == QMetaType::QDateTime ? QDateTimeAFecha(v.toDateTime())
+                                                  : QDateAFecha(v.toDate());
+    };
+    auto importeEn = [&q](int fila, int c) {
+        const QVariant v = q->valueAt(fila, c);
+        return v.isNull() ? TImporte() : TImporte::DesdeTexto(v.toString());
+    };
+    r.reserve(filas);
+    for (int i = 0; i < filas; ++i) {
+        TComprobanteLote c;
+        c.IdComprobante = q->valueAt(i, cId).toLongLong();
+        c.IdEmpresa = q->valueAt(i, cEmp).toLongLong();
+        c.Fecha = fechaEn(i, cFecha);
+        c.Vence = fechaEn(i, cVence);
+        c.Vence2 = fechaEn(i, cVence2);
+        c.CodigoEmpresa = textoRecortadoEn(i, cCodigo);
+        c.NombreEmpresa = textoRecortadoEn(i, cNombre);
+        c.NroDoc = textoRecortadoEn(i, cDoc);
+        c.NroComprobante = textoRecortadoEn(i, cNro);
+        c.Concepto = textoRecortadoEn(i, cConcepto);
+        c.Cbu = textoRecortadoEn(i, cCbu);
+        c.Total = importeEn(i, cTotal);
+        c.TotalVto = importeEn(i, cTotalVto);
+        r << c;
+    }
     if (r.isEmpty())
         MsjInformacion(QStringLiteral("El Lote no contiene ningun comprobante."));
     return r;
