@@ -7,6 +7,8 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache} CCAC
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Debug info would otherwise tie every object to the folder of its checkout (no hits for CI).
 export CCACHE_NOHASHDIR=true
+# Every object hashes the compiled header it includes (a few hundred MB): hash it once per change.
+export CCACHE_INODECACHE=true
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} "$@" >/dev/null
 fi
