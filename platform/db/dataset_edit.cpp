@@ -195,8 +195,9 @@ void Dataset::prepareWriteInfo()
 
     QStringList keyNames;
     if (!m_keyFieldNames.trimmed().isEmpty()) {
-        for (const QString &k :
-            m_keyFieldNames.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        // Compiled once: a pattern built per call costs more than the split.
+        static const QRegularExpression separators(QStringLiteral("[;,]"));
+        for (const QString &k : m_keyFieldNames.split(separators, Qt::SkipEmptyParts))
             keyNames << k.trimmed();
     } else {
         keyNames = primaryKeyOf(db, table, info);
