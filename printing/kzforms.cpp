@@ -5,6 +5,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -88,7 +89,9 @@ QString nombreFrm(const QString &valor)
 
 bool leerFormsIni(const QString &seccion, const QString &clave, QString &archivo)
 {
-    archivo = nombreFrm(LeerTextoIniArchivo(NomArchFormsINI, seccion, clave));
+    // A setting: a batch of vouchers reads each entry once.
+    archivo = MemoConsulta(QStringLiteral("FormsIni|%1|%2|%3").arg(NomArchFormsINI, seccion, clave),
+        [&] { return nombreFrm(LeerTextoIniArchivo(NomArchFormsINI, seccion, clave)); });
     return !archivo.isEmpty() && QFileInfo::exists(archivo);
 }
 
