@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <any>
 #include <functional>
 
 TRFormularioFrm FormularioFrm;
@@ -130,8 +131,16 @@ QString UbicarArchivoSinMayusculas(const QString &archivo)
 
 bool CargarFormularioFrm(const QString &archivo)
 {
-    FormularioFrm = TRFormularioFrm();
     const QString ruta = UbicarArchivoSinMayusculas(archivo);
+    // A layout is a setting: a batch of vouchers reads and decodes each file once.
+    const QString clave = QStringLiteral("FormularioFrm|") + ruta;
+    if (detail::MemoActivo())
+        if (const std::any *leido = detail::MemoBuscar(clave))
+            if (const auto *f = std::any_cast<TRFormularioFrm>(leido)) {
+                FormularioFrm = *f;
+                return true;
+            }
+    FormularioFrm = TRFormularioFrm();
     QByteArray bytes;
     const Lectura lectura = leerArchivo(ruta, TamanioRegistroFrm(TVersionFrm::V21), bytes);
     if (lectura == Lectura::NoAbre) {
@@ -145,6 +154,8 @@ bool CargarFormularioFrm(const QString &archivo)
         ConvertirFrmV1aV2(ruta);
         return false;
     }
+    if (detail::MemoActivo())
+        detail::MemoGuardar(clave, FormularioFrm);
     return true;
 }
 
