@@ -16,7 +16,13 @@
 //
 // With BENCH_VOLCAR set, the server's general log is on during the billing and every statement
 // it received is printed with the second it arrived ("SQL <seconds> <connection> <command>
-// <text>"): the gaps between statements tell where the time goes.
+// <text>"): the gaps between statements tell where the time goes. A number in BENCH_VOLCAR is
+// how many characters of each statement to print (300 otherwise).
+//
+// With BENCH_PERFIL set and the server started with its performance schema on
+// (--performance-schema=ON), the billing's statements are printed grouped by their digest
+// ("DIGEST <count> <ms> <rows examined> <text>"), the costliest first: what each kind costs the
+// server in the whole run.
 
 #include "bench/arranque.h"
 #include "bench/basefacturacion.h"
@@ -182,12 +188,30 @@ int Medicion(const QStringList &args)
     limpiar();
     const QString largada = dir.filePath(QStringLiteral("largada"));
     const bool volcar = qEnvironmentVariableIsSet("BENCH_VOLCAR");
+    const int anchoVolcado = qEnvironmentVariableIntValue("BENCH_VOLCAR") > 0
+        ? qEnvironmentVariableIntValue("BENCH_VOLCAR")
+        : 300;
+    const bool perfil = qEnvironmentVariableIsSet("BENCH_PERFIL");
+    if (perfil)
+        bench::run(
+            db, QStringLiteral("TRUNCATE performance_schema.events_statements_summary_by_digest"));
     if (volcar)
         for (const char *sql : { "SET GLOBAL log_output = 'TABLE'", "TRUNCATE mysql.general_log",
                  "SET GLOBAL general_log = 1" })
             bench::run(db, QString::fromLatin1(sql));
     const bench::TLado facturado = bench::CorrerProcesos(
         { { QStringLiteral("--factura"), base, QString::number(abono), largada } }, largada);
+    if (perfil) {
+        QSqlQuery v(db);
+        v.exec(QStringLiteral(
+            "SELECT COUNT_STAR, SUM_TIMER_WAIT / 1000000000, SUM_ROWS_EXAMINED, "
+            "DIGEST_TEXT FROM performance_schema.events_statements_summary_by_digest "
+            "ORDER BY SUM_TIMER_WAIT DESC"));
+        while (v.next())
+            std::printf("DIGEST %s %.2f %s %s\n", qPrintable(v.value(0).toString()),
+                v.value(1).toDouble(), qPrintable(v.value(2).toString()),
+                qPrintable(v.value(3).toString().simplified().left(anchoVolcado)));
+    }
     if (volcar) {
         bench::run(db, QStringLiteral("SET GLOBAL general_log = 0"));
         QSqlQuery v(db);
@@ -197,7 +221,7 @@ int Medicion(const QStringList &args)
         while (v.next())
             std::printf("SQL %s %s %s %s\n", qPrintable(v.value(3).toString()),
                 qPrintable(v.value(0).toString()), qPrintable(v.value(1).toString()),
-                qPrintable(v.value(2).toString().simplified().left(300)));
+                qPrintable(v.value(2).toString().simplified().left(anchoVolcado)));
     }
     const qint64 desviosFacturado = bench::Desvios(db, empresas);
     const QString periodo = testsupport::firstValue(db,

@@ -2,6 +2,7 @@
 
 #include "companies/columnasempresa.h"
 #include "companies/dtmodempresas_detalle.h"
+#include "companies/empresasporid.h"
 #include "foundation/controlnombrado.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -154,6 +155,27 @@ bool CargarEmpresa(TEmpresasOrdenadasX clave, const QVariant &valor, TREmpresa &
         return false;
     copiarEmpresa(*q, e);
     return true;
+}
+
+QHash<qint64, TREmpresa> CargarEmpresasPorId(const QList<qint64> &ids)
+{
+    QHash<qint64, TREmpresa> empresas;
+    if (ids.isEmpty() || !DtModConectado())
+        return empresas;
+    QStringList lista;
+    lista.reserve(ids.size());
+    for (qint64 id : ids)
+        lista << QString::number(id);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ") + TablaEmpresas(),
+        QStringLiteral("WHERE (Id_Empresa IN (%1))").arg(lista.join(u',')) });
+    q->open();
+    for (q->first(); !q->eof(); q->next()) {
+        TREmpresa e;
+        LimpiarRegistroEmpresa(e);
+        copiarEmpresa(*q, e);
+        empresas.insert(EnteroCampo(*q, "Id_Empresa"), e);
+    }
+    return empresas;
 }
 
 bool CargarLugarEntrega(qint32 idEmpLugEntrega, TRLugarEntrega &l)

@@ -110,6 +110,11 @@ void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, qint32 idEmpresa)
         cab.post();
         return;
     }
+    CargarEmpresaLeidaEnCompTMP(ed, emp);
+}
+
+void CargarEmpresaLeidaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp)
+{
     ed.Emp = emp;
     CargarEmpresaEnCompTMP(ed, emp);
     AsignarTipoPrecio(ed, emp);

@@ -13,5 +13,7 @@ void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp);
 // The company read by id, copied into the header with its price type (see the two below); an id
 // that is not in the master: the header takes the id only, nothing else is invented.
 void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, qint32 idEmpresa);
+// The same for a company row the caller already read (CargarEmpresa, CargarEmpresasPorId).
+void CargarEmpresaLeidaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp);
 // PrecioSeleccionado of the header from the company (see TipoPrecioComprobante); posted.
 void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp);

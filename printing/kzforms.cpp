@@ -5,6 +5,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/tablacasos.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <any>
 #include <functional>
 
 TRFormularioFrm FormularioFrm;
@@ -88,7 +90,9 @@ QString nombreFrm(const QString &valor)
 
 bool leerFormsIni(const QString &seccion, const QString &clave, QString &archivo)
 {
-    archivo = nombreFrm(LeerTextoIniArchivo(NomArchFormsINI, seccion, clave));
+    // A setting: a batch of vouchers reads each entry once.
+    archivo = MemoConsulta(QStringLiteral("FormsIni|%1|%2|%3").arg(NomArchFormsINI, seccion, clave),
+        [&] { return nombreFrm(LeerTextoIniArchivo(NomArchFormsINI, seccion, clave)); });
     return !archivo.isEmpty() && QFileInfo::exists(archivo);
 }
 
@@ -127,8 +131,16 @@ QString UbicarArchivoSinMayusculas(const QString &archivo)
 
 bool CargarFormularioFrm(const QString &archivo)
 {
-    FormularioFrm = TRFormularioFrm();
     const QString ruta = UbicarArchivoSinMayusculas(archivo);
+    // A layout is a setting: a batch of vouchers reads and decodes each file once.
+    const QString clave = QStringLiteral("FormularioFrm|") + ruta;
+    if (detail::MemoActivo())
+        if (const std::any *leido = detail::MemoBuscar(clave))
+            if (const auto *f = std::any_cast<TRFormularioFrm>(leido)) {
+                FormularioFrm = *f;
+                return true;
+            }
+    FormularioFrm = TRFormularioFrm();
     QByteArray bytes;
     const Lectura lectura = leerArchivo(ruta, TamanioRegistroFrm(TVersionFrm::V21), bytes);
     if (lectura == Lectura::NoAbre) {
@@ -142,6 +154,8 @@ bool CargarFormularioFrm(const QString &archivo)
         ConvertirFrmV1aV2(ruta);
         return false;
     }
+    if (detail::MemoActivo())
+        detail::MemoGuardar(clave, FormularioFrm);
     return true;
 }
 

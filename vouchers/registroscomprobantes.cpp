@@ -4,6 +4,7 @@
 #include "foundation/kzredondeo.h"
 #include "foundation/tiposcomprobantenombres.h"
 
+#include <QStringView>
 #include <algorithm>
 #include <utility>
 
@@ -65,9 +66,14 @@ bool HayComprobantesImpagosCargados(const TAComprobantesImpagos &impagos)
 
 bool EsRegistroDetalleCargado(const TRCompDetalle &detalle)
 {
-    return quedaAlgoSinCeros(QString::number(detalle.IdComprobante) + detalle.NroPtoVta
-        + QString::number(detalle.TipoComprobante) + QString::number(detalle.IdEmpresa)
-        + detalle.DescripcionArticulo);
+    // Its voucher, point of sale, type, company and description written out with every "0"
+    // removed leave something; a number's text keeps a digit or its sign exactly when it is not
+    // 0. Checked without building the text: a voucher's 128 lines are asked several times.
+    const auto algoSinCeros = [](QStringView texto) {
+        return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c != u'0'; });
+    };
+    return detalle.IdComprobante != 0 || detalle.TipoComprobante != 0 || detalle.IdEmpresa != 0
+        || algoSinCeros(detalle.NroPtoVta) || algoSinCeros(detalle.DescripcionArticulo);
 }
 
 bool HayRenglonesCargados(const TARCompDetalle &detalles)

@@ -46,6 +46,8 @@ const QString kYaAbierto = QStringLiteral("Editor de Comprobantes, ya se encuent
 // The batch the express saves of this moment belong to (null: none), and whether one is running.
 std::shared_ptr<TCompartidoLoteComprobantes> g_lote;
 bool g_expresEnCurso = false;
+// The company rows of that batch (null: none given).
+const QHash<qint64, TREmpresa> *g_empresasLote = nullptr;
 
 // The edit an express save works on. No window is built: a bare owner carries the user's grants
 // to the edit's switches, as the window did.
@@ -244,11 +246,23 @@ TModalResult AbrirFacturadorConComprobante(
 
 namespace {
 
+const TREmpresa *empresaDelLote(qint32 idEmpresa)
+{
+    if (!g_empresasLote || idEmpresa == 0)
+        return nullptr;
+    const auto e = g_empresasLote->constFind(idEmpresa);
+    return e != g_empresasLote->constEnd() ? &*e : nullptr;
+}
+
 // The draft's filling, in memory while the edit defers its writes.
 bool llenarEnMemoria(TEdicionComprobante &ed, const TRComprobante &comp,
     const TARCompDetalle &detalles, const QString &nota)
 {
-    CargarEmpresaEnCompTMP(ed, comp.IdEmpresa);
+    // A company the batch already read is not read again.
+    if (const TREmpresa *leida = empresaDelLote(comp.IdEmpresa))
+        CargarEmpresaLeidaEnCompTMP(ed, *leida);
+    else
+        CargarEmpresaEnCompTMP(ed, comp.IdEmpresa);
     // A header without a point of sale keeps the workstation's default, as the window does.
     if (comp.IdPtoVta != 0)
         ed.IdPtoVtaDef = quint16(comp.IdPtoVta);
@@ -324,11 +338,19 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
 TLoteFacturacionDirecta::TLoteFacturacionDirecta()
     : m_compartido(std::make_shared<TCompartidoLoteComprobantes>())
     , m_anterior(std::exchange(g_lote, m_compartido))
+    , m_empresasAnteriores(std::exchange(g_empresasLote, nullptr))
 { }
+
+void TLoteFacturacionDirecta::UsarEmpresas(QHash<qint64, TREmpresa> empresas)
+{
+    m_empresas = std::move(empresas);
+    g_empresasLote = &m_empresas;
+}
 
 TLoteFacturacionDirecta::~TLoteFacturacionDirecta()
 {
     g_lote = m_anterior;
+    g_empresasLote = m_empresasAnteriores;
     try {
         TComprobanteTmp::BorrarBorradores(m_compartido->BorradoresTerminados);
     } catch (const platform::DatabaseError &e) {

@@ -2,6 +2,7 @@
 // The ways the rest of the system opens the invoicing screen or has it store a voucher without
 // showing it. At most one window exists: every routine refuses while one is open.
 
+#include "companies/empresa.h"
 #include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "invoicing/facturador.h"
@@ -10,6 +11,7 @@
 class TEdicionComprobante;
 struct TCompartidoLoteComprobantes;
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -40,7 +42,8 @@ bool LlenarBorradorDirecto(TEdicionComprobante &ed, const TRComprobante &comp,
     const TARCompDetalle &detalles, const QString &nota);
 // While one lives, the express saves of FacturarComprobanteDirecto share one draft heartbeat (one
 // worker and one server connection), purge stale drafts once and read the VAT rates, settings and
-// names once: a run that stores many vouchers holds one across them.
+// names once, and the company rows it was given: a run that stores many vouchers holds one across
+// them.
 class TLoteFacturacionDirecta
 {
 public:
@@ -48,11 +51,16 @@ public:
     ~TLoteFacturacionDirecta();
     TLoteFacturacionDirecta(const TLoteFacturacionDirecta &) = delete;
     TLoteFacturacionDirecta &operator=(const TLoteFacturacionDirecta &) = delete;
+    // The rows of the companies the batch bills, read once (CargarEmpresasPorId): a voucher for
+    // one of them takes its header's company from here instead of reading the row again.
+    void UsarEmpresas(QHash<qint64, TREmpresa> empresas);
 
 private:
     TMemoConsultas m_memo;
     std::shared_ptr<TCompartidoLoteComprobantes> m_compartido;
     std::shared_ptr<TCompartidoLoteComprobantes> m_anterior;
+    QHash<qint64, TREmpresa> m_empresas;
+    const QHash<qint64, TREmpresa> *m_empresasAnteriores;
 };
 // Edits a stored quote or order (sales or purchase) on a modal screen.
 TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad);

@@ -2,6 +2,7 @@
 
 #include "articles/precios/preciosarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "companies/empresasporid.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
@@ -295,6 +296,12 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
 
     const QVector<TRCompDetalle> lineasGenerales = RenglonesGenerales(a);
     const QHash<qint64, QVector<TRCompDetalle>> lineasPropias = RenglonesEmpresas(idAbono);
+    // The companies' rows, read once for the period's invoices.
+    QList<qint64> idsEmpresas;
+    for (const TEmpresaAFacturar &e : empresas)
+        if (e.Facturar && e.IdEmpresa != 0)
+            idsEmpresas << e.IdEmpresa;
+    QHash<qint64, TREmpresa> filasEmpresas = CargarEmpresasPorId(idsEmpresas);
     const qint64 idAbonoPer = InsertarPeriodo(a, periodo, fecha, hasta);
     if (idAbonoPer == 0)
         return TSolapaFaltante::Ninguna;
@@ -305,6 +312,7 @@ TSolapaFaltante FacturarPeriodoAbono(qint32 idAbono, TProgresoTrabajo *progreso)
         TProgresoElegido barra(progreso);
         // The invoices share one heartbeat and what their drafts read once.
         TLoteFacturacionDirecta lote;
+        lote.UsarEmpresas(std::move(filasEmpresas));
         barra->Iniciar(QStringLiteral("Facturando Abono"), int(empresas.size()), true);
         for (int i = 0; i < empresas.size() && !detenida; ++i) {
             const TEmpresaAFacturar &e = empresas[i];

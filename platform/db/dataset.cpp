@@ -114,9 +114,10 @@ bool sameDouble(double a, double b)
 
 QStringList splitFieldList(const QString &text)
 {
+    // Compiled once: a pattern built per call costs more than the split.
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
     QStringList out;
-    for (const QString &part :
-        text.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    for (const QString &part : text.split(separators, Qt::SkipEmptyParts)) {
         const QString t = part.trimmed();
         if (!t.isEmpty())
             out << t;

@@ -11,6 +11,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace platform {
 
@@ -88,6 +89,9 @@ struct TableWriteInfo
     QSqlRecord columns;
     bool keyRead = false;
     QStringList primaryKey;
+    // The columns' names in lower case, a set: the record's own lookup is linear, and a draft has
+    // some hundred columns. Built on first use.
+    std::optional<QSet<QString>> lowerNames;
 };
 
 thread_local int g_writeInfoScopes = 0;
@@ -102,7 +106,7 @@ TableWriteInfo &tableWriteInfo(const QSqlDatabase &db, const QString &table)
         if (it != g_writeInfo.end())
             return *it;
     }
-    read = TableWriteInfo { db.record(table), false, {} };
+    read = TableWriteInfo { db.record(table), false, {}, std::nullopt };
     if (g_writeInfoScopes > 0 && !read.columns.isEmpty())
         return *g_writeInfo.insert(key, read);
     return read;
@@ -170,24 +174,30 @@ void Dataset::prepareWriteInfo()
         throw DatabaseError(QStringLiteral("No se encontró la tabla '%1'.").arg(table));
 
     const QStringList origins = updatingOrigins();
-    // Sets of lower-case names: the record's own lookup is linear, and a draft has some hundred
-    // columns.
-    QSet<QString> names;
-    for (int i = 0; i < columns.count(); ++i)
-        names.insert(columns.fieldName(i).toLower());
+    const auto names = [&info, &columns]() -> const QSet<QString> & {
+        if (!info.lowerNames) {
+            QSet<QString> n;
+            n.reserve(columns.count());
+            for (int i = 0; i < columns.count(); ++i)
+                n.insert(columns.fieldName(i).toLower());
+            info.lowerNames = std::move(n);
+        }
+        return *info.lowerNames;
+    };
     QList<int> writable;
     QStringList quoted;
     for (const auto &f : m_fields)
         if (origins.contains(f->origin(), Qt::CaseInsensitive)
-            && names.contains(f->name().toLower())) {
+            && names().contains(f->name().toLower())) {
             writable << f->index();
             quoted << quoteIdentifier(f->name());
         }
 
     QStringList keyNames;
     if (!m_keyFieldNames.trimmed().isEmpty()) {
-        for (const QString &k :
-            m_keyFieldNames.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        // Compiled once: a pattern built per call costs more than the split.
+        static const QRegularExpression separators(QStringLiteral("[;,]"));
+        for (const QString &k : m_keyFieldNames.split(separators, Qt::SkipEmptyParts))
             keyNames << k.trimmed();
     } else {
         keyNames = primaryKeyOf(db, table, info);

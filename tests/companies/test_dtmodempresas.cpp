@@ -3,6 +3,7 @@
 // getters and navigation.
 
 #include "companies/dtmodempresas.h"
+#include "companies/empresasporid.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -99,6 +100,34 @@ TEST_F(EmpresasDatosTest, LoadCopiesColumnsAsTheRecordHoldsThem)
     EXPECT_TRUE(e.CodigoZona.isEmpty());
     EXPECT_TRUE(e.EMailCC.isEmpty());
     EXPECT_TRUE(e.SaldoCtaCteTMP.EsCero());
+}
+
+TEST_F(EmpresasDatosTest, ManyLoadedByIdInOneQueryEqualTheOneByOneLoad)
+{
+    const qint32 alfa = alta(QStringLiteral("001"), QStringLiteral("Alfa SA"), QLatin1Char('C'),
+        QStringLiteral("20-11111111-2"));
+    const qint32 borrada = alta(QStringLiteral("003"), QStringLiteral("Borrada"));
+    exec(QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE Id_Empresa = %1").arg(borrada));
+    ASSERT_TRUE(ActivarEntidadSucursal(kDos, 3));
+    const qint32 otra = alta(QStringLiteral("002"), QStringLiteral("Otra Entidad"));
+    ASSERT_TRUE(ActivarEntidadSucursal(kUno, 1));
+    exec(
+        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, Divisa, "
+        "PorcComisionVenta, LimiteCtaCte, CodPostal) VALUES (40, 20111111112001, 1, 'X1', 'Con "
+        "comision', 'C', 'D', 12.50, 1234.56, '1234567890')");
+
+    // Any entity and state, as by id one at a time; an id asked twice once; one without a row
+    // left out.
+    const QHash<qint64, TREmpresa> leidas
+        = CargarEmpresasPorId({ alfa, borrada, otra, 40, 999, alfa });
+    ASSERT_EQ(leidas.size(), 4);
+    for (const qint32 id : { alfa, borrada, otra, qint32(40) }) {
+        TREmpresa una;
+        ASSERT_TRUE(CargarEmpresa(EmpOrdXId, id, una));
+        EXPECT_EQ(leidas.value(id), una) << id;
+    }
+    EXPECT_EQ(leidas.value(40).PorcComisionVendedor.toString(), QStringLiteral("12.5"));
+    EXPECT_TRUE(CargarEmpresasPorId({}).isEmpty());
 }
 
 TEST_F(EmpresasDatosTest, InsertStoresTheValueRules)

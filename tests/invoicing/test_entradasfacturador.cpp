@@ -2,6 +2,7 @@
 // vouchers stored from records, and the edit of quotes and orders, each with the program's own
 // start, copy and finishing steps on a workstation with its layouts.
 
+#include "companies/empresasporid.h"
 #include "foundation/kzfechas.h"
 #include "invoicing/cobrocomprobante.h"
 #include "invoicing/depositosfacturador.h"
@@ -471,6 +472,34 @@ TEST_F(EntradasFacturadorTest, UnLoteGuardaLasMismasFilasConMenosSentencias)
     }
     EXPECT_EQ(borradores(), borradoresAntes);
     EXPECT_EQ(entero("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas"), 5);
+
+    // A batch given the company's row (read before, with an id without a row) stores the same
+    // rows as a batch that reads it, and reads it no more.
+    comp.IdEmpresa = 40;
+    for (int k = 0; k < 3; ++k)
+        lineas[size_t(k)].IdEmpresa = 40;
+    qint64 leyendo = 0;
+    QStringList deLaEmpresa;
+    {
+        TLoteFacturacionDirecta lote;
+        guardar(leyendo);
+        deLaEmpresa = filasDe(guardar(leyendo));
+    }
+    ASSERT_TRUE(deLaEmpresa.first().contains(QStringLiteral("Id_Empresa=40")));
+    {
+        TLoteFacturacionDirecta lote;
+        lote.UsarEmpresas(CargarEmpresasPorId({ 40, 77 }));
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            qint64 sentencias = 0;
+            EXPECT_EQ(filasDe(guardar(sentencias)), deLaEmpresa);
+            if (i > 0) {
+                EXPECT_LT(sentencias, leyendo);
+            }
+        }
+    }
+    EXPECT_EQ(borradores(), borradoresAntes);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 9);
 }
 
 // Three lines for company 40 with fractional quantities and prices, a discount and a

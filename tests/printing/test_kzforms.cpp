@@ -1,6 +1,7 @@
 // Layout files: the record in its three versions, loading, conversion in place, the forms.ini
 // look-ups and the resolution of letter and tax-agency layouts.
 
+#include "foundation/memoconsultas.h"
 #include "foundation/mensajes.h"
 #include "printing/descripcionformulario.h"
 #include "printing/kzforms.h"
@@ -164,6 +165,35 @@ TEST_F(Formularios, LoadFailuresAreToldAndLeaveTheLayoutEmpty)
     msj.limpiar();
     EXPECT_TRUE(CargarFormularioFrm(v1));
     EXPECT_EQ(ConvertirFormulariosCarpeta(puesto.carpeta()), 0);
+}
+
+TEST_F(Formularios, ABatchDecodesEachLayoutOnce)
+{
+    const QString ruta = puesto.archivo(QStringLiteral("bueno.frm"));
+    const auto f = completo("V21");
+    f->RenglonesPorHoja = 20;
+    formularios::guardar(ruta, *f);
+    const QString falta = puesto.archivo(QStringLiteral("falta.frm"));
+    {
+        TMemoConsultas lote;
+        ASSERT_TRUE(CargarFormularioFrm(ruta));
+        const TRFormularioFrm leido = FormularioFrm;
+        EXPECT_EQ(leido.RenglonesPorHoja, 20);
+        // Changed during the batch: the batch keeps the layout it read.
+        f->RenglonesPorHoja = 30;
+        formularios::guardar(ruta, *f);
+        EXPECT_FALSE(CargarFormularioFrm(falta));
+        ASSERT_TRUE(CargarFormularioFrm(ruta));
+        EXPECT_TRUE(FormularioFrm == leido);
+        // A file that failed is read again: once there, it loads.
+        formularios::guardar(falta, *f);
+        ASSERT_TRUE(CargarFormularioFrm(falta));
+        EXPECT_EQ(FormularioFrm.RenglonesPorHoja, 30);
+        EXPECT_EQ(msj.textos(), QStringList { kAcceso + falta });
+    }
+    // After the batch, the file as it is.
+    ASSERT_TRUE(CargarFormularioFrm(ruta));
+    EXPECT_EQ(FormularioFrm.RenglonesPorHoja, 30);
 }
 
 TEST_F(Formularios, LengthBytesNeverReadPastTheirField)

@@ -66,6 +66,32 @@ TEST(RegistrosComprobantes, ALineHoldsDataByItsVoucherCompanyAndDescription)
     d.DescripcionArticulo = QStringLiteral("Tornillo");
     EXPECT_TRUE(EsRegistroDetalleCargado(d));
 
+    // Each field alone, as its text with every "0" removed.
+    struct Caso
+    {
+        const char *nombre;
+        void (*fijar)(TRCompDetalle &);
+        bool cargado;
+    };
+    const Caso casos[] = {
+        { "voucher", [](TRCompDetalle &r) { r.IdComprobante = 10; }, true },
+        { "voucher below zero", [](TRCompDetalle &r) { r.IdComprobante = -1; }, true },
+        { "point of sale", [](TRCompDetalle &r) { r.NroPtoVta = QStringLiteral("0001"); }, true },
+        { "point of sale of zeros", [](TRCompDetalle &r) { r.NroPtoVta = QStringLiteral("0000"); },
+            false },
+        { "type", [](TRCompDetalle &r) { r.TipoComprobante = 100; }, true },
+        { "company", [](TRCompDetalle &r) { r.IdEmpresa = 20; }, true },
+        { "company below zero", [](TRCompDetalle &r) { r.IdEmpresa = -20; }, true },
+        { "blank description",
+            [](TRCompDetalle &r) { r.DescripcionArticulo = QStringLiteral(" "); }, true },
+        { "article alone", [](TRCompDetalle &r) { r.IdArticulo = 7; }, false },
+    };
+    for (const Caso &c : casos) {
+        TRCompDetalle r;
+        c.fijar(r);
+        EXPECT_EQ(EsRegistroDetalleCargado(r), c.cargado) << c.nombre;
+    }
+
     TARCompDetalle lineas;
     EXPECT_FALSE(HayRenglonesCargados(lineas));
     lineas[127].IdEmpresa = 10;
