@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <vector>
 
 namespace {
 
@@ -548,7 +549,9 @@ QString SqlRenglonesSinLote()
                                                  "D.Descripcion, D.NroRenglon"),
         QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
         QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND (D.UsaLotesSeries)"),
-        QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM TMP_CompDetalleLotes AS L"),
+        // A scalar subquery, not NOT EXISTS: the server turns that into a temporary table of the
+        // lot rows of every draft, built on each read.
+        QStringLiteral("  AND (SELECT 1 FROM TMP_CompDetalleLotes AS L"),
         QStringLiteral("                  WHERE (L.Id_TmpComp = D.Id_TmpComp)"),
         QStringLiteral("                    AND (L.Id_TmpCompDet = D.Id_TmpCompDet)"),
         // A chosen lot must still exist; a lot typed on the line names none.
@@ -556,7 +559,8 @@ QString SqlRenglonesSinLote()
                        "'')) <> '',"),
         QStringLiteral("                         EXISTS (SELECT 1 FROM Articulos_Lotes AS A"),
         QStringLiteral("                                 WHERE (A.Id_Lote = L.Id_Lote)"),
-        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))") }
+        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22))))"),
+        QStringLiteral("                  LIMIT 1) IS NULL") }
                                    .join(u'\n');
     return sql;
 }
@@ -711,26 +715,51 @@ std::optional<detail::TEscrituraBorrador> EscrituraIdsRenglonesTmp(
                 datos << dato;
             }
     }
+    // The lots and series the save read with the draft; a table read without rows is left out.
+    const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
+    std::vector<const char *> tablas;
     if (!dets.isEmpty())
-        asignar << QStringLiteral("TMP_ComprobanteDetalle.Id_CompDetalle = "
-                                  "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)");
-    QStringList sql { QStringLiteral("UPDATE TMP_Comprobante") };
-    if (!dets.isEmpty()) {
-        sql << QStringLiteral(
-            "  LEFT JOIN TMP_ComprobanteDetalle ON (TMP_ComprobanteDetalle.Id_TmpComp "
-            "= TMP_Comprobante.Id_TmpComp)")
-            << QStringLiteral("    AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
-                   .arg(dets.join(u','))
-            << QStringLiteral("  LEFT JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas")
-            << QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V")
-            << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)");
-        // The lots and series the save read with the draft; a table read without rows is left
-        // out of the join.
-        const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
         for (const auto &[tabla, filas] : { std::pair { "TMP_CompDetalleLotes", "LotesLeidos" },
-                 std::pair { "TMP_CompDetalleLotesSeries", "SeriesLeidas" } }) {
-            if (leida && leida->fieldByName(QString::fromLatin1(filas)).asInteger() == 0)
-                continue;
+                 std::pair { "TMP_CompDetalleLotesSeries", "SeriesLeidas" } })
+            if (!leida || leida->fieldByName(QString::fromLatin1(filas)).asInteger() != 0)
+                tablas.push_back(tabla);
+    QStringList sql;
+    if (!dets.isEmpty() && tablas.empty()) {
+        // Without lots or series each table by a statement of its own, the header's first (the
+        // rows it changes tell whether the draft is there): an UPDATE of both through a join
+        // stages the lines in a temporary table, and so would the grouped table of each line's
+        // first stored id. Each line looks its id up by its key; Ventas under its own name, as
+        // a save under table locks locks it.
+        if (!asignar.isEmpty())
+            sql << QStringLiteral("UPDATE TMP_Comprobante SET ")
+                    + asignar.join(QStringLiteral(", "))
+                << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp);");
+        sql << QStringLiteral("UPDATE TMP_ComprobanteDetalle")
+            << QStringLiteral("SET TMP_ComprobanteDetalle.Id_CompDetalle = IFNULL((SELECT "
+                              "MIN(Ventas.Id_Venta) FROM Ventas WHERE (Ventas.Id_Comprobante = "
+                              ":comp) AND (Ventas.NroDeRenglon = "
+                              "TMP_ComprobanteDetalle.NroRenglon)), "
+                              "TMP_ComprobanteDetalle.Id_CompDetalle)")
+            << QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)")
+            << QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
+                   .arg(dets.join(u','));
+    } else {
+        if (!dets.isEmpty())
+            asignar << QStringLiteral("TMP_ComprobanteDetalle.Id_CompDetalle = "
+                                      "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)");
+        sql << QStringLiteral("UPDATE TMP_Comprobante");
+        if (!dets.isEmpty())
+            sql << QStringLiteral(
+                "  LEFT JOIN TMP_ComprobanteDetalle ON (TMP_ComprobanteDetalle.Id_TmpComp "
+                "= TMP_Comprobante.Id_TmpComp)")
+                << QStringLiteral("    AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
+                       .arg(dets.join(u','))
+                << QStringLiteral(
+                       "  LEFT JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas")
+                << QStringLiteral(
+                       "        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V")
+                << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)");
+        for (const char *tabla : tablas) {
             const QString t = QString::fromLatin1(tabla);
             sql << QStringLiteral("  LEFT JOIN %1 ON (%1.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
                        .arg(t)
@@ -740,9 +769,9 @@ std::optional<detail::TEscrituraBorrador> EscrituraIdsRenglonesTmp(
                        .arg(t);
             asignar << t + QStringLiteral(".Id_CompDetalle = V.Id");
         }
+        sql << QStringLiteral("SET ") + asignar.join(QStringLiteral(", "))
+            << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)");
     }
-    sql << QStringLiteral("SET ") + asignar.join(QStringLiteral(", "))
-        << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)");
     return detail::TEscrituraBorrador { sql,
         [tmp = f->IdCompTmp(), idComprobante, datos](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
