@@ -39,8 +39,9 @@ endif()
 # nothing of its own: a definition the header was compiled with and a user lacks makes it unusable.
 function(_corvanta_pch variante referencia)
   get_target_property(_libs ${referencia} LINK_LIBRARIES)
+  get_target_property(_ref_opts ${referencia} COMPILE_OPTIONS)
   string(SHA256 _clave "${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_VERSION};${_pch_flags};${ARGN};\
-${Qt6_VERSION};${GTest_VERSION};${variante};${referencia};${_libs};${_pch_reglas};${_pch_programa};\
+${Qt6_VERSION};${GTest_VERSION};${variante};${referencia};${_libs};${_ref_opts};${_pch_reglas};${_pch_programa};\
 ${_pch_pruebas}")
   string(SUBSTRING "${_clave}" 0 20 _clave)
   set(_dir "${CORVANTA_PCH_DIR}/${_clave}")
@@ -67,6 +68,10 @@ ${_pch_pruebas}")
   set_property(GLOBAL PROPERTY CORVANTA_PCH_${variante} ${_cabecera})
 endfunction()
 
+# Qt Test defines its users' build folder, and its header tests whether it is defined: a header
+# compiled in one checkout would not serve another. Nothing here looks for test data that way.
+set(CORVANTA_PCH_OPCIONES_PRUEBAS -UQT_TESTCASE_BUILDDIR)
+
 if(CORVANTA_PCH)
   _corvanta_pch(programa corvanta_pch)
   if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -86,6 +91,9 @@ function(corvanta_use_pch target)
     set(_variante pruebas)
   endif()
   set_target_properties(${target} PROPERTIES CORVANTA_PCH_VARIANTE ${_variante})
+  if(_variante STREQUAL "pruebas")
+    target_compile_options(${target} PRIVATE ${CORVANTA_PCH_OPCIONES_PRUEBAS})
+  endif()
   target_compile_options(${target} PRIVATE
     "$<$<BOOL:$<TARGET_PROPERTY:CORVANTA_PCH_CABECERA>>:-Winvalid-pch;-include;$<TARGET_PROPERTY:CORVANTA_PCH_CABECERA>>")
   _corvanta_pch_aplicar(${target})
