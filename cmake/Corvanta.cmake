@@ -52,7 +52,8 @@ ${_pch_pruebas}")
   else()
     set(_cabecera ${_dir}/pch.h)
   endif()
-  set(_defs "$<TARGET_PROPERTY:${referencia},COMPILE_DEFINITIONS>")
+  # Qt Test's definitions name the user's folders, which differ between checkouts and targets.
+  set(_defs "$<FILTER:$<TARGET_PROPERTY:${referencia},COMPILE_DEFINITIONS>,EXCLUDE,^QT_TESTCASE_>")
   # Only the libraries' folders: not the checkout's (the header is the same for every checkout),
   # nor the system's own, which as -isystem would break the standard library's #include_next.
   set(_incs "$<FILTER:$<FILTER:$<TARGET_PROPERTY:${referencia},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>,EXCLUDE,^(${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR})>")
@@ -68,8 +69,9 @@ ${_pch_pruebas}")
   set_property(GLOBAL PROPERTY CORVANTA_PCH_${variante} ${_cabecera})
 endfunction()
 
-# Qt Test defines its users' build folder, and its header tests whether it is defined: a header
-# compiled in one checkout would not serve another. Nothing here looks for test data that way.
+# Qt Test defines its users' build and source folders, and its header tests the first: a header
+# compiled with them would serve one target of one checkout. The compiled header leaves both out
+# and its users leave out the one it tests. Nothing here looks for test data that way.
 set(CORVANTA_PCH_OPCIONES_PRUEBAS -UQT_TESTCASE_BUILDDIR)
 
 if(CORVANTA_PCH)
